@@ -1,0 +1,228 @@
+#include "Lib/PoolAllocator.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "Lib/Exception.hpp"
+
+namespace Lib {
+
+namespace {
+
+// Released page runs: list b holds runs of exactly b + 1 units, linked
+// through their headers' next field.
+PoolAllocator::PageRun* freeRuns[PoolAllocator::MAX_UNITS];
+
+constexpr size_t RESERVE_PAYLOAD = PoolAllocator::UNIT_BYTES - PoolAllocator::PAGE_HEADER;
+
+inline size_t classOf(size_t bytes) { return (bytes - 1) / PoolAllocator::WORD; }
+inline size_t classBytes(size_t classIndex) { return PoolAllocator::WORD * (classIndex + 1); }
+
+void defaultFatalHandler(const char* message, bool) {
+  std::fputs(message, stdout);
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+} // namespace
+
+PoolAllocator::FatalHandler PoolAllocator::fatalHandler = defaultFatalHandler;
+uint64_t PoolAllocator::memoryLimit;
+uint64_t PoolAllocator::toleratedLimit;
+uint64_t PoolAllocator::usedBytes;
+PoolAllocator* PoolAllocator::current;
+PoolAllocator* PoolAllocator::allocators[MAX_ALLOCATORS];
+unsigned PoolAllocator::allocatorCount;
+int PoolAllocator::setUpCounter;
+
+PoolAllocator::Initialiser::Initialiser() {
+  if (setUpCounter++ == 0) {
+    setUp();
+  }
+}
+
+PoolAllocator::Initialiser::~Initialiser() {
+  if (--setUpCounter == 0) {
+    tearDown();
+  }
+}
+
+PoolAllocator::PoolAllocator() : _pageRuns(nullptr), _reserveBytes(0), _reserve(nullptr) {
+  std::memset(_freeLists, 0, sizeof(_freeLists));
+}
+
+void PoolAllocator::setUp() {
+  memoryLimit = 300000000;
+  toleratedLimit = 330000000;
+  current = newAllocator();
+  std::memset(freeRuns, 0, sizeof(freeRuns));
+}
+
+void PoolAllocator::setMemoryLimit(uint64_t bytes) {
+  memoryLimit = bytes;
+  toleratedLimit = bytes + bytes / 10;
+}
+
+PoolAllocator* PoolAllocator::newAllocator() {
+  PoolAllocator* allocator = new PoolAllocator();
+  if (allocatorCount >= MAX_ALLOCATORS) {
+    throw Exception("The maximal number of allocators exceeded.");
+  }
+  allocators[allocatorCount++] = allocator;
+  return allocator;
+}
+
+void PoolAllocator::fail(const char* message, bool memoryLimitReached) {
+  fatalHandler(message, memoryLimitReached);
+  // A handler must not return; make sure the process ends regardless.
+  std::exit(1);
+}
+
+PoolAllocator::PageRun* PoolAllocator::allocatePages(size_t size) {
+  size_t b = (size + PAGE_HEADER) / UNIT_BYTES;
+  size_t runBytes = (b + 1) * UNIT_BYTES;
+  if (b >= MAX_UNITS) {
+    std::string message = "Unsupported amount of allocated memory: " + std::to_string(runBytes) + "!\n";
+    fail(message.c_str(), false);
+  }
+
+  PageRun* run = freeRuns[b];
+  if (run) {
+    freeRuns[b] = run->next;
+  } else {
+    if (toleratedLimit != 0 && usedBytes + runBytes > toleratedLimit) {
+      // The report itself allocates: let it do so under a raised limit.
+      toleratedLimit = usedBytes + runBytes + 1000000;
+      fail("Memory limit exceeded!\n", true);
+    }
+    usedBytes += runBytes;
+    try {
+      run = reinterpret_cast<PageRun*>(new char[runBytes]);
+    } catch (const std::bad_alloc&) {
+      throw MemoryLimitExceededException("bad_alloc received");
+    }
+  }
+
+  run->bytes = runBytes;
+  run->previous = nullptr;
+  run->next = current->_pageRuns;
+  if (run->next) {
+    run->next->previous = run;
+  }
+  current->_pageRuns = run;
+  return run;
+}
+
+void PoolAllocator::releasePages(PageRun* run) {
+  if (run->previous) {
+    run->previous->next = run->next;
+  } else {
+    current->_pageRuns = run->next;
+  }
+  if (run->next) {
+    run->next->previous = run->previous;
+  }
+  size_t b = (run->bytes - 1) / UNIT_BYTES;
+  run->next = freeRuns[b];
+  freeRuns[b] = run;
+}
+
+void* PoolAllocator::carve(size_t classIndex) {
+  size_t need = classBytes(classIndex);
+  if (_reserveBytes < need) {
+    if (_reserveBytes != 0) {
+      size_t leftoverClass = classOf(_reserveBytes);
+      *reinterpret_cast<void**>(_reserve) = _freeLists[leftoverClass];
+      _freeLists[leftoverClass] = _reserve;
+    }
+    PageRun* run = allocatePages(0);
+    _reserve = reinterpret_cast<char*>(run) + PAGE_HEADER;
+    _reserveBytes = RESERVE_PAYLOAD;
+  }
+  void* block = _reserve;
+  _reserve += need;
+  _reserveBytes -= need;
+  return block;
+}
+
+inline void* PoolAllocator::allocateClass(size_t classIndex) {
+  void* block = current->_freeLists[classIndex];
+  if (block) {
+    current->_freeLists[classIndex] = *static_cast<void**>(block);
+    return block;
+  }
+  return current->carve(classIndex);
+}
+
+inline void PoolAllocator::releaseClass(void* pointer, size_t classIndex) {
+  *static_cast<void**>(pointer) = current->_freeLists[classIndex];
+  current->_freeLists[classIndex] = pointer;
+}
+
+#if TALVORO_SYSTEM_ALLOC
+
+void* PoolAllocator::allocateSized(size_t size) {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    throw MemoryLimitExceededException("bad_alloc received");
+  }
+}
+
+void PoolAllocator::releaseSized(void* pointer, size_t size) { ::operator delete(pointer, size); }
+
+void* PoolAllocator::allocateUnsized(size_t size) {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    throw MemoryLimitExceededException("bad_alloc received");
+  }
+}
+
+void PoolAllocator::releaseUnsized(void* pointer) { ::operator delete(pointer); }
+
+#else
+
+void* PoolAllocator::allocateSized(size_t size) {
+  if (size > MAX_SMALL) {
+    return reinterpret_cast<char*>(allocatePages(size)) + PAGE_HEADER;
+  }
+  return allocateClass(classOf(size));
+}
+
+void PoolAllocator::releaseSized(void* pointer, size_t size) {
+  if (size > MAX_SMALL) {
+    releasePages(reinterpret_cast<PageRun*>(static_cast<char*>(pointer) - PAGE_HEADER));
+    return;
+  }
+  releaseClass(pointer, classOf(size));
+}
+
+void* PoolAllocator::allocateUnsized(size_t size) {
+  size_t total = size + UNSIZED_HEADER;
+  char* block;
+  if (total > MAX_SMALL) {
+    block = reinterpret_cast<char*>(allocatePages(total)) + PAGE_HEADER;
+  } else {
+    block = static_cast<char*>(allocateClass(classOf(total)));
+  }
+  *reinterpret_cast<size_t*>(block) = total;
+  return block + UNSIZED_HEADER;
+}
+
+void PoolAllocator::releaseUnsized(void* pointer) {
+  char* block = static_cast<char*>(pointer) - UNSIZED_HEADER;
+  size_t total = *reinterpret_cast<size_t*>(block);
+  if (total > MAX_SMALL) {
+    releasePages(reinterpret_cast<PageRun*>(block - PAGE_HEADER));
+    return;
+  }
+  releaseClass(block, classOf(total));
+}
+
+#endif
+
+} // namespace Lib

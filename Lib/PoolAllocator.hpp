@@ -1,0 +1,125 @@
+#ifndef LIB_POOL_ALLOCATOR_HPP
+#define LIB_POOL_ALLOCATOR_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Lib {
+
+// The allocator of the system's many small structures.
+//
+// Small blocks (up to MAX_SMALL bytes) come from per-size free lists: class k
+// holds blocks of exactly WORD * (k + 1) bytes, a request of n bytes uses
+// class (n - 1) / WORD. Empty classes are carved from a reserve, the tail of
+// the newest one-unit page run. Larger blocks are whole page runs of
+// 1..MAX_UNITS units of UNIT_BYTES each. Released runs go to process-wide
+// lists by their length and are reused only for runs of exactly that length.
+// Nothing is ever returned to the system.
+//
+// Invariants: usedBytes is the sum of the sizes of all runs ever taken from
+// the system and never decreases; it never exceeds toleratedLimit (when that
+// is non-zero) except by the amount the failure report raises it; the
+// reserve's byte count is always a multiple of WORD.
+//
+// Sized blocks carry no header: the caller gives the size back on release.
+// Unsized blocks are sized blocks of n + WORD bytes whose first word holds
+// that total.
+//
+// Built with TALVORO_SYSTEM_ALLOC every block comes from the system allocator
+// separately (for the sanitizers); limits and usedBytes are then not kept.
+class PoolAllocator {
+public:
+  static constexpr size_t WORD = sizeof(void*);
+  static constexpr size_t UNIT_BYTES = 131000;
+  static constexpr size_t MAX_SMALL = 65499;
+  static constexpr size_t MAX_UNITS = 8192;
+  static constexpr size_t MAX_ALLOCATORS = 256;
+  static constexpr size_t FREE_LIST_COUNT = 16375;
+
+  // Header of a page run as obtained from the system; the payload follows.
+  // The run spans bytes = units * UNIT_BYTES, header included.
+  struct PageRun {
+    PageRun* next;
+    PageRun* previous;
+    size_t bytes;
+  };
+  static constexpr size_t PAGE_HEADER = sizeof(PageRun);
+  static constexpr size_t UNSIZED_HEADER = sizeof(size_t);
+
+  static void* allocateSized(size_t size);
+  static void releaseSized(void* pointer, size_t size);
+  static void* allocateUnsized(size_t size);
+  static void releaseUnsized(void* pointer);
+
+  // A run whose payload holds at least `size` bytes.
+  static PageRun* allocatePages(size_t size);
+  static void releasePages(PageRun* run);
+
+  static PoolAllocator* newAllocator();
+  static void setUp();
+  static void tearDown() {}
+
+  // Called when the allocator must end the process: the tolerated limit was
+  // passed (memoryLimit true, message "Memory limit exceeded!\n") or a run was
+  // requested beyond MAX_UNITS. It must not return. The default prints the
+  // message to standard output and exits with code 1; the environment
+  // replaces it with the full report (termination reason, statistics, exit
+  // handlers).
+  using FatalHandler = void (*)(const char* message, bool memoryLimit);
+  static FatalHandler fatalHandler;
+
+  // Process-wide values read and written by the driver, the saturation run
+  // and the statistics. toleratedLimit 0 means no limit.
+  static uint64_t memoryLimit;
+  static uint64_t toleratedLimit;
+  static uint64_t usedBytes;
+
+  // Sets the soft limit and derives the tolerated one (limit + limit / 10).
+  static void setMemoryLimit(uint64_t bytes);
+
+  static PoolAllocator* current;
+  static PoolAllocator* allocators[MAX_ALLOCATORS];
+  static unsigned allocatorCount;
+  static int setUpCounter;
+
+  // Bytes left in this allocator's carving reserve.
+  size_t reserveBytes() const { return _reserveBytes; }
+
+  // Runs static set-up in every translation unit that includes this header,
+  // so the allocator works before any other static object is built.
+  struct Initialiser {
+    Initialiser();
+    ~Initialiser();
+  };
+
+private:
+  PoolAllocator();
+  void* carve(size_t classIndex);
+  static void* allocateClass(size_t classIndex);
+  static void releaseClass(void* pointer, size_t classIndex);
+  [[noreturn]] static void fail(const char* message, bool memoryLimit);
+
+  void* _freeLists[FREE_LIST_COUNT];
+  PageRun* _pageRuns;
+  size_t _reserveBytes;
+  char* _reserve;
+};
+
+static PoolAllocator::Initialiser poolAllocatorInitialiser;
+
+} // namespace Lib
+
+// Class-level allocation through the pool: sized for classes whose objects
+// are deleted with their own static type (or a virtual destructor, which
+// passes the dynamic size), unsized where the size cannot be known.
+#define USE_POOL_ALLOCATOR(Class)                                                             \
+  static void* operator new(size_t size) { return ::Lib::PoolAllocator::allocateSized(size); } \
+  static void operator delete(void* pointer, size_t size) {                                   \
+    ::Lib::PoolAllocator::releaseSized(pointer, size);                                        \
+  }
+
+#define USE_POOL_ALLOCATOR_UNSIZED(Class)                                                       \
+  static void* operator new(size_t size) { return ::Lib::PoolAllocator::allocateUnsized(size); } \
+  static void operator delete(void* pointer) { ::Lib::PoolAllocator::releaseUnsized(pointer); }
+
+#endif
