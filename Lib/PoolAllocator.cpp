@@ -18,7 +18,6 @@ PoolAllocator::PageRun* freeRuns[PoolAllocator::MAX_UNITS];
 
 constexpr size_t RESERVE_PAYLOAD = PoolAllocator::UNIT_BYTES - PoolAllocator::PAGE_HEADER;
 
-inline size_t classOf(size_t bytes) { return (bytes - 1) / PoolAllocator::WORD; }
 inline size_t classBytes(size_t classIndex) { return PoolAllocator::WORD * (classIndex + 1); }
 
 void defaultFatalHandler(const char* message, bool) {
@@ -82,7 +81,7 @@ void PoolAllocator::fail(const char* message, bool memoryLimitReached) {
 }
 
 PoolAllocator::PageRun* PoolAllocator::allocatePages(size_t size) {
-  size_t b = (size + PAGE_HEADER) / UNIT_BYTES;
+  size_t b = (size + PAGE_HEADER - 1) / UNIT_BYTES;
   size_t runBytes = (b + 1) * UNIT_BYTES;
   if (b >= MAX_UNITS) {
     std::string message = "Unsupported amount of allocated memory: " + std::to_string(runBytes) + "!\n";
@@ -148,20 +147,6 @@ void* PoolAllocator::carve(size_t classIndex) {
   return block;
 }
 
-inline void* PoolAllocator::allocateClass(size_t classIndex) {
-  void* block = current->_freeLists[classIndex];
-  if (block) {
-    current->_freeLists[classIndex] = *static_cast<void**>(block);
-    return block;
-  }
-  return current->carve(classIndex);
-}
-
-inline void PoolAllocator::releaseClass(void* pointer, size_t classIndex) {
-  *static_cast<void**>(pointer) = current->_freeLists[classIndex];
-  current->_freeLists[classIndex] = pointer;
-}
-
 #if TALVORO_SYSTEM_ALLOC
 
 void* PoolAllocator::allocateSized(size_t size) {
@@ -186,19 +171,12 @@ void PoolAllocator::releaseUnsized(void* pointer) { ::operator delete(pointer); 
 
 #else
 
-void* PoolAllocator::allocateSized(size_t size) {
-  if (size > MAX_SMALL) {
-    return reinterpret_cast<char*>(allocatePages(size)) + PAGE_HEADER;
-  }
-  return allocateClass(classOf(size));
+void* PoolAllocator::allocateLarge(size_t size) {
+  return reinterpret_cast<char*>(allocatePages(size)) + PAGE_HEADER;
 }
 
-void PoolAllocator::releaseSized(void* pointer, size_t size) {
-  if (size > MAX_SMALL) {
-    releasePages(reinterpret_cast<PageRun*>(static_cast<char*>(pointer) - PAGE_HEADER));
-    return;
-  }
-  releaseClass(pointer, classOf(size));
+void PoolAllocator::releaseLarge(void* pointer) {
+  releasePages(reinterpret_cast<PageRun*>(static_cast<char*>(pointer) - PAGE_HEADER));
 }
 
 void* PoolAllocator::allocateUnsized(size_t size) {

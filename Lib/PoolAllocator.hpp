@@ -94,9 +94,12 @@ public:
 
 private:
   PoolAllocator();
+  static size_t classOf(size_t bytes) { return (bytes - 1) / WORD; }
   void* carve(size_t classIndex);
   static void* allocateClass(size_t classIndex);
   static void releaseClass(void* pointer, size_t classIndex);
+  static void* allocateLarge(size_t size);
+  static void releaseLarge(void* pointer);
   [[noreturn]] static void fail(const char* message, bool memoryLimit);
 
   void* _freeLists[FREE_LIST_COUNT];
@@ -106,6 +109,41 @@ private:
 };
 
 static PoolAllocator::Initialiser poolAllocatorInitialiser;
+
+// The small-block paths are inline: they are the most frequent operations of
+// the whole system and amount to a list pop or push.
+#if !TALVORO_SYSTEM_ALLOC
+
+inline void* PoolAllocator::allocateClass(size_t classIndex) {
+  void* block = current->_freeLists[classIndex];
+  if (block) {
+    current->_freeLists[classIndex] = *static_cast<void**>(block);
+    return block;
+  }
+  return current->carve(classIndex);
+}
+
+inline void PoolAllocator::releaseClass(void* pointer, size_t classIndex) {
+  *static_cast<void**>(pointer) = current->_freeLists[classIndex];
+  current->_freeLists[classIndex] = pointer;
+}
+
+inline void* PoolAllocator::allocateSized(size_t size) {
+  if (size > MAX_SMALL) {
+    return allocateLarge(size);
+  }
+  return allocateClass(classOf(size));
+}
+
+inline void PoolAllocator::releaseSized(void* pointer, size_t size) {
+  if (size > MAX_SMALL) {
+    releaseLarge(pointer);
+    return;
+  }
+  releaseClass(pointer, classOf(size));
+}
+
+#endif
 
 } // namespace Lib
 

@@ -44,10 +44,8 @@ TEST(ExceptionTest, CaughtThroughBaseReportsOwnPrefix) {
   } catch (const Exception& e) {
     EXPECT_EQ(reportOf(e), "User error: t is not a valid option\n");
   }
-  // A copy made by catching by value keeps the message.
-  try {
-    throw Exception("copied");
-  } catch (Exception e) {
-    EXPECT_EQ(e.message(), "copied");
-  }
+  // A copy is an independent object with the same message.
+  UserErrorException original("copied");
+  UserErrorException copy(original);
+  EXPECT_EQ(reportOf(copy), "User error: copied\n");
 }

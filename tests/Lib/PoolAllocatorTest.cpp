@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Lib/Exception.hpp"
+#include "Lib/PoolAllocator.hpp"
+
+using namespace Lib;
+
+namespace {
+
+constexpr size_t W = PoolAllocator::WORD;
+constexpr size_t UNIT = PoolAllocator::UNIT_BYTES;
+constexpr size_t HEADER = PoolAllocator::PAGE_HEADER;
+
+// Each test runs on a fresh allocator object, so its free lists and reserve
+// start empty; released page runs are process-wide and stay shared.
+class PoolAllocatorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+#if TALVORO_SYSTEM_ALLOC
+    GTEST_SKIP() << "blocks come from the system allocator in this build";
+#endif
+    _saved = PoolAllocator::current;
+    PoolAllocator::current = PoolAllocator::newAllocator();
+  }
+  void TearDown() override {
+    if (_saved) {
+      PoolAllocator::current = _saved;
+    }
+  }
+  PoolAllocator* _saved = nullptr;
+};
+
+} // namespace
+
+TEST_F(PoolAllocatorTest, ClassBoundariesShareAndSeparateBlocks) {
+  // Sizes in one row fall into the same class: a block released with the
+  // first size is handed out again for the second.
+  struct Case {
+    size_t released, requested;
+    bool sameBlock;
+  };
+  const Case cases[] = {
+      {1, W, true},
+      {W, 1, true},
+      {W, W + 1, false},
+      {W + 1, 2 * W, true},
+      {PoolAllocator::MAX_SMALL, PoolAllocator::MAX_SMALL - 1, true},
+      {PoolAllocator::MAX_SMALL - W, PoolAllocator::MAX_SMALL, false},
+  };
+  for (const Case& c : cases) {
+    void* a = PoolAllocator::allocateSized(c.released);
+    PoolAllocator::releaseSized(a, c.released);
+    void* b = PoolAllocator::allocateSized(c.requested);
+    EXPECT_EQ(a == b, c.sameBlock) << c.released << " then " << c.requested;
+    PoolAllocator::releaseSized(b, c.requested);
+  }
+}
+
+TEST_F(PoolAllocatorTest, SmallBlocksAreCarvedConsecutively) {
+  char* a = static_cast<char*>(PoolAllocator::allocateSized(1));
+  char* b = static_cast<char*>(PoolAllocator::allocateSized(W));
+  char* c = static_cast<char*>(PoolAllocator::allocateSized(3 * W - 1));
+  char* d = static_cast<char*>(PoolAllocator::allocateSized(1));
+  EXPECT_EQ(b - a, static_cast<ptrdiff_t>(W));
+  EXPECT_EQ(c - b, static_cast<ptrdiff_t>(W));
+  EXPECT_EQ(d - c, static_cast<ptrdiff_t>(3 * W));
+  EXPECT_EQ(PoolAllocator::current->reserveBytes(), UNIT - HEADER - 6 * W);
+}
+
+TEST_F(PoolAllocatorTest, PageRunSizes) {
+  struct Case {
+    size_t request, runBytes;
+  };
+  // Fresh unit counts (13 .. 16 units and up) that no other test releases,
+  // so each allocation takes a new run from the system.
+  const Case cases[] = {
+      {PoolAllocator::MAX_SMALL + 1, UNIT},
+      {UNIT - HEADER, UNIT},
+      {UNIT - HEADER + 1, 2 * UNIT},
+      {13 * UNIT - HEADER, 13 * UNIT},
+      {13 * UNIT - HEADER + 1, 14 * UNIT},
+  };
+  for (const Case& c : cases) {
+    uint64_t before = PoolAllocator::usedBytes;
+    void* p = PoolAllocator::allocateSized(c.request);
+    EXPECT_EQ(PoolAllocator::usedBytes - before, c.runBytes) << c.request;
+    auto* run = reinterpret_cast<PoolAllocator::PageRun*>(static_cast<char*>(p) - HEADER);
+    EXPECT_EQ(run->bytes, c.runBytes);
+    // Leave the run allocated: a released run would be reused by the next
+    // case of the same length and hide its cost.
+  }
+}
+
+TEST_F(PoolAllocatorTest, ReleasedRunIsReusedOnlyForSameUnitCount) {
+  const size_t size = 1000000;  // 8 units
+  void* first = PoolAllocator::allocateSized(size);
+  PoolAllocator::releaseSized(first, size);
+
+  uint64_t before = PoolAllocator::usedBytes;
+  void* again = PoolAllocator::allocateSized(size - 1000);  // still 8 units
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(PoolAllocator::usedBytes, before);
+
+  void* other = PoolAllocator::allocateSized(size + 100000);  // 9 units
+  EXPECT_NE(other, first);
+  EXPECT_EQ(PoolAllocator::usedBytes, before + 9 * UNIT);
+  PoolAllocator::releaseSized(again, size - 1000);
+  PoolAllocator::releaseSized(other, size + 100000);
+}
+
+TEST_F(PoolAllocatorTest, LeftoverReserveGoesToItsClass) {
+  // Bring the reserve down to 5 words, then ask for 6.
+  const size_t payload = UNIT - HEADER;
+  const size_t big = (PoolAllocator::MAX_SMALL / W) * W;
+  PoolAllocator::allocateSized(big);
+  PoolAllocator::allocateSized(payload - big - 5 * W);
+  ASSERT_EQ(PoolAllocator::current->reserveBytes(), 5 * W);
+  char* leftover = static_cast<char*>(PoolAllocator::allocateSized(W)) + W;  // peek at the reserve
+  ASSERT_EQ(PoolAllocator::current->reserveBytes(), 4 * W);
+
+  uint64_t before = PoolAllocator::usedBytes;
+  void* six = PoolAllocator::allocateSized(5 * W);
+  EXPECT_EQ(PoolAllocator::usedBytes, before + UNIT);
+  EXPECT_NE(six, leftover);
+  EXPECT_EQ(PoolAllocator::current->reserveBytes(), payload - 5 * W);
+  // The 4-word leftover now serves the 4-word class.
+  EXPECT_EQ(PoolAllocator::allocateSized(4 * W), leftover);
+}
+
+TEST_F(PoolAllocatorTest, UnsizedBlocksKeepTheirSize) {
+  const size_t largestSmall = PoolAllocator::MAX_SMALL - W;  // fits a class with its header
+  struct Case {
+    size_t size;
+    bool pageRun;
+  };
+  const Case cases[] = {{1, false}, {100, false}, {largestSmall, false}, {largestSmall + 1, true}};
+  for (const Case& c : cases) {
+    uint64_t before = PoolAllocator::usedBytes;
+    char* p = static_cast<char*>(PoolAllocator::allocateUnsized(c.size));
+    size_t header = *reinterpret_cast<size_t*>(p - PoolAllocator::UNSIZED_HEADER);
+    EXPECT_EQ(header, c.size + PoolAllocator::UNSIZED_HEADER);
+    if (c.pageRun) {
+      auto* run = reinterpret_cast<PoolAllocator::PageRun*>(p - PoolAllocator::UNSIZED_HEADER - HEADER);
+      EXPECT_EQ(run->bytes, UNIT);
+    } else {
+      EXPECT_LE(PoolAllocator::usedBytes - before, UNIT);
+    }
+    PoolAllocator::releaseUnsized(p);
+    // The same block comes back for the same request.
+    EXPECT_EQ(PoolAllocator::allocateUnsized(c.size), p) << c.size;
+    PoolAllocator::releaseUnsized(p);
+  }
+}
+
+TEST_F(PoolAllocatorTest, NoLimitWhenToleratedLimitIsZero) {
+  uint64_t saved = PoolAllocator::toleratedLimit;
+  PoolAllocator::toleratedLimit = 0;
+  PoolAllocator::usedBytes += 1000000000;  // pretend a lot is in use
+  void* p = PoolAllocator::allocateSized(3 * UNIT);
+  EXPECT_NE(p, nullptr);
+  PoolAllocator::usedBytes -= 1000000000;
+  PoolAllocator::toleratedLimit = saved;
+  PoolAllocator::releaseSized(p, 3 * UNIT);
+}
+
+TEST_F(PoolAllocatorTest, SetMemoryLimitDerivesToleratedLimit) {
+  uint64_t savedSoft = PoolAllocator::memoryLimit, savedTolerated = PoolAllocator::toleratedLimit;
+  PoolAllocator::setMemoryLimit(300ull << 20);
+  EXPECT_EQ(PoolAllocator::toleratedLimit, (300ull << 20) + (300ull << 20) / 10);
+  PoolAllocator::memoryLimit = savedSoft;
+  PoolAllocator::toleratedLimit = savedTolerated;
+}
+
+namespace {
+
+// Runs `body` in a child process with standard output captured; returns the
+// child's output and sets `exitCode` (-1 when it did not exit normally).
+template <typename Body>
+std::string runInChild(Body body, int& exitCode) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return "";
+  }
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], 1);
+    body();
+    _exit(99);
+  }
+  close(fds[1]);
+  std::string output;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof(buffer))) > 0) {
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+} // namespace
+
+TEST_F(PoolAllocatorTest, ToleratedLimitEndsTheProcess) {
+  int code = 0;
+  std::string output = runInChild(
+      [] {
+        PoolAllocator::toleratedLimit = PoolAllocator::usedBytes + UNIT;  // room for one unit only
+        PoolAllocator::allocateSized(UNIT);  // two units: over the limit
+        std::printf("allocated\n");
+      },
+      code);
+  EXPECT_EQ(output, "Memory limit exceeded!\n");
+  EXPECT_EQ(code, 1);
+}
+
+TEST_F(PoolAllocatorTest, OversizedRunEndsTheProcess) {
+  int code = 0;
+  std::string output = runInChild(
+      [] {
+        PoolAllocator::allocateSized(PoolAllocator::MAX_UNITS * UNIT);
+        std::printf("allocated\n");
+      },
+      code);
+  EXPECT_EQ(output, "Unsupported amount of allocated memory: " +
+                        std::to_string((PoolAllocator::MAX_UNITS + 1) * UNIT) + "!\n");
+  EXPECT_EQ(code, 1);
+}
+
+TEST(PoolAllocatorRegistryTest, AllocatorCountIsBounded) {
+  unsigned before = PoolAllocator::allocatorCount;
+  ASSERT_LE(before, PoolAllocator::MAX_ALLOCATORS);
+  int code = 0;
+  std::string output = runInChild(
+      [] {
+        try {
+          while (true) {
+            PoolAllocator::newAllocator();
+          }
+        } catch (const Exception& e) {
+          std::printf("%s|%u\n", e.message().c_str(), PoolAllocator::allocatorCount);
+          std::fflush(stdout);
+          _exit(0);
+        }
+      },
+      code);
+  EXPECT_EQ(output, "The maximal number of allocators exceeded.|256\n");
+  EXPECT_EQ(code, 0);
+}
