@@ -1,0 +1,9 @@
+#include "Lib/GlobalContext.hpp"
+
+namespace Lib {
+
+GlobalContext::GlobalContext() {}
+
+GlobalContext globalContext;
+
+} // namespace Lib
