@@ -1,21 +1,23 @@
-// The talvoro program: for now it answers --version; the modes arrive with
-// the command line.
-#include <cstring>
+// The talvoro program: reads the command line into the run options. The
+// proving modes arrive later; for now a good command line ends the run.
 #include <iostream>
 
-#include "Lib/PoolAllocator.hpp"
+#include "Lib/Exception.hpp"
+#include "Shell/CommandLine.hpp"
+#include "Shell/Options.hpp"
 
 namespace {
-const char* const VERSION_LINE = "Talvoro 0.6 (revision 903)";
-}
+// The process-wide options, built with their defaults before main runs.
+Shell::Options options;
+} // namespace
 
 int main(int argc, char* argv[]) {
-  for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::cout << VERSION_LINE << std::endl;
-      return 0;
-    }
+  try {
+    Shell::CommandLine(argc, argv).interpret(options);
+  } catch (const Lib::UserErrorException& exception) {
+    exception.report(std::cout);
+    std::cout.flush();
+    return 1;
   }
-  std::cout << VERSION_LINE << std::endl;
   return 0;
 }

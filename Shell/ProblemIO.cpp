@@ -1,0 +1,7 @@
+#include "Shell/ProblemIO.hpp"
+
+namespace Shell {
+
+bool ProblemIO::szsOutput = false;
+
+} // namespace Shell
