@@ -2,11 +2,12 @@
 
 #include <cstddef>
 
+#include "Shell/CommandLine.hpp"
+
 namespace Shell {
 
 namespace {
 
-const char* const VERSION_LINE = "Talvoro 0.6 (revision 903)";
 const char* const DASH_LINE = "------------------------------";
 
 int noElapsedTime() { return 0; }
@@ -184,7 +185,7 @@ void Statistics::print(std::ostream& out, const PrintSettings& settings) const {
     return;
   }
   out << DASH_LINE << '\n';
-  out << "Version: " << VERSION_LINE << '\n';
+  out << "Version: " << CommandLine::VERSION_LINE << '\n';
   out << "Termination reason: " << terminationText(terminationReason, settings.completeStrategy)
       << '\n';
   if (phase != ExecutionPhase::FINALIZATION) {
