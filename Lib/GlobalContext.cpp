@@ -1,8 +1,134 @@
 #include "Lib/GlobalContext.hpp"
 
+#include <iostream>
+
+#include "Indexing/TermSharing.hpp"
+#include "Kernel/Signature.hpp"
+#include "Lib/Exception.hpp"
+#include "Lib/MilliClock.hpp"
+#include "Lib/SharedPipe.hpp"
+#include "Lib/Stopwatch.hpp"
+#include "Lib/System.hpp"
+#include "Lib/TimeCounters.hpp"
+#include "Shell/Options.hpp"
+#include "Shell/Statistics.hpp"
+
 namespace Lib {
 
-GlobalContext::GlobalContext() {}
+namespace {
+
+int runMilliseconds() { return globalContext.runTimer ? globalContext.runTimer->elapsedMilliseconds() : 0; }
+
+Shell::Statistics::PrintSettings printSettings() {
+  Shell::Statistics::PrintSettings settings;
+  if (const Shell::Options* options = globalContext.options) {
+    settings.enabled = options->statistics() != Shell::Options::StatisticsLevel::NONE;
+    settings.completeStrategy = options->isComplete();
+    settings.timeStatistics = options->timeStatistics();
+  }
+  return settings;
+}
+
+void printStatistics(std::ostream& out) {
+  if (globalContext.statistics) {
+    globalContext.statistics->print(out, printSettings());
+  }
+}
+
+// The allocator's end of the process: termination reason, the message and
+// the statistics inside an output section, then the exit handlers.
+void allocatorFailure(const char* message, bool memoryLimit) {
+  if (memoryLimit && globalContext.statistics) {
+    globalContext.statistics->terminationReason = Shell::Statistics::MEMORY_LIMIT;
+  }
+  globalContext.lockOutput();
+  System::printSpiderLine('?');
+  std::ostream& out = globalContext.outputStream();
+  out << message;
+  printStatistics(out);
+  globalContext.unlockOutput();
+  System::exitNow(1);
+}
+
+} // namespace
+
+GlobalContext::GlobalContext() {
+  options = new Shell::Options();  // from the pool, through the class
+  statistics = new Shell::Statistics();
+  runTimer = new Stopwatch();
+  signature = new Kernel::Signature();  // from the pool, through the class
+  sharing = new Indexing::TermSharing();
+  connectServices();
+  runTimer->start();
+}
+
+void GlobalContext::connectServices() {
+  PoolAllocator::fatalHandler = allocatorFailure;
+
+  System::environment.hasOptions = [] { return globalContext.options != nullptr; };
+  System::environment.spiderMode = [] { return globalContext.options->mode() == Shell::Options::Mode::SPIDER; };
+  System::environment.inputFile = [] { return globalContext.options->inputFile(); };
+  System::environment.problemName = [] { return globalContext.options->problemName(); };
+  System::environment.testId = [] { return globalContext.options->testId(); };
+  System::environment.hasStatistics = [] { return globalContext.statistics != nullptr; };
+  System::environment.printStatistics = printStatistics;
+  System::environment.elapsedMilliseconds = [] { return static_cast<long long>(runMilliseconds()); };
+  System::environment.lockOutput = [] { globalContext.lockOutput(); };
+  System::environment.unlockOutput = [] { globalContext.unlockOutput(); };
+  System::environment.outputStream = []() -> std::ostream& { return globalContext.outputStream(); };
+
+  MilliClock::timeLimitReached = [] { return globalContext.timeLimitReached(); };
+
+  TimeCounters::environment.timeStatistics = [] {
+    return globalContext.options != nullptr && globalContext.options->timeStatistics();
+  };
+  TimeCounters::environment.elapsedMilliseconds = runMilliseconds;
+
+  Shell::Statistics::elapsedMilliseconds = runMilliseconds;
+  Shell::Statistics::printTimeReport = TimeCounters::printReport;
+}
+
+void GlobalContext::lockOutput() {
+  if (++outputDepth == 1 && outputPipe) {
+    outputPipe->acquireWrite();
+  }
+}
+
+void GlobalContext::unlockOutput() {
+  if (--outputDepth == 0) {
+    if (outputPipe) {
+      outputPipe->releaseWrite();
+    } else {
+      std::cout.flush();
+    }
+  }
+}
+
+std::ostream& GlobalContext::outputStream() {
+  if (!outputPipe) {
+    return std::cout;
+  }
+  if (!outputPipe->holdsWrite()) {
+    throw InvalidOperationException("Unallowed write to pipe.");
+  }
+  return *outputPipe->writeStream();
+}
+
+int GlobalContext::remainingTime() const {
+  return options->timeLimitInDeciseconds() * 100 - runMilliseconds();
+}
+
+bool GlobalContext::timeLimitReached() const {
+  int limit = options->timeLimitInDeciseconds();
+  if (limit == 0) {
+    return false;
+  }
+  if (runMilliseconds() / 100 > limit) {
+    statistics->terminationReason = Shell::Statistics::TIME_LIMIT;
+    return true;
+  }
+  return false;
+}
 
 GlobalContext globalContext;
 

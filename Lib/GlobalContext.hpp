@@ -1,6 +1,8 @@
 #ifndef LIB_GLOBAL_CONTEXT_HPP
 #define LIB_GLOBAL_CONTEXT_HPP
 
+#include <ostream>
+
 #include "Lib/PoolAllocator.hpp"
 
 namespace Shell {
@@ -23,9 +25,30 @@ class SharedPipe;
 // owns the options, statistics, run stopwatch, signature and term-sharing
 // store, and serialises output. Built during static initialisation, never
 // destroyed; inherited by forked children.
+//
+// Output discipline: results, proofs, statistics and status lines are written
+// between lockOutput and unlockOutput to outputStream. With a shared pipe as
+// the output, the outermost section holds the pipe's write lock, so the
+// output of processes sharing the pipe does not interleave.
 class GlobalContext {
 public:
   GlobalContext();
+  GlobalContext(const GlobalContext&) = delete;
+  GlobalContext& operator=(const GlobalContext&) = delete;
+
+  void lockOutput();
+  void unlockOutput();
+  // Standard output, or the pipe's write stream while this process holds
+  // the pipe's write lock; throws "Unallowed write to pipe." otherwise.
+  std::ostream& outputStream();
+  void setOutputPipe(SharedPipe* pipe) { outputPipe = pipe; }
+  bool outputSectionOpen() const { return outputDepth != 0; }
+
+  // time_limit in milliseconds minus the run's elapsed milliseconds.
+  int remainingTime() const;
+  // Whether the run passed time_limit (whole deciseconds elapsed greater
+  // than the limit); sets the termination reason TIME_LIMIT when it did.
+  bool timeLimitReached() const;
 
   Shell::Options* options = nullptr;
   Kernel::Signature* signature = nullptr;
@@ -38,6 +61,10 @@ public:
   int outputDepth = 0;
   // Not owned; null means standard output.
   SharedPipe* outputPipe = nullptr;
+
+  // Points the environment seams of the allocator, the system services, the
+  // clock, the time counters and the statistics at this context.
+  static void connectServices();
 };
 
 extern GlobalContext globalContext;

@@ -221,7 +221,9 @@ TEST_F(PoolAllocatorTest, ToleratedLimitEndsTheProcess) {
         std::printf("allocated\n");
       },
       code);
-  EXPECT_EQ(output, "Memory limit exceeded!\n");
+  // The statistics follow when a run environment is linked in.
+  EXPECT_EQ(output.rfind("Memory limit exceeded!\n", 0), 0u) << output;
+  EXPECT_EQ(output.find("allocated"), std::string::npos) << output;
   EXPECT_EQ(code, 1);
 }
 
@@ -233,8 +235,10 @@ TEST_F(PoolAllocatorTest, OversizedRunEndsTheProcess) {
         std::printf("allocated\n");
       },
       code);
-  EXPECT_EQ(output, "Unsupported amount of allocated memory: " +
-                        std::to_string((PoolAllocator::MAX_UNITS + 1) * UNIT) + "!\n");
+  std::string expected =
+      "Unsupported amount of allocated memory: " + std::to_string((PoolAllocator::MAX_UNITS + 1) * UNIT) + "!\n";
+  EXPECT_EQ(output.rfind(expected, 0), 0u) << output;
+  EXPECT_EQ(output.find("allocated\n"), std::string::npos) << output;
   EXPECT_EQ(code, 1);
 }
 

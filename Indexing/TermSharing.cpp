@@ -1,0 +1,257 @@
+#include "Indexing/TermSharing.hpp"
+
+#include <cstring>
+#include <utility>
+
+#include "Kernel/Signature.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Lib/PoolAllocator.hpp"
+#include "Lib/Stack.hpp"
+#include "Lib/TimeCounters.hpp"
+
+namespace Indexing {
+
+using Kernel::Literal;
+using Kernel::Term;
+using Kernel::TermList;
+
+struct TermSharing::TermOps {
+  static unsigned hash(const Term* t) { return t->hash(); }
+  static bool equal(const Term* stored, const Term* candidate) {
+    return TermSharing::equals(stored, candidate);
+  }
+};
+
+struct TermSharing::LiteralOps {
+  static unsigned hash(const Literal* l) { return l->hash(); }
+  static bool equal(const Literal* stored, const Literal* candidate) {
+    return stored->polarity() == candidate->polarity() && TermSharing::equals(stored, candidate);
+  }
+};
+
+template <class Record, class Ops>
+TermSharing::RecordSet<Record, Ops>::RecordSet()
+    : _capacity(0), _count(0), _cells(nullptr), _end(nullptr), _threshold(0) {
+  grow();
+}
+
+template <class Record, class Ops>
+TermSharing::RecordSet<Record, Ops>::~RecordSet() {
+  Lib::PoolAllocator::releaseSized(_cells, _capacity * sizeof(Cell));
+}
+
+template <class Record, class Ops>
+Record* TermSharing::RecordSet<Record, Ops>::findOrStore(Record* candidate) {
+  if (static_cast<int>(_count) >= _threshold) {
+    grow();
+  }
+  unsigned code = codeOf(Ops::hash(candidate));
+  Cell* cell = _cells + code % _capacity;
+  for (;;) {
+    if (cell->code == 0) {
+      cell->code = code;
+      cell->record = candidate;
+      _count++;
+      return nullptr;
+    }
+    if (cell->code == code && Ops::equal(cell->record, candidate)) {
+      return cell->record;
+    }
+    if (++cell == _end) {
+      cell = _cells;
+    }
+  }
+}
+
+template <class Record, class Ops>
+template <class Accept>
+Record* TermSharing::RecordSet<Record, Ops>::find(unsigned code, Accept accept) const {
+  const Cell* cell = _cells + code % _capacity;
+  for (;;) {
+    if (cell->code == 0) {
+      return nullptr;
+    }
+    if (cell->code == code && accept(cell->record)) {
+      return cell->record;
+    }
+    if (++cell == _end) {
+      cell = _cells;
+    }
+  }
+}
+
+// Doubles the capacity (31 cells for the first array) and re-files every
+// record by its stored code. Stored records are pairwise different, so the
+// re-filing needs no equality tests.
+template <class Record, class Ops>
+void TermSharing::RecordSet<Record, Ops>::grow() {
+  unsigned newCapacity = _capacity ? 2 * _capacity : 31;
+  Cell* newCells = static_cast<Cell*>(Lib::PoolAllocator::allocateSized(newCapacity * sizeof(Cell)));
+  std::memset(static_cast<void*>(newCells), 0, newCapacity * sizeof(Cell));
+  Cell* newEnd = newCells + newCapacity;
+
+  for (Cell* old = _cells; old != _end; ++old) {
+    if (old->code == 0) {
+      continue;
+    }
+    Cell* cell = newCells + old->code % newCapacity;
+    while (cell->code != 0) {
+      if (++cell == newEnd) {
+        cell = newCells;
+      }
+    }
+    *cell = *old;
+  }
+  if (_cells) {
+    Lib::PoolAllocator::releaseSized(_cells, _capacity * sizeof(Cell));
+  }
+  _cells = newCells;
+  _end = newEnd;
+  _capacity = newCapacity;
+  _threshold = static_cast<int>(static_cast<uint64_t>(newCapacity) * 4 / 5);
+}
+
+TermSharing::TermSharing() {}
+
+TermSharing::~TermSharing() {}
+
+Term* TermSharing::insert(Term* t) {
+  Lib::TimeCounters counter(Lib::TimeCounters::TERM_SHARING);
+  if (t->commutative()) {
+    normaliseArguments(t);
+  }
+  if (Term* stored = _terms.findOrStore(t)) {
+    t->destroy();
+    return stored;
+  }
+  complete(t, false);
+  return t;
+}
+
+Literal* TermSharing::insert(Literal* l) {
+  Lib::TimeCounters counter(Lib::TimeCounters::TERM_SHARING);
+  if (l->commutative()) {
+    normaliseArguments(l);
+  }
+  if (Literal* stored = _literals.findOrStore(l)) {
+    l->destroy();
+    return stored;
+  }
+  complete(l, true);
+  return l;
+}
+
+Literal* TermSharing::tryGetOpposite(Literal* l) const {
+  unsigned code = l->oppositeHash();
+  return _literals.find(code ? code : 1, [l](const Literal* stored) {
+    return stored->polarity() != l->polarity() && equals(stored, l);
+  });
+}
+
+TermList TermSharing::insertRecurrently(TermList t) {
+  if (!t.isTerm() || t.term()->shared()) {
+    return t;
+  }
+  // Pre-order gathering puts every record after its parent, so taking the
+  // positions back last first shares children before their parents.
+  static Lib::Stack<TermList*> toVisit(8);
+  static Lib::Stack<TermList*> gathered(8);
+  toVisit.reset();
+  gathered.reset();
+
+  TermList root = t;
+  toVisit.push(&root);
+  while (toVisit.isNonEmpty()) {
+    TermList* position = toVisit.pop();
+    gathered.push(position);
+    for (TermList* arg = position->term()->args(); arg->isNonEmpty(); arg = arg->next()) {
+      if (arg->isTerm() && !arg->term()->shared()) {
+        toVisit.push(arg);
+      }
+    }
+  }
+  while (gathered.isNonEmpty()) {
+    TermList* position = gathered.pop();
+    *position = TermList(insert(position->term()));
+  }
+  return root;
+}
+
+bool TermSharing::argNormGreater(TermList a, TermList b) {
+  unsigned tagA = a.tag();
+  unsigned tagB = b.tag();
+  if (tagA != tagB) {
+    return tagA > tagB;
+  }
+  if (tagA != TermList::REF) {
+    return a.content() > b.content();
+  }
+  const Term* s = a.term();
+  const Term* t = b.term();
+  if (s->functor() != t->functor()) {
+    return s->functor() > t->functor();
+  }
+  if (s->weight() != t->weight()) {
+    return s->weight() > t->weight();
+  }
+  if (s->vars() != t->vars()) {
+    return s->vars() > t->vars();
+  }
+  return reinterpret_cast<uintptr_t>(s) > reinterpret_cast<uintptr_t>(t);
+}
+
+bool TermSharing::equals(const Term* a, const Term* b) {
+  if (a->_functor != b->_functor || a->_arity != b->_arity) {
+    return false;
+  }
+  for (unsigned i = a->_arity; i > 0; i--) {
+    if (a->_args[i] != b->_args[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TermSharing::normaliseArguments(Term* t) {
+  TermList* first = t->nthArgument(0);
+  TermList* second = first->next();
+  if (argNormGreater(*first, *second)) {
+    std::swap(*first, *second);
+  }
+}
+
+void TermSharing::complete(Term* t, bool literal) {
+  unsigned weight = 1;
+  unsigned vars = 0;
+  unsigned interpreted = 0;
+  unsigned color = 0;
+  for (const TermList* arg = t->args(); arg->isNonEmpty(); arg = arg->next()) {
+    if (arg->isVar()) {
+      weight++;
+      vars++;
+      continue;
+    }
+    const Term* s = arg->term();
+    weight += s->_weight;
+    vars += s->_vars;
+    interpreted |= s->_hasInterpretedConstants;
+    color |= s->_color;
+  }
+  Kernel::Signature* signature = Lib::globalContext.signature;
+  if (t->_arity == 0) {
+    interpreted = !literal && signature->getFunction(t->_functor)->interpreted();
+  }
+  t->_weight = weight;
+  t->_vars = vars;
+  t->_hasInterpretedConstants = interpreted;
+  if (Lib::globalContext.colorsUsed) {
+    if (color == Kernel::COLOR_TRANSPARENT) {
+      color = literal ? signature->getPredicate(t->_functor)->color()
+                      : signature->getFunction(t->_functor)->color();
+    }
+    t->_color = color;
+  }
+  t->setInfoBit(Term::Info::SHARED, true);
+}
+
+} // namespace Indexing

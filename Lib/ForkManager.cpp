@@ -1,0 +1,69 @@
+#include "Lib/ForkManager.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+
+namespace Lib {
+
+ForkManager& ForkManager::instance() {
+  static ForkManager manager;
+  return manager;
+}
+
+ForkManager::~ForkManager() {
+  List<Handler>::destroy(_beforeHandlers);
+  List<Handler>::destroy(_parentHandlers);
+  List<Handler>::destroy(_childHandlers);
+}
+
+void ForkManager::registerForkHandlers(Handler before, Handler parent, Handler child) {
+  if (before) {
+    List<Handler>::push(before, _beforeHandlers);
+  }
+  if (parent) {
+    List<Handler>::push(parent, _parentHandlers);
+  }
+  if (child) {
+    List<Handler>::push(child, _childHandlers);
+  }
+}
+
+void ForkManager::runHandlers(const List<Handler>* handlers) {
+  for (List<Handler>::Iterator it(handlers); it.hasNext();) {
+    it.next()();
+  }
+}
+
+pid_t ForkManager::fork() {
+  runHandlers(_beforeHandlers);
+  errno = 0;
+  pid_t pid = ::fork();
+  if (pid == -1) {
+    throw SystemFailException("Call to fork() function failed.", errno);
+  }
+  runHandlers(pid ? _parentHandlers : _childHandlers);
+  return pid;
+}
+
+pid_t ForkManager::waitForChild(int& status) {
+  siginfo_t info;
+  int result;
+  do {
+    std::memset(&info, 0, sizeof(info));
+    errno = 0;
+    result = waitid(P_ALL, 0, &info, WEXITED);
+    // The millisecond clock's SIGALRM must not end the wait.
+  } while (result == -1 && errno == EINTR);
+  if (result == -1) {
+    throw SystemFailException("Call to waitid() function failed.", errno);
+  }
+  status = info.si_status;
+  return info.si_pid;
+}
+
+} // namespace Lib

@@ -1,0 +1,48 @@
+#ifndef LIB_FORK_MANAGER_HPP
+#define LIB_FORK_MANAGER_HPP
+
+#include <sys/types.h>
+
+#include "Lib/List.hpp"
+
+namespace Lib {
+
+// The one place that forks. Services with process-level state (the clock,
+// semaphore sets, shared pipes) register handlers that bring that state into
+// order around a fork: before-handlers run in the parent before the fork,
+// parent handlers in the parent after it, child handlers in the child after
+// it. Each list holds the newest registration first and runs in that order.
+// Handlers stay registered for the life of the process; a forked child
+// inherits the lists.
+class ForkManager {
+public:
+  using Handler = void (*)();
+
+  static ForkManager& instance();
+
+  ForkManager(const ForkManager&) = delete;
+  ForkManager& operator=(const ForkManager&) = delete;
+  ~ForkManager();
+
+  // Null arguments are skipped.
+  void registerForkHandlers(Handler before, Handler parent, Handler child);
+
+  // The child's process id in the parent, 0 in the child.
+  pid_t fork();
+
+  // Waits for any child to end and returns its process id; status receives
+  // its exit code, or the number of the signal that ended it.
+  pid_t waitForChild(int& status);
+
+private:
+  ForkManager() = default;
+  static void runHandlers(const List<Handler>* handlers);
+
+  List<Handler>* _beforeHandlers = nullptr;
+  List<Handler>* _parentHandlers = nullptr;
+  List<Handler>* _childHandlers = nullptr;
+};
+
+} // namespace Lib
+
+#endif

@@ -1,0 +1,163 @@
+#include "Lib/MilliClock.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/time.h>
+#include <sys/times.h>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+#include "Lib/ForkManager.hpp"
+#include "Lib/Int.hpp"
+#include "Lib/System.hpp"
+#include "Shell/CASC/SliceChild.hpp"
+#include "Shell/ProblemIO.hpp"
+
+namespace Lib {
+
+namespace {
+
+bool noTimeLimit() { return false; }
+
+// Returns setitimer's result; the timer fires every `microseconds`, first
+// after as many (0 stops it).
+int setTimer(long microseconds) {
+  itimerval timer;
+  timer.it_interval.tv_sec = 0;
+  timer.it_interval.tv_usec = microseconds;
+  timer.it_value = timer.it_interval;
+  return setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+const long TICK_MICROSECONDS = 1000;
+const long long RESYNC_THRESHOLD = 20;
+
+} // namespace
+
+volatile int MilliClock::ticks = -1;
+bool MilliClock::timeLimitEnforced = true;
+// Linux's user-visible clock-tick rate until initialize asks the system.
+long MilliClock::ticksPerSecond = 100;
+long long MilliClock::startMilliseconds = 0;
+bool (*MilliClock::timeLimitReached)() = &noTimeLimit;
+
+void MilliClock::initialize() {
+  if (ticks != -1) {
+    return;
+  }
+  ticks = 0;
+
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = &MilliClock::onTick;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGALRM, &action, nullptr);
+
+  setTimer(TICK_MICROSECONDS);
+
+  long rate = sysconf(_SC_CLK_TCK);
+  if (rate > 0) {
+    ticksPerSecond = rate;
+  }
+  startMilliseconds = systemMilliseconds();
+
+  ForkManager::instance().registerForkHandlers(&MilliClock::suspend, &MilliClock::restore,
+                                               &MilliClock::restore);
+}
+
+long long MilliClock::systemMilliseconds() {
+  tms buffer;
+  // clock_t is 32 bits wide on i386 and the count can pass its sign bit on a
+  // long-running system; read as unsigned it stays monotone (until it wraps
+  // after about 497 days at 100 ticks per second).
+  unsigned long clock = static_cast<unsigned long>(times(&buffer));
+  return static_cast<long long>(clock) * 1000 / ticksPerSecond;
+}
+
+void MilliClock::resync() {
+  // Before initialize there is no count to correct, and setting one would
+  // make initialize believe the clock runs.
+  if (ticks == -1) {
+    return;
+  }
+  long long now = systemMilliseconds() - startMilliseconds;
+  long long drift = now - ticks;
+  if (drift > RESYNC_THRESHOLD || drift < -RESYNC_THRESHOLD) {
+    ticks = static_cast<int>(now);
+  }
+}
+
+void MilliClock::suspend() {
+  errno = 0;
+  if (setTimer(0) != 0) {
+    throw SystemFailException("Call to setitimer failed when suspending timer.", errno);
+  }
+}
+
+void MilliClock::restore() {
+  if (ticks == -1) {
+    return;
+  }
+  errno = 0;
+  if (setTimer(TICK_MICROSECONDS) != 0) {
+    throw SystemFailException("Call to setitimer failed when restoring timer.", errno);
+  }
+}
+
+void MilliClock::onTick(int) {
+  // The interrupted code may be between a failing call and its reading of
+  // errno.
+  int savedErrno = errno;
+  ticks = ticks + 1;
+  if (timeLimitEnforced && timeLimitReached()) {
+    onTimeLimit();
+  }
+  errno = savedErrno;
+}
+
+void MilliClock::onTimeLimit() {
+  System::Environment& run = System::environment;
+  // The report is best effort: nothing may keep the process from ending
+  // here, and no exception may leave the signal handler.
+  try {
+    run.lockOutput();
+    System::printSpiderLine('?');
+    bool timeoutLines = Shell::ProblemIO::szsOutput && !Shell::CASC::sliceChild;
+    if (!System::isSpiderMode()) {
+      std::ostream& out = run.outputStream();
+      out << "Time limit reached!\n";
+      if (timeoutLines) {
+        out << "% Proof not found in time ";
+        printMilliseconds(out, static_cast<int>(run.elapsedMilliseconds()));
+        out << std::endl << "% SZS status Timeout for " << run.problemName() << std::endl;
+      }
+    }
+    if (run.hasStatistics() && !timeoutLines) {
+      run.printStatistics(run.outputStream());
+    }
+    run.unlockOutput();
+  } catch (...) {
+  }
+  System::exitNow(1);
+}
+
+void MilliClock::printMilliseconds(std::ostream& out, int milliseconds) {
+  long long ms = milliseconds;
+  if (ms < 0) {
+    out << '-';
+    ms = -ms;
+  }
+  int r = static_cast<int>(ms % 1000);
+  char fraction[] = {'.', static_cast<char>('0' + r / 100), static_cast<char>('0' + r / 10 % 10),
+                     static_cast<char>('0' + r % 10), ' ', 's', '\0'};
+  out << ms / 1000 << fraction;
+}
+
+std::string MilliClock::secondsText(int milliseconds) {
+  float seconds = static_cast<float>(milliseconds) / 1000.0f;
+  return Int::doubleText(seconds) + " s";
+}
+
+} // namespace Lib

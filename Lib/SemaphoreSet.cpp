@@ -1,0 +1,240 @@
+#include "Lib/SemaphoreSet.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <iostream>
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+#include "Lib/ForkManager.hpp"
+#include "Lib/System.hpp"
+
+namespace Lib {
+
+namespace {
+
+// The argument of semctl, which the caller must declare.
+union SemaphoreArgument {
+  int value;
+  struct semid_ds* status;
+  unsigned short* values;
+  struct seminfo* info;
+};
+
+const unsigned KEY_SPACE = 0x10000;
+
+bool processAlive(pid_t pid) { return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM; }
+
+// A set is provably orphaned when it carries this program's key, belongs to
+// this user with the permissions we give, has been fully created (operated
+// on at least once), holds no reference, is not being released, nobody waits
+// on any of its semaphores, and every process that operated on one of its
+// semaphores last is gone.
+bool isOrphaned(int id, const struct semid_ds& status) {
+  if ((status.sem_perm.__key & SemaphoreSet::KEY_TAG_MASK) != SemaphoreSet::KEY_TAG) {
+    return false;
+  }
+  uid_t user = geteuid();
+  if (status.sem_perm.uid != user || status.sem_perm.cuid != user || (status.sem_perm.mode & 0777) != 0600) {
+    return false;
+  }
+  int semaphores = static_cast<int>(status.sem_nsems);
+  if (semaphores < 2 || status.sem_otime == 0) {
+    return false;
+  }
+  if (semctl(id, semaphores - 2, GETVAL) != 0 || semctl(id, semaphores - 1, GETVAL) != 1) {
+    return false;
+  }
+  for (int i = 0; i < semaphores; i++) {
+    if (semctl(id, i, GETNCNT) != 0 || semctl(id, i, GETZCNT) != 0) {
+      return false;
+    }
+    int pid = semctl(id, i, GETPID);
+    if (pid < 0 || (pid > 0 && processAlive(pid))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+LiveList<SemaphoreSet> SemaphoreSet::liveSets;
+bool SemaphoreSet::handlersRegistered = false;
+
+void SemaphoreSet::registerProcessHandlers() {
+  if (handlersRegistered) {
+    return;
+  }
+  handlersRegistered = true;
+  ForkManager::instance().registerForkHandlers(nullptr, nullptr, &SemaphoreSet::onFork);
+  System::addExitHandler(&SemaphoreSet::releaseAll, 1);
+}
+
+// A new set under a key of ours not yet in use. On failure returns -1 with
+// errno set.
+int SemaphoreSet::createKernelSet(int semaphores) {
+  static unsigned nextKey = static_cast<unsigned>(getpid()) * 40503u;
+  for (unsigned attempt = 0; attempt < KEY_SPACE; attempt++) {
+    key_t key = KEY_TAG | static_cast<int>(nextKey++ % KEY_SPACE);
+    errno = 0;
+    int id = semget(key, semaphores, IPC_CREAT | IPC_EXCL | 0600);
+    if (id != -1 || errno != EEXIST) {
+      return id;
+    }
+  }
+  return -1;
+}
+
+SemaphoreSet::SemaphoreSet(int count) : _id(-1), _count(count) {
+  registerProcessHandlers();
+  int semaphores = count + 2;
+  int id = createKernelSet(semaphores);
+  if (id == -1 && errno == ENOSPC) {
+    removeOrphanedSets();
+    id = createKernelSet(semaphores);
+  }
+  if (id == -1) {
+    throw SystemFailException("Cannot create semaphore.", errno);
+  }
+
+  unsigned short* values =
+      static_cast<unsigned short*>(PoolAllocator::allocateSized(semaphores * sizeof(unsigned short)));
+  for (int i = 0; i < count; i++) {
+    values[i] = 0;
+  }
+  values[count] = 0;
+  values[count + 1] = 1;
+  SemaphoreArgument argument;
+  argument.values = values;
+  errno = 0;
+  int result = semctl(id, 0, SETALL, argument);
+  int error = errno;
+  PoolAllocator::releaseSized(values, semaphores * sizeof(unsigned short));
+  if (result == -1) {
+    semctl(id, 0, IPC_RMID);
+    throw SystemFailException("Cannot set initial semaphore values.", error);
+  }
+  try {
+    change(id, count, 1, "Cannot increase semaphore.");
+  } catch (...) {
+    semctl(id, 0, IPC_RMID);
+    throw;
+  }
+  _id = id;
+  liveSets.add(this);
+}
+
+void SemaphoreSet::adopt(const SemaphoreSet& other) {
+  _count = other._count;
+  if (other._id != -1) {
+    change(other._id, other._count, 1, "Cannot increase semaphore.");
+    liveSets.add(this);
+  }
+  _id = other._id;
+}
+
+SemaphoreSet::SemaphoreSet(const SemaphoreSet& other) : _id(-1), _count(other._count) { adopt(other); }
+
+SemaphoreSet& SemaphoreSet::operator=(const SemaphoreSet& other) {
+  if (this != &other) {
+    release();
+    adopt(other);
+  }
+  return *this;
+}
+
+SemaphoreSet::~SemaphoreSet() {
+  try {
+    release();
+  } catch (const Exception& e) {
+    e.report(std::cerr);
+  }
+}
+
+int SemaphoreSet::get(int i) const {
+  errno = 0;
+  int value = semctl(_id, i, GETVAL);
+  if (value == -1) {
+    throw SystemFailException("Cannot read the semaphore value.", errno);
+  }
+  return value;
+}
+
+void SemaphoreSet::set(int i, int value) {
+  SemaphoreArgument argument;
+  argument.value = value;
+  errno = 0;
+  if (semctl(_id, i, SETVAL, argument) == -1) {
+    throw SystemFailException("Cannot set the semaphore value.", errno);
+  }
+}
+
+void SemaphoreSet::change(int id, int i, int delta, const char* failure) {
+  struct sembuf operation;
+  operation.sem_num = static_cast<unsigned short>(i);
+  operation.sem_op = static_cast<short>(delta);
+  operation.sem_flg = SEM_UNDO;
+  int result;
+  do {
+    errno = 0;
+    result = semop(id, &operation, 1);
+    // semop is never restarted after a signal handler, whatever its flags;
+    // the millisecond clock's SIGALRM must not end a wait.
+  } while (result == -1 && errno == EINTR);
+  if (result == -1) {
+    throw SystemFailException(failure, errno);
+  }
+}
+
+void SemaphoreSet::release() {
+  if (_id == -1) {
+    return;
+  }
+  decrease(_count + 1);
+  decrease(_count);
+  if (get(_count) != 0) {
+    increase(_count + 1);
+  } else {
+    errno = 0;
+    if (semctl(_id, 0, IPC_RMID) == -1) {
+      throw SystemFailException("Cannot destroy semaphore.", errno);
+    }
+  }
+  liveSets.remove(this);
+  _id = -1;
+}
+
+void SemaphoreSet::onFork() {
+  for (List<SemaphoreSet*>::Iterator it = liveSets.iterator(); it.hasNext();) {
+    SemaphoreSet* set = it.next();
+    set->increase(set->_count);
+  }
+}
+
+void SemaphoreSet::releaseAll() {
+  while (!liveSets.isEmpty()) {
+    liveSets.pop()->release();
+  }
+}
+
+unsigned SemaphoreSet::removeOrphanedSets() {
+  struct seminfo info;
+  SemaphoreArgument argument;
+  argument.info = &info;
+  int highestIndex = semctl(0, 0, SEM_INFO, argument);
+  unsigned removed = 0;
+  for (int index = 0; index <= highestIndex; index++) {
+    struct semid_ds status;
+    argument.status = &status;
+    int id = semctl(index, 0, SEM_STAT, argument);
+    if (id != -1 && isOrphaned(id, status) && semctl(id, 0, IPC_RMID) == 0) {
+      removed++;
+    }
+  }
+  return removed;
+}
+
+} // namespace Lib

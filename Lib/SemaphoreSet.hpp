@@ -1,0 +1,72 @@
+#ifndef LIB_SEMAPHORE_SET_HPP
+#define LIB_SEMAPHORE_SET_HPP
+
+#include "Lib/LiveList.hpp"
+
+namespace Lib {
+
+// A set of inter-process semaphores that stays valid across fork.
+//
+// The kernel set has count + 2 semaphores: 0 .. count - 1 are the user's
+// (initially 0); semaphore count is the number of processes holding a
+// reference; semaphore count + 1 is a lock (initially 1) that serialises
+// releases, so that exactly one process sees the reference count reach 0 and
+// removes the set. Every object with an id other than -1 holds one reference
+// and is in liveSets; a forked child takes a reference for every live set.
+// All operations use SEM_UNDO, so the kernel gives back a process's
+// references and locks however the process ends.
+//
+// Sets are made with keys KEY_TAG | n (n < 2^16) rather than private keys, so
+// that sets which earlier runs left behind can be recognised as ours.
+class SemaphoreSet {
+public:
+  USE_POOL_ALLOCATOR(SemaphoreSet)
+
+  static constexpr int KEY_TAG = 0x7A1C0000;
+  static constexpr int KEY_TAG_MASK = static_cast<int>(0xFFFF0000u);
+
+  explicit SemaphoreSet(int count);
+  SemaphoreSet(const SemaphoreSet& other);
+  SemaphoreSet& operator=(const SemaphoreSet& other);
+  ~SemaphoreSet();
+
+  int get(int i) const;
+  void set(int i, int value);
+  void increase(int i) { change(_id, i, 1, "Cannot increase semaphore."); }
+  // Waits while semaphore i is 0.
+  void decrease(int i) { change(_id, i, -1, "Cannot decrease semaphore."); }
+
+  // Drops this process's reference (the last one removes the kernel set);
+  // the object then holds no set.
+  void release();
+  bool isLastReference() const { return get(_count) == 1; }
+
+  int id() const { return _id; }
+  int count() const { return _count; }
+
+  // Fork child handler: a reference on every live set.
+  static void onFork();
+  // Exit handler: releases every live set.
+  static void releaseAll();
+
+  // Removes the sets of this program that no process holds any more and that
+  // no live process touched last (their last holder was killed before it
+  // could remove them). Returns how many were removed.
+  static unsigned removeOrphanedSets();
+
+private:
+  static void registerProcessHandlers();
+  static int createKernelSet(int semaphores);
+  static void change(int id, int i, int delta, const char* failure);
+  void adopt(const SemaphoreSet& other);
+
+  int _id;
+  int _count;
+
+  static LiveList<SemaphoreSet> liveSets;
+  static bool handlersRegistered;
+};
+
+} // namespace Lib
+
+#endif

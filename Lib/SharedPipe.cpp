@@ -1,0 +1,141 @@
+#include "Lib/SharedPipe.hpp"
+
+#include <cerrno>
+#include <iostream>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+#include "Lib/ForkManager.hpp"
+#include "Lib/System.hpp"
+
+namespace Lib {
+
+LiveList<SharedPipe> SharedPipe::livePipes;
+bool SharedPipe::handlersRegistered = false;
+
+void SharedPipe::registerProcessHandlers() {
+  if (handlersRegistered) {
+    return;
+  }
+  handlersRegistered = true;
+  ForkManager::instance().registerForkHandlers(nullptr, nullptr, &SharedPipe::onFork);
+  System::addExitHandler(&SharedPipe::releaseAll, 0);
+}
+
+SharedPipe::SharedPipe()
+    : _readStream(nullptr),
+      _writeStream(nullptr),
+      _readFd(-1),
+      _writeFd(-1),
+      _holdsRead(false),
+      _holdsWrite(false),
+      _semaphores(3) {
+  registerProcessHandlers();
+  int descriptors[2];
+  errno = 0;
+  if (pipe(descriptors) == -1) {
+    throw SystemFailException("Pipe creation.", errno);
+  }
+  _readFd = descriptors[0];
+  _writeFd = descriptors[1];
+  _readStream = new basic_fdstream(_readFd);
+  _writeStream = new basic_fdstream(_writeFd);
+  _semaphores.set(READ_LOCK, 1);
+  _semaphores.set(WRITE_LOCK, 1);
+  _semaphores.set(LOOKAHEAD, NO_LOOKAHEAD);
+  livePipes.add(this);
+}
+
+SharedPipe::~SharedPipe() {
+  try {
+    releaseLocks();
+  } catch (const Exception& e) {
+    e.report(std::cerr);
+  }
+  livePipes.remove(this);
+  // A descriptor that cannot be closed here is left to the end of the
+  // process; the streams go either way.
+  if (_readStream) {
+    close(_readFd);
+    delete _readStream;
+  }
+  if (_writeStream) {
+    close(_writeFd);
+    delete _writeStream;
+  }
+}
+
+void SharedPipe::acquireRead() {
+  _semaphores.decrease(READ_LOCK);
+  int c = _semaphores.get(LOOKAHEAD);
+  _holdsRead = true;
+  if (_readStream) {
+    _readStream->buffer().setLookahead(c == NO_LOOKAHEAD ? -1 : c);
+  }
+}
+
+void SharedPipe::releaseRead() {
+  _holdsRead = false;
+  int c = _readStream ? _readStream->buffer().lookahead() : -1;
+  _semaphores.set(LOOKAHEAD, c == -1 ? NO_LOOKAHEAD : c);
+  _semaphores.increase(READ_LOCK);
+}
+
+void SharedPipe::acquireWrite() {
+  _semaphores.decrease(WRITE_LOCK);
+  _holdsWrite = true;
+}
+
+void SharedPipe::releaseWrite() {
+  if (_writeStream) {
+    _writeStream->flush();
+  }
+  _holdsWrite = false;
+  _semaphores.increase(WRITE_LOCK);
+}
+
+void SharedPipe::releaseLocks() {
+  if (_holdsRead) {
+    releaseRead();
+  }
+  if (_holdsWrite) {
+    releaseWrite();
+  }
+}
+
+void SharedPipe::closeEnd(int descriptor, basic_fdstream*& stream, const char* failure) {
+  errno = 0;
+  if (close(descriptor) == -1) {
+    throw SystemFailException(failure, errno);
+  }
+  delete stream;
+  stream = nullptr;
+}
+
+void SharedPipe::closeReadEnd() { closeEnd(_readFd, _readStream, "Closing read descriptor of a pipe."); }
+
+void SharedPipe::closeWriteEnd() { closeEnd(_writeFd, _writeStream, "Closing write descriptor of a pipe."); }
+
+// The locks the child inherited belong to the parent, which is still inside
+// its section: the child must not give them back (that would let a third
+// process in while the parent writes), so it only forgets that it holds them,
+// and drops the parent's look-ahead, which the parent hands on itself when it
+// releases the read lock.
+void SharedPipe::onFork() {
+  for (List<SharedPipe*>::Iterator it = livePipes.iterator(); it.hasNext();) {
+    SharedPipe* pipe = it.next();
+    pipe->_holdsRead = false;
+    pipe->_holdsWrite = false;
+    if (pipe->_readStream) {
+      pipe->_readStream->buffer().setLookahead(-1);
+    }
+  }
+}
+
+void SharedPipe::releaseAll() {
+  while (!livePipes.isEmpty()) {
+    livePipes.pop()->releaseLocks();
+  }
+}
+
+} // namespace Lib

@@ -1,0 +1,73 @@
+#ifndef LIB_SHARED_PIPE_HPP
+#define LIB_SHARED_PIPE_HPP
+
+#include "Lib/LiveList.hpp"
+#include "Lib/SemaphoreSet.hpp"
+#include "Lib/basic_fdstream.hpp"
+
+namespace Lib {
+
+// A pipe shared by the processes that inherit it, with a read lock and a
+// write lock between them and a one-character look-ahead that travels with
+// the read lock.
+//
+// Semaphores: 0 the read lock and 1 the write lock (1 free, 0 held), 2 the
+// look-ahead left by the last reader (0-255, or 256 for none). holdsRead and
+// holdsWrite say whether this process holds a lock; they are true only
+// between its own acquire and release, so a process gives back only locks it
+// took itself. The streams are null once their end is closed.
+class SharedPipe {
+public:
+  USE_POOL_ALLOCATOR(SharedPipe)
+
+  SharedPipe();
+  SharedPipe(const SharedPipe&) = delete;
+  SharedPipe& operator=(const SharedPipe&) = delete;
+  ~SharedPipe();
+
+  void acquireRead();
+  void releaseRead();
+  void acquireWrite();
+  // Flushes the write stream first.
+  void releaseWrite();
+
+  void closeReadEnd();
+  void closeWriteEnd();
+
+  // The caller checks that it holds the matching lock.
+  basic_fdstream* readStream() { return _readStream; }
+  basic_fdstream* writeStream() { return _writeStream; }
+  bool holdsRead() const { return _holdsRead; }
+  bool holdsWrite() const { return _holdsWrite; }
+  const SemaphoreSet& semaphores() const { return _semaphores; }
+
+  // Fork child handler: the child starts out holding no lock.
+  static void onFork();
+  // Exit handler: gives back the locks of every live pipe.
+  static void releaseAll();
+
+private:
+  static const int READ_LOCK = 0;
+  static const int WRITE_LOCK = 1;
+  static const int LOOKAHEAD = 2;
+  static const int NO_LOOKAHEAD = 256;
+
+  static void registerProcessHandlers();
+  void releaseLocks();
+  static void closeEnd(int descriptor, basic_fdstream*& stream, const char* failure);
+
+  basic_fdstream* _readStream;
+  basic_fdstream* _writeStream;
+  int _readFd;
+  int _writeFd;
+  bool _holdsRead;
+  bool _holdsWrite;
+  SemaphoreSet _semaphores;
+
+  static LiveList<SharedPipe> livePipes;
+  static bool handlersRegistered;
+};
+
+} // namespace Lib
+
+#endif

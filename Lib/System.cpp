@@ -1,0 +1,253 @@
+#include "Lib/System.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+#include "Lib/PoolAllocator.hpp"
+
+namespace {
+
+bool noOptions() { return false; }
+bool notSpider() { return false; }
+std::string noText() { return std::string(); }
+bool noStatistics() { return false; }
+void noStatisticsPrint(std::ostream&) {}
+long long noStopwatch() { return 0; }
+void noLock() {}
+void flushStandardOutput() { std::cout.flush(); }
+std::ostream& standardOutput() { return std::cout; }
+
+const int SIGNAL_TABLE_SIZE = 24;
+
+const char* signalNames[SIGNAL_TABLE_SIZE] = {
+    "SIGHUP",         "SIGINT",         "SIGQUIT",        "SIGILL",         "SIGTRAP",
+    "SIGABRT",        "SIGBUS",         "SIGFPE",         "UNKNOWN SIGNAL", "UNKNOWN SIGNAL",
+    "SIGSEGV",        "UNKNOWN SIGNAL", "UNKNOWN SIGNAL", "UNKNOWN SIGNAL", "SIGTERM",
+    "UNKNOWN SIGNAL", "UNKNOWN SIGNAL", "UNKNOWN SIGNAL", "UNKNOWN SIGNAL", "UNKNOWN SIGNAL",
+    "UNKNOWN SIGNAL", "UNKNOWN SIGNAL", "UNKNOWN SIGNAL", "SIGXCPU"};
+
+const int handledSignals[] = {SIGTERM, SIGINT,  SIGILL,  SIGFPE, SIGSEGV, SIGABRT,
+                              SIGQUIT, SIGHUP, SIGXCPU, SIGBUS, SIGTRAP};
+
+} // namespace
+
+System::Environment System::environment = {
+    &noOptions,         &notSpider,   &noText, &noText, &noText,          &noStatistics,
+    &noStatisticsPrint, &noStopwatch, &noLock, &flushStandardOutput, &standardOutput};
+
+bool System::exitHandlersRan = false;
+bool System::initialisationOver = false;
+bool System::signalHandled = false;
+bool System::interrupted = false;
+bool System::spiderLinePrinted = false;
+bool System::ignoreSIGINT = false;
+
+// Both tables are made on first use and never destroyed, so that exit
+// handlers can still be found from the atexit hook and from signal handlers
+// late in the process.
+System::HandlerTable& System::exitHandlers() {
+  static HandlerTable* table = new HandlerTable(2);
+  return *table;
+}
+
+System::HandlerTable& System::initHandlers() {
+  static HandlerTable* table = new HandlerTable(31);
+  return *table;
+}
+
+void System::setSignalHandlers() {
+  // Handlers stay installed after they run, the signal being handled is
+  // blocked while its handler runs, and system calls that can be restarted
+  // after the millisecond clock's SIGALRM are restarted.
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = &System::onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int s : handledSignals) {
+    sigaction(s, &action, nullptr);
+  }
+  errno = 0;
+  if (atexit(&System::onExit) != 0) {
+    throw Lib::SystemFailException("Call of atexit() function in System::setSignalHandlers failed.", errno);
+  }
+}
+
+const char* System::signalName(int signal) {
+  if (signal < 1 || signal > SIGNAL_TABLE_SIZE) {
+    return "UNKNOWN SIGNAL";
+  }
+  return signalNames[signal - 1];
+}
+
+void System::addExitHandler(Handler handler, unsigned priority) {
+  Lib::List<Handler>::push(handler, exitHandlers()[priority]);
+}
+
+void System::runExitHandlers() {
+  if (exitHandlersRan) {
+    return;
+  }
+  exitHandlersRan = true;
+  HandlerTable& table = exitHandlers();
+  size_t priorities = table.capacity();
+  for (size_t priority = 0; priority < priorities; priority++) {
+    for (Lib::List<Handler>::Iterator it(table[priority]); it.hasNext();) {
+      Handler handler = it.next();
+      // One failing handler must not keep the later ones (the semaphore sets)
+      // from giving back what they hold.
+      try {
+        handler();
+      } catch (const Lib::Exception& e) {
+        e.report(std::cerr);
+      }
+    }
+  }
+}
+
+void System::exitNow(int code) {
+  runExitHandlers();
+  _exit(code);
+}
+
+void System::onExit() { runExitHandlers(); }
+
+void System::addInitHandler(Handler handler, unsigned priority) {
+  if (initialisationOver) {
+    handler();
+    return;
+  }
+  Lib::List<Handler>::push(handler, initHandlers()[priority]);
+}
+
+void System::runInitHandlers() {
+  initialisationOver = true;
+  HandlerTable& table = initHandlers();
+  for (size_t priority = table.capacity(); priority-- > 0;) {
+    for (Lib::List<Handler>::Iterator it(table[priority]); it.hasNext();) {
+      it.next()();
+    }
+  }
+}
+
+bool System::isSpiderMode() { return environment.hasOptions() && environment.spiderMode(); }
+
+void System::printSpiderLine(char status) {
+  if (!isSpiderMode() || spiderLinePrinted) {
+    return;
+  }
+  spiderLinePrinted = true;
+  environment.lockOutput();
+  environment.outputStream() << status << " " << environment.problemName() << " "
+                             << environment.elapsedMilliseconds() / 100 << " " << environment.testId()
+                             << "\n";
+  environment.unlockOutput();
+}
+
+// The "Aborted by signal" report; nothing in spider mode. Without options
+// (or, for a fatal signal, without statistics) it goes straight to standard
+// output, flushed at once because the process may end through _exit next.
+void System::reportSignal(const char* name, bool withStatistics) {
+  if (isSpiderMode()) {
+    return;
+  }
+  bool full = environment.hasOptions() && (!withStatistics || environment.hasStatistics());
+  if (!full) {
+    std::cout << "Aborted by signal " << name << "\n";
+    std::cout.flush();
+    return;
+  }
+  environment.lockOutput();
+  std::ostream& out = environment.outputStream();
+  out << "Aborted by signal " << name << " on " << environment.inputFile() << "\n";
+  if (withStatistics) {
+    environment.printStatistics(out);
+  }
+  environment.unlockOutput();
+}
+
+void System::onSignal(int signal) {
+  if (signal > SIGNAL_TABLE_SIZE) {
+    return;
+  }
+  const char* name = signalName(signal);
+  switch (signal) {
+    case SIGQUIT:
+    case SIGTERM:
+    case SIGXCPU:
+      if (signalHandled) {
+        exitNow(interrupted ? 3 : 2);
+      }
+      signalHandled = true;
+      reportSignal(name, false);
+      return;
+
+    case SIGINT:
+      if (ignoreSIGINT) {
+        return;
+      }
+      interrupted = true;
+      [[fallthrough]];
+    case SIGHUP:
+    case SIGILL:
+    case SIGTRAP:
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGSEGV:
+      if (signalHandled) {
+        exitNow(interrupted ? 3 : 2);
+      }
+      printSpiderFailLine();
+      signalHandled = true;
+      reportSignal(name, true);
+      runExitHandlers();
+      _exit(interrupted ? 3 : 2);
+
+    default:
+      return;
+  }
+}
+
+int System::getNumberOfCores() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)); }
+
+uint64_t System::getSystemMemory() {
+  return static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+void System::setParentDeathSignal() { prctl(PR_SET_PDEATHSIG, SIGHUP); }
+
+std::string System::fileNameOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+pid_t System::getPID() { return getpid(); }
+
+namespace Lib {
+
+std::string replaceChar(const std::string& s, char from, char to) {
+  static char* buffer = nullptr;
+  static size_t bufferSize = 0;
+  size_t length = s.length();
+  if (length > bufferSize) {
+    if (buffer) {
+      PoolAllocator::releaseSized(buffer, bufferSize);
+    }
+    bufferSize = length;
+    buffer = static_cast<char*>(PoolAllocator::allocateSized(bufferSize));
+    std::memset(buffer, 0, bufferSize);
+  }
+  for (size_t i = 0; i < length; i++) {
+    buffer[i] = s[i] == from ? to : s[i];
+  }
+  return std::string(buffer, length);
+}
+
+} // namespace Lib

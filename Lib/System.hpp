@@ -1,0 +1,90 @@
+#ifndef LIB_SYSTEM_HPP
+#define LIB_SYSTEM_HPP
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <sys/types.h>
+
+#include "Lib/List.hpp"
+#include "Lib/ZIArray.hpp"
+
+// Process-level services: the handler of fatal and interrupting signals, the
+// exit handlers that run once however the process ends, initialisation
+// handlers, the spider status line, signal names and small system queries.
+class System {
+public:
+  using Handler = void (*)();
+
+  // What the reports of this class take from the run: the options, the
+  // statistics, the run stopwatch and the output section. The global context
+  // installs its own functions once it exists; until then the defaults
+  // describe a process with no options and no statistics that writes to
+  // standard output (lockOutput does nothing, unlockOutput flushes standard
+  // output).
+  struct Environment {
+    bool (*hasOptions)();
+    // Whether `mode` is spider; only asked when the options exist.
+    bool (*spiderMode)();
+    std::string (*inputFile)();
+    std::string (*problemName)();
+    std::string (*testId)();
+    bool (*hasStatistics)();
+    void (*printStatistics)(std::ostream& out);
+    // The run stopwatch's elapsed milliseconds, 0 without a stopwatch.
+    long long (*elapsedMilliseconds)();
+    void (*lockOutput)();
+    void (*unlockOutput)();
+    std::ostream& (*outputStream)();
+  };
+  static Environment environment;
+
+  // Installs onSignal for the handled signals and onExit as atexit hook.
+  static void setSignalHandlers();
+  static void onSignal(int signal);
+  static const char* signalName(int signal);
+
+  static void addExitHandler(Handler handler, unsigned priority);
+  // Runs the exit handlers (once per process) and ends the process at once.
+  [[noreturn]] static void exitNow(int code);
+  static void onExit();
+
+  static void addInitHandler(Handler handler, unsigned priority);
+  static void runInitHandlers();
+
+  static bool isSpiderMode();
+  static void printSpiderLine(char status);
+  static void printSpiderFailLine() { printSpiderLine('!'); }
+
+  static int getNumberOfCores();
+  static uint64_t getSystemMemory();
+  static void setParentDeathSignal();
+  static std::string fileNameOf(const std::string& path);
+  static pid_t getPID();
+
+  static bool exitHandlersRan;
+  static bool initialisationOver;
+  static bool signalHandled;
+  static bool interrupted;
+  static bool spiderLinePrinted;
+  // Set by the competition parent while it waits for a slice child.
+  static bool ignoreSIGINT;
+
+private:
+  // One list of handlers per priority, newest registration first.
+  using HandlerTable = Lib::ZIArray<Lib::List<Handler>*>;
+  static HandlerTable& exitHandlers();
+  static HandlerTable& initHandlers();
+  static void runExitHandlers();
+  static void reportSignal(const char* name, bool withStatistics);
+};
+
+namespace Lib {
+
+// A copy of s with every `from` replaced by `to`. Not re-entrant: works in a
+// buffer kept between calls.
+std::string replaceChar(const std::string& s, char from, char to);
+
+} // namespace Lib
+
+#endif

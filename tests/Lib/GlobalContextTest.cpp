@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ChildProcess.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Lib/MilliClock.hpp"
+#include "Lib/PoolAllocator.hpp"
+#include "Lib/SharedPipe.hpp"
+#include "Lib/Stopwatch.hpp"
+#include "Shell/Options.hpp"
+#include "Shell/Statistics.hpp"
+
+using namespace Lib;
+using TestSupport::ChildProcess;
+
+TEST(GlobalContextTest, OwnsTheRunObjects) {
+  EXPECT_NE(globalContext.options, nullptr);
+  EXPECT_NE(globalContext.statistics, nullptr);
+  EXPECT_NE(globalContext.signature, nullptr);
+  EXPECT_NE(globalContext.sharing, nullptr);
+  ASSERT_NE(globalContext.runTimer, nullptr);
+  EXPECT_TRUE(globalContext.runTimer->isRunning());
+  EXPECT_FALSE(globalContext.outputSectionOpen());
+}
+
+TEST(GlobalContextTest, TimeLimitIsReachedOneDecisecondLate) {
+  // The clock does not tick in this test program: drive the tick count.
+  ChildProcess child([] {
+    globalContext.options->setByLongName("time_limit", "60");  // 600 deciseconds
+    Stopwatch& timer = *globalContext.runTimer;
+    int base = MilliClock::ticks - timer.elapsedMilliseconds();
+    MilliClock::ticks = base + 60099;
+    if (globalContext.timeLimitReached()) return 10;
+    if (globalContext.statistics->terminationReason == Shell::Statistics::TIME_LIMIT) return 11;
+    if (globalContext.remainingTime() != -99) return 12;
+    MilliClock::ticks = base + 60100;
+    if (!globalContext.timeLimitReached()) return 13;
+    if (globalContext.statistics->terminationReason != Shell::Statistics::TIME_LIMIT) return 14;
+    globalContext.options->setByLongName("time_limit", "0");
+    MilliClock::ticks = base + 1000000;
+    return globalContext.timeLimitReached() ? 15 : 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0) << result.output;
+}
+
+TEST(GlobalContextTest, OutputToPipeNeedsAnOpenSection) {
+  SharedPipe pipe;
+  globalContext.setOutputPipe(&pipe);
+  try {
+    globalContext.outputStream();
+    ADD_FAILURE() << "no exception";
+  } catch (const InvalidOperationException& e) {
+    std::ostringstream text;
+    e.report(text);
+    EXPECT_EQ(text.str(), "Invalid operation: Unallowed write to pipe.\n");
+  }
+  // Nested sections take the write lock once and give it back once.
+  globalContext.lockOutput();
+  globalContext.lockOutput();
+  EXPECT_TRUE(pipe.holdsWrite());
+  globalContext.outputStream() << "inside\n";
+  globalContext.unlockOutput();
+  EXPECT_TRUE(pipe.holdsWrite());
+  globalContext.unlockOutput();
+  EXPECT_FALSE(pipe.holdsWrite());
+  globalContext.setOutputPipe(nullptr);
+}
+
+TEST(GlobalContextTest, MemoryLimitReportsWithStatistics) {
+#if TALVORO_SYSTEM_ALLOC
+  GTEST_SKIP() << "blocks come from the system allocator in this build";
+#endif
+  ChildProcess child([] {
+    PoolAllocator::toleratedLimit = PoolAllocator::usedBytes + PoolAllocator::UNIT_BYTES;
+    PoolAllocator::allocateSized(PoolAllocator::UNIT_BYTES);  // two units
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.output.rfind("Memory limit exceeded!\n", 0), 0u) << result.output;
+  EXPECT_NE(result.output.find("Termination reason: Memory limit\n"), std::string::npos) << result.output;
+}
+
+TEST(GlobalContextTest, BusyLoopEndsAtTheTimeLimit) {
+  ChildProcess child([] {
+    globalContext.options->setByLongName("time_limit", "0.3");
+    MilliClock::initialize();
+    globalContext.runTimer->reset();
+    globalContext.runTimer->start();
+    volatile unsigned long spin = 0;
+    long long end = TestSupport::nowMs() + TestSupport::DEADLINE_MS;
+    while (TestSupport::nowMs() < end) {
+      spin = spin + 1;
+    }
+    return 0;  // the limit never ended the run
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.output.rfind("Time limit reached!\n", 0), 0u) << result.output;
+  EXPECT_NE(result.output.find("Termination reason: Time limit\n"), std::string::npos) << result.output;
+}

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <iostream>
+#include <sched.h>
+#include <string>
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+#include "Lib/ForkManager.hpp"
+#include "Lib/SemaphoreSet.hpp"
+#include "Lib/System.hpp"
+#include "tests/Lib/ChildProcess.hpp"
+
+using Lib::SemaphoreSet;
+using TestSupport::ChildProcess;
+
+namespace {
+
+union Argument {
+  int value;
+  semid_ds* status;
+};
+
+bool kernelSetExists(int id) {
+  semid_ds status;
+  Argument argument;
+  argument.status = &status;
+  return semctl(id, 0, IPC_STAT, argument) != -1;
+}
+
+int kernelSetSize(int id) {
+  semid_ds status;
+  Argument argument;
+  argument.status = &status;
+  return semctl(id, 0, IPC_STAT, argument) == -1 ? -1 : static_cast<int>(status.sem_nsems);
+}
+
+key_t kernelSetKey(int id) {
+  semid_ds status;
+  Argument argument;
+  argument.status = &status;
+  semctl(id, 0, IPC_STAT, argument);
+  return status.sem_perm.__key;
+}
+
+int waiters(int id, int semaphore) { return semctl(id, semaphore, GETNCNT); }
+
+} // namespace
+
+TEST(SemaphoreSetTest, CreationLayout) {
+  int id;
+  {
+    SemaphoreSet set(3);
+    id = set.id();
+    EXPECT_EQ(set.count(), 3);
+    EXPECT_EQ(kernelSetSize(id), 5);
+    EXPECT_EQ(kernelSetKey(id) & SemaphoreSet::KEY_TAG_MASK, SemaphoreSet::KEY_TAG);
+    int expected[] = {0, 0, 0, 1, 1};
+    for (int i = 0; i < 5; i++) {
+      EXPECT_EQ(set.get(i), expected[i]) << i;
+    }
+    EXPECT_TRUE(set.isLastReference());
+    set.set(1, 7);
+    set.increase(1);
+    EXPECT_EQ(set.get(1), 8);
+    set.increase(0);
+    set.decrease(0);
+    EXPECT_EQ(set.get(0), 0);
+  }
+  EXPECT_FALSE(kernelSetExists(id));
+}
+
+TEST(SemaphoreSetTest, CopiesHoldReferences) {
+  SemaphoreSet set(1);
+  int id = set.id();
+  {
+    SemaphoreSet copy(set);
+    EXPECT_EQ(copy.id(), id);
+    EXPECT_EQ(set.get(1), 2);
+    EXPECT_FALSE(set.isLastReference());
+
+    SemaphoreSet other(2);
+    int otherId = other.id();
+    other = set;  // gives up its own set, which nobody else holds
+    EXPECT_FALSE(kernelSetExists(otherId));
+    EXPECT_EQ(other.id(), id);
+    EXPECT_EQ(other.count(), 1);
+    EXPECT_EQ(set.get(1), 3);
+
+    other = other;
+    EXPECT_EQ(set.get(1), 3);
+  }
+  EXPECT_TRUE(set.isLastReference());
+  set.release();
+  EXPECT_EQ(set.id(), -1);
+  EXPECT_FALSE(kernelSetExists(id));
+}
+
+// A forked child holds its own reference, which it gives back however it
+// ends; the last holder removes the kernel set, whichever process that is.
+TEST(SemaphoreSetTest, ForkedChildReferences) {
+  enum class End { KILLED, EXIT_NOW, PLAIN_EXIT };
+  for (End end : {End::KILLED, End::EXIT_NOW, End::PLAIN_EXIT}) {
+    SemaphoreSet set(1);
+    int id = set.id();
+    ChildProcess child(
+        [end] {
+          ChildProcess::tell('r');
+          ChildProcess::receive();
+          if (end == End::EXIT_NOW) {
+            System::exitNow(0);
+          }
+          _exit(0);  // the kernel's undo gives the reference back
+          return 0;
+        },
+        true);
+    ASSERT_EQ(child.await(), 'r');
+    EXPECT_EQ(set.get(1), 2);
+    if (end == End::KILLED) {
+      child.signal(SIGKILL);
+      EXPECT_EQ(child.finish().signal, SIGKILL);
+    } else {
+      child.send('x');
+      EXPECT_EQ(child.finish().code, 0);
+    }
+    EXPECT_TRUE(set.isLastReference());
+    set.release();
+    EXPECT_FALSE(kernelSetExists(id));
+  }
+
+  // The parent lets go first; the child, last, removes the set at its exit.
+  SemaphoreSet* set = new SemaphoreSet(2);
+  int id = set->id();
+  ChildProcess child(
+      [] {
+        ChildProcess::tell('r');
+        ChildProcess::receive();
+        System::exitNow(0);
+        return 0;
+      },
+      true);
+  ASSERT_EQ(child.await(), 'r');
+  delete set;
+  EXPECT_TRUE(kernelSetExists(id));
+  child.send('x');
+  EXPECT_EQ(child.finish().code, 0);
+  EXPECT_FALSE(kernelSetExists(id));
+}
+
+// decrease waits for another process's increase; SIGALRM every millisecond
+// (as the clock sends) neither ends that wait nor the parent's wait for the
+// child.
+TEST(SemaphoreSetTest, WaitsSurviveMillisecondAlarms) {
+  SemaphoreSet set(1);
+  volatile int* ticks = TestSupport::sharedCounters();
+  ticks[0] = ticks[1] = 0;
+  ChildProcess child([&set] {
+    TestSupport::startMillisecondAlarms(0);
+    pid_t waiter = Lib::ForkManager::instance().fork();
+    if (waiter == 0) {
+      TestSupport::startMillisecondAlarms(1);
+      set.decrease(0);
+      _exit(7);
+    }
+    int status = -1;
+    pid_t ended = Lib::ForkManager::instance().waitForChild(status);
+    std::cout << (ended == waiter) << " " << status;
+    return 0;
+  });
+  EXPECT_TRUE(TestSupport::eventually([&] {
+    return (waiters(set.id(), 0) == 1 && ticks[0] >= 20 && ticks[1] >= 20) || child.hasEnded();
+  }));
+  EXPECT_FALSE(child.hasEnded());
+  set.increase(0);
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "1 7");
+}
+
+// In an IPC namespace of its own with room for four sets: one held by this
+// process, one left behind by a killed process, one of another program that
+// looks alike and whose users are gone, and one under our key with no
+// reference that a live process touched last. Creating a fifth finds no
+// room, removes only the left-behind set and succeeds; a sixth fails.
+TEST(SemaphoreSetTest, NoRoomRemovesOnlyOrphanedSets) {
+  ChildProcess child([] {
+    if (unshare(CLONE_NEWIPC) != 0) {
+      return 77;
+    }
+    int limits = open("/proc/sys/kernel/sem", O_WRONLY);
+    if (limits < 0 || write(limits, "250 32000 32 4\n", 15) != 15) {
+      return 77;
+    }
+    close(limits);
+
+    SemaphoreSet live(1);
+
+    // Both shaped as ours (reference count 0, lock 1, operated on).
+    int foreign = semget(IPC_PRIVATE, 3, IPC_CREAT | 0600);
+    int touched = semget(SemaphoreSet::KEY_TAG | 0xFFFF, 3, IPC_CREAT | IPC_EXCL | 0600);
+    auto shape = [](int id) {
+      Argument one;
+      one.value = 1;
+      semctl(id, 2, SETVAL, one);
+      sembuf touch[2] = {{1, 1, 0}, {1, -1, 0}};
+      semop(id, touch, 2);
+    };
+    if (fork() == 0) {
+      shape(foreign);
+      _exit(0);
+    }
+    wait(nullptr);
+    shape(touched);
+
+    int orphanPipe[2];
+    if (pipe(orphanPipe) != 0) {
+      return 1;
+    }
+    if (fork() == 0) {
+      SemaphoreSet orphan(1);
+      int id = orphan.id();
+      if (write(orphanPipe[1], &id, sizeof(id)) != sizeof(id)) {
+        _exit(1);
+      }
+      raise(SIGKILL);
+    }
+    int orphanId = -1;
+    if (read(orphanPipe[0], &orphanId, sizeof(orphanId)) != sizeof(orphanId)) {
+      return 1;
+    }
+    wait(nullptr);
+    std::cout << "orphan there " << kernelSetExists(orphanId) << "\n";
+
+    SemaphoreSet fresh(2);
+    std::cout << "created " << (fresh.id() != -1) << "\n";
+    std::cout << "orphan there " << kernelSetExists(orphanId) << "\n";
+    std::cout << "foreign there " << kernelSetExists(foreign) << "\n";
+    std::cout << "touched by a live process there " << kernelSetExists(touched) << "\n";
+    std::cout << "live intact " << kernelSetExists(live.id()) << live.get(1) << live.get(2) << "\n";
+    try {
+      SemaphoreSet more(1);
+      std::cout << "no failure\n";
+    } catch (const Lib::SystemFailException& e) {
+      std::cout << e.message() << "\n";
+    }
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  if (result.code == 77) {
+    GTEST_SKIP() << "cannot make an IPC namespace with a lowered semaphore-set limit here";
+  }
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output,
+            "orphan there 1\ncreated 1\norphan there 0\nforeign there 1\n"
+            "touched by a live process there 1\nlive intact 111\n"
+            "Cannot create semaphore. error 28: No space left on device\n");
+}

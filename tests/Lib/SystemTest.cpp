@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+#include "Lib/System.hpp"
+#include "tests/Lib/ChildProcess.hpp"
+
+using TestSupport::ChildProcess;
+
+namespace {
+
+// The run as the signal reports see it; each child picks one.
+enum class RunKind { NO_OPTIONS, OPTIONS, OPTIONS_AND_STATISTICS, SPIDER };
+
+bool yes() { return true; }
+bool no() { return false; }
+std::string inputFile() { return "Problems/PUZ001-1.p"; }
+std::string problemName() { return "PUZ001-1"; }
+std::string testId() { return "t7"; }
+void printStatistics(std::ostream& out) { out << "STATISTICS\n"; }
+long long elapsed() { return 1234; }
+void noLock() {}
+void flush() { std::cout.flush(); }
+std::ostream& standardOutput() { return std::cout; }
+
+// Every child describes its run in full, whatever the global context of the
+// test program installed.
+void describeRun(RunKind run) {
+  System::Environment& e = System::environment;
+  e.lockOutput = &noLock;
+  e.unlockOutput = &flush;
+  e.outputStream = &standardOutput;
+  e.hasOptions = run == RunKind::NO_OPTIONS ? &no : &yes;
+  e.spiderMode = run == RunKind::SPIDER ? &yes : &no;
+  e.inputFile = &inputFile;
+  e.problemName = &problemName;
+  e.testId = &testId;
+  e.hasStatistics = run == RunKind::OPTIONS_AND_STATISTICS || run == RunKind::SPIDER ? &yes : &no;
+  e.printStatistics = &printStatistics;
+  e.elapsedMilliseconds = &elapsed;
+}
+
+void printExitMark() {
+  std::cout << "exit handlers ran\n";
+  std::cout.flush();
+}
+
+void blockSignals(std::initializer_list<int> signals, sigset_t& previous) {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int s : signals) {
+    sigaddset(&blocked, s);
+  }
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
+}
+
+} // namespace
+
+TEST(SystemTest, SignalNames) {
+  struct Case {
+    int number;
+    const char* name;
+  } cases[] = {{1, "SIGHUP"},   {2, "SIGINT"},          {3, "SIGQUIT"},         {6, "SIGABRT"},
+               {7, "SIGBUS"},   {8, "SIGFPE"},          {9, "UNKNOWN SIGNAL"},  {11, "SIGSEGV"},
+               {14, "UNKNOWN SIGNAL"}, {15, "SIGTERM"}, {24, "SIGXCPU"},       {0, "UNKNOWN SIGNAL"},
+               {25, "UNKNOWN SIGNAL"}, {-3, "UNKNOWN SIGNAL"}};
+  for (const Case& c : cases) {
+    EXPECT_STREQ(System::signalName(c.number), c.name) << c.number;
+  }
+}
+
+// The first SIGTERM, SIGQUIT or SIGXCPU reports and lets the run go on; the
+// second handled signal of any kind ends the process without a report, with
+// 3 once SIGINT came, else 2, running the exit handlers.
+TEST(SystemTest, FirstTerminationSignalReportsAndRunContinues) {
+  struct Case {
+    int first;
+    int second;
+    RunKind run;
+    const char* report;
+    int code;
+  } cases[] = {
+      {SIGTERM, SIGTERM, RunKind::NO_OPTIONS, "Aborted by signal SIGTERM\n", 2},
+      {SIGTERM, SIGTERM, RunKind::OPTIONS, "Aborted by signal SIGTERM on Problems/PUZ001-1.p\n", 2},
+      {SIGQUIT, SIGXCPU, RunKind::OPTIONS_AND_STATISTICS, "Aborted by signal SIGQUIT on Problems/PUZ001-1.p\n", 2},
+      {SIGXCPU, SIGINT, RunKind::OPTIONS, "Aborted by signal SIGXCPU on Problems/PUZ001-1.p\n", 3},
+      // (Not SIGSEGV as second signal: user-mode emulation, which takes host
+      // SIGSEGVs as guest faults, does not always deliver one sent by kill.)
+      {SIGTERM, SIGHUP, RunKind::SPIDER, "", 2},
+  };
+  for (const Case& c : cases) {
+    ChildProcess child([&c] {
+      describeRun(c.run);
+      System::setSignalHandlers();
+      System::addExitHandler(&printExitMark, 0);
+      sigset_t open;
+      blockSignals({c.first, c.second}, open);
+      sigdelset(&open, c.first);
+      sigdelset(&open, c.second);
+      ChildProcess::tell('r');
+      while (!System::signalHandled) {
+        sigsuspend(&open);
+      }
+      std::cout << "run goes on\n";
+      std::cout.flush();
+      ChildProcess::tell('a');
+      for (;;) {
+        sigsuspend(&open);
+      }
+      return 99;
+    });
+    ASSERT_EQ(child.await(), 'r');
+    child.signal(c.first);
+    ASSERT_EQ(child.await(), 'a');
+    child.signal(c.second);
+    ChildProcess::Result result = child.finish();
+    EXPECT_TRUE(result.exited) << c.first;
+    EXPECT_EQ(result.code, c.code) << c.first;
+    EXPECT_EQ(result.output, std::string(c.report) + "run goes on\nexit handlers ran\n") << c.first;
+  }
+}
+
+// A first SIGTERM while the program is blocked in a read does not make the
+// read fail: the handler is installed to restart it.
+TEST(SystemTest, TerminationSignalDoesNotBreakBlockedRead) {
+  ChildProcess child([] {
+    describeRun(RunKind::NO_OPTIONS);
+    System::setSignalHandlers();
+    ChildProcess::tell('r');
+    char c = ChildProcess::receive();
+    std::cout << "read " << c << " after signal " << System::signalHandled << "\n";
+    return 0;
+  });
+  ASSERT_EQ(child.await(), 'r');
+  // Wait until the child sleeps in its read, then interrupt it.
+  std::string stat = "/proc/" + std::to_string(child.pid()) + "/stat";
+  EXPECT_TRUE(TestSupport::eventually([&stat] {
+    std::ifstream in(stat);
+    std::string pid, name, state;
+    in >> pid >> name >> state;
+    return state == "S";
+  }));
+  child.signal(SIGTERM);
+  child.send('x');
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "Aborted by signal SIGTERM\nread x after signal 1\n");
+}
+
+// Fatal signals report (with the statistics when there are any), run the exit
+// handlers and end with 2, or 3 for SIGINT.
+TEST(SystemTest, FatalSignalsReportAndExit) {
+  struct Case {
+    int signal;
+    RunKind run;
+    const char* report;
+    int code;
+  } cases[] = {
+      {SIGINT, RunKind::OPTIONS_AND_STATISTICS, "Aborted by signal SIGINT on Problems/PUZ001-1.p\nSTATISTICS\n", 3},
+      {SIGSEGV, RunKind::OPTIONS_AND_STATISTICS, "Aborted by signal SIGSEGV on Problems/PUZ001-1.p\nSTATISTICS\n", 2},
+      {SIGHUP, RunKind::NO_OPTIONS, "Aborted by signal SIGHUP\n", 2},
+      {SIGFPE, RunKind::OPTIONS, "Aborted by signal SIGFPE\n", 2},
+      {SIGILL, RunKind::OPTIONS_AND_STATISTICS, "Aborted by signal SIGILL on Problems/PUZ001-1.p\nSTATISTICS\n", 2},
+      {SIGTRAP, RunKind::NO_OPTIONS, "Aborted by signal SIGTRAP\n", 2},
+      {SIGABRT, RunKind::NO_OPTIONS, "Aborted by signal SIGABRT\n", 2},
+      {SIGBUS, RunKind::NO_OPTIONS, "Aborted by signal SIGBUS\n", 2},
+      {SIGSEGV, RunKind::SPIDER, "! PUZ001-1 12 t7\n", 2},
+      {SIGINT, RunKind::SPIDER, "! PUZ001-1 12 t7\n", 3},
+  };
+  for (const Case& c : cases) {
+    ChildProcess child([&c] {
+      describeRun(c.run);
+      System::setSignalHandlers();
+      System::addExitHandler(&printExitMark, 1);
+      raise(c.signal);
+      std::cout << "not ended\n";
+      return 99;
+    });
+    ChildProcess::Result result = child.finish();
+    EXPECT_TRUE(result.exited) << System::signalName(c.signal);
+    EXPECT_EQ(result.code, c.code) << System::signalName(c.signal);
+    EXPECT_EQ(result.output, std::string(c.report) + "exit handlers ran\n") << System::signalName(c.signal);
+  }
+}
+
+TEST(SystemTest, SigintIgnoredWhileParentWaits) {
+  ChildProcess child([] {
+    describeRun(RunKind::OPTIONS_AND_STATISTICS);
+    System::setSignalHandlers();
+    System::ignoreSIGINT = true;
+    raise(SIGINT);
+    std::cout << "ignored " << System::interrupted << System::signalHandled << "\n";
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "ignored 00\n");
+}
+
+namespace {
+// Each flushes, as a handler that writes must: the process may end through
+// _exit right after the handlers.
+void handlerA() { std::cout << "a" << std::flush; }
+void handlerB() { std::cout << "b" << std::flush; }
+void handlerC() { std::cout << "c" << std::flush; }
+void handlerD() { std::cout << "d" << std::flush; }
+void handlerE() { std::cout << "e" << std::flush; }
+} // namespace
+
+// Priority 0 before 1 (and a priority beyond the table's first capacity
+// after them), newest first within a priority, once however often the
+// process tries to end.
+TEST(SystemTest, ExitHandlersRunOnceByPriority) {
+  enum class End { EXIT_NOW, ATEXIT_HOOK, FATAL_SIGNAL };
+  struct Case {
+    End end;
+    int code;
+  } cases[] = {{End::EXIT_NOW, 4}, {End::ATEXIT_HOOK, 5}, {End::FATAL_SIGNAL, 2}};
+  for (const Case& c : cases) {
+    ChildProcess child([&c] {
+      describeRun(RunKind::NO_OPTIONS);
+      System::setSignalHandlers();
+      System::addExitHandler(&handlerA, 1);
+      System::addExitHandler(&handlerB, 0);
+      System::addExitHandler(&handlerE, 6);
+      System::addExitHandler(&handlerC, 1);
+      System::addExitHandler(&handlerD, 0);
+      switch (c.end) {
+        case End::EXIT_NOW:
+          System::onExit();
+          std::cout << "|";
+          std::cout.flush();
+          System::exitNow(4);
+        case End::ATEXIT_HOOK:
+          std::exit(5);
+        case End::FATAL_SIGNAL:
+          raise(SIGHUP);
+      }
+      return 99;
+    });
+    ChildProcess::Result result = child.finish();
+    EXPECT_EQ(result.code, c.code);
+    std::string expected = c.end == End::EXIT_NOW ? "dbcae|" : c.end == End::FATAL_SIGNAL ? "Aborted by signal SIGHUP\ndbcae" : "dbcae";
+    EXPECT_EQ(result.output, expected);
+  }
+}
+
+TEST(SystemTest, InitHandlersHighestPriorityFirstThenAtOnce) {
+  ChildProcess child([] {
+    System::addInitHandler(&handlerA, 0);
+    System::addInitHandler(&handlerB, 30);
+    System::addInitHandler(&handlerC, 3);
+    System::addInitHandler(&handlerD, 3);
+    System::addInitHandler(&handlerE, 40);
+    std::cout << "|";
+    System::runInitHandlers();
+    std::cout << "|";
+    System::addInitHandler(&handlerA, 5);
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "|ebdca|a");
+}
+
+// In spider mode the status line is printed once per process, whoever asks;
+// outside spider mode never.
+TEST(SystemTest, SpiderLineAtMostOnce) {
+  for (RunKind run : {RunKind::SPIDER, RunKind::OPTIONS}) {
+    ChildProcess child([run] {
+      describeRun(run);
+      System::setSignalHandlers();
+      System::printSpiderLine('?');
+      System::printSpiderLine('+');
+      raise(SIGSEGV);
+      return 99;
+    });
+    ChildProcess::Result result = child.finish();
+    EXPECT_EQ(result.code, 2);
+    EXPECT_EQ(result.output,
+              run == RunKind::SPIDER ? "? PUZ001-1 12 t7\n" : "Aborted by signal SIGSEGV\n");
+  }
+}
+
+TEST(SystemTest, PathsAndCharacterReplacement) {
+  EXPECT_EQ(System::fileNameOf("Problems/PUZ/PUZ001-1.p"), "PUZ001-1.p");
+  EXPECT_EQ(System::fileNameOf("C:\\tptp\\a.p"), "a.p");
+  EXPECT_EQ(System::fileNameOf("mixed\\dir/b.p"), "b.p");
+  EXPECT_EQ(System::fileNameOf("plain.p"), "plain.p");
+  EXPECT_EQ(System::fileNameOf("dir/"), "");
+
+  // The buffer is reused: a shorter string after a longer one must not pick
+  // up the longer one's tail.
+  EXPECT_EQ(Lib::replaceChar("a.b.c.d.e.f", '.', '_'), "a_b_c_d_e_f");
+  EXPECT_EQ(Lib::replaceChar("x.y", '.', '/'), "x/y");
+  EXPECT_EQ(Lib::replaceChar("", '.', '/'), "");
+  EXPECT_EQ(Lib::replaceChar(std::string("n\0l", 3), '\0', '0'), "n0l");
+
+  EXPECT_EQ(System::getPID(), getpid());
+  EXPECT_GE(System::getNumberOfCores(), 1);
+  EXPECT_GT(System::getSystemMemory(), 0u);
+}
