@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #include "Lib/PoolAllocator.hpp"
 #include "Lib/PoolArray.hpp"
@@ -16,6 +17,9 @@ namespace Lib {
 // ensure(n) beyond the capacity replaces the array by exactly n fresh
 // value-initialised cells and drops the old contents without copying them;
 // within the capacity it keeps the array and only changes the size.
+// expand(n) beyond the capacity instead moves every cell into a new array of
+// max(n, 2 * capacity) cells, the added ones value-initialised; it is for
+// arrays that grow while keeping their contents.
 template <typename T>
 class DArray {
 public:
@@ -32,6 +36,20 @@ public:
       release(_array, _capacity);
       _array = fresh;
       _capacity = n;
+    }
+    _size = n;
+  }
+
+  void expand(size_t n) {
+    if (n > _capacity) {
+      size_t newCapacity = n > 2 * _capacity ? n : 2 * _capacity;
+      T* fresh = create(newCapacity);
+      for (size_t i = 0; i < _capacity; i++) {
+        fresh[i] = std::move(_array[i]);
+      }
+      release(_array, _capacity);
+      _array = fresh;
+      _capacity = newCapacity;
     }
     _size = n;
   }

@@ -44,3 +44,20 @@ TEST(DArrayTest, StartsEmptyAndGrowsFromNothing) {
     EXPECT_EQ(p, nullptr);
   }
 }
+
+TEST(DArrayTest, ExpandKeepsTheContentsAndZeroesTheNewCells) {
+  DArray<int> a(3);
+  for (size_t i = 0; i < 3; i++) {
+    a[i] = static_cast<int>(i) + 1;
+  }
+  a.expand(5);  // doubles the capacity to 6, more than asked
+  EXPECT_EQ(a.size(), 5u);
+  const int* cells = a.begin();
+  a.expand(6);
+  EXPECT_EQ(a.begin(), cells) << "growth within the doubled capacity moved the array";
+  a.expand(20);  // more than double: exactly the size asked
+  EXPECT_EQ(a.size(), 20u);
+  for (size_t i = 0; i < 20; i++) {
+    EXPECT_EQ(a[i], i < 3 ? static_cast<int>(i) + 1 : 0) << "cell " << i;
+  }
+}

@@ -1,0 +1,140 @@
+#include "SAT/DimacsIO.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <limits>
+
+#include "Lib/IteratorCore.hpp"
+#include "Lib/Stack.hpp"
+
+namespace SAT {
+
+namespace {
+
+// Hands out the clauses of a list once each, freeing every cell as it goes
+// and the cells not reached when dropped early.
+class ListDrainingCore : public Lib::IteratorCore<SATClause*> {
+public:
+  explicit ListDrainingCore(SATClauseList* list) : _list(list) {}
+  ~ListDrainingCore() override { SATClauseList::destroy(_list); }
+  bool hasNext() override { return SATClauseList::isNonEmpty(_list); }
+  SATClause* next() override { return SATClauseList::pop(_list); }
+
+private:
+  SATClauseList* _list;
+};
+
+[[noreturn]] void giveUp(const char* message) {
+  std::cout << message << std::flush;
+  std::exit(0);
+}
+
+unsigned maxVariableOf(const SATClause* clause, unsigned maxVar) {
+  for (unsigned i = 0; i < clause->length(); i++) {
+    if ((*clause)[i].var() > maxVar) {
+      maxVar = (*clause)[i].var();
+    }
+  }
+  return maxVar;
+}
+
+} // namespace
+
+void DimacsIO::writeHeader(std::ostream& out, unsigned maxVar, unsigned clauseCount) {
+  out << "p cnf " << maxVar << "  " << clauseCount << std::endl;
+}
+
+void DimacsIO::countClausesAndMaxVariable(SATClauseIterator clauses, unsigned& clauseCount, unsigned& maxVar) {
+  clauseCount = 0;
+  maxVar = 0;
+  while (clauses.hasNext()) {
+    maxVar = maxVariableOf(clauses.next(), maxVar);
+    clauseCount++;
+  }
+}
+
+void DimacsIO::writeClauses(SATClauseList* clauses, std::ostream& out) {
+  unsigned clauseCount = 0;
+  unsigned maxVar = 0;
+  for (SATClauseList* cell = clauses; SATClauseList::isNonEmpty(cell); cell = cell->tail()) {
+    maxVar = maxVariableOf(cell->head(), maxVar);
+    clauseCount++;
+  }
+  writeHeader(out, maxVar, clauseCount);
+  for (SATClauseList* cell = clauses; SATClauseList::isNonEmpty(cell); cell = cell->tail()) {
+    out << cell->head()->toDimacsString() << std::endl;
+  }
+  out << "0" << std::endl;
+}
+
+SATClauseIterator DimacsIO::readClauses(const char* fileName, unsigned& maxVar) {
+  SATClauseList* clauses;
+  if (fileName) {
+    std::ifstream file(fileName);
+    if (!file.good()) {
+      giveUp("Cannot open file\n");
+    }
+    clauses = readClauseList(file, maxVar);
+  } else {
+    if (!std::cin.good()) {
+      giveUp("Cannot open file\n");
+    }
+    clauses = readClauseList(std::cin, maxVar);
+  }
+  return SATClauseIterator(new ListDrainingCore(clauses));
+}
+
+SATClauseList* DimacsIO::readClauseList(std::istream& in, unsigned& maxVar) {
+  char c;
+  in >> c;
+  while (in && c == 'c') {
+    char comment[512];
+    in.getline(comment, sizeof(comment));
+    if (in.fail() && !in.eof()) {
+      // A comment longer than the buffer: drop the rest of its line.
+      in.clear();
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    in >> c;
+  }
+  char cnf[3];
+  in >> cnf[0] >> cnf[1] >> cnf[2];
+  unsigned clauseCount = 0;
+  in >> maxVar >> clauseCount;
+
+  SATClauseList* result = SATClauseList::empty();
+  Lib::Stack<int> literals(64);
+  unsigned read = 0;
+  while (read < clauseCount) {
+    int value;
+    if (!(in >> value)) {
+      // The input ended (or held something other than a number): inside a
+      // clause that is an error; after a complete clause the clauses read
+      // so far are the result.
+      if (literals.isNonEmpty()) {
+        SATClauseList::destroy(result);
+        giveUp("Invalid input\n");
+      }
+      break;
+    }
+    if (value != 0) {
+      literals.push(value);
+      continue;
+    }
+    SATClause* clause = SATClause::create(static_cast<unsigned>(literals.size()));
+    for (unsigned i = 0; i < literals.size(); i++) {
+      int d = literals[i];
+      unsigned var = d > 0 ? static_cast<unsigned>(d) : 0u - static_cast<unsigned>(d);
+      (*clause)[i] = SATLiteral(var, d > 0 ? 1 : 0);
+    }
+    clause->sortLiterals();
+    SATClauseList::push(clause, result);
+    literals.reset();
+    read++;
+  }
+  return result;
+}
+
+} // namespace SAT

@@ -1,0 +1,35 @@
+#ifndef SAT_DIMACSIO_HPP
+#define SAT_DIMACSIO_HPP
+
+#include <ostream>
+
+#include "SAT/SATClause.hpp"
+
+namespace SAT {
+
+// Reading and writing SAT clause sets as DIMACS CNF text. DIMACS variable k
+// is SAT variable k.
+class DimacsIO {
+public:
+  // "p cnf <largest variable>  <clauses>", one line per clause, then "0";
+  // each line flushed.
+  static void writeClauses(SATClauseList* clauses, std::ostream& out);
+
+  // Reads a DIMACS text from the named file, or from standard input for a
+  // null name; maxVar gets the problem line's variable count. The clause
+  // read last comes first; the clauses belong to the caller. An unopenable
+  // file or an input ending inside a clause ends the process (exit code 0)
+  // with "Cannot open file" or "Invalid input" on standard output.
+  static SATClauseIterator readClauses(const char* fileName, unsigned& maxVar);
+
+  // The two numbers of the problem line for the clauses drawn.
+  static void countClausesAndMaxVariable(SATClauseIterator clauses, unsigned& clauseCount, unsigned& maxVar);
+
+private:
+  static void writeHeader(std::ostream& out, unsigned maxVar, unsigned clauseCount);
+  static SATClauseList* readClauseList(std::istream& in, unsigned& maxVar);
+};
+
+} // namespace SAT
+
+#endif

@@ -1,0 +1,468 @@
+#include "SAT/TWLSolver.hpp"
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+#include "Lib/DHMap.hpp"
+#include "Lib/GlobalContext.hpp"
+
+namespace SAT {
+
+using Lib::Stack;
+
+static_assert(sizeof(TWLSolver::TrailEntry) == 8, "a trail entry is one 64-bit word");
+
+namespace {
+
+const unsigned TIME_CHECK_INTERVAL = 500;
+
+void swapLiterals(SATClause* clause, unsigned i, unsigned j) { std::swap((*clause)[i], (*clause)[j]); }
+
+} // namespace
+
+TWLSolver::TWLSolver()
+    : status(SATISFIABLE), trail(8), decisionVars(31), varCount(0), currentLevel(1) {}
+
+unsigned& TWLSolver::decisionCounter() {
+  static unsigned counter = 0;
+  return counter;
+}
+
+void TWLSolver::ensureVarCount(unsigned n) {
+  if (varCount >= n) {
+    return;
+  }
+  values.expand(n);
+  levels.expand(n);
+  reasons.expand(n);
+  for (unsigned v = varCount; v < n; v++) {
+    values[v] = AS_UNDEFINED;
+    levels[v] = 0;
+    reasons[v] = nullptr;
+  }
+  watchLists.expand(2 * static_cast<size_t>(n));
+  parkedClauses.expand(static_cast<size_t>(n) + 1);
+  varCount = n;
+}
+
+void TWLSolver::addClauses(SATClauseIterator clauses) {
+  if (status == UNSATISFIABLE) {
+    return;
+  }
+  try {
+    while (clauses.hasNext()) {
+      SATClause* clause = clauses.next();
+      if (clause->length() == 1) {
+        addUnitClause(clause);
+      } else {
+        addClause(clause);
+      }
+    }
+    search();
+  } catch (const UnsatException&) {
+    status = UNSATISFIABLE;
+  }
+}
+
+void TWLSolver::search() {
+  unsigned v;
+  while (chooseDecisionVariable(v)) {
+    currentLevel++;
+    decisionVars[currentLevel] = v;
+    values[v] = AS_TRUE;
+    levels[v] = currentLevel;
+    reasons[v] = nullptr;
+    trail.push(TrailEntry(v, true));
+    checkTimeLimit();
+
+    unsigned j = propagate(v);
+    unsigned x = v;
+    // On a conflict, undo to the level it names and flip the most recent
+    // decision that is still undone; repeat while the flip conflicts too.
+    while (j != currentLevel) {
+      backtrack(j);
+      while (values[x] == AS_TRUE) {
+        x = decisionVars[currentLevel];
+        backtrack(currentLevel - 1);
+      }
+      if (values[x] == AS_FALSE) {
+        break;
+      }
+      values[x] = AS_FALSE;
+      levels[x] = currentLevel;
+      reasons[x] = nullptr;
+      trail.push(TrailEntry(x));
+      unsigned y = x;
+      x = decisionVars[currentLevel];
+      j = propagate(y);
+    }
+  }
+}
+
+bool TWLSolver::chooseDecisionVariable(unsigned& var) {
+  size_t best = 0;
+  for (unsigned v = 0; v < varCount; v++) {
+    if (values[v] != AS_UNDEFINED) {
+      continue;
+    }
+    size_t count = watchLists[2 * v].size() + watchLists[2 * v + 1].size();
+    if (count > best) {
+      best = count;
+      var = v;
+    }
+  }
+  return best > 0;
+}
+
+void TWLSolver::checkTimeLimit() {
+  unsigned& counter = decisionCounter();
+  if (++counter < TIME_CHECK_INTERVAL) {
+    return;
+  }
+  counter = 0;
+  if (Lib::globalContext.timeLimitReached()) {
+    throw Lib::TimeLimitExceededException("The time limit exceeded");
+  }
+}
+
+void TWLSolver::assign(SATLiteral l, SATClause* reason) {
+  unsigned v = l.var();
+  values[v] = static_cast<AsgnVal>(l.polarity());
+  levels[v] = currentLevel;
+  reasons[v] = reason;
+  trail.push(TrailEntry(v));
+}
+
+void TWLSolver::addUnitClause(SATClause* clause) {
+  SATLiteral l = (*clause)[0];
+  unsigned v = l.var();
+  if (isFalse(l)) {
+    do {
+      backtrack(conflictLevel(clause));
+    } while (values[v] != AS_UNDEFINED);
+  }
+  levels[v] = 1;
+  reasons[v] = nullptr;
+  if (values[v] == AS_UNDEFINED) {
+    values[v] = static_cast<AsgnVal>(l.polarity());
+    trail.push(TrailEntry(v, false, true, true, 1));
+    backtrack(propagate(v));
+  } else {
+    trail.push(TrailEntry(v, false, true, false, 1));
+  }
+}
+
+unsigned TWLSolver::bringHighestFalseToSecond(SATClause* clause) {
+  unsigned best = 1;
+  for (unsigned i = 2; i < clause->length(); i++) {
+    if (levelOf((*clause)[i]) > levelOf((*clause)[best])) {
+      best = i;
+    }
+  }
+  swapLiterals(clause, 1, best);
+  return levelOf((*clause)[1]);
+}
+
+void TWLSolver::addClause(SATClause* clause) {
+  SATClause& c = *clause;
+  unsigned n = c.length();
+  unsigned found[2];
+  unsigned count = 0;
+  for (unsigned i = 0; i < n && count < 2; i++) {
+    if (!isFalse(c[i])) {
+      found[count++] = i;
+    }
+  }
+
+  if (count == 2) {
+    swapLiterals(clause, 0, found[0]);
+    swapLiterals(clause, 1, found[1]);
+    watch(clause);
+    return;
+  }
+
+  if (count == 1) {
+    swapLiterals(clause, 0, found[0]);
+    SATLiteral a = c[0];
+    unsigned b = bringHighestFalseToSecond(clause);
+    if (isTrue(a)) {
+      if (levelOf(a) <= b) {
+        watch(clause);
+      } else {
+        implyAtLowerLevel(clause);
+      }
+    } else if (b == currentLevel) {
+      assign(a, clause);
+      watch(clause);
+      backtrack(propagate(a.var()));
+    } else {
+      implyAtLowerLevel(clause);
+    }
+    return;
+  }
+
+  // Every literal is false. Put a high level first and the lowest level
+  // second, then undo the conflict until a literal is free again.
+  if (levelOf(c[0]) < levelOf(c[1])) {
+    swapLiterals(clause, 0, 1);
+  }
+  for (unsigned i = 2; i < n; i++) {
+    if (levelOf(c[i]) < levelOf(c[1])) {
+      swapLiterals(clause, 1, i);
+      if (levelOf(c[0]) < levelOf(c[1])) {
+        swapLiterals(clause, 0, 1);
+      }
+    }
+  }
+  for (;;) {
+    backtrack(conflictLevel(clause));
+    if (isUndefined(c[0])) {
+      break;
+    }
+    unsigned i = 1;
+    while (i < n && !isUndefined(c[i])) {
+      i++;
+    }
+    if (i < n) {
+      swapLiterals(clause, 0, i);
+      break;
+    }
+  }
+  if (!isUndefined(c[1])) {
+    for (unsigned i = 2; i < n; i++) {
+      if (isUndefined(c[i])) {
+        swapLiterals(clause, 1, i);
+        break;
+      }
+    }
+  }
+  if (isUndefined(c[1])) {
+    watch(clause);
+    return;
+  }
+  unsigned b = bringHighestFalseToSecond(clause);
+  if (b == currentLevel) {
+    assign(c[0], clause);
+    watch(clause);
+    backtrack(propagate(c[0].var()));
+  } else {
+    implyAtLowerLevel(clause);
+  }
+}
+
+void TWLSolver::implyAtLowerLevel(SATClause* clause) {
+  SATLiteral a = (*clause)[0];
+  unsigned v = a.var();
+  unsigned b = levelOf((*clause)[1]);
+  parkedClauses[b].push(clause);
+  reasons[v] = clause;
+  levels[v] = b;
+  if (isUndefined(a)) {
+    values[v] = static_cast<AsgnVal>(a.polarity());
+    trail.push(TrailEntry(v, false, true, true, b));
+    backtrack(propagate(v));
+  } else {
+    trail.push(TrailEntry(v, false, true, false, b));
+  }
+}
+
+void TWLSolver::watch(SATClause* clause) {
+  watchLists[(*clause)[0].content()].push(clause);
+  watchLists[(*clause)[1].content()].push(clause);
+}
+
+void TWLSolver::rewatchParked() {
+  Stack<SATClause*>& parked = parkedClauses[currentLevel];
+  while (parked.isNonEmpty()) {
+    watch(parked.pop());
+  }
+}
+
+void TWLSolver::removeWatch(Stack<SATClause*>& list, size_t index) {
+  list[index] = list.top();
+  list.pop();
+}
+
+unsigned TWLSolver::propagate(unsigned var) {
+  static Stack<unsigned> toDo(8);
+  toDo.reset();
+  toDo.push(var);
+  while (toDo.isNonEmpty()) {
+    unsigned w = toDo.pop();
+    unsigned falseLiteral = values[w] == AS_FALSE ? 2 * w + 1 : 2 * w;
+    Stack<SATClause*>& list = watchLists[falseLiteral];
+    // Walk from the top down; a removed entry is overwritten by the (already
+    // visited) top entry, so the walk meets no entry twice.
+    size_t index = list.size();
+    while (index > 0) {
+      index--;
+      SATClause* clause = list[index];
+      SATClause& c = *clause;
+      unsigned n = c.length();
+      bool satisfied = false;
+      unsigned lastFree = 0;
+      for (unsigned i = 0; i < n; i++) {
+        if (isTrue(c[i])) {
+          satisfied = true;
+          break;
+        }
+        if (isUndefined(c[i])) {
+          lastFree = i;
+        }
+      }
+      if (satisfied) {
+        continue;
+      }
+
+      if (isUndefined(c[0]) || isUndefined(c[1])) {
+        unsigned q = isUndefined(c[0]) ? 0 : 1;
+        if (lastFree <= 1) {
+          assign(c[q], clause);
+          toDo.push(c[q].var());
+        } else {
+          swapLiterals(clause, 1 - q, lastFree);
+          removeWatch(list, index);
+          watchLists[c[1 - q].content()].push(clause);
+        }
+        continue;
+      }
+
+      if (lastFree == 0) {
+        return conflictLevel(clause);
+      }
+      unsigned firstFree = 2;
+      while (!isUndefined(c[firstFree])) {
+        firstFree++;
+      }
+      if (firstFree == lastFree) {
+        assign(c[lastFree], clause);
+        toDo.push(c[lastFree].var());
+        continue;
+      }
+      SATLiteral other = c[0].var() == w ? c[1] : c[0];
+      removeWatch(list, index);
+      Stack<SATClause*>& otherList = watchLists[other.content()];
+      for (size_t k = otherList.size(); k > 0; k--) {
+        if (otherList[k - 1] == clause) {
+          removeWatch(otherList, k - 1);
+          break;
+        }
+      }
+      // A clause that watches the same literal twice loses two entries of
+      // this list; keep the walk inside the list.
+      index = std::min(index, list.size());
+      swapLiterals(clause, 0, firstFree);
+      swapLiterals(clause, 1, lastFree);
+      watch(clause);
+    }
+  }
+  return currentLevel;
+}
+
+unsigned TWLSolver::conflictLevel(SATClause* clause) {
+  static Lib::DHMap<unsigned, char> visited;
+  static Stack<SATClause*> toDo(8);
+  visited.reset();
+  toDo.reset();
+  toDo.push(clause);
+  unsigned result = 0;
+  while (toDo.isNonEmpty()) {
+    SATClause* d = toDo.pop();
+    for (unsigned i = 0; i < d->length(); i++) {
+      unsigned x = (*d)[i].var();
+      if (levels[x] <= result + 1 || visited.find(x)) {
+        continue;
+      }
+      visited.insert(x, 1);
+      if (reasons[x] == nullptr) {
+        result = std::max(result, levels[x] - 1);
+      } else if (reasons[x] != d) {
+        toDo.push(reasons[x]);
+      }
+    }
+  }
+  return result;
+}
+
+void TWLSolver::backtrack(unsigned target) {
+  static Lib::ZIArray<AsgnVal> savedValues(31);
+  // The lowest level of a kept out-of-order entry per variable; 0 for none.
+  static Lib::ZIArray<unsigned> keptLevels(31);
+  static Stack<TrailEntry> kept(8);
+  static Stack<unsigned> restored(8);
+
+  while (target != currentLevel) {
+    if (target == 0) {
+      throw UnsatException();
+    }
+    for (;;) {
+      TrailEntry e = trail.pop();
+      unsigned x = e.var;
+      if (e.outOfOrder && (keptLevels[x] == 0 || e.level < keptLevels[x])) {
+        kept.push(e);
+        keptLevels[x] = e.level;
+      }
+      if (values[x] != AS_UNDEFINED && !(e.outOfOrder && !e.ownsValue)) {
+        savedValues[x] = values[x];
+        values[x] = AS_UNDEFINED;
+      }
+      if (e.isDecision) {
+        currentLevel--;
+        rewatchParked();
+        break;
+      }
+    }
+    if (currentLevel != target) {
+      continue;
+    }
+    // Out-of-order values whose level survives go back on the trail.
+    while (kept.isNonEmpty()) {
+      TrailEntry e = kept.pop();
+      unsigned x = e.var;
+      if (keptLevels[x] < e.level) {
+        continue;
+      }
+      keptLevels[x] = 0;
+      if (e.level > currentLevel) {
+        continue;
+      }
+      TrailEntry entry(x, e.isDecision, e.level != currentLevel, e.ownsValue, e.level);
+      if (values[x] == AS_UNDEFINED) {
+        entry.ownsValue = 1;
+        values[x] = savedValues[x];
+        restored.push(x);
+      }
+      trail.push(entry);
+    }
+    while (restored.isNonEmpty()) {
+      target = std::min(target, propagate(restored.pop()));
+    }
+  }
+}
+
+bool TWLSolver::isFalsified(const SATClause* clause) const {
+  for (unsigned i = 0; i < clause->length(); i++) {
+    if (!isFalse((*clause)[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TWLSolver::printAssignment() {
+  for (unsigned v = 0; v < varCount; v++) {
+    std::cout << v << "\t";
+    if (values[v] == AS_UNDEFINED) {
+      std::cout << AS_UNDEFINED << "\n";
+      continue;
+    }
+    std::cout << values[v] << "\t" << levels[v];
+    if (reasons[v]) {
+      std::cout << "\t" << reasons[v]->toString() << "\t" << static_cast<const void*>(reasons[v]);
+    }
+    std::cout << "\n";
+  }
+}
+
+} // namespace SAT
