@@ -9,6 +9,7 @@
 
 namespace Kernel {
 
+class Formula;
 class Term;
 
 // The one process-wide owner of BDD nodes: it holds the two constants,
@@ -63,6 +64,43 @@ public:
   // when the answer is true.
   bool isLiteralNode(const BDDNode* node, unsigned& variable, bool& positive) const;
 
+  // Boolean operations. Each runs iteratively over scratch storage of its
+  // own that lives for the whole process, so none of them is re-entrant.
+  // All throw Lib::TimeLimitExceededException when the time limit has
+  // passed during a long computation (polled every 50,000 steps).
+  //
+  // a | b; the result is marked when a or b is, and so is every node made
+  // from a marked pair on the way.
+  BDDNode* disjunction(BDDNode* a, BDDNode* b);
+  // a & b; the result is marked when both a and b are.
+  BDDNode* conjunction(BDDNode* a, BDDNode* b);
+  // x | ~y; marks are left alone.
+  BDDNode* xOrNonY(BDDNode* x, BDDNode* y);
+  // Whether y implies x. A true answer carries y's mark over to x.
+  bool isImplied(BDDNode* x, BDDNode* y);
+
+  // Texts and formulas. Nodes testing a variable over two non-constant
+  // children are named "$bddnode" + number when first printed, and a line
+  // "BDD definition: " name " = " text is written for each name.
+  //
+  // Compact text: "$true", "$false", a name, or a small expression over
+  // variable names and the texts of the children.
+  std::string toString(BDDNode* node);
+  // The node's name, naming it first when it has none.
+  std::string getName(BDDNode* node);
+  // Definition lines are written at once while on and held back while off;
+  // switching on writes the held lines.
+  void setPrintDefinitions(bool on);
+  // The shared constant that stands for the node in formulas.
+  Term* constantFor(BDDNode* node);
+  // The constant formulas for the constants, else the "$bddEval" atom of
+  // the node's constant.
+  Formula* toFormula(BDDNode* node);
+  // The node as a TPTP formula over its variable names.
+  std::string toTPTPString(BDDNode* node);
+  // The same with variables written as prefix + number; names nothing.
+  std::string toTPTPStringWithPrefix(BDDNode* node, const std::string& prefix);
+
 private:
   friend class BDDManagerTestAccess;
 
@@ -96,6 +134,18 @@ private:
   BDDManager();
 
   static unsigned hashOf(const BDDNode* key);
+
+  enum ApplyOperation { APPLY_OR, APPLY_AND, APPLY_X_OR_NON_Y };
+  struct ApplyScratch;
+  // The shared iterative procedure of the three Boolean operations.
+  BDDNode* apply(ApplyOperation op, BDDNode* a, BDDNode* b, ApplyScratch& scratch);
+  // The result of a pair that needs no expansion, or null.
+  BDDNode* terminalResult(ApplyOperation op, BDDNode* a, BDDNode* b);
+
+  // Gives the node the next "$bddnode" name (unless it has one already)
+  // and writes its definition; returns the new name.
+  std::string assignName(BDDNode* node, const std::string& definition);
+  void emitDefinition(const std::string& line);
 
   // A node record taken in advance; makeNode fills it as its search key
   // and keeps it for the next call unless it became a new node.

@@ -4,6 +4,7 @@
 
 #include "Kernel/BDDManager.hpp"
 #include "Kernel/BDDNode.hpp"
+#include "Kernel/Formula.hpp"
 #include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/NonVariableIterator.hpp"
@@ -372,9 +373,10 @@ std::string Clause::splitsToString(SplitSet* splits) {
 
 std::string Clause::partsToString(BDDNode* prop) const {
   std::string result = literalsToString();
-  // A propositional part other than the false node is to be written here as
-  // " | " and its BDD text, once the BDD text forms exist.
-  (void)prop;
+  BDDManager* bdd = BDDManager::instance();
+  if (prop && !bdd->isFalse(prop)) {
+    result += " | " + bdd->toString(prop);
+  }
   if (splitCount() != 0) {
     result += " {" + splitsToString(_splits) + "}";
   }
@@ -392,6 +394,31 @@ std::string Clause::toString() const { return textOf(const_cast<Clause*>(this), 
 
 std::string Clause::contentToString() const { return partsToString(_prop); }
 
-std::string Clause::toTPTPString() const { return literalsToString(); }
+std::string Clause::toTPTPString() const {
+  // Split levels are not part of the TPTP text.
+  std::string text = literalsToString();
+  BDDManager* bdd = BDDManager::instance();
+  if (_prop && !bdd->isFalse(_prop)) {
+    text += " | " + bdd->toTPTPString(_prop);
+  }
+  return text;
+}
+
+// ------------------------------------------------------ as closed formula
+
+Formula* Clause::asClosedFormula(BDDNode* prop) {
+  // Each atom goes in front, so the last literal comes first.
+  FormulaList* disjuncts = nullptr;
+  for (unsigned i = 0; i < _length; i++) {
+    FormulaList::push(new AtomicFormula((*this)[i]), disjuncts);
+  }
+  BDDManager* bdd = BDDManager::instance();
+  if (prop && !bdd->isFalse(prop)) {
+    FormulaList::push(bdd->toFormula(prop), disjuncts);
+  }
+  return Formula::makeJunction(OR, disjuncts)->universalClosure();
+}
+
+Formula* Clause::asClosedFormula() { return asClosedFormula(_prop); }
 
 } // namespace Kernel

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Kernel/Clause.hpp"
+#include "Kernel/Formula.hpp"
 #include "Kernel/FormulaUnit.hpp"
 #include "Kernel/Inference.hpp"
 
@@ -37,6 +38,13 @@ std::string Unit::inferenceAsString() const {
     separator = ",";
   }
   return result + "]";
+}
+
+Formula* Unit::getFormula(BDDNode* prop) {
+  if (isClause()) {
+    return static_cast<Clause*>(this)->asClosedFormula(prop);
+  }
+  return static_cast<FormulaUnit*>(this)->formula()->universalClosure();
 }
 
 Color Unit::getColor() {

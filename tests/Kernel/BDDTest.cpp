@@ -1,5 +1,6 @@
 #include "Kernel/BDDManager.hpp"
 #include "Kernel/BDDNode.hpp"
+#include "Kernel/BDDTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,30 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "Kernel/Formula.hpp"
+#include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
+#include "Kernel/Term.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Shell/Options.hpp"
-
-namespace Kernel {
-
-// Fresh managers for tests that need one untouched by other tests, and a
-// view of the unique table and the spare node.
-class BDDManagerTestAccess {
-public:
-  // Like the process-wide one, a test manager is never destroyed: its nodes
-  // may be held by whatever a test still inspects.
-  static BDDManager* fresh() { return new BDDManager(); }
-  static unsigned capacity(const BDDManager* m) { return m->_uniqueTable.capacity; }
-  static unsigned count(const BDDManager* m) { return m->_uniqueTable.count; }
-  static unsigned threshold(const BDDManager* m) { return m->_uniqueTable.threshold; }
-  static const BDDNode* spare() { return BDDManager::s_spareNode; }
-};
-
-} // namespace Kernel
 
 using Kernel::BDDManager;
 using Kernel::BDDManagerTestAccess;
 using Kernel::BDDNode;
+using BDDTestSupport::BDDWithGlobals;
+using BDDTestSupport::OutputCapture;
 
 namespace {
 
@@ -47,32 +36,6 @@ T fieldAt(const BDDNode* node, size_t offset) {
   std::memcpy(&value, reinterpret_cast<const char*>(node) + offset, sizeof(value));
   return value;
 }
-
-// Installs options and a signature of its own in the global context for
-// the test's duration (the names of variables read both).
-class BDDWithGlobals : public ::testing::Test {
-protected:
-  void SetUp() override {
-    _savedOptions = Lib::globalContext.options;
-    _savedSignature = Lib::globalContext.signature;
-    Lib::globalContext.options = &options;
-    signature = new Kernel::Signature();
-    Lib::globalContext.signature = signature;
-  }
-  void TearDown() override {
-    Lib::globalContext.options = _savedOptions;
-    Lib::globalContext.signature = _savedSignature;
-    delete signature;
-  }
-
-  Shell::Options options;
-  Kernel::Signature* signature = nullptr;
-  BDDManager* m = BDDManagerTestAccess::fresh();
-
-private:
-  Shell::Options* _savedOptions = nullptr;
-  Kernel::Signature* _savedSignature = nullptr;
-};
 
 } // namespace
 
@@ -295,4 +258,224 @@ TEST_F(BDDWithGlobals, VariableNamesComeFromBoundPredicatesOrThePrefix) {
   options.setByLongName("name_prefix", "x");
   EXPECT_EQ(m->variableName(2), "$bddx2");
   EXPECT_EQ(m->variableName(3), "q");
+}
+
+// ------------------------------------------------------------------ texts
+
+TEST_F(BDDWithGlobals, CompactTextsOfNodesWithAConstantChild) {
+  BDDNode* t = m->trueNode();
+  BDDNode* f = m->falseNode();
+  BDDNode* p2 = m->atomic(2, true);
+  BDDNode* notP2 = m->atomic(2, false);
+  unsigned q = m->newVariable(signature->addPredicate("q", 0));
+  ASSERT_EQ(q, 3u);
+
+  struct Case {
+    BDDNode* node;
+    const char* text;
+  };
+  const Case cases[] = {
+      {t, "$true"},
+      {f, "$false"},
+      {p2, "$bdd2"},
+      {notP2, "~$bdd2"},
+      {m->makeNode(4, t, notP2), "($bdd4 | ~$bdd2)"},
+      {m->makeNode(4, p2, f), "($bdd4 & $bdd2)"},
+      {m->makeNode(4, f, p2), "(~$bdd4 & $bdd2)"},
+      {m->makeNode(4, p2, t), "(~$bdd4 | $bdd2)"},
+      {m->makeNode(5, m->makeNode(4, p2, f), t), "(~$bdd5 | ($bdd4 & $bdd2))"},
+      {m->atomic(3, false), "~q"},
+  };
+  OutputCapture output;
+  for (const Case& c : cases) {
+    EXPECT_EQ(m->toString(c.node), c.text);
+  }
+  EXPECT_EQ(output.text(), "");
+}
+
+TEST_F(BDDWithGlobals, NodesOverTwoCompositeChildrenAreNamedBottomUp) {
+  BDDNode* p1 = m->atomic(1, true);
+  BDDNode* p2 = m->atomic(2, true);
+  BDDNode* notP2 = m->atomic(2, false);
+  BDDNode* a = m->makeNode(3, p2, p1);
+  BDDNode* b = m->makeNode(3, p1, notP2);
+  BDDNode* top = m->makeNode(4, a, b);
+
+  OutputCapture output;
+  EXPECT_EQ(m->toString(top), "$bddnode3");
+  EXPECT_EQ(output.text(),
+            "BDD definition: $bddnode1 = ($bdd3 ? $bdd2 : $bdd1)\n"
+            "BDD definition: $bddnode2 = ($bdd3 ? $bdd1 : ~$bdd2)\n"
+            "BDD definition: $bddnode3 = ($bdd4 ? $bddnode1 : $bddnode2)\n");
+  // Each line whole inside an output section and flushed.
+  EXPECT_EQ(output.lineLog(), "LLL");
+
+  output.clear();
+  EXPECT_EQ(m->toString(top), "$bddnode3");
+  EXPECT_EQ(m->getName(top), "$bddnode3");
+  // A parent shows its named children by name.
+  EXPECT_EQ(m->toString(m->makeNode(5, top, p1)), "$bddnode4");
+  EXPECT_EQ(m->getName(a), "$bddnode1");
+  EXPECT_EQ(output.text(), "BDD definition: $bddnode4 = ($bdd5 ? $bddnode3 : $bdd1)\n");
+}
+
+TEST_F(BDDWithGlobals, GetNameNamesEvenALiteralNode) {
+  BDDNode* x = m->atomic(2, false);
+  OutputCapture output;
+  EXPECT_EQ(m->toString(x), "~$bdd2");
+  EXPECT_EQ(output.text(), "");
+  EXPECT_EQ(m->getName(x), "$bddnode1");
+  EXPECT_EQ(output.text(), "BDD definition: $bddnode1 = ~$bdd2\n");
+  // From now on every text shows the name.
+  EXPECT_EQ(m->toString(x), "$bddnode1");
+  EXPECT_EQ(m->toString(m->makeNode(3, m->trueNode(), x)), "($bdd3 | $bddnode1)");
+  EXPECT_EQ(m->getName(x), "$bddnode1");
+  EXPECT_EQ(output.text(), "BDD definition: $bddnode1 = ~$bdd2\n");
+}
+
+TEST_F(BDDWithGlobals, DefinitionsHeldWhilePrintingIsOff) {
+  BDDNode* p1 = m->atomic(1, true);
+  BDDNode* p2 = m->atomic(2, true);
+  BDDNode* a = m->makeNode(3, p2, p1);
+  BDDNode* top = m->makeNode(4, a, m->makeNode(3, p1, p2));
+
+  OutputCapture output;
+  m->setPrintDefinitions(false);
+  EXPECT_EQ(m->toString(top), "$bddnode3");
+  EXPECT_EQ(m->getName(p1), "$bddnode4");
+  EXPECT_EQ(output.text(), "");
+  m->setPrintDefinitions(false);
+  EXPECT_EQ(output.text(), "");
+
+  m->setPrintDefinitions(true);
+  EXPECT_EQ(output.text(),
+            "BDD definition: $bddnode1 = ($bdd3 ? $bdd2 : $bdd1)\n"
+            "BDD definition: $bddnode2 = ($bdd3 ? $bdd1 : $bdd2)\n"
+            "BDD definition: $bddnode3 = ($bdd4 ? $bddnode1 : $bddnode2)\n"
+            "BDD definition: $bddnode4 = $bdd1\n");
+  EXPECT_EQ(output.lineLog(), "LLLL");
+  output.clear();
+  m->setPrintDefinitions(true);
+  EXPECT_EQ(output.text(), "");
+  // Printing is on again: new definitions go out at once.
+  EXPECT_EQ(m->getName(p2), "$bddnode5");
+  EXPECT_EQ(output.text(), "BDD definition: $bddnode5 = $bdd2\n");
+}
+
+TEST_F(BDDWithGlobals, TPTPTexts) {
+  BDDNode* t = m->trueNode();
+  BDDNode* f = m->falseNode();
+  BDDNode* p3 = m->atomic(3, true);
+  BDDNode* notP3 = m->atomic(3, false);
+  unsigned bound = m->newVariable(signature->addPredicate("r", 0));
+  BDDNode* nested = m->makeNode(bound, p3, f);
+
+  EXPECT_EQ(m->toTPTPString(t), "$true");
+  EXPECT_EQ(m->toTPTPString(f), "$false");
+  EXPECT_EQ(m->toTPTPString(p3), "( ( $bdd3 => $true) & ( ~$bdd3 => $false ) )");
+  EXPECT_EQ(m->toTPTPString(nested),
+            "( ( r => ( ( $bdd3 => $true) & ( ~$bdd3 => $false ) )) & ( ~r => $false ) )");
+
+  const std::string prefix = "bddPred";
+  EXPECT_EQ(m->toTPTPStringWithPrefix(t, prefix), "$true");
+  EXPECT_EQ(m->toTPTPStringWithPrefix(f, prefix), "$false");
+  EXPECT_EQ(m->toTPTPStringWithPrefix(p3, prefix), "bddPred3");
+  EXPECT_EQ(m->toTPTPStringWithPrefix(notP3, prefix), "~bddPred3");
+  EXPECT_EQ(m->toTPTPStringWithPrefix(nested, prefix),
+            "( ( bddPred4 => bddPred3) & ( ~bddPred4 => $false ) )");
+  EXPECT_EQ(m->toTPTPStringWithPrefix(m->makeNode(5, t, notP3), prefix),
+            "( ( bddPred5 => $true) & ( ~bddPred5 => ~bddPred3 ) )");
+
+  // Neither form names nodes.
+  OutputCapture output;
+  BDDNode* composite = m->makeNode(5, p3, m->makeNode(4, notP3, p3));
+  m->toTPTPString(composite);
+  m->toTPTPStringWithPrefix(composite, prefix);
+  EXPECT_EQ(output.text(), "");
+  EXPECT_EQ(m->getName(p3), "$bddnode1");
+}
+
+// ---------------------------------------------------------------- formulas
+
+namespace {
+
+// The number of a symbol that must exist already.
+unsigned existingFunction(const std::string& name) {
+  bool added;
+  unsigned number = Lib::globalContext.signature->addFunction(name, 0, added);
+  EXPECT_FALSE(added) << name;
+  return number;
+}
+
+unsigned existingPredicate(const std::string& name, unsigned arity) {
+  bool added;
+  unsigned number = Lib::globalContext.signature->addPredicate(name, arity, added);
+  EXPECT_FALSE(added) << name;
+  return number;
+}
+
+} // namespace
+
+TEST_F(BDDWithGlobals, ConstantsStandForNodesAndAvoidTakenNames) {
+  BDDNode* x = m->atomic(2, false);
+  BDDNode* y = m->atomic(2, true);
+  signature->addFunction("$bddnode1", 0);
+  signature->addFunction("$bddnode2", 0);
+  signature->addFunction("$bddnode2_1", 0);
+
+  OutputCapture output;
+  Kernel::Term* cx = m->constantFor(x);
+  EXPECT_EQ(cx->functor(), existingFunction("$bddnode1_1"));
+  EXPECT_EQ(cx->arity(), 0u);
+  EXPECT_EQ(m->constantFor(x), cx);
+  EXPECT_EQ(m->toString(x), "$bddnode1_1");
+  EXPECT_EQ(m->getName(x), "$bddnode1_1");
+
+  Kernel::Term* cy = m->constantFor(y);
+  EXPECT_EQ(cy->functor(), existingFunction("$bddnode2_1_1"));
+  EXPECT_EQ(output.text(),
+            "BDD definition: $bddnode1 = ~$bdd2\n"
+            "Name collision, BDD node now uses name $bddnode1_1\n"
+            "BDD definition: $bddnode2 = $bdd2\n"
+            "Name collision, BDD node now uses name $bddnode2_1_1\n");
+
+  // A free name is taken as it is, and the constant is the shared one.
+  output.clear();
+  BDDNode* z = m->atomic(3, true);
+  Kernel::Term* cz = m->constantFor(z);
+  EXPECT_EQ(cz->functor(), existingFunction("$bddnode3"));
+  EXPECT_EQ(Kernel::Term::create(cz->functor(), 0, nullptr), cz);
+  EXPECT_EQ(output.text(), "BDD definition: $bddnode3 = $bdd3\n");
+}
+
+TEST_F(BDDWithGlobals, FormulasOfNodes) {
+  Kernel::Formula* t = m->toFormula(m->trueNode());
+  Kernel::Formula* f = m->toFormula(m->falseNode());
+  EXPECT_EQ(t->connective(), Kernel::TRUE);
+  EXPECT_EQ(f->connective(), Kernel::FALSE);
+  EXPECT_EQ(m->toFormula(m->trueNode()), t);
+  EXPECT_EQ(m->toFormula(m->falseNode()), f);
+  // The constants need no predicate.
+  bool added;
+  signature->addPredicate("$bddEval", 1, added);
+  EXPECT_TRUE(added);
+
+  OutputCapture output;
+  BDDNode* x = m->atomic(4, true);
+  Kernel::Formula* first = m->toFormula(x);
+  Kernel::Formula* second = m->toFormula(x);
+  ASSERT_EQ(first->connective(), Kernel::LITERAL);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->literal(), second->literal());
+  EXPECT_EQ(first->literal()->functor(), existingPredicate("$bddEval_1", 1));
+  EXPECT_TRUE(first->literal()->polarity());
+  EXPECT_EQ(first->literal()->nthArgument(0)->term(), m->constantFor(x));
+  EXPECT_EQ(m->toFormula(m->atomic(4, false))->literal()->functor(), first->literal()->functor());
+}
+
+TEST_F(BDDWithGlobals, TheEvaluationPredicateIsNamedPlainlyWhenFree) {
+  OutputCapture output;
+  Kernel::Formula* formula = m->toFormula(m->atomic(1, true));
+  EXPECT_EQ(formula->literal()->functor(), existingPredicate("$bddEval", 1));
+  EXPECT_EQ(output.text(), "BDD definition: $bddnode1 = $bdd1\n");
 }

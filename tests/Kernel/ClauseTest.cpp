@@ -11,6 +11,7 @@
 #include "Kernel/BDDNode.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseTestSupport.hpp"
+#include "Kernel/Formula.hpp"
 #include "Kernel/FormulaUnit.hpp"
 #include "Kernel/Inference.hpp"
 #include "Kernel/SplitSet.hpp"
@@ -634,6 +635,130 @@ TEST(ClauseTest, FromStackKeepsOrderAndStartsClean) {
   EXPECT_EQ(COLOR_INVALID, c->color());
   EXPECT_EQ(COLOR_INVALID, c->inheritedColor());
   discard(c);
+}
+
+// ------------------------------------------- propositional part in texts
+
+TEST(ClauseTest, TextsShowAPropositionalPart) {
+  TermTestSupport::ensureGlobals();
+  OptionsGuard options;
+  BDDManager* bdd = BDDManager::instance();
+  NumberGuard numbers(3);
+  Clause* r = clause({lit(true, "r")});
+  Clause* empty =
+      Clause::fromStack(Lib::Stack<Literal*>(), Unit::AXIOM, new Inference(Inference::INPUT));
+
+  r->initProp(bdd->atomic(901, false));
+  EXPECT_EQ("3. r | ~$bdd901 (0:1) [input]", r->toString());
+  EXPECT_EQ("r | ~$bdd901", r->contentToString());
+  // Another part given to textOf replaces the clause's own.
+  EXPECT_EQ("3. r | $bdd902 (0:1) [input]", Clause::textOf(r, bdd->atomic(902, true)));
+  EXPECT_EQ("3. r (0:1) [input]", Clause::textOf(r, bdd->falseNode()));
+  // The true node is a part too.
+  EXPECT_EQ("3. r | $true (0:1) [input]", Clause::textOf(r, bdd->trueNode()));
+
+  EXPECT_EQ("r | ( ( $bdd901 => $false) & ( ~$bdd901 => $true ) )", r->toTPTPString());
+
+  SplitSet* levels = splitSet({1, 4});
+  r->setSplits(levels);
+  EXPECT_EQ("3. r | ~$bdd901 {1, 4} (0:1) [input]", r->toString());
+  EXPECT_EQ("r | ( ( $bdd901 => $false) & ( ~$bdd901 => $true ) )", r->toTPTPString());
+  EXPECT_EQ("r | ~$bdd901 {1, 4}", r->contentToString());
+
+  empty->initProp(bdd->atomic(902, true));
+  EXPECT_EQ("4. $false | $bdd902 (0:0) [input]", empty->toString());
+
+  discard(empty);
+  discard(r);
+  levels->destroy();
+}
+
+// ------------------------------------------------------- closed formulas
+
+TEST(ClauseTest, AsClosedFormula) {
+  TermTestSupport::ensureGlobals();
+  OptionsGuard options;
+  BDDManager* bdd = BDDManager::instance();
+  Literal* p = lit(true, "p", {var(0)});
+  Literal* q = lit(false, "q", {var(1), app("a")});
+  Clause* empty =
+      Clause::fromStack(Lib::Stack<Literal*>(), Unit::AXIOM, new Inference(Inference::INPUT));
+  Clause* one = clause({p});
+  Clause* two = clause({p, q});
+
+  // No literals and no part, or the false part: the formula false.
+  for (BDDNode* none : {static_cast<BDDNode*>(nullptr), bdd->falseNode()}) {
+    Formula* f = empty->asClosedFormula(none);
+    EXPECT_EQ(f->connective(), FALSE);
+  }
+  // One literal: its atom, closed.
+  Formula* f1 = one->asClosedFormula(nullptr);
+  ASSERT_EQ(f1->connective(), FORALL);
+  ASSERT_EQ(f1->qarg()->connective(), LITERAL);
+  EXPECT_EQ(f1->qarg()->literal(), p);
+  EXPECT_EQ(f1->toString(), "! [X0] : p(X0)");
+  // The last literal comes first.
+  Formula* f2 = two->asClosedFormula(bdd->falseNode());
+  ASSERT_EQ(f2->connective(), FORALL);
+  ASSERT_EQ(f2->qarg()->connective(), OR);
+  EXPECT_EQ(f2->qarg()->args()->head()->literal(), q);
+  EXPECT_EQ(f2->toString(), "! [X1,X0] : (~q(X1,a) | p(X0))");
+
+  // A part goes in front of the literals, as its $bddEval atom; naming the
+  // node for its constant writes the name's definition.
+  BDDNode* part = bdd->atomic(903, true);
+  testing::internal::CaptureStdout();
+  Formula* withPart = two->asClosedFormula(part);
+  std::string written = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(written.substr(0, 24), "BDD definition: $bddnode") << written;
+  EXPECT_EQ(written.substr(written.size() - 11), " = $bdd903\n") << written;
+  ASSERT_EQ(withPart->connective(), FORALL);
+  FormulaList* args = withPart->qarg()->args();
+  ASSERT_EQ(FormulaList::length(args), 3u);
+  ASSERT_EQ(args->head()->connective(), LITERAL);
+  EXPECT_EQ(args->head()->literal(), bdd->toFormula(part)->literal());
+  EXPECT_EQ(args->tail()->head()->literal(), q);
+  EXPECT_EQ(args->tail()->tail()->head()->literal(), p);
+  // Without literals the atom is the whole (ground) formula.
+  Formula* onlyPart = empty->asClosedFormula(part);
+  ASSERT_EQ(onlyPart->connective(), LITERAL);
+  EXPECT_EQ(onlyPart->literal(), args->head()->literal());
+  // The true part is the formula true.
+  Formula* withTrue = one->asClosedFormula(bdd->trueNode());
+  EXPECT_EQ(withTrue->toString(), "! [X0] : (true | p(X0))");
+
+  // The overload without a part takes the clause's own, and so does
+  // getFormula with it.
+  one->initProp(part);
+  Formula* own = one->asClosedFormula();
+  ASSERT_EQ(own->connective(), FORALL);
+  EXPECT_EQ(own->qarg()->args()->head()->literal(), args->head()->literal());
+  Formula* viaUnit = static_cast<Unit*>(two)->getFormula(nullptr);
+  EXPECT_EQ(viaUnit->toString(), f2->toString());
+  Formula* viaUnitWithPart = static_cast<Unit*>(one)->getFormula(bdd->falseNode());
+  EXPECT_EQ(viaUnitWithPart->toString(), "! [X0] : p(X0)");
+
+  for (Clause* c : {two, one, empty}) {
+    discard(c);
+  }
+}
+
+TEST(ClauseTest, GetFormulaOfAFormulaUnitClosesItsFormula) {
+  TermTestSupport::ensureGlobals();
+  Formula* open = new AtomicFormula(lit(true, "p", {var(0)}));
+  FormulaUnit* openUnit = new FormulaUnit(open, new Inference(Inference::INPUT), Unit::AXIOM);
+  Formula* closed = openUnit->getFormula(BDDManager::instance()->atomic(904, true));
+  ASSERT_EQ(closed->connective(), FORALL);
+  EXPECT_EQ(closed->qarg(), open);
+  EXPECT_EQ(closed->toString(), "! [X0] : p(X0)");
+
+  Formula* ground = new AtomicFormula(lit(true, "p", {app("a")}));
+  FormulaUnit* groundUnit = new FormulaUnit(ground, new Inference(Inference::INPUT), Unit::AXIOM);
+  EXPECT_EQ(groundUnit->getFormula(nullptr), ground);
+  EXPECT_EQ(openUnit->formula(), open);
+
+  openUnit->destroy();
+  groundUnit->destroy();
 }
 
 } // namespace
