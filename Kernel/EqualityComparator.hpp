@@ -1,0 +1,66 @@
+#ifndef KERNEL_EQUALITY_COMPARATOR_HPP
+#define KERNEL_EQUALITY_COMPARATOR_HPP
+
+#include "Kernel/Literal.hpp"
+#include "Kernel/Ordering.hpp"
+#include "Kernel/TermList.hpp"
+#include "Lib/PoolAllocator.hpp"
+
+namespace Kernel {
+
+// Compares two equality literals s1 = t1 and s2 = t2 as the multisets
+// {s1, t1} and {s2, t2} under the owning ordering's term comparison, with as
+// few term comparisons as transitivity allows (at most four, none when the
+// literals share a side), and passing on the weak answers GREATER_EQ and
+// LESS_EQ.
+//
+// The four sides are scratch, overwritten by every comparison, so the
+// comparison is not re-entrant; the term comparisons it asks for never come
+// back to it.
+class EqualityComparator {
+public:
+  USE_POOL_ALLOCATOR(EqualityComparator)
+
+  explicit EqualityComparator(Ordering& ordering) : _ordering(ordering) {}
+  EqualityComparator(const EqualityComparator&) = delete;
+  EqualityComparator& operator=(const EqualityComparator&) = delete;
+
+  Ordering::Result compare(Literal* l1, Literal* l2);
+
+private:
+  using Result = Ordering::Result;
+
+  Result cmp(TermList a, TermList b) { return _ordering.compareTerms(a, b); }
+
+  // The procedure once no side of the first literal is a side of the
+  // second; by the answer for s1 against s2.
+  Result compareDisjoint();
+  // s1 > s2, s1 >= s2, s1 and s2 incomparable.
+  Result firstGreater();
+  Result firstGreaterOrEqual();
+  Result firstIncomparable();
+  // The two literals' roles exchanged (s2, t2 become s1, t1 and back).
+  void exchange();
+
+  // By cmp(x, y): `strict` for GREATER, `weak` for GREATER_EQ.
+  Result strictOrWeak(TermList x, TermList y, Result strict, Result weak);
+  // By cmp(x, y): `result` for GREATER or GREATER_EQ.
+  Result atLeast(TermList x, TermList y, Result result);
+  // By cmp(x, y): `result` for GREATER.
+  Result onlyGreater(TermList x, TermList y, Result result);
+  // Every other answer of these helpers is INCOMPARABLE, except EQUAL,
+  // which no ordering of the system gives for the two different terms
+  // compared there: it is taken as the two sides being the same, and the
+  // other two sides decide.
+  Result afterEqualSides(TermList x, TermList y);
+
+  TermList _s1;
+  TermList _t1;
+  TermList _s2;
+  TermList _t2;
+  Ordering& _ordering;
+};
+
+} // namespace Kernel
+
+#endif

@@ -1,0 +1,7 @@
+#include "Shell/EqualityProxyTransformer.hpp"
+
+namespace Shell {
+
+unsigned EqualityProxyTransformer::proxyPredicateNumber = 0;
+
+} // namespace Shell
