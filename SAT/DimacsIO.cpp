@@ -13,19 +13,6 @@ namespace SAT {
 
 namespace {
 
-// Hands out the clauses of a list once each, freeing every cell as it goes
-// and the cells not reached when dropped early.
-class ListDrainingCore : public Lib::IteratorCore<SATClause*> {
-public:
-  explicit ListDrainingCore(SATClauseList* list) : _list(list) {}
-  ~ListDrainingCore() override { SATClauseList::destroy(_list); }
-  bool hasNext() override { return SATClauseList::isNonEmpty(_list); }
-  SATClause* next() override { return SATClauseList::pop(_list); }
-
-private:
-  SATClauseList* _list;
-};
-
 [[noreturn]] void giveUp(const char* message) {
   std::cout << message << std::flush;
   std::exit(0);
@@ -83,7 +70,7 @@ SATClauseIterator DimacsIO::readClauses(const char* fileName, unsigned& maxVar) 
     }
     clauses = readClauseList(std::cin, maxVar);
   }
-  return SATClauseIterator(new ListDrainingCore(clauses));
+  return drainingIterator(clauses);
 }
 
 SATClauseList* DimacsIO::readClauseList(std::istream& in, unsigned& maxVar) {

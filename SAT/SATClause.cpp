@@ -9,6 +9,23 @@
 
 namespace SAT {
 
+namespace {
+
+class ListDrainingCore : public Lib::IteratorCore<SATClause*> {
+public:
+  explicit ListDrainingCore(SATClauseList* list) : _list(list) {}
+  ~ListDrainingCore() override { SATClauseList::destroy(_list); }
+  bool hasNext() override { return SATClauseList::isNonEmpty(_list); }
+  SATClause* next() override { return SATClauseList::pop(_list); }
+
+private:
+  SATClauseList* _list;
+};
+
+} // namespace
+
+SATClauseIterator drainingIterator(SATClauseList* list) { return SATClauseIterator(new ListDrainingCore(list)); }
+
 static_assert(sizeof(SATClause) == sizeof(uint32_t), "the header of a SAT clause is one word");
 static_assert(sizeof(SATLiteral) == sizeof(uint32_t), "a SAT literal is one word");
 

@@ -54,6 +54,11 @@ private:
 typedef Lib::VirtualIterator<SATClause*> SATClauseIterator;
 typedef Lib::List<SATClause*> SATClauseList;
 
+// Hands out the clauses of a list once each, freeing every list cell as it
+// goes and the cells not reached when dropped early; the clauses themselves
+// pass to the consumer.
+SATClauseIterator drainingIterator(SATClauseList* list);
+
 std::ostream& operator<<(std::ostream& out, const SATClause& clause);
 std::ostream& operator<<(std::ostream& out, SATLiteral literal);
 
