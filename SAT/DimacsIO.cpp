@@ -2,10 +2,15 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <istream>
 #include <limits>
+#include <queue>
+#include <vector>
 
+#include "Kernel/Clause.hpp"
+#include "Kernel/Literal.hpp"
 #include "Lib/IteratorCore.hpp"
 #include "Lib/Stack.hpp"
 
@@ -53,6 +58,52 @@ void DimacsIO::writeClauses(SATClauseList* clauses, std::ostream& out) {
   for (SATClauseList* cell = clauses; SATClauseList::isNonEmpty(cell); cell = cell->tail()) {
     out << cell->head()->toDimacsString() << std::endl;
   }
+  out << "0" << std::endl;
+}
+
+void DimacsIO::writeGrounding(const Lib::MapToLIFO<Kernel::Clause*, SATClause*>& groundings,
+                              const LiteralToVariableMap& variables, std::ostream& out) {
+  unsigned clauseCount = 0;
+  unsigned maxVar = 0;
+  for (auto keys = groundings.keys(); keys.hasNext();) {
+    for (SATClauseList* cell = groundings.values(keys.next()); cell; cell = cell->tail()) {
+      maxVar = maxVariableOf(cell->head(), maxVar);
+      clauseCount++;
+    }
+  }
+  writeHeader(out, maxVar, clauseCount);
+
+  // Signed variable value -> first-order literal.
+  Lib::DHMap<int, Kernel::Literal*> inverse;
+  for (Lib::DHMap<Kernel::Literal*, int>::ItemIterator items(variables.map); items.hasNext();) {
+    std::pair<Kernel::Literal*, int> item = items.next();
+    inverse.insert(item.second, item.first);
+  }
+
+  for (auto keys = groundings.keys(); keys.hasNext();) {
+    Kernel::Clause* clause = keys.next();
+    SATClauseList* sats = groundings.values(clause);
+    // Each distinct variable once, ascending.
+    std::priority_queue<unsigned, std::vector<unsigned>, std::greater<unsigned>> heap;
+    for (SATClauseList* cell = sats; cell; cell = cell->tail()) {
+      for (unsigned i = 0; i < cell->head()->length(); i++) {
+        heap.push((*cell->head())[i].var());
+      }
+    }
+    while (!heap.empty()) {
+      unsigned v = heap.top();
+      while (!heap.empty() && heap.top() == v) {
+        heap.pop();
+      }
+      Kernel::Literal* const* literal = inverse.findPtr(static_cast<int>(v));
+      out << "% " << v << ": " << (literal ? (*literal)->toString() : std::string()) << std::endl;
+    }
+    out << "% Grounding " << clause->literalsToString() << std::endl;
+    for (SATClauseList* cell = sats; cell; cell = cell->tail()) {
+      out << cell->head()->toDimacsString() << std::endl;
+    }
+  }
+  out << "%" << std::endl;
   out << "0" << std::endl;
 }
 

@@ -3,6 +3,8 @@
 
 #include <ostream>
 
+#include "Lib/MapToLIFO.hpp"
+#include "SAT/LiteralToVariableMap.hpp"
 #include "SAT/SATClause.hpp"
 
 namespace SAT {
@@ -14,6 +16,14 @@ public:
   // "p cnf <largest variable>  <clauses>", one line per clause, then "0";
   // each line flushed.
   static void writeClauses(SATClauseList* clauses, std::ostream& out);
+
+  // The SAT clauses made from first-order clauses, grouped by their clause:
+  // the header, then per clause "% v: literal" for each of its variables in
+  // ascending order, "% Grounding " and the clause's literals, and its SAT
+  // clauses as DIMACS lines; then "%" and "0". `variables` numbered the SAT
+  // variables, so every variable used has a positive entry there.
+  static void writeGrounding(const Lib::MapToLIFO<Kernel::Clause*, SATClause*>& groundings,
+                             const LiteralToVariableMap& variables, std::ostream& out);
 
   // Reads a DIMACS text from the named file, or from standard input for a
   // null name; maxVar gets the problem line's variable count. The clause
