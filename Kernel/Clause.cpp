@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Kernel/BDDManager.hpp"
+#include "Kernel/BDDToCNF.hpp"
 #include "Kernel/BDDNode.hpp"
 #include "Kernel/Formula.hpp"
 #include "Kernel/Inference.hpp"
@@ -14,8 +15,12 @@
 #include "Kernel/VariableIterator.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/PersistentIterator.hpp"
+#include "Lib/PointerIterator.hpp"
 #include "Lib/PoolAllocator.hpp"
+#include "Lib/Stack.hpp"
 #include "Lib/UniquePersistentIterator.hpp"
+#include "SAT/SATClause.hpp"
 #include "Saturation/PassiveClauseContainer.hpp"
 #include "Shell/Options.hpp"
 
@@ -402,6 +407,42 @@ std::string Clause::toTPTPString() const {
     text += " | " + bdd->toTPTPString(_prop);
   }
   return text;
+}
+
+Lib::VirtualIterator<std::string> Clause::propositionalTexts() const {
+  BDDManager* bdd = BDDManager::instance();
+  if (bdd->isTrue(_prop)) {
+    return Lib::VirtualIterator<std::string>::getEmpty();
+  }
+  Lib::Stack<std::string> texts(8);
+  if (bdd->isFalse(_prop)) {
+    texts.push(literalsToString());
+  } else {
+    static BDDToCNF clausifier(true, false);
+    static Lib::Stack<SAT::SATClause*> satClauses(8);
+    std::string prefix = _length == 0 ? std::string() : literalsToString() + " | ";
+    satClauses.reset();
+    clausifier.clausify(_prop, satClauses);
+    for (SAT::SATClause* satClause : satClauses) {
+      std::string text = prefix;
+      for (unsigned i = 0; i < satClause->length(); i++) {
+        SAT::SATLiteral literal = (*satClause)[i];
+        if (i > 0) {
+          text += " | ";
+        }
+        if (!literal.polarity()) {
+          text += "~";
+        }
+        std::string name;
+        text += bdd->getVariableName(literal.var(), name) ? name : bdd->variableName(literal.var());
+      }
+      texts.push(text);
+      SAT::SATClause::destroy(satClause);
+    }
+    satClauses.reset();
+  }
+  return Lib::VirtualIterator<std::string>(
+      new Lib::PersistentIterator<std::string>(Lib::PointerIterator<std::string>(texts.begin(), texts.end())));
 }
 
 // ------------------------------------------------------ as closed formula

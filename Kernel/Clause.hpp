@@ -159,6 +159,9 @@ public:
   // Texts.
   // The literals joined by " | ", "$false" without literals.
   std::string literalsToString() const;
+  // One text per clause of the CNF of the propositional part (which must be
+  // set): the literals, then the SAT clause over the BDD variables' names.
+  Lib::VirtualIterator<std::string> propositionalTexts() const;
   // Number, ". ", literals, the propositional and split parts, age and
   // weight, and the inference.
   static std::string textOf(Clause* c, BDDNode* prop);

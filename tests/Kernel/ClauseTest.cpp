@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -658,6 +662,23 @@ TEST(ClauseTest, TextsShowAPropositionalPart) {
   EXPECT_EQ("3. r | $true (0:1) [input]", Clause::textOf(r, bdd->trueNode()));
 
   EXPECT_EQ("r | ( ( $bdd901 => $false) & ( ~$bdd901 => $true ) )", r->toTPTPString());
+
+  auto texts = [](const Clause* c) {
+    std::vector<std::string> all;
+    for (auto it = c->propositionalTexts(); it.hasNext();) {
+      all.push_back(it.next());
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  EXPECT_EQ(texts(r), std::vector<std::string>{"r | ~$bdd901"});
+  r->initProp(bdd->conjunction(bdd->atomic(905, true), bdd->atomic(906, false)));
+  EXPECT_EQ(texts(r), (std::vector<std::string>{"r | $bdd905", "r | ~$bdd906"}));
+  r->initProp(bdd->falseNode());
+  EXPECT_EQ(texts(r), std::vector<std::string>{"r"});
+  r->initProp(bdd->trueNode());
+  EXPECT_TRUE(texts(r).empty());
+  r->initProp(bdd->atomic(901, false));
 
   SplitSet* levels = splitSet({1, 4});
   r->setSplits(levels);
