@@ -94,15 +94,7 @@ std::ostream& operator<<(std::ostream& out, const Literal& l);
 
 template <class Subst>
 Literal* Literal::apply(Subst& s) {
-  if (_vars == 0) {
-    return this;
-  }
-  Literal* candidate = new (_arity) Literal(*this);
-  if (!applyToArguments(candidate, s)) {
-    candidate->destroy();
-    return this;
-  }
-  return share(candidate);
+  return applyToCopy(this, s, &Literal::share);
 }
 
 } // namespace Kernel

@@ -165,6 +165,10 @@ public:
 protected:
   template <class Subst>
   bool applyToArguments(Term* target, Subst& s) const;
+  // apply for terms and literals: self when it has no variables or nothing
+  // changed, else a copy with s applied to its arguments, shared by `share`.
+  template <class Record, class Subst>
+  static Record* applyToCopy(Record* self, Subst& s, Record* (*share)(Record*));
   // The hash of the arguments continued from `start`.
   unsigned hashArguments(unsigned start) const;
   // Appends "(" arguments ")" when the arity is above 0.
@@ -253,17 +257,22 @@ bool Term::applyToArguments(Term* target, Subst& s) const {
   return changed;
 }
 
-template <class Subst>
-Term* Term::apply(Subst& s) {
-  if (_vars == 0) {
-    return this;
+template <class Record, class Subst>
+Record* Term::applyToCopy(Record* self, Subst& s, Record* (*share)(Record*)) {
+  if (self->_vars == 0) {
+    return self;
   }
-  Term* candidate = new (_arity) Term(*this);
-  if (!applyToArguments(candidate, s)) {
+  Record* candidate = new (self->_arity) Record(*self);
+  if (!self->applyToArguments(candidate, s)) {
     candidate->destroy();
-    return this;
+    return self;
   }
   return share(candidate);
+}
+
+template <class Subst>
+Term* Term::apply(Subst& s) {
+  return applyToCopy(this, s, &Term::share);
 }
 
 } // namespace Kernel

@@ -159,13 +159,7 @@ void* PoolAllocator::allocateSized(size_t size) {
 
 void PoolAllocator::releaseSized(void* pointer, size_t size) { ::operator delete(pointer, size); }
 
-void* PoolAllocator::allocateUnsized(size_t size) {
-  try {
-    return ::operator new(size);
-  } catch (const std::bad_alloc&) {
-    throw MemoryLimitExceededException("bad_alloc received");
-  }
-}
+void* PoolAllocator::allocateUnsized(size_t size) { return allocateSized(size); }
 
 void PoolAllocator::releaseUnsized(void* pointer) { ::operator delete(pointer); }
 
