@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Kernel/Clause.hpp"
+#include "Kernel/ClauseMatcher.hpp"
+#include "Kernel/ClauseTestSupport.hpp"
+#include "Kernel/Literal.hpp"
+#include "Kernel/TermTestSupport.hpp"
+#include "Lib/ChildProcess.hpp"
+#include "Lib/Exception.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Lib/MilliClock.hpp"
+#include "Lib/Stack.hpp"
+#include "Shell/Options.hpp"
+
+using namespace Kernel;
+using namespace TermTestSupport;
+
+namespace {
+
+using LiteralList = ClauseMatcher::LiteralList;
+using Literals = std::vector<Literal*>;
+
+Clause* makeClause(const Literals& literals) {
+  Lib::Stack<Literal*> stack;
+  for (Literal* l : literals) {
+    stack.push(l);
+  }
+  return Clause::fromStack(stack, Unit::AXIOM, new Inference(Inference::INPUT));
+}
+
+// The lists, in the given order, freed with the object.
+class AlternativeLists {
+public:
+  explicit AlternativeLists(const std::vector<Literals>& alternatives) {
+    for (const Literals& alts : alternatives) {
+      LiteralList* list = nullptr;
+      for (auto it = alts.rbegin(); it != alts.rend(); ++it) {
+        LiteralList::push(*it, list);
+      }
+      _lists.push_back(list);
+    }
+  }
+  ~AlternativeLists() {
+    for (LiteralList* l : _lists) {
+      LiteralList::destroy(l);
+    }
+  }
+  AlternativeLists(const AlternativeLists&) = delete;
+  AlternativeLists& operator=(const AlternativeLists&) = delete;
+  LiteralList** data() { return _lists.data(); }
+  const std::vector<LiteralList*>& lists() const { return _lists; }
+
+private:
+  std::vector<LiteralList*> _lists;
+};
+
+// findMatch over fresh copies of the arguments.
+bool findMatch(Literals bases, const Literals& instance, const std::vector<Literals>& alternatives,
+               Literal* resolved, bool multiset) {
+  Clause* c = makeClause(instance);
+  AlternativeLists lists(alternatives);
+  bool result = ClauseMatcher::findMatch(bases.data(), static_cast<unsigned>(bases.size()), c,
+                                         lists.data(), resolved, multiset);
+  ClauseTestSupport::discard(c);
+  return result;
+}
+
+class ClauseMatcherTest : public ::testing::Test {
+protected:
+  void SetUp() override { ensureGlobals(); }
+};
+
+TEST_F(ClauseMatcherTest, EdgeCases) {
+  TermList x = var(0), y = var(1);
+  TermList a = app("a"), b = app("b"), c = app("c");
+  auto f = [](TermList s) { return app("f", {s}); };
+  auto p = [](TermList s) { return lit(true, "p", {s}); };
+  auto np = [](TermList s) { return lit(false, "p", {s}); };
+  auto q = [](TermList s) { return lit(true, "q", {s}); };
+  auto eq = [](bool positive, TermList s, TermList t) {
+    return Literal::createEquality(positive, s, t);
+  };
+  Literal* r0 = lit(true, "r");
+  Literal* nr0 = lit(false, "r");
+  Literal* s0 = lit(true, "s");
+
+  struct Case {
+    const char* name;
+    Literals bases;
+    Literals instance;
+    std::vector<Literals> alternatives;
+    Literal* resolved;
+    bool multiset;
+    bool expected;
+  };
+  std::vector<Case> cases = {
+      {"two bases, one shared alternative, multiset", {p(x), p(y)}, {p(a)}, {{p(a)}, {p(a)}},
+       nullptr, true, false},
+      {"two bases, one shared alternative", {p(x), p(y)}, {p(a)}, {{p(a)}, {p(a)}}, nullptr, false,
+       true},
+      {"shared alternative, bindings disagree", {p(x), q(x)}, {p(a), q(b)}, {{p(a)}, {q(b)}},
+       nullptr, false, false},
+      {"a literal standing twice counts once", {p(x), p(y)}, {p(a), q(c), p(a), q(b)},
+       {{p(a), p(a)}, {p(a), p(a)}}, nullptr, true, false},
+      {"two different instance literals, multiset", {p(x), p(y)}, {p(a), p(b)},
+       {{p(a), p(b)}, {p(a), p(b)}}, nullptr, true, true},
+      {"multiset picks the second alternative", {p(x), p(y), q(x)}, {p(a), p(b), q(b)},
+       {{p(a), p(b)}, {p(a), p(b)}, {q(b)}}, nullptr, true, true},
+      // Sharing may put the sides of a = b in either order; one of the
+      // two cases needs the straight record, the other the swapped one.
+      {"equality bound one way", {eq(true, x, y), p(x)}, {eq(true, a, b), p(a)},
+       {{eq(true, a, b)}, {p(a)}}, nullptr, false, true},
+      {"equality bound the other way", {eq(true, x, y), p(x)}, {eq(true, a, b), p(b)},
+       {{eq(true, a, b)}, {p(b)}}, nullptr, false, true},
+      {"equality that matches in neither order", {eq(true, f(x), a)}, {eq(true, b, c)},
+       {{eq(true, b, c)}}, nullptr, false, false},
+      {"equality under both orders, repeated variable", {eq(true, x, x)}, {eq(true, a, b)},
+       {{eq(true, a, b)}}, nullptr, false, false},
+      {"ground base, no multiset", {p(a), p(a)}, {p(a)}, {{p(a)}, {p(a)}}, nullptr, false, true},
+      {"ground base, multiset", {p(a), p(a)}, {p(a)}, {{p(a)}, {p(a)}}, nullptr, true, false},
+      {"ground base beside a variable one", {p(a), q(x)}, {p(a), q(b)}, {{p(a)}, {q(b)}}, nullptr,
+       true, true},
+      {"base without alternatives", {p(x), q(x)}, {p(a)}, {{p(a)}, {}}, nullptr, false, false},
+      // With a resolved literal.
+      {"complement of the resolved literal", {np(x), q(x)}, {p(a), q(a)}, {{}, {q(a)}}, p(a),
+       false, true},
+      {"complement, bindings disagree", {np(x), q(x)}, {p(a), q(b)}, {{}, {q(b)}}, p(a), false,
+       false},
+      {"ordinary choice first, then the complement", {np(x)}, {np(a), p(b)}, {{np(a)}}, p(b),
+       false, true},
+      {"only the ordinary choice fits", {np(x), q(x)}, {np(a), p(b), q(a)}, {{np(a)}, {q(a)}},
+       p(b), false, false},
+      {"complete choice without the complement", {q(x)}, {q(a), p(a)}, {{q(a)}}, p(a), false,
+       false},
+      {"the resolved literal is no ordinary alternative", {p(x), np(y)}, {p(a)}, {{p(a)}, {}},
+       p(a), false, false},
+      {"propositional complement", {nr0, s0}, {r0, s0}, {{}, {s0}}, r0, false, true},
+      {"complement of an equality, one order", {eq(false, x, y), p(x)}, {eq(true, a, b), p(a)},
+       {{}, {p(a)}}, eq(true, a, b), false, true},
+      {"complement of an equality, other order", {eq(false, x, y), p(x)}, {eq(true, a, b), p(b)},
+       {{}, {p(b)}}, eq(true, a, b), false, true},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(findMatch(k.bases, k.instance, k.alternatives, k.resolved, k.multiset), k.expected)
+        << k.name;
+  }
+}
+
+TEST_F(ClauseMatcherTest, ResolvedLiteralWithMultisetIsRejected) {
+  Literal* pa = lit(true, "p", {app("a")});
+  Literal* npx = lit(false, "p", {var(0)});
+  try {
+    findMatch({npx}, {pa}, {{}}, pa, true);
+    FAIL() << "no exception";
+  } catch (const Lib::InvalidOperationException& e) {
+    EXPECT_EQ(e.message(),
+              "Clause matching cannot combine a resolved literal with the multiset restriction.");
+  }
+}
+
+// Pigeons p(x0) ... p(x{n}) into holes p(c1) ... p(c{n}) with the multiset
+// restriction: no answer, found only after trying every injective partial
+// assignment (more than 100,000 steps for 8 holes).
+bool pigeonholes(unsigned holes, unsigned pigeons) {
+  Literals instance;
+  for (unsigned h = 0; h < holes; h++) {
+    instance.push_back(lit(true, "p", {app("c" + std::to_string(h))}));
+  }
+  Literals bases;
+  for (unsigned i = 0; i < pigeons; i++) {
+    bases.push_back(lit(true, "p", {var(i)}));
+  }
+  return findMatch(bases, instance, std::vector<Literals>(pigeons, instance), nullptr, true);
+}
+
+TEST_F(ClauseMatcherTest, LongSearchPollsTheTimeLimit) {
+  TestSupport::ChildProcess child([] {
+    if (pigeonholes(8, 9) || !pigeonholes(8, 8)) {
+      return 10;
+    }
+    Lib::globalContext.options->setByLongName("time_limit", "1");  // 10 deciseconds
+    Lib::MilliClock::ticks = Lib::MilliClock::ticks + 1000000;
+    // A short search never reaches the first check.
+    if (!pigeonholes(3, 3)) {
+      return 11;
+    }
+    try {
+      pigeonholes(8, 9);
+    } catch (const Lib::TimeLimitExceededException& e) {
+      if (e.message() != "The time limit exceeded") {
+        return 12;
+      }
+      // The next call starts afresh.
+      Lib::globalContext.options->setByLongName("time_limit", "0");
+      return !pigeonholes(4, 5) && pigeonholes(4, 4) ? 0 : 13;
+    }
+    return 14;
+  });
+  TestSupport::ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0) << result.output;
+}
+
+// ------------------------------------------------------ differential test
+
+// A plain reference: try every assignment of base literals to instance
+// literals (and to the resolved literal's complement), each in every
+// argument order, with a recursive matcher over a std::map.
+class Reference {
+public:
+  using Bindings = std::map<unsigned, TermList>;
+
+  static bool matchTerm(TermList s, TermList u, Bindings& bindings) {
+    if (s.isVar()) {
+      auto found = bindings.find(s.var());
+      if (found != bindings.end()) {
+        return found->second == u;
+      }
+      bindings[s.var()] = u;
+      return true;
+    }
+    if (!u.isTerm() || s.term()->functor() != u.term()->functor()) {
+      return false;
+    }
+    for (unsigned i = 0; i < s.term()->arity(); i++) {
+      if (!matchTerm(*s.term()->nthArgument(i), *u.term()->nthArgument(i), bindings)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The bindings under which base's arguments become instance's (in both
+  // orders for an equality), extending `bindings`.
+  static std::vector<Bindings> matchArguments(Literal* base, Literal* instance,
+                                              const Bindings& bindings) {
+    std::vector<Bindings> result;
+    Bindings straight = bindings;
+    bool ok = true;
+    for (unsigned i = 0; ok && i < base->arity(); i++) {
+      ok = matchTerm(*base->nthArgument(i), *instance->nthArgument(i), straight);
+    }
+    if (ok) {
+      result.push_back(straight);
+    }
+    if (base->isEquality()) {
+      Bindings swapped = bindings;
+      if (matchTerm(*base->nthArgument(0), *instance->nthArgument(1), swapped) &&
+          matchTerm(*base->nthArgument(1), *instance->nthArgument(0), swapped)) {
+        result.push_back(swapped);
+      }
+    }
+    return result;
+  }
+
+  static bool matches(Literal* base, Literal* instance) {
+    return base->header() == instance->header() && !matchArguments(base, instance, {}).empty();
+  }
+
+  Reference(const Literals& bases, const Literals& instance, Literal* resolved, bool multiset)
+      : _bases(bases), _instance(instance), _resolved(resolved), _multiset(multiset) {}
+
+  bool run() { return search(0, {}, false); }
+
+private:
+  bool search(size_t i, const Bindings& bindings, bool complementUsed) {
+    if (i == _bases.size()) {
+      return !_resolved || complementUsed;
+    }
+    Literal* b = _bases[i];
+    for (Literal* m : _instance) {
+      if (m == _resolved || m->header() != b->header() || (_multiset && _used.count(m))) {
+        continue;
+      }
+      for (const Bindings& extended : matchArguments(b, m, bindings)) {
+        if (_multiset) {
+          _used.insert(m);
+        }
+        bool found = search(i + 1, extended, complementUsed);
+        _used.erase(m);
+        if (found) {
+          return true;
+        }
+      }
+    }
+    if (_resolved && _resolved->complementaryHeader() == b->header()) {
+      for (const Bindings& extended : matchArguments(b, _resolved, bindings)) {
+        if (search(i + 1, extended, true)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  const Literals& _bases;
+  const Literals& _instance;
+  Literal* _resolved;
+  bool _multiset;
+  // With the multiset restriction: the instance literals in use.
+  std::set<Literal*> _used;
+};
+
+// Small random clauses over the predicates dp/1, dq/2, dr/0 and equality,
+// the functions df/2, dg/1 and the constants da and db.
+class RandomClauses {
+public:
+  explicit RandomClauses(uint32_t seed) : _state(seed) {}
+
+  unsigned below(unsigned n) {
+    // xorshift32: the same sequence on every platform
+    _state ^= _state << 13;
+    _state ^= _state >> 17;
+    _state ^= _state << 5;
+    return _state % n;
+  }
+
+  TermList term(unsigned depth, unsigned variables) {
+    unsigned pick = below(depth == 0 ? 3 : 5);
+    switch (pick) {
+    case 0:
+      return var(below(variables));
+    case 1:
+      return app("da");
+    case 2:
+      return below(2) ? app("db") : var(below(variables));
+    case 3:
+      return app("dg", {term(depth - 1, variables)});
+    default:
+      return app("df", {term(depth - 1, variables), term(depth - 1, variables)});
+    }
+  }
+
+  Literal* literal(unsigned variables) {
+    bool positive = below(2);
+    switch (below(4)) {
+    case 0:
+      return lit(positive, "dp", {term(2, variables)});
+    case 1:
+      return lit(positive, "dq", {term(1, variables), term(2, variables)});
+    case 2:
+      return below(3) ? lit(positive, "dr") : lit(positive, "dp", {term(1, variables)});
+    default: {
+      TermList left = term(1, variables);
+      TermList right = term(2, variables);
+      return Literal::createEquality(positive, left, right);
+    }
+    }
+  }
+
+  // An instance of l: each of its variables replaced by a small term over
+  // the instance's own variables.
+  Literal* instanceOf(Literal* l) {
+    MapSubstitution s;
+    for (unsigned v = 0; v < BASE_VARIABLES; v++) {
+      s.bindings[static_cast<int>(v)] = term(1, INSTANCE_VARIABLES);
+    }
+    return l->apply(s);
+  }
+
+  static constexpr unsigned BASE_VARIABLES = 3;
+  static constexpr unsigned INSTANCE_VARIABLES = 5;
+
+private:
+  uint32_t _state;
+};
+
+struct DifferentialCounts {
+  unsigned calls = 0;
+  unsigned found = 0;
+};
+
+// One random pair: the base literals, an instance holding instances of
+// some of them among random literals, and, when `resolving`, a resolved
+// literal of the instance, often the complement of an instance of a base
+// literal.
+void differentialCase(RandomClauses& random, bool multiset, bool resolving,
+                      DifferentialCounts& counts) {
+  Literals bases;
+  unsigned baseCount = 1 + random.below(4);
+  for (unsigned i = 0; i < baseCount; i++) {
+    bases.push_back(random.literal(RandomClauses::BASE_VARIABLES));
+  }
+  Literals instance;
+  for (Literal* b : bases) {
+    if (random.below(4) != 0) {
+      instance.push_back(random.instanceOf(b));
+    }
+  }
+  unsigned extra = random.below(3);
+  for (unsigned i = 0; i < extra; i++) {
+    instance.push_back(random.literal(RandomClauses::INSTANCE_VARIABLES));
+  }
+  if (random.below(5) == 0 && !instance.empty()) {
+    instance.push_back(instance[random.below(static_cast<unsigned>(instance.size()))]);
+  }
+  Literal* resolved = nullptr;
+  if (resolving) {
+    Literal* b = bases[random.below(baseCount)];
+    resolved = random.below(3) ? Literal::complementary(random.instanceOf(b))
+                               : random.literal(RandomClauses::INSTANCE_VARIABLES);
+    instance.push_back(resolved);
+  }
+  if (instance.empty()) {
+    instance.push_back(random.literal(RandomClauses::INSTANCE_VARIABLES));
+  }
+  for (size_t i = instance.size(); i > 1; i--) {
+    std::swap(instance[i - 1], instance[random.below(static_cast<unsigned>(i))]);
+  }
+
+  // Alternatives by position: matching literals, and every equality of
+  // the same header as a mere candidate.
+  std::vector<Literals> alternatives;
+  for (Literal* b : bases) {
+    Literals alts;
+    for (Literal* m : instance) {
+      if (m->header() == b->header() && (m->isEquality() || Reference::matches(b, m))) {
+        alts.push_back(m);
+      }
+    }
+    alternatives.push_back(alts);
+  }
+
+  bool expected = Reference(bases, instance, resolved, multiset).run();
+
+  Literals basesCopy = bases;
+  Clause* c = makeClause(instance);
+  AlternativeLists lists(alternatives);
+  std::vector<LiteralList*> listsBefore = lists.lists();
+  bool actual = ClauseMatcher::findMatch(bases.data(), baseCount, c, lists.data(), resolved,
+                                         multiset);
+  std::string text;
+  for (Literal* b : bases) {
+    text += b->toString() + "; ";
+  }
+  EXPECT_EQ(actual, expected) << "bases " << text << "instance " << c->literalsToString()
+                              << (resolved ? " resolved " + resolved->toString() : std::string())
+                              << (multiset ? " multiset" : "");
+  EXPECT_EQ(bases, basesCopy) << "base array changed";
+  EXPECT_EQ(lists.lists(), listsBefore) << "alternative array changed";
+  ClauseTestSupport::discard(c);
+  counts.calls++;
+  counts.found += actual;
+}
+
+TEST_F(ClauseMatcherTest, AgreesWithBruteForce) {
+  struct Mode {
+    const char* name;
+    bool multiset;
+    bool resolving;
+  };
+  const Mode modes[] = {
+      {"plain", false, false}, {"multiset", true, false}, {"resolved", false, true}};
+  for (const Mode& mode : modes) {
+    RandomClauses random(20240601u);
+    DifferentialCounts counts;
+    for (unsigned i = 0; i < 400; i++) {
+      differentialCase(random, mode.multiset, mode.resolving, counts);
+    }
+    // Both answers must be common enough for the comparison to mean much.
+    EXPECT_GT(counts.found, counts.calls / 5) << mode.name;
+    EXPECT_LT(counts.found, counts.calls * 4 / 5) << mode.name;
+  }
+}
+
+} // namespace
