@@ -1,11 +1,18 @@
 #include "Kernel/RobSubstitution.hpp"
 
+#include "Kernel/VariableNumbering.hpp"
+#include "Lib/ContextualIterator.hpp"
+#include "Lib/DArray.hpp"
+#include "Lib/ProxyIterator.hpp"
+#include "Lib/Random.hpp"
+#include "Lib/SingletonIterator.hpp"
 #include "Lib/Stack.hpp"
 
 namespace Kernel {
 
 using Lib::Stack;
 using Lib::UndoLog;
+using Lib::VirtualIterator;
 
 namespace {
 
@@ -63,6 +70,35 @@ void RobSubstitution::BindingBacktrackObject::revert() {
   }
 }
 
+void RobSubstitution::bindJoiningChains(BankVariable v, BankTerm t) {
+  BankVariable vEnd = rootVariable(v);
+  if (!t.term.isVar()) {
+    bindVar(vEnd, t);
+    return;
+  }
+  BankVariable tEnd = rootVariable(bankVariable(t.term, t.bank));
+  if (vEnd == tEnd) {
+    return;
+  }
+  BankTerm value = deref(tEnd);
+  if (Lib::Random::getBit()) {
+    bindVar(vEnd, asTerm(tEnd));
+    bindVar(tEnd, value);
+  } else {
+    bindVar(tEnd, asTerm(vEnd));
+    bindVar(vEnd, value);
+  }
+}
+
+void RobSubstitution::bindRenamedVariables(VariableNumbering& numbering, int numberBank, int variableBank) {
+  VariableNumbering::ItemIterator items = numbering.items();
+  while (items.hasNext()) {
+    std::pair<unsigned, unsigned> item = items.next();
+    bindVar(BankVariable(item.first, variableBank),
+            BankTerm(TermList(item.second, numberBank == SPECIAL_BANK), numberBank));
+  }
+}
+
 RobSubstitution::BankVariable RobSubstitution::chainEnd(BankVariable v, const BankTerm*& binding) const {
   for (;;) {
     binding = _bindings.findPtr(v);
@@ -73,15 +109,19 @@ RobSubstitution::BankVariable RobSubstitution::chainEnd(BankVariable v, const Ba
   }
 }
 
-RobSubstitution::BankTerm RobSubstitution::deref(BankVariable v) {
-  const BankTerm* binding;
-  BankVariable end = chainEnd(v, binding);
+RobSubstitution::BankTerm RobSubstitution::derefEnd(BankVariable end, const BankTerm* binding) {
   if (binding) {
     return *binding;
   }
   BankTerm result(TermList(_nextResultVar++, false), RESULT_BANK);
   bindVar(end, result);
   return result;
+}
+
+RobSubstitution::BankTerm RobSubstitution::deref(BankVariable v) {
+  const BankTerm* binding;
+  BankVariable end = chainEnd(v, binding);
+  return derefEnd(end, binding);
 }
 
 RobSubstitution::BankTerm RobSubstitution::derefBound(TermList t, int bank) const {
@@ -116,57 +156,102 @@ bool RobSubstitution::isUnbound(BankVariable v) const {
   return !binding || binding->bank == RESULT_BANK;
 }
 
-TermList RobSubstitution::applyRec(TermList t, int bank, VariableMap<TermList>& cache) {
-  if (t.isVar()) {
-    const BankTerm* binding;
-    BankVariable end = chainEnd(bankVariable(t, bank), binding);
-    TermList cached;
-    if (cache.find(end, cached)) {
-      return cached;
-    }
-    BankTerm value = deref(end);
-    if (value.term.isVar()) {
-      return value.term;
-    }
-    TermList built = applyRec(value.term, value.bank, cache);
-    cache.insert(end, built);
-    return built;
-  }
-  Term* term = t.term();
-  if (term->shared() && term->ground()) {
-    return t;
-  }
-  unsigned arity = term->arity();
-  static Stack<TermList> args(32);
-  size_t base = args.size();
-  for (unsigned i = 0; i < arity; i++) {
-    TermList arg = applyRec(*term->nthArgument(i), bank, cache);
-    args.push(arg);
-  }
-  Term* result = Term::create(term->functor(), arity, arity ? &args[base] : nullptr);
-  while (args.size() > base) {
-    args.pop();
-  }
-  return TermList(result);
-}
+namespace {
+
+// A position in an argument list (or the term given to applyToTerm) read in
+// a bank. A position holding the empty word is the end of the list of the
+// term under reconstruction on top.
+struct ApplyCursor {
+  const TermList* position;
+  int bank;
+};
+
+// A term whose arguments are being applied; owned when it is the binding of
+// `owner`, whose result is then cached.
+struct Reconstruction {
+  Term* term;
+  RobSubstitution::BankVariable owner;
+  bool owned;
+};
+
+} // namespace
 
 TermList RobSubstitution::applyToTerm(TermList t, int bank) {
+  static Stack<ApplyCursor> cursors(64);
+  static Stack<Reconstruction> building(64);
+  static Stack<TermList> finished(64);
+  // The result built for the value of each chain end met in this call.
   static VariableMap<TermList> cache;
-  TermList result = applyRec(t, bank, cache);
+  cursors.reset();
+  building.reset();
+  finished.reset();
+
+  const TermList* initial = &t;
+  cursors.push(ApplyCursor{initial, bank});
+  while (cursors.isNonEmpty()) {
+    ApplyCursor cursor = cursors.pop();
+    TermList s = *cursor.position;
+    if (s.isEmpty()) {
+      Reconstruction done = building.pop();
+      unsigned arity = done.term->arity();
+      size_t first = finished.size() - arity;
+      TermList built(Term::create(done.term->functor(), arity, arity ? &finished[first] : nullptr));
+      for (unsigned i = 0; i < arity; i++) {
+        finished.pop();
+      }
+      finished.push(built);
+      if (done.owned) {
+        cache.insert(done.owner, built);
+      }
+      continue;
+    }
+    if (cursor.position != initial) {
+      cursors.push(ApplyCursor{cursor.position->next(), cursor.bank});
+    }
+    int sBank = cursor.bank;
+    Reconstruction next{nullptr, BankVariable(), false};
+    if (s.isVar()) {
+      const BankTerm* binding;
+      BankVariable end = chainEnd(bankVariable(s, sBank), binding);
+      TermList cached;
+      if (cache.find(end, cached)) {
+        finished.push(cached);
+        continue;
+      }
+      BankTerm value = derefEnd(end, binding);
+      if (value.term.isVar()) {
+        finished.push(value.term);
+        continue;
+      }
+      s = value.term;
+      sBank = value.bank;
+      next.owner = end;
+      next.owned = true;
+    }
+    Term* term = s.term();
+    if (term->shared() && term->ground()) {
+      finished.push(s);
+      continue;
+    }
+    next.term = term;
+    building.push(next);
+    cursors.push(ApplyCursor{term->args(), sBank});
+  }
   cache.reset();
-  return result;
+  return finished.pop();
 }
 
 Literal* RobSubstitution::applyToLiteral(Literal* l, int bank) {
   if (l->shared() && l->ground()) {
     return l;
   }
-  static Stack<TermList> args(32);
-  args.reset();
-  for (unsigned i = 0; i < l->arity(); i++) {
-    args.push(applyToTerm(*l->nthArgument(i), bank));
+  static Lib::DArray<TermList> args(32);
+  unsigned arity = l->arity();
+  args.ensure(arity);
+  for (unsigned i = 0; i < arity; i++) {
+    args[i] = applyToTerm(*l->nthArgument(i), bank);
   }
-  return Literal::create(l, l->arity() ? &args[0] : nullptr);
+  return Literal::create(l, arity ? &args[0] : nullptr);
 }
 
 bool RobSubstitution::triviallyEqual(TermList s, int bs, TermList t, int bt) {
@@ -250,11 +335,13 @@ bool RobSubstitution::unify(TermList t1, int b1, TermList t2, int b2) {
   startRecording(local);
   static Stack<Pair> pending(64);
   static Stack<Position> positions(64);
-  pending.reset();
-  pending.push(Pair(BankTerm(t1, b1), BankTerm(t2, b2)));
   // Pairs of variables bound to terms that are already queued: the same
-  // large bindings met again need no second walk.
-  Lib::DHMap<Pair, bool, PairHash, PairHash> queued;
+  // large bindings met again need no second walk. The set belongs to one
+  // call; keeping its table across calls only saves the allocation.
+  static Lib::DHMap<Pair, bool, PairHash, PairHash> queued;
+  pending.reset();
+  queued.reset();
+  pending.push(Pair(BankTerm(t1, b1), BankTerm(t2, b2)));
   bool ok = true;
   while (ok && pending.size()) {
     Pair current = pending.pop();
@@ -361,6 +448,29 @@ bool RobSubstitution::match(TermList base, int baseBank, TermList instance, int 
   }
   positions.reset();
   return finish(local, ok);
+}
+
+template <class Fn>
+VirtualIterator<RobSubstitution*> RobSubstitution::associations(Literal* l1, int b1, Literal* l2, int b2,
+                                                                bool complementary) {
+  if (l1->functor() != l2->functor() || (l1->polarity() == l2->polarity()) == complementary) {
+    return VirtualIterator<RobSubstitution*>::getEmpty();
+  }
+  if (l1->commutative()) {
+    return VirtualIterator<RobSubstitution*>(new AssocIterator<Fn>(this, l1, b1, l2, b2));
+  }
+  return Lib::makeVirtual(Lib::makeContextual(Lib::SingletonIterator<RobSubstitution*>(this),
+                                              AssocContext<Fn>(l1, b1, l2, b2)));
+}
+
+VirtualIterator<RobSubstitution*> RobSubstitution::unifiers(Literal* l1, int b1, Literal* l2, int b2,
+                                                            bool complementary) {
+  return associations<UnificationFn>(l1, b1, l2, b2, complementary);
+}
+
+VirtualIterator<RobSubstitution*> RobSubstitution::matchers(Literal* l1, int b1, Literal* l2, int b2,
+                                                            bool complementary) {
+  return associations<MatchingFn>(l1, b1, l2, b2, complementary);
 }
 
 } // namespace Kernel

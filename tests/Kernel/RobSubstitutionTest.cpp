@@ -5,7 +5,10 @@
 #include "Kernel/Literal.hpp"
 #include "Kernel/RobSubstitution.hpp"
 #include "Kernel/TermTestSupport.hpp"
+#include "Kernel/VariableNumbering.hpp"
+#include "Lib/Exception.hpp"
 #include "Lib/UndoLog.hpp"
+#include "Lib/VirtualIterator.hpp"
 
 using namespace Kernel;
 using namespace TermTestSupport;
@@ -14,6 +17,7 @@ namespace {
 
 using BankVariable = RobSubstitution::BankVariable;
 using BankTerm = RobSubstitution::BankTerm;
+using SubstIterator = Lib::VirtualIterator<RobSubstitution*>;
 
 class RobSubstitutionTest : public ::testing::Test {
 protected:
@@ -237,6 +241,170 @@ TEST_F(RobSubstitutionTest, OccursFollowsBindings) {
   EXPECT_TRUE(subst.occurs(BankVariable(0, 0), BankTerm(app("g", {y, y}), 1)));
   EXPECT_FALSE(subst.occurs(BankVariable(0, 1), BankTerm(app("g", {y, y}), 1)));
   EXPECT_FALSE(subst.unify(x, 0, app("g", {y, y}), 1));
+}
+
+TEST_F(RobSubstitutionTest, JoiningChains) {
+  // A term binds the end of v's chain.
+  subst.bindVar(BankVariable(0, 0), BankTerm(var(1), 0));
+  subst.bindJoiningChains(BankVariable(0, 0), BankTerm(app("a"), 1));
+  EXPECT_EQ(app("a"), subst.derefBound(var(1), 0).term);
+  EXPECT_EQ(BankVariable(1, 0), subst.rootVariable(BankVariable(0, 0)));
+  EXPECT_EQ(2u, subst.size());
+  // Chains that already end in the same variable stay as they are.
+  subst.reset();
+  subst.bindVar(BankVariable(0, 0), BankTerm(var(1), 0));
+  subst.bindJoiningChains(BankVariable(0, 0), BankTerm(var(1), 0));
+  EXPECT_EQ(1u, subst.size());
+
+  // X0 -> X1 (unbound) joined with X5 -> X6 -> f(Z): whichever end is bound
+  // to the other, both chains end at f(Z) and the random bit takes both ways.
+  TermList fz = app("f", {var(7)});
+  bool seen[2] = {false, false};
+  for (int attempt = 0; attempt < 64; attempt++) {
+    subst.reset();
+    subst.bindVar(BankVariable(0, 0), BankTerm(var(1), 0));
+    subst.bindVar(BankVariable(5, 1), BankTerm(var(6), 1));
+    subst.bindVar(BankVariable(6, 1), BankTerm(fz, 2));
+    subst.bindJoiningChains(BankVariable(0, 0), BankTerm(var(5), 1));
+    for (BankVariable v : {BankVariable(0, 0), BankVariable(1, 0), BankVariable(5, 1), BankVariable(6, 1)}) {
+      BankTerm end = subst.derefBound(RobSubstitution::asTerm(v).term, v.bank);
+      ASSERT_EQ(fz, end.term);
+      ASSERT_EQ(2, end.bank);
+    }
+    seen[subst.rootVariable(BankVariable(0, 0)) == BankVariable(6, 1)] = true;
+  }
+  EXPECT_TRUE(seen[0] && seen[1]);
+}
+
+TEST_F(RobSubstitutionTest, BindRenamedVariables) {
+  VariableNumbering numbering;
+  numbering.numberFor(7);
+  numbering.numberFor(3);
+  subst.bindRenamedVariables(numbering, 3, 0);
+  EXPECT_EQ(var(0), subst.derefBound(var(7), 0).term);
+  EXPECT_EQ(var(1), subst.derefBound(var(3), 0).term);
+  EXPECT_EQ(3, subst.derefBound(var(3), 0).bank);
+  EXPECT_EQ(2u, subst.size());
+  // Numbers in the special bank are special variables.
+  subst.reset();
+  subst.bindRenamedVariables(numbering, RobSubstitution::SPECIAL_BANK, 1);
+  EXPECT_EQ(special(1), subst.derefBound(var(3), 1).term);
+  EXPECT_EQ(RobSubstitution::SPECIAL_BANK, subst.derefBound(var(3), 1).bank);
+}
+
+// The values of the given bank-0 variables under every element of it, one
+// row per element; each row is taken while the element is offered.
+std::vector<std::vector<TermList>> drain(SubstIterator it, std::vector<TermList> vars) {
+  std::vector<std::vector<TermList>> rows;
+  while (it.hasNext()) {
+    RobSubstitution* s = it.next();
+    std::vector<TermList> row;
+    for (TermList v : vars) {
+      row.push_back(s->applyToTerm(v, 0));
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+struct LiteralPairCase {
+  const char* name;
+  Literal* l1;
+  Literal* l2;
+  bool complementary;
+  bool matching;
+  std::vector<std::vector<TermList>> expected;
+};
+
+TEST_F(RobSubstitutionTest, LiteralUnifiersAndMatchers) {
+  TermList x = var(0), y = var(1), a = app("a"), b = app("b");
+  auto eq = [](TermList l, TermList r) { return Literal::createEquality(true, l, r); };
+  std::vector<LiteralPairCase> cases = {
+      {"only the swapped pairing", eq(app("f", {x}), a), eq(a, app("f", {b})), false, false, {{b, y}}},
+      {"both pairings", eq(x, y), eq(a, b), false, false, {{a, b}, {b, a}}},
+      {"equal pairings both offered", eq(x, x), eq(a, a), false, false, {{a, y}, {a, y}}},
+      {"polarities differ", lit(true, "p", {x}), lit(false, "p", {a}), false, false, {}},
+      {"complementary polarities", lit(true, "p", {x}), lit(false, "p", {a}), true, false, {{a, y}}},
+      {"same polarity asked complementary", lit(true, "p", {x}), lit(true, "p", {a}), true, false, {}},
+      {"other predicate", lit(true, "p", {x}), lit(true, "q", {x}), false, false, {}},
+      {"single attempt fails", lit(true, "p", {app("f", {x})}), lit(true, "p", {a}), false, false, {}},
+      {"single attempt succeeds", lit(true, "p", {x}), lit(true, "p", {a}), false, false, {{a, y}}},
+      {"matching both pairings", eq(x, y), eq(a, b), false, true, {{a, b}, {b, a}}},
+      {"matching straight only", eq(x, a), eq(b, a), false, true, {{b, y}}},
+      {"instance variables stay", lit(true, "p", {a}), lit(true, "p", {x}), false, true, {}},
+  };
+  for (const LiteralPairCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    subst.reset();
+    SubstIterator it = c.matching ? subst.matchers(c.l1, 0, c.l2, 1, c.complementary)
+                                  : subst.unifiers(c.l1, 0, c.l2, 1, c.complementary);
+    std::vector<std::vector<TermList>> rows = drain(it, {x, y});
+    // Unbound variables show as result variables; they are not compared.
+    for (size_t i = 0; i < rows.size() && i < c.expected.size(); i++) {
+      for (size_t j = 0; j < 2; j++) {
+        if (c.expected[i][j].isTerm()) {
+          EXPECT_EQ(c.expected[i][j], rows[i][j]) << "row " << i;
+        } else {
+          EXPECT_TRUE(rows[i][j].isVar()) << "row " << i;
+        }
+      }
+    }
+    EXPECT_EQ(c.expected.size(), rows.size());
+    // Exhausting the iterator takes back every binding, applications too.
+    EXPECT_EQ(0u, subst.size());
+  }
+  EXPECT_EQ(SubstIterator::getEmpty().core(),
+            subst.unifiers(lit(true, "p", {x}), 0, lit(true, "q", {x}), 1, false).core());
+}
+
+TEST_F(RobSubstitutionTest, DroppedIteratorRestoresSubstitution) {
+  TermList x = var(0), z = var(9), a = app("a"), b = app("b");
+  ASSERT_TRUE(subst.unify(z, 0, app("c"), 1));
+  struct Kind {
+    const char* name;
+    Literal* l1;
+    Literal* l2;
+  };
+  Kind kinds[] = {{"commutative", Literal::createEquality(true, x, app("f", {x})),
+                   Literal::createEquality(true, app("f", {a}), a)},
+                  {"single attempt", lit(true, "p", {x, var(1)}), lit(true, "p", {a, b})}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    {
+      SubstIterator it = subst.unifiers(k.l1, 0, k.l2, 0, false);
+      ASSERT_TRUE(it.hasNext());
+      RobSubstitution* s = it.next();
+      EXPECT_EQ(&subst, s);
+      EXPECT_EQ(a, s->applyToTerm(x, 0));
+      s->applyToTerm(var(5), 0);
+      EXPECT_THROW(it.size(), Lib::InvalidOperationException);
+    }
+    EXPECT_EQ(1u, subst.size());
+    EXPECT_EQ(app("c"), subst.applyToTerm(z, 0));
+    EXPECT_TRUE(subst.isUnbound(BankVariable(0, 0)));
+  }
+  // The result-variable counter is not set back.
+  EXPECT_EQ(var(2), subst.applyToTerm(var(6), 0));
+}
+
+TEST_F(RobSubstitutionTest, IteratorUndoesOnlyItsOwnBindings) {
+  // With an outer log open, the iterator's own log still catches the
+  // unifier, so advancing takes back exactly that and leaves the outer
+  // log's bindings to the outer log.
+  Lib::UndoLog outer;
+  subst.startRecording(outer);
+  ASSERT_TRUE(subst.unify(var(3), 0, app("b"), 1));
+  {
+    SubstIterator it = subst.unifiers(lit(true, "p", {var(0)}), 0, lit(true, "p", {app("a")}), 1, false);
+    ASSERT_TRUE(it.hasNext());
+    it.next();
+    EXPECT_EQ(2u, subst.size());
+    EXPECT_FALSE(it.hasNext());
+    EXPECT_EQ(1u, subst.size());
+  }
+  outer.undo();
+  subst.stopRecording();
+  EXPECT_EQ(0u, subst.size());
 }
 
 } // namespace
