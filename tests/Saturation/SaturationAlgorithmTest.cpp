@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Kernel/LiteralSelector.hpp"
+#include "Kernel/Ordering.hpp"
 #include "Saturation/PassiveClauseContainer.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
 
@@ -27,6 +29,39 @@ TEST(SaturationAlgorithmTest, CurrentInstanceAndRegistration) {
   }
   EXPECT_EQ(nullptr, SaturationAlgorithm::currentInstance);
   EXPECT_EQ(nullptr, PassiveClauseContainer::registered());
+}
+
+// A selector that reports its deletion.
+class CountedSelector : public Kernel::LiteralSelector {
+public:
+  explicit CountedSelector(int* deletions) : _deletions(deletions) {}
+  ~CountedSelector() override { ++*_deletions; }
+
+protected:
+  void selectEligible(Kernel::Clause*, unsigned) override {}
+
+private:
+  int* _deletions;
+};
+
+// What engines reach through the algorithm: limits that start unset, the
+// global ordering, the selector it owns, and no index manager yet.
+TEST(SaturationAlgorithmTest, ServicesForEngines) {
+  NullPassive passive;
+  int deletions = 0;
+  {
+    auto* selector = new CountedSelector(&deletions);
+    SaturationAlgorithm algorithm(&passive, selector);
+    EXPECT_EQ(&algorithm, SaturationAlgorithm::currentInstance);
+    EXPECT_EQ(selector, algorithm.getLiteralSelector());
+    EXPECT_EQ(-1, algorithm.getLimits()->maxAge());
+    EXPECT_EQ(-1, algorithm.getLimits()->maxWeight());
+    EXPECT_EQ(Kernel::Ordering::globalInstance(), algorithm.getOrdering());
+    EXPECT_EQ(nullptr, algorithm.getIndexManager());
+  }
+  EXPECT_EQ(1, deletions);
+  SaturationAlgorithm withoutSelector(&passive);
+  EXPECT_EQ(nullptr, withoutSelector.getLiteralSelector());
 }
 
 // A container that goes away while registered takes its registration along.

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Inferences/ForwardSimplificationPerformer.hpp"
+#include "Inferences/InferenceTestSupport.hpp"
+
+using namespace InferenceTestSupport;
+using Inferences::ForwardSimplificationPerformer;
+
+namespace {
+
+// Records every report.
+class RecordingPerformer : public ForwardSimplificationPerformer {
+public:
+  struct Report {
+    std::vector<Clause*> premises;
+    Clause* replacement;
+  };
+
+  void perform(ClauseIterator premises, Clause* replacement) override {
+    reports.push_back(Report{drain(premises), replacement});
+  }
+  bool clauseKept() override { return reports.empty(); }
+
+  std::vector<Report> reports;
+};
+
+TEST(ForwardSimplificationPerformerTest, PremisesAreHandedOverInOrder) {
+  Clause* premise = InferenceTestSupport::clause({}, 0);
+  Clause* second = InferenceTestSupport::clause({}, 0);
+  Clause* replacement = InferenceTestSupport::clause({}, 0);
+  struct Case {
+    Clause* premise;
+    Clause* replacement;
+    Clause* second;
+    std::vector<Clause*> expected;
+  } cases[] = {
+      {premise, replacement, second, {premise, second}},
+      {premise, nullptr, nullptr, {premise}},
+      {nullptr, nullptr, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    RecordingPerformer performer;
+    EXPECT_TRUE(performer.willPerform(c.premise));
+    performer.performWithPremises(c.premise, c.replacement, c.second);
+    ASSERT_EQ(1u, performer.reports.size());
+    EXPECT_EQ(c.expected, performer.reports[0].premises);
+    EXPECT_EQ(c.replacement, performer.reports[0].replacement);
+    EXPECT_FALSE(performer.clauseKept());
+  }
+}
+
+} // namespace
