@@ -24,13 +24,17 @@ namespace Lib {
 // insertion and never exceeds MAX_LEVEL.
 template <typename T, class Comparator>
 class SkipList {
-private:
+public:
   // The element, then the links of levels 0..level in the same block; the
-  // alignment keeps those links aligned whatever T is.
+  // alignment keeps those links aligned whatever T is. Nodes are also the
+  // places by which a list is walked by hand: first() is the place of the
+  // first element, next() the place after a node (null at the end), and a
+  // place stays valid until its element is removed.
   struct alignas(T) alignas(void*) Node {
     explicit Node(const T& x) : value(x) {}
 
     Node** links() { return reinterpret_cast<Node**>(this + 1); }
+    Node* next() { return links()[0]; }
 
     static size_t bytes(unsigned level) { return sizeof(Node) + (level + 1) * sizeof(Node*); }
 
@@ -59,26 +63,18 @@ public:
   SkipList(const SkipList&) = delete;
   SkipList& operator=(const SkipList&) = delete;
 
-  // Nodes do not record their level: a node's level is the highest level
-  // whose chain reaches it, so all chains are walked side by side.
-  ~SkipList() {
-    Node* next[MAX_LEVEL + 1];
-    for (unsigned h = 0; h <= _top; h++) {
-      next[h] = _head[h];
-    }
-    while (Node* node = next[0]) {
-      unsigned level = 0;
-      while (level < _top && next[level + 1] == node) {
-        level++;
-      }
-      for (unsigned h = 0; h <= level; h++) {
-        next[h] = node->links()[h];
-      }
-      Node::destroy(node, level);
+  ~SkipList() { destroyNodes(); }
+
+  // Removes every element.
+  void makeEmpty() {
+    destroyNodes();
+    for (unsigned h = 0; h <= MAX_LEVEL; h++) {
+      _head[h] = nullptr;
     }
   }
 
   bool isEmpty() const { return _head[0] == nullptr; }
+  Node* first() const { return _head[0]; }
   unsigned topLevel() const { return _top; }
 
   void insert(const T& x) {
@@ -107,6 +103,33 @@ public:
   T* find(const Key& key) {
     Node* node = firstNotLess(key, nullptr)[0];
     return node && Comparator::compare(node->value, key) == EQUAL ? &node->value : nullptr;
+  }
+
+  // The first element equal to key; when there is none, a new element
+  // `fresh` put where key belongs. `inserted` tells which happened.
+  template <typename Key>
+  T* findOrInsert(const Key& key, const T& fresh, bool& inserted) {
+    Node** preceding[MAX_LEVEL + 1];
+    Node* found = firstNotLess(key, preceding)[0];
+    if (found && Comparator::compare(found->value, key) == EQUAL) {
+      inserted = false;
+      return &found->value;
+    }
+    unsigned level = drawLevel();
+    if (level > _top) {
+      if (_top < MAX_LEVEL) {
+        _top++;
+        preceding[_top] = _head;
+      }
+      level = _top;
+    }
+    Node* node = Node::create(fresh, level);
+    for (unsigned h = 0; h <= level; h++) {
+      node->links()[h] = preceding[h][h];
+      preceding[h][h] = node;
+    }
+    inserted = true;
+    return &node->value;
   }
 
   // Removes the first element equal to key; false when there is none.
@@ -155,6 +178,25 @@ public:
   };
 
 private:
+  // Nodes do not record their level: a node's level is the highest level
+  // whose chain reaches it, so all chains are walked side by side.
+  void destroyNodes() {
+    Node* next[MAX_LEVEL + 1];
+    for (unsigned h = 0; h <= _top; h++) {
+      next[h] = _head[h];
+    }
+    while (Node* node = next[0]) {
+      unsigned level = 0;
+      while (level < _top && next[level + 1] == node) {
+        level++;
+      }
+      for (unsigned h = 0; h <= level; h++) {
+        next[h] = node->links()[h];
+      }
+      Node::destroy(node, level);
+    }
+  }
+
   // Level l with probability 2^-(l+1): the number of 1 bits before the
   // first 0 bit.
   static unsigned drawLevel() {

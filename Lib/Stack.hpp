@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "Lib/BacktrackObject.hpp"
 #include "Lib/PoolAllocator.hpp"
 
 namespace Lib {
@@ -90,6 +91,16 @@ public:
   private:
     T* _bottom;
     T* _pointer;
+  };
+
+  // Undo record of a push: reverting it pops the stack's top element.
+  class PushBacktrackObject : public BacktrackObject {
+  public:
+    explicit PushBacktrackObject(Stack* stack) : _stack(stack) {}
+    void revert() override { _stack->pop(); }
+
+  private:
+    Stack* _stack;
   };
 
 private:

@@ -1,0 +1,257 @@
+#include "Indexing/SubstitutionTree.hpp"
+
+#include "Kernel/Clause.hpp"
+#include "Lib/Exception.hpp"
+#include "Lib/FilteredIterator.hpp"
+#include "Lib/ProxyIterator.hpp"
+#include "Lib/WhileLimitedIterator.hpp"
+
+namespace Indexing {
+
+using Kernel::Term;
+using Kernel::TermList;
+using Lib::Comparison;
+using Lib::Stack;
+
+namespace {
+
+// The slots [first, afterLast) of a child array.
+class SlotIterator {
+public:
+  SlotIterator(SubstitutionTree::Node** first, SubstitutionTree::Node** afterLast)
+      : _next(first), _afterLast(afterLast) {}
+  bool hasNext() const { return _next != _afterLast; }
+  SubstitutionTree::Node** next() { return _next++; }
+
+private:
+  SubstitutionTree::Node** _next;
+  SubstitutionTree::Node** _afterLast;
+};
+
+template <typename T>
+Comparison compareValues(T a, T b) {
+  return a < b ? Lib::LESS : (a > b ? Lib::GREATER : Lib::EQUAL);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- entries
+
+Comparison SubstitutionTree::LDComparator::compare(const LeafData& a, const LeafData& b) {
+  if (a.clause && b.clause && a.clause != b.clause) {
+    return compareValues(a.clause->number(), b.clause->number());
+  }
+  if (a.literal && b.literal && a.literal != b.literal) {
+    if (a.literal->weight() != b.literal->weight()) {
+      return a.literal->weight() > b.literal->weight() ? Lib::LESS : Lib::GREATER;
+    }
+    return compareValues(reinterpret_cast<uintptr_t>(a.literal), reinterpret_cast<uintptr_t>(b.literal));
+  }
+  return compareValues(static_cast<uint64_t>(a.term.content()), static_cast<uint64_t>(b.term.content()));
+}
+
+// ---------------------------------------------------------------- nodes
+
+SubstitutionTree::Node::~Node() {
+  if (term.isTerm()) {
+    term.term()->destroyNonShared();
+  }
+}
+
+int SubstitutionTree::Node::size() const {
+  throw Lib::NotImplementedException("Indexing/SubstitutionTree", 137);
+}
+
+void SubstitutionTree::IntermediateNode::destroyChildren() {
+  static Stack<Node*> toDelete(8);
+  toDelete.reset();
+  toDelete.push(this);
+  while (toDelete.isNonEmpty()) {
+    Node* n = toDelete.pop();
+    if (!n->isLeaf()) {
+      IntermediateNode* in = static_cast<IntermediateNode*>(n);
+      NodeIterator children = in->allChildren();
+      while (children.hasNext()) {
+        toDelete.push(*children.next());
+      }
+      in->removeAllChildren();
+    }
+    if (n != this) {
+      delete n;
+    }
+  }
+}
+
+SubstitutionTree::UArrIntermediateNode::~UArrIntermediateNode() {
+  if (_size) {
+    destroyChildren();
+  }
+}
+
+SubstitutionTree::NodeIterator SubstitutionTree::UArrIntermediateNode::allChildren() {
+  return Lib::makeVirtual<Node**>(SlotIterator(_nodes, _nodes + _size));
+}
+
+SubstitutionTree::NodeIterator SubstitutionTree::UArrIntermediateNode::variableChildren() {
+  return Lib::makeVirtual<Node**>(Lib::FilteredIterator<SlotIterator, IsPtrToVarNodeFn>(
+      SlotIterator(_nodes, _nodes + _size), IsPtrToVarNodeFn()));
+}
+
+SubstitutionTree::Node** SubstitutionTree::UArrIntermediateNode::findChild(TermList t, bool create) {
+  for (int i = 0; i < _size; i++) {
+    if (TermList::sameTop(t, _nodes[i]->term)) {
+      return &_nodes[i];
+    }
+  }
+  if (!create) {
+    return nullptr;
+  }
+  // Insertion converts the node as soon as it has 4 children, so the slot
+  // after the new one is still inside the array.
+  Node** slot = &_nodes[_size++];
+  _nodes[_size] = nullptr;
+  return slot;
+}
+
+void SubstitutionTree::UArrIntermediateNode::removeChild(TermList t) {
+  for (int i = 0; i < _size; i++) {
+    if (TermList::sameTop(t, _nodes[i]->term)) {
+      _size--;
+      _nodes[i] = _nodes[_size];
+      _nodes[_size] = nullptr;
+      return;
+    }
+  }
+}
+
+Comparison SubstitutionTree::SListIntermediateNode::NodePtrComparator::compareTops(TermList a, TermList b) {
+  if (a.isVar()) {
+    return b.isVar() ? compareValues(a.var(), b.var()) : Lib::LESS;
+  }
+  if (b.isVar()) {
+    return Lib::GREATER;
+  }
+  return compareValues(a.term()->functor(), b.term()->functor());
+}
+
+SubstitutionTree::SListIntermediateNode::~SListIntermediateNode() {
+  if (!_nodes.isEmpty()) {
+    destroyChildren();
+  }
+}
+
+int SubstitutionTree::SListIntermediateNode::size() const {
+  int n = 0;
+  for (ChildPlace* p = _nodes.first(); p; p = p->next()) {
+    n++;
+  }
+  return n;
+}
+
+SubstitutionTree::NodeIterator SubstitutionTree::SListIntermediateNode::allChildren() {
+  return Lib::makeVirtual<Node**>(ChildList::PtrIterator(_nodes));
+}
+
+SubstitutionTree::NodeIterator SubstitutionTree::SListIntermediateNode::variableChildren() {
+  return Lib::makeVirtual<Node**>(Lib::WhileLimitedIterator<ChildList::PtrIterator, IsPtrToVarNodeFn>(
+      ChildList::PtrIterator(_nodes), IsPtrToVarNodeFn()));
+}
+
+SubstitutionTree::Node** SubstitutionTree::SListIntermediateNode::findChild(TermList t, bool create) {
+  if (!create) {
+    return _nodes.find(t);
+  }
+  bool inserted;
+  return _nodes.findOrInsert(t, nullptr, inserted);
+}
+
+SubstitutionTree::UListLeaf::~UListLeaf() {
+  Lib::List<LeafData>::destroy(_children);
+}
+
+SubstitutionTree::LDIterator SubstitutionTree::UListLeaf::allEntries() {
+  return Lib::makeVirtual<LeafData&>(Lib::List<LeafData>::RefIterator(_children));
+}
+
+void SubstitutionTree::UListLeaf::insert(LeafData ld) {
+  Lib::List<LeafData>::push(ld, _children);
+  _size++;
+}
+
+void SubstitutionTree::UListLeaf::remove(LeafData ld) {
+  using Cells = Lib::List<LeafData>;
+  if (!_children) {
+    return;
+  }
+  if (_children->head() == ld) {
+    Cells::pop(_children);
+    _size--;
+    return;
+  }
+  Cells* previous = _children;
+  while (previous->tail() && previous->tail()->head() != ld) {
+    previous = previous->tail();
+  }
+  Cells* found = previous->tail();
+  if (!found) {
+    return;
+  }
+  previous->setTail(found->tail());
+  delete found;
+  _size--;
+}
+
+SubstitutionTree::LDIterator SubstitutionTree::SListLeaf::allEntries() {
+  return Lib::makeVirtual<LeafData&>(EntryList::RefIterator(_children));
+}
+
+// ---------------------------------------------------------------- the tree
+
+SubstitutionTree::SubstitutionTree(unsigned nodes) : _nextVar(0), _nodes(nodes) {}
+
+SubstitutionTree::~SubstitutionTree() {
+  for (size_t i = 0; i < _nodes.capacity(); i++) {
+    if (_nodes[i]) {
+      delete _nodes[i];
+    }
+  }
+}
+
+void SubstitutionTree::upgradeLeaf(Node** slot) {
+  Node* n = *slot;
+  if (n->algorithm() != LIST_NODE || n->size() <= 5) {
+    return;
+  }
+  Leaf* old = static_cast<Leaf*>(n);
+  SListLeaf* converted = new SListLeaf(old->term);
+  {
+    LDIterator entries = old->allEntries();
+    while (entries.hasNext()) {
+      converted->insert(entries.next());
+    }
+  }
+  old->makeEmpty();
+  delete old;
+  *slot = converted;
+}
+
+void SubstitutionTree::upgradeIntermediateNode(Node** slot) {
+  Node* n = *slot;
+  if (n->algorithm() != LIST_NODE || n->size() <= 3) {
+    return;
+  }
+  IntermediateNode* old = static_cast<IntermediateNode*>(n);
+  SListIntermediateNode* converted = new SListIntermediateNode(old->term, old->childVar);
+  {
+    NodeIterator children = old->allChildren();
+    while (children.hasNext()) {
+      Node* child = *children.next();
+      *converted->findChild(child->term, true) = child;
+    }
+  }
+  old->makeEmpty();
+  delete old;
+  *slot = converted;
+}
+
+} // namespace Indexing
