@@ -1,0 +1,55 @@
+#ifndef INDEXING_TERM_CODE_TREE_HPP
+#define INDEXING_TERM_CODE_TREE_HPP
+
+#include "Indexing/CodeTree.hpp"
+#include "Kernel/TermList.hpp"
+#include "Lib/PoolAllocator.hpp"
+
+namespace Kernel {
+class Clause;
+class Literal;
+} // namespace Kernel
+
+namespace Indexing {
+
+// A code tree of terms, each with the literal and clause it comes from,
+// answering which stored terms generalise a query term. Every stored
+// term's code ends in a LEAF carrying its TermEntry; there are no literal
+// ends and the stamp is never raised. The tree owns its entries from
+// insertion to removal.
+class TermCodeTree : public CodeTree {
+public:
+  struct TermEntry {
+    USE_POOL_ALLOCATOR(TermEntry)
+
+    TermEntry(Kernel::TermList t, Kernel::Literal* l, Kernel::Clause* c) : term(t), literal(l), clause(c) {}
+
+    Kernel::TermList term;
+    Kernel::Literal* literal;
+    Kernel::Clause* clause;
+  };
+
+  TermCodeTree();
+  ~TermCodeTree();
+
+  // Stores the entry; the tree takes ownership.
+  void insert(TermEntry* entry);
+  // Frees the stored entry with exactly these three values and prunes its
+  // code; throws Lib::InvalidOperationException when there is none.
+  void remove(Kernel::TermList t, Kernel::Literal* literal, Kernel::Clause* clause);
+
+  // Generalisation matching through a matcher owned by the caller; the tree
+  // must not change between start and stop.
+  void startMatching(Matcher& matcher, Kernel::TermList query);
+  // The next stored entry that generalises the query, or null.
+  static TermEntry* nextMatch(Matcher& matcher);
+  // Frees the flattened query.
+  static void stopMatching(Matcher& matcher);
+
+private:
+  static void releaseEntry(void* entry);
+};
+
+} // namespace Indexing
+
+#endif

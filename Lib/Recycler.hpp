@@ -1,0 +1,38 @@
+#ifndef LIB_RECYCLER_HPP
+#define LIB_RECYCLER_HPP
+
+#include "Lib/Stack.hpp"
+
+namespace Lib {
+
+// A process-wide list of spare objects of type T (default-constructible
+// search objects that are costly to rebuild): take() hands out a spare one or
+// a new one, giveBack() keeps it for the next take(). The spares live until
+// the end of the process. Not re-entrant.
+template <typename T>
+class Recycler {
+public:
+  static T* take() {
+    Stack<T*>& s = spares().objects;
+    return s.isNonEmpty() ? s.pop() : new T();
+  }
+  static void giveBack(T* object) { spares().objects.push(object); }
+
+private:
+  struct Spares {
+    Stack<T*> objects;
+    ~Spares() {
+      while (objects.isNonEmpty()) {
+        delete objects.pop();
+      }
+    }
+  };
+  static Spares& spares() {
+    static Spares list;
+    return list;
+  }
+};
+
+} // namespace Lib
+
+#endif

@@ -1,0 +1,230 @@
+#include "Indexing/TermCodeTree.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Indexing/CodeTreeTestSupport.hpp"
+#include "Kernel/Term.hpp"
+#include "Kernel/TermTestSupport.hpp"
+#include "Lib/Exception.hpp"
+
+using namespace Indexing;
+using namespace Kernel;
+using namespace TermTestSupport;
+using namespace CodeTreeTestSupport;
+
+namespace {
+
+using Entry = TermCodeTree::TermEntry;
+
+class TermCodeTreeTest : public ::testing::Test {
+protected:
+  void SetUp() override { ensureGlobals(); }
+
+  // Fake literal and clause addresses: the tree only compares them.
+  static Literal* literalNo(unsigned i) { return reinterpret_cast<Literal*>(uintptr_t(16 * (i + 1))); }
+  static Clause* clauseNo(unsigned i) { return reinterpret_cast<Clause*>(uintptr_t(16 * (i + 1))); }
+
+  void insert(TermList t, unsigned i) { tree.insert(new Entry(t, literalNo(i), clauseNo(i))); }
+  void remove(TermList t, unsigned i) { tree.remove(t, literalNo(i), clauseNo(i)); }
+
+  // The numbers of the entries that generalise q, sorted.
+  std::vector<unsigned> matches(TermList q) {
+    std::vector<unsigned> found;
+    if (tree.isEmpty()) {
+      return found;
+    }
+    CodeTree::Matcher m;
+    tree.startMatching(m, q);
+    while (Entry* e = TermCodeTree::nextMatch(m)) {
+      found.push_back(static_cast<unsigned>(reinterpret_cast<uintptr_t>(e->literal) / 16 - 1));
+    }
+    TermCodeTree::stopMatching(m);
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  TermCodeTree tree;
+};
+
+using Numbers = std::vector<unsigned>;
+
+} // namespace
+
+TEST_F(TermCodeTreeTest, GeneralisationCases) {
+  TermList x = var(0), y = var(1), a = app("a"), b = app("b");
+  struct Case {
+    std::string name;
+    std::vector<TermList> stored;
+    TermList query;
+    Numbers expected;
+  };
+  std::vector<Case> cases = {
+      {"variable generalises a term", {x}, app("f", {a, b}), {0}},
+      {"variable generalises a variable", {x}, y, {0}},
+      {"f(X,X) on f(a,a)", {app("f", {x, x}), app("f", {x, y})}, app("f", {a, a}), {0, 1}},
+      {"f(X,X) not on f(a,b)", {app("f", {x, x}), app("f", {x, y})}, app("f", {a, b}), {1}},
+      {"query variable only by a stored variable", {a, app("f", {x, y}), y}, x, {2}},
+      {"nested repeated variable", {app("g", {x, app("g", {x, y})})}, app("g", {b, app("g", {b, a})}), {0}},
+      {"nested repeated variable mismatch", {app("g", {x, app("g", {x, y})})}, app("g", {b, app("g", {a, a})}), {}},
+      {"a constant only by itself", {a, b}, a, {0}},
+      {"instance variable is a constant", {app("f", {x, x})}, app("f", {y, y}), {0}},
+      {"distinct query variables", {app("f", {x, x})}, app("f", {x, y}), {}},
+  };
+  for (const Case& c : cases) {
+    TermCodeTree fresh;
+    for (unsigned i = 0; i < c.stored.size(); i++) {
+      fresh.insert(new Entry(c.stored[i], literalNo(i), clauseNo(i)));
+    }
+    CodeTree::Matcher m;
+    fresh.startMatching(m, c.query);
+    Numbers found;
+    while (Entry* e = TermCodeTree::nextMatch(m)) {
+      found.push_back(static_cast<unsigned>(reinterpret_cast<uintptr_t>(e->literal) / 16 - 1));
+    }
+    TermCodeTree::stopMatching(m);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.expected) << c.name;
+  }
+}
+
+TEST_F(TermCodeTreeTest, SameTermForTwoLiteralsAndRefill) {
+  TermList t = app("f", {var(0), app("a")});
+  TermList q = app("f", {app("b"), app("a")});
+  insert(t, 0);
+  insert(t, 1);
+  EXPECT_EQ(matches(q), (Numbers{0, 1}));
+  remove(t, 0);
+  EXPECT_EQ(matches(q), (Numbers{1}));
+  remove(t, 1);
+  EXPECT_TRUE(tree.isEmpty());
+  insert(app("f", {var(0), var(1)}), 2);
+  EXPECT_EQ(matches(q), (Numbers{2}));
+}
+
+TEST_F(TermCodeTreeTest, RemovingAnAbsentEntryThrowsAndKeepsTheTree) {
+  TermList t = app("f", {var(0), app("a")});
+  auto expectNotFound = [this](TermList term, unsigned i) {
+    try {
+      remove(term, i);
+      FAIL() << "no exception";
+    } catch (const Lib::InvalidOperationException& e) {
+      EXPECT_EQ(e.message(), "term being removed was not found");
+    }
+  };
+  expectNotFound(t, 0);
+  insert(t, 0);
+  // Same term, other literal and clause; an instance; a generalisation.
+  expectNotFound(t, 1);
+  expectNotFound(app("f", {app("b"), app("a")}), 0);
+  expectNotFound(app("f", {var(0), var(1)}), 0);
+  EXPECT_EQ(matches(app("f", {app("c"), app("a")})), (Numbers{0}));
+  remove(t, 0);
+  EXPECT_TRUE(tree.isEmpty());
+}
+
+TEST_F(TermCodeTreeTest, RemovalKeepsSharedPrefix) {
+  TermList general = app("f", {app("a"), var(0)});
+  TermList instance = app("f", {app("a"), app("b")});
+  insert(general, 0);
+  insert(instance, 1);
+  CodeTree::Instruction* rootBefore = tree.root();
+  remove(instance, 1);
+  EXPECT_EQ(tree.root(), rootBefore);
+  EXPECT_EQ(matches(instance), (Numbers{0}));
+  insert(instance, 1);
+  remove(general, 0);
+  EXPECT_EQ(tree.root(), rootBefore);
+  EXPECT_EQ(matches(instance), (Numbers{1}));
+  EXPECT_EQ(matches(app("f", {app("a"), app("c")})), (Numbers{}));
+  remove(instance, 1);
+  EXPECT_TRUE(tree.isEmpty());
+}
+
+// Deep terms are walked without recursion on their depth.
+TEST_F(TermCodeTreeTest, DeepTerms) {
+  const unsigned depth = 20000;
+  TermList stored = var(0);
+  TermList query = app("a");
+  for (unsigned i = 0; i < depth; i++) {
+    stored = app("f", {stored});
+    query = app("f", {query});
+  }
+  insert(stored, 0);
+  insert(query, 1);
+  EXPECT_EQ(matches(query), (Numbers{0, 1}));
+  remove(stored, 0);
+  EXPECT_EQ(matches(query), (Numbers{1}));
+  remove(query, 1);
+  EXPECT_TRUE(tree.isEmpty());
+}
+
+// Random insertions and removals against brute-force matching; the
+// registers of every match instantiate the stored term to the query.
+TEST_F(TermCodeTreeTest, AgreesWithBruteForceMatching) {
+  std::srand(7);
+  TermGenerator gen(20240611, 24, 3);
+  std::vector<std::pair<TermList, unsigned>> stored;
+  unsigned nextNumber = 0;
+  for (unsigned round = 0; round < 1500; round++) {
+    if (stored.empty() || gen.below(100) < 60) {
+      TermList t = gen.below(10) == 0 ? gen.term(0, 100) : gen.term(3);
+      if (gen.below(4) == 0 && !stored.empty()) {
+        // The same term once more, under another entry.
+        t = stored[gen.below(static_cast<unsigned>(stored.size()))].first;
+      }
+      insert(t, nextNumber);
+      stored.emplace_back(t, nextNumber++);
+    } else {
+      unsigned k = gen.below(static_cast<unsigned>(stored.size()));
+      remove(stored[k].first, stored[k].second);
+      stored.erase(stored.begin() + k);
+    }
+
+    for (unsigned probe = 0; probe < 3; probe++) {
+      TermList q;
+      if (!stored.empty() && gen.below(2) == 0) {
+        q = gen.instanceOf(stored[gen.below(static_cast<unsigned>(stored.size()))].first, 1);
+      } else {
+        q = gen.term(3);
+      }
+      Numbers expected;
+      for (auto& [t, number] : stored) {
+        Binding b;
+        if (matchTerms(t, q, b)) {
+          expected.push_back(number);
+        }
+      }
+      std::sort(expected.begin(), expected.end());
+
+      Numbers found;
+      if (!tree.isEmpty()) {
+        CodeTree::Matcher m;
+        tree.startMatching(m, q);
+        while (Entry* e = TermCodeTree::nextMatch(m)) {
+          found.push_back(static_cast<unsigned>(reinterpret_cast<uintptr_t>(e->literal) / 16 - 1));
+          std::vector<unsigned> vars = variablesInOrder(e->term);
+          MapSubstitution s;
+          for (unsigned r = 0; r < vars.size(); r++) {
+            s.bindings[static_cast<int>(vars[r])] = m.reg(r);
+          }
+          TermList instance = e->term.isVar() ? m.reg(0) : TermList(e->term.term()->apply(s));
+          ASSERT_EQ(instance, q) << e->term.toString() << " on " << q.toString();
+        }
+        TermCodeTree::stopMatching(m);
+      }
+      std::sort(found.begin(), found.end());
+      ASSERT_EQ(found, expected) << "round " << round << " query " << q.toString();
+    }
+  }
+  while (!stored.empty()) {
+    remove(stored.back().first, stored.back().second);
+    stored.pop_back();
+  }
+  EXPECT_TRUE(tree.isEmpty());
+}
