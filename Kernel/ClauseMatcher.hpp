@@ -58,6 +58,12 @@ public:
 
   struct MatchTable;
 
+  // Whether instance's arguments are an instance of base's, straight or
+  // with base's two arguments exchanged (predicates and polarities are the
+  // caller's business).
+  static bool matchStraight(Literal* base, Literal* instance);
+  static bool matchSwapped(Literal* base, Literal* instance);
+
 private:
   // Variable number -> instance term, emptied in one step by reset.
   class Binder;
@@ -72,8 +78,6 @@ private:
   static void readBindings(MatchTable& t, unsigned level, Literal* base, Literal* instance,
                            bool swapped, unsigned indexWord);
   static bool matchArguments(Term* base, Term* instance, Binder& binder);
-  static bool matchStraight(Literal* base, Literal* instance);
-  static bool matchSwapped(Literal* base, Literal* instance);
 
   using PairStack = Lib::Stack<std::pair<TermList, TermList>>;
   static PairStack& imageStack();
