@@ -175,8 +175,10 @@ TEST_F(TermSharingTest, NoColorsWhenNotInUse) {
 }
 
 TEST_F(TermSharingTest, CommutativeArgumentsAreOrdered) {
-  TermList a = app("a");
-  TermList b = app("b");
+  // Names of this test only, so that a is registered before b whatever
+  // ran before.
+  TermList a = app("ordered_a");
+  TermList b = app("ordered_b");
   ASSERT_LT(a.term()->functor(), b.term()->functor());
   TermList fa = app("f", {a});
   TermList fga = app("f", {app("g", {a})});
