@@ -3,6 +3,7 @@
 #include "Indexing/SortedClauseLiterals.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseMatcher.hpp"
+#include "Kernel/LiteralMatcher.hpp"
 #include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/RobSubstitution.hpp"
@@ -28,19 +29,6 @@ constexpr size_t INITIAL_SCRATCH = 32;
 
 typedef ClauseMatcher::LiteralList LiteralList;
 
-// Whether instance is an instance of base with the same predicate and
-// polarity; an equality may also match with base's arguments crosswise.
-bool isInstance(Literal* base, Literal* instance) {
-  if (base->header() != instance->header()) {
-    return false;
-  }
-  if (base->arity() == 0) {
-    return true;
-  }
-  return ClauseMatcher::matchStraight(base, instance) ||
-         (base->commutative() && ClauseMatcher::matchSwapped(base, instance));
-}
-
 // The alternative lists of one candidate, slots 0 .. count-1 of the shared
 // array. Every slot is null before the candidate and is null again when the
 // object goes, also when an exception passes, so the next candidate starts
@@ -64,7 +52,7 @@ public:
     unsigned header = l->header();
     for (unsigned e = sorted.lowerBound(header, l->weight()); sorted[e].header == header; e++) {
       Literal* candidate = sorted[e].literal;
-      if (isInstance(l, candidate)) {
+      if (Kernel::LiteralMatcher::matchLiterals(l, candidate, false)) {
         LiteralList::push(candidate, _lists[k]);
       }
     }

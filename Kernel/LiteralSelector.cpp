@@ -8,6 +8,7 @@
 #include "Kernel/CompleteBestLiteralSelector.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/LiteralComparators.hpp"
+#include "Kernel/LookaheadLiteralSelector.hpp"
 #include "Kernel/MaximalLiteralSelector.hpp"
 #include "Kernel/Ordering.hpp"
 #include "Kernel/Signature.hpp"
@@ -63,8 +64,11 @@ LiteralSelector* LiteralSelector::createSelector(int selection) {
     return new BestLiteralSelector<Chain4>();
   case 1010:
     return new BestLiteralSelector<Chain10>();
+  case 11:
+    return new LookaheadLiteralSelector(true);
+  case 1011:
+    return new LookaheadLiteralSelector(false);
   default:
-    // The look-ahead selector (11, 1011) is not available yet.
     throw Lib::InvalidOperationException("Undefined selection function");
   }
 }

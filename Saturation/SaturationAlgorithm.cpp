@@ -11,7 +11,15 @@ SaturationAlgorithm* SaturationAlgorithm::currentInstance = nullptr;
 SaturationAlgorithm::SaturationAlgorithm(PassiveClauseContainer* passive) : SaturationAlgorithm(passive, nullptr) {}
 
 SaturationAlgorithm::SaturationAlgorithm(PassiveClauseContainer* passive, Kernel::LiteralSelector* selector)
-    : _passive(passive), _selector(selector) {
+    : SaturationAlgorithm(passive, selector, nullptr, nullptr) {}
+
+SaturationAlgorithm::SaturationAlgorithm(PassiveClauseContainer* passive, Kernel::LiteralSelector* selector,
+                                         ClauseContainer* generation, ClauseContainer* simplification)
+    : _passive(passive),
+      _selector(selector),
+      _generation(generation ? generation : &_ownGeneration),
+      _simplification(simplification ? simplification : &_ownSimplification),
+      _indexManager(this) {
   PassiveClauseContainer::registerInstance(passive);
   currentInstance = this;
 }
@@ -23,5 +31,11 @@ SaturationAlgorithm::~SaturationAlgorithm() {
 }
 
 Kernel::Ordering* SaturationAlgorithm::getOrdering() const { return Kernel::Ordering::globalInstance(); }
+
+void SaturationAlgorithm::addNewClause(Kernel::Clause*) {}
+
+void SaturationAlgorithm::onParenthood(Kernel::Clause*, Kernel::Clause*) {}
+
+void SaturationAlgorithm::onNonRedundantClause(Kernel::Clause*) {}
 
 } // namespace Saturation

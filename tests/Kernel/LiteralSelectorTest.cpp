@@ -171,7 +171,7 @@ TEST_F(LiteralSelectorTest, PriorityKeepsClaimAndSplitLiteralsBack) {
 }
 
 TEST_F(LiteralSelectorTest, FactorySetsPolarityAndRejectsUnknownNumbers) {
-  for (int selection : {0, 1, 2, 3, 4, 10, 1002, 1003, 1004, 1010}) {
+  for (int selection : {0, 1, 2, 3, 4, 10, 11, 1002, 1003, 1004, 1010, 1011}) {
     SCOPED_TRACE(selection);
     delete LiteralSelector::createSelector(-selection);
     EXPECT_EQ(LiteralSelector::polarityReversed, selection != 0);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Indexing/IndexManager.hpp"
 #include "Kernel/LiteralSelector.hpp"
 #include "Kernel/Ordering.hpp"
+#include "Saturation/ClauseContainer.hpp"
 #include "Saturation/PassiveClauseContainer.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
 
@@ -45,7 +47,7 @@ private:
 };
 
 // What engines reach through the algorithm: limits that start unset, the
-// global ordering, the selector it owns, and no index manager yet.
+// global ordering, the selector it owns, and an empty index manager.
 TEST(SaturationAlgorithmTest, ServicesForEngines) {
   NullPassive passive;
   int deletions = 0;
@@ -57,11 +59,31 @@ TEST(SaturationAlgorithmTest, ServicesForEngines) {
     EXPECT_EQ(-1, algorithm.getLimits()->maxAge());
     EXPECT_EQ(-1, algorithm.getLimits()->maxWeight());
     EXPECT_EQ(Kernel::Ordering::globalInstance(), algorithm.getOrdering());
-    EXPECT_EQ(nullptr, algorithm.getIndexManager());
+    ASSERT_NE(nullptr, algorithm.getIndexManager());
+    EXPECT_FALSE(algorithm.getIndexManager()->contains(Indexing::GENERATING_LITERAL_INDEX));
+    EXPECT_EQ(nullptr, algorithm.getIndexManager()->generatingLiteralStructure());
   }
   EXPECT_EQ(1, deletions);
   SaturationAlgorithm withoutSelector(&passive);
   EXPECT_EQ(nullptr, withoutSelector.getLiteralSelector());
+}
+
+// Without containers of its own choosing the algorithm feeds the indexes
+// from two distinct event-only containers; given ones are answered as they
+// are.
+TEST(SaturationAlgorithmTest, ContainersThatFeedTheIndexes) {
+  NullPassive passive;
+  {
+    SaturationAlgorithm algorithm(&passive);
+    ASSERT_NE(nullptr, algorithm.getGenerationClauseContainer());
+    ASSERT_NE(nullptr, algorithm.getSimplificationClauseContainer());
+    EXPECT_NE(algorithm.getGenerationClauseContainer(), algorithm.getSimplificationClauseContainer());
+  }
+  ClauseContainer active;
+  ClauseContainer mirror;
+  SaturationAlgorithm algorithm(&passive, nullptr, &active, &mirror);
+  EXPECT_EQ(&active, algorithm.getGenerationClauseContainer());
+  EXPECT_EQ(&mirror, algorithm.getSimplificationClauseContainer());
 }
 
 // A container that goes away while registered takes its registration along.
