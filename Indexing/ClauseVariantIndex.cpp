@@ -1,6 +1,7 @@
 #include "Indexing/ClauseVariantIndex.hpp"
 
 #include "Indexing/LiteralSubstitutionTree.hpp"
+#include "Kernel/AlternativeLists.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseVariantTest.hpp"
 #include "Kernel/DisagreementSetIterator.hpp"
@@ -46,41 +47,6 @@ unsigned appearanceNumber(Lib::DHMap<unsigned, unsigned>& map, unsigned var) {
   }
   return *number;
 }
-
-// The alternative lists of one answer: slots 0 .. n-1 of one static array,
-// empty at the start of every answer and freed again when the object goes,
-// also when an exception passes.
-class AlternativeLists {
-public:
-  explicit AlternativeLists(unsigned n) : _lists(storage()), _count(n) {
-    if (_lists.size() < n) {
-      _lists.expand(n);
-    }
-    for (unsigned i = 0; i < n; i++) {
-      _lists[i] = nullptr;
-    }
-  }
-  AlternativeLists(const AlternativeLists&) = delete;
-  AlternativeLists& operator=(const AlternativeLists&) = delete;
-  ~AlternativeLists() {
-    for (unsigned i = 0; i < _count; i++) {
-      LiteralList::destroy(_lists[i]);
-      _lists[i] = nullptr;
-    }
-  }
-
-  LiteralList*& operator[](unsigned i) { return _lists[i]; }
-  LiteralList** lists() { return _lists.begin(); }
-
-private:
-  static Lib::DArray<LiteralList*>& storage() {
-    static Lib::DArray<LiteralList*> lists(32);
-    return lists;
-  }
-
-  Lib::DArray<LiteralList*>& _lists;
-  unsigned _count;
-};
 
 } // namespace
 
@@ -200,7 +166,7 @@ ClauseVariantIndex::SLResultToVariantClauseFn::SLResultToVariantClauseFn(Literal
 Clause* ClauseVariantIndex::SLResultToVariantClauseFn::operator()(const SLQueryResult& answer) const {
   Clause* d = answer.clause;
   const SortedClauseLiterals& entries = *sorted;
-  AlternativeLists alternatives(length);
+  Kernel::AlternativeLists alternatives(length);
   for (unsigned k = 0; k < d->length(); k++) {
     Literal* m = (*d)[k];
     unsigned header = m->header();

@@ -3,6 +3,7 @@
 #include "Indexing/IndexManager.hpp"
 #include "Indexing/SimplifyingLiteralIndex.hpp"
 #include "Inferences/ForwardSubsumptionAndResolution.hpp"
+#include "Kernel/AlternativeLists.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseMatcher.hpp"
 #include "Kernel/Literal.hpp"
@@ -45,46 +46,6 @@ Lib::DHMap<unsigned, Present>& headerSet() {
 
 // Puts c into the checked set; false when it was there already.
 bool firstLook(Clause* c) { return checkedClauses().insert(c, Present()); }
-
-// The alternative lists of one candidate, slots 0 .. n-1 of one static
-// array. Every slot is null before the candidate and again when the object
-// goes, also when an exception passes.
-class AlternativeLists {
-public:
-  explicit AlternativeLists(unsigned n) : _lists(storage()), _count(n) {
-    if (_lists.size() < n) {
-      _lists.expand(n);
-    }
-  }
-  AlternativeLists(const AlternativeLists&) = delete;
-  AlternativeLists& operator=(const AlternativeLists&) = delete;
-  ~AlternativeLists() {
-    for (unsigned i = 0; i < _count; i++) {
-      LiteralList::destroy(_lists[i]);
-      _lists[i] = nullptr;
-    }
-  }
-
-  void add(unsigned i, Literal* l) { LiteralList::push(l, _lists[i]); }
-  bool allNonEmpty() const {
-    for (unsigned i = 0; i < _count; i++) {
-      if (!_lists[i]) {
-        return false;
-      }
-    }
-    return true;
-  }
-  LiteralList** lists() { return _lists.begin(); }
-
-private:
-  static Lib::DArray<LiteralList*>& storage() {
-    static Lib::DArray<LiteralList*> lists(32);
-    return lists;
-  }
-
-  Lib::DArray<LiteralList*>& _lists;
-  unsigned _count;
-};
 
 // Hands out the records of a list front to back, freeing each cell as its
 // record is drawn and the rest with the core.
@@ -242,7 +203,7 @@ void BackwardSubsumptionResolution::performByClause(Clause* c, RecordList*& reco
     if (!fits) {
       continue;
     }
-    AlternativeLists alternatives(n);
+    Kernel::AlternativeLists alternatives(n);
     alternatives.add(pivot, m);
     for (unsigned k = 0; k < length; k++) {
       Literal* l = (*d)[k];
@@ -313,7 +274,7 @@ void BackwardSubsumptionResolution::performByClause(Clause* c, RecordList*& reco
     if (!resolved) {
       continue;
     }
-    AlternativeLists alternatives(n);
+    Kernel::AlternativeLists alternatives(n);
     alternatives.add(pivot, m);
     for (unsigned i = 0; i < n; i++) {
       Literal* base = (*c)[i];

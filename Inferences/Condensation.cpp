@@ -1,11 +1,12 @@
 #include "Inferences/Condensation.hpp"
 
 #include "Indexing/SortedClauseLiterals.hpp"
+#include "Kernel/AlternativeLists.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseMatcher.hpp"
-#include "Kernel/LiteralMatcher.hpp"
 #include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
+#include "Kernel/LiteralMatcher.hpp"
 #include "Kernel/RobSubstitution.hpp"
 #include "Lib/DArray.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -27,52 +28,26 @@ namespace {
 
 constexpr size_t INITIAL_SCRATCH = 32;
 
-typedef ClauseMatcher::LiteralList LiteralList;
-
-// The alternative lists of one candidate, slots 0 .. count-1 of the shared
-// array. Every slot is null before the candidate and is null again when the
-// object goes, also when an exception passes, so the next candidate starts
-// from empty lists.
-class AlternativeLists {
-public:
-  AlternativeLists(Lib::DArray<LiteralList*>& lists, unsigned count) : _lists(lists), _count(count) {}
-  AlternativeLists(const AlternativeLists&) = delete;
-  AlternativeLists& operator=(const AlternativeLists&) = delete;
-  ~AlternativeLists() {
-    for (unsigned k = 0; k < _count; k++) {
-      LiteralList::destroy(_lists[k]);
-      _lists[k] = nullptr;
+// Puts into slot k of lists every literal of the clause that is an instance
+// of l. Only literals of l's header and at least l's weight can be: an
+// instance is never lighter. False when none is.
+bool collect(Kernel::AlternativeLists& lists, unsigned k, Literal* l, const SortedClauseLiterals& sorted) {
+  unsigned header = l->header();
+  for (unsigned e = sorted.lowerBound(header, l->weight()); sorted[e].header == header; e++) {
+    Literal* candidate = sorted[e].literal;
+    if (Kernel::LiteralMatcher::matchLiterals(l, candidate, false)) {
+      lists.add(k, candidate);
     }
   }
-
-  // Puts into slot k every literal of the clause that is an instance of l.
-  // Only literals of l's header and at least l's weight can be: an instance
-  // is never lighter. False when none is.
-  bool collect(unsigned k, Literal* l, const SortedClauseLiterals& sorted) {
-    unsigned header = l->header();
-    for (unsigned e = sorted.lowerBound(header, l->weight()); sorted[e].header == header; e++) {
-      Literal* candidate = sorted[e].literal;
-      if (Kernel::LiteralMatcher::matchLiterals(l, candidate, false)) {
-        LiteralList::push(candidate, _lists[k]);
-      }
-    }
-    return _lists[k] != nullptr;
-  }
-
-  LiteralList** lists() { return _lists.begin(); }
-
-private:
-  Lib::DArray<LiteralList*>& _lists;
-  unsigned _count;
-};
+  return lists[k] != nullptr;
+}
 
 // Whether one substitution maps each of the `count` literals of candidate
 // onto some literal of cl.
-bool subsumes(Literal** candidate, unsigned count, Clause* cl, const SortedClauseLiterals& sorted,
-              Lib::DArray<LiteralList*>& alternatives) {
-  AlternativeLists lists(alternatives, count);
+bool subsumes(Literal** candidate, unsigned count, Clause* cl, const SortedClauseLiterals& sorted) {
+  Kernel::AlternativeLists lists(count);
   for (unsigned k = 0; k < count; k++) {
-    if (!lists.collect(k, candidate[k], sorted)) {
+    if (!collect(lists, k, candidate[k], sorted)) {
       return false;
     }
   }
@@ -83,7 +58,6 @@ bool subsumes(Literal** candidate, unsigned count, Clause* cl, const SortedClaus
 
 Clause* Condensation::simplify(Clause* cl) {
   static Lib::DArray<Literal*> newLiterals(INITIAL_SCRATCH);
-  static Lib::DArray<LiteralList*> alternatives(INITIAL_SCRATCH);
 
   Lib::TimeCounters counter(Lib::TimeCounters::CONDENSATION);
   unsigned n = cl->length();
@@ -92,7 +66,6 @@ Clause* Condensation::simplify(Clause* cl) {
   }
   unsigned newLength = n - 1;
   newLiterals.ensure(newLength);
-  alternatives.ensure(newLength);
   SortedClauseLiterals sorted(cl);
 
   for (unsigned i = 0; i + 1 < n; i++) {
@@ -110,7 +83,7 @@ Clause* Condensation::simplify(Clause* cl) {
             newLiterals[next++] = sigma->applyToLiteral((*cl)[k], 0);
           }
         }
-        if (!subsumes(newLiterals.begin(), newLength, cl, sorted, alternatives)) {
+        if (!subsumes(newLiterals.begin(), newLength, cl, sorted)) {
           continue;
         }
         Inference* inference = new Kernel::Inference1(Inference::CONDENSATION, cl);
