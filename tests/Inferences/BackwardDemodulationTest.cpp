@@ -8,6 +8,7 @@
 #include "Inferences/BackwardDemodulation.hpp"
 #include "Inferences/InferenceTestSupport.hpp"
 #include "Inferences/SubsumptionTestSupport.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/EqHelper.hpp"
 #include "Kernel/Inference.hpp"
 #include "Kernel/Ordering.hpp"
@@ -17,49 +18,26 @@
 using namespace InferenceTestSupport;
 using Inferences::BackwardDemodulation;
 using Inferences::BwSimplificationRecord;
-using Inferences::BwSimplificationRecordIterator;
 using Kernel::Ordering;
-using SubsumptionTestSupport::addToIndexes;
-using SubsumptionTestSupport::NaiveMatcher;
-using SubsumptionTestSupport::premisesOf;
+using ClauseMatchingTestSupport::Bindings;
+using ClauseMatchingTestSupport::matchTerm;
+using SubsumptionTestSupport::keptClause;
 using SubsumptionTestSupport::RandomClauses;
 
 namespace {
 
-class BackwardDemodulationTest : public EngineTest {
+class BackwardDemodulationTest : public AttachedEngineTest<BackwardDemodulation> {
 protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine.attach(&algorithm);
-  }
-  void TearDown() override {
-    engine.detach();
-    EngineTest::TearDown();
-  }
-
-  Clause* kept(std::initializer_list<Literal*> literals, int age = 0) {
-    Clause* c = clause(literals, 0, age);
-    addToIndexes(algorithm, c);
-    return c;
-  }
+  Clause* kept(std::initializer_list<Literal*> literals, int age = 0) { return keptClause(algorithm, literals, age); }
 
   std::vector<BwSimplificationRecord> records(Clause* premise) {
-    BwSimplificationRecordIterator it;
-    engine.perform(premise, it);
-    std::vector<BwSimplificationRecord> result;
-    while (it.hasNext()) {
-      result.push_back(it.next());
-    }
-    return result;
+    return SubsumptionTestSupport::records(engine, premise);
   }
 
   Indexing::DemodulationSubtermIndex* index() {
     return static_cast<Indexing::DemodulationSubtermIndex*>(
         algorithm.getIndexManager()->get(Indexing::DEMODULATION_SUBTERM_INDEX));
   }
-
-  AlgorithmDouble algorithm;
-  BackwardDemodulation engine;
 };
 
 TEST_F(BackwardDemodulationTest, RewritingToATrivialEquationRemovesTheClause) {
@@ -202,11 +180,7 @@ TEST_F(BackwardDemodulationTest, PremisesThatAreNoUnitPositiveEquationAndThePrem
 }
 
 TEST_F(BackwardDemodulationTest, LeftClausesAreNotRewrittenByRightPremises) {
-  unsigned left = TermTestSupport::function("l", 0);
-  unsigned right = TermTestSupport::function("rt", 0);
-  sig().getFunction(left)->addColor(Kernel::COLOR_LEFT);
-  sig().getFunction(right)->addColor(Kernel::COLOR_RIGHT);
-  Lib::globalContext.colorsUsed = true;
+  useColours();
   TermList X = var(0);
   TermList fX = app("f", {X});
   useOrdering();
@@ -224,7 +198,7 @@ TEST_F(BackwardDemodulationTest, LeftClausesAreNotRewrittenByRightPremises) {
 // An independent account of one rewriting step: the substitution, the
 // replacement and the trivial-equation test, by plain recursion.
 struct Rewriting {
-  static TermList apply(TermList t, const NaiveMatcher::Bindings& b, bool& complete) {
+  static TermList apply(TermList t, const Bindings& b, bool& complete) {
     if (t.isVar()) {
       auto found = b.find(t.var());
       if (found == b.end()) {
@@ -285,8 +259,8 @@ struct Rewriting {
     }
     std::vector<Literal*> result;
     for (TermList t : candidates) {
-      NaiveMatcher::Bindings b;
-      if (!NaiveMatcher::matchTerm(lhs, t, b)) {
+      Bindings b;
+      if (!matchTerm(lhs, t, b)) {
         continue;
       }
       bool complete = true;
@@ -309,12 +283,7 @@ TEST_F(BackwardDemodulationTest, RandomizedSoundnessAndCompleteness) {
   useOrdering();
   set("demodulation_redundancy_check", "off");
   RandomClauses random(3);
-  std::vector<Clause*> keptClauses;
-  for (unsigned i = 0; i < 80; i++) {
-    Clause* c = random.clause(3, true);
-    addToIndexes(algorithm, c);
-    keptClauses.push_back(c);
-  }
+  std::vector<Clause*> keptClauses = random.kept(algorithm, 80, 3);
   unsigned replaced = 0;
   unsigned removed = 0;
   for (unsigned round = 0; round < 300; round++) {

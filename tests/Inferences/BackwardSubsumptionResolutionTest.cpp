@@ -8,15 +8,15 @@
 #include "Inferences/BackwardSubsumptionResolution.hpp"
 #include "Inferences/InferenceTestSupport.hpp"
 #include "Inferences/SubsumptionTestSupport.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/Inference.hpp"
 
 using namespace InferenceTestSupport;
 using Inferences::BackwardSubsumptionResolution;
 using Inferences::BwSimplificationRecord;
 using Inferences::BwSimplificationRecordIterator;
-using SubsumptionTestSupport::addToIndexes;
-using SubsumptionTestSupport::NaiveMatcher;
-using SubsumptionTestSupport::premisesOf;
+using SubsumptionTestSupport::keptClause;
+using SubsumptionTestSupport::leftOut;
 using SubsumptionTestSupport::RandomClauses;
 
 namespace {
@@ -37,20 +37,10 @@ protected:
     engine->attach(&algorithm);
   }
 
-  Clause* kept(std::initializer_list<Literal*> literals, int age = 0) {
-    Clause* c = clause(literals, 0, age);
-    addToIndexes(algorithm, c);
-    return c;
-  }
+  Clause* kept(std::initializer_list<Literal*> literals, int age = 0) { return keptClause(algorithm, literals, age); }
 
   std::vector<BwSimplificationRecord> records(Clause* premise) {
-    BwSimplificationRecordIterator it;
-    engine->perform(premise, it);
-    std::vector<BwSimplificationRecord> result;
-    while (it.hasNext()) {
-      result.push_back(it.next());
-    }
-    return result;
+    return SubsumptionTestSupport::records(*engine, premise);
   }
 
   Indexing::SimplifyingLiteralIndex* index() {
@@ -194,12 +184,8 @@ TEST_F(BackwardSubsumptionResolutionTest, RandomizedSoundness) {
   RandomClauses::declareSymbols();
   attach(false);
   RandomClauses random(5);
-  std::set<Clause*> keptClauses;
-  for (unsigned i = 0; i < 80; i++) {
-    Clause* c = random.clause(4, true);
-    addToIndexes(algorithm, c);
-    keptClauses.insert(c);
-  }
+  std::vector<Clause*> keptList = random.kept(algorithm, 80, 4);
+  std::set<Clause*> keptClauses(keptList.begin(), keptList.end());
   unsigned total = 0;
   unsigned byLongerPremises = 0;
   for (unsigned round = 0; round < 400; round++) {
@@ -210,17 +196,11 @@ TEST_F(BackwardSubsumptionResolutionTest, RandomizedSoundness) {
       ASSERT_TRUE(keptClauses.count(d));
       EXPECT_TRUE(removed.insert(d).second) << "two records for " << d->toString();
       ASSERT_NE(nullptr, r.replacement);
-      std::vector<Literal*> lits = NaiveMatcher::literals(d);
-      std::vector<Literal*> rest = NaiveMatcher::literals(r.replacement);
+      std::vector<Literal*> lits = literalsOf(d);
+      std::vector<Literal*> rest = literalsOf(r.replacement);
       ASSERT_EQ(lits.size() - 1, rest.size());
-      size_t k = 0;
-      while (k < rest.size() && rest[k] == lits[k]) {
-        k++;
-      }
-      Literal* resolved = lits[k];
-      rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(k), resolved);
-      EXPECT_EQ(lits, rest);
-      EXPECT_TRUE(NaiveMatcher::subsumes(NaiveMatcher::literals(c), lits, false, resolved))
+      Literal* resolved = leftOut(lits, rest);
+      EXPECT_TRUE(ClauseMatchingTestSupport::subsumes(literalsOf(c), lits, false, resolved))
           << c->toString() << " / " << d->toString() << " at " << resolved->toString();
       total++;
       byLongerPremises += c->length() > 1;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -10,7 +8,6 @@
 #include "Indexing/IndexType.hpp"
 #include "Inferences/BinaryResolution.hpp"
 #include "Inferences/InferenceTestSupport.hpp"
-#include "Kernel/Color.hpp"
 #include "Saturation/ClauseContainer.hpp"
 #include "Saturation/Limits.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
@@ -29,13 +26,9 @@ class BinaryResolutionTest : public EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
+    declareRandomSymbols();
     a = app("a");
     b = app("b");
-    TermTestSupport::function("f", 1);
-    TermTestSupport::function("g", 2);
-    TermTestSupport::predicate("p", 1);
-    TermTestSupport::predicate("q", 2);
-    TermTestSupport::predicate("r", 0);
     useOrdering();
     algorithm = new Saturation::SaturationAlgorithm(nullptr, nullptr, &generation, &simplification);
     engine.attach(algorithm);
@@ -49,15 +42,6 @@ protected:
   void activate(Clause* c) { generation.addedEvent.fire(c); }
   void deactivate(Clause* c) { generation.removedEvent.fire(c); }
   std::vector<Clause*> resolvents(Clause* premise) { return drain(engine.generate(premise)); }
-
-  static std::vector<Clause*> premisesOf(Clause* c) {
-    std::vector<Clause*> result;
-    Inference::Cursor cursor = c->inference()->premiseCursor();
-    while (c->inference()->hasNextPremise(cursor)) {
-      result.push_back(static_cast<Clause*>(c->inference()->nextPremise(cursor)));
-    }
-    return result;
-  }
 
   TermList f(TermList t) { return app("f", {t}); }
   Literal* p(bool polarity, TermList t) { return lit(polarity, "p", {t}); }
@@ -83,14 +67,8 @@ TEST_F(BinaryResolutionTest, ResolvesWithAnActivePartner) {
   Clause* resolvent = result[0];
   ASSERT_EQ(1u, resolvent->length());
   EXPECT_EQ(p(true, f(a)), (*resolvent)[0]);
-  EXPECT_EQ(8, resolvent->age());
+  expectInferredFrom(resolvent, {premise, partner}, Inference::RESOLUTION, 8, Kernel::Unit::CONJECTURE);
   EXPECT_EQ(1u, stats().resolution);
-  EXPECT_EQ(Inference::RESOLUTION, resolvent->inference()->rule());
-  EXPECT_EQ((std::vector<Clause*>{premise, partner}), premisesOf(resolvent));
-  EXPECT_EQ(1, premise->refCnt());
-  EXPECT_EQ(1, partner->refCnt());
-  EXPECT_EQ(Kernel::Unit::CONJECTURE, resolvent->inputType());
-  EXPECT_EQ(nullptr, resolvent->prop());
   EXPECT_EQ(0, resolvent->refCnt());
 }
 
@@ -215,11 +193,7 @@ TEST_F(BinaryResolutionTest, WeightLimitPastTheAgeLimit) {
 }
 
 TEST_F(BinaryResolutionTest, ColouredClausesMeetOnlyTheirOwnColour) {
-  unsigned left = TermTestSupport::function("l", 0);
-  unsigned right = TermTestSupport::function("rt", 0);
-  sig().getFunction(left)->addColor(Kernel::COLOR_LEFT);
-  sig().getFunction(right)->addColor(Kernel::COLOR_RIGHT);
-  Lib::globalContext.colorsUsed = true;
+  useColours();
   TermList L = app("l");
   TermList R = app("rt");
   activate(clause({p(false, var(0)), q(true, L, var(0))}, 1));
@@ -259,54 +233,6 @@ TEST_F(BinaryResolutionTest, EnginesShareTheGeneratingIndex) {
 // the index hands out makes the two resolved literals complementary.
 class BinaryResolutionSoundnessTest : public BinaryResolutionTest {
 protected:
-  TermList randomTerm(unsigned depth) {
-    unsigned choice = random() % (depth == 0 ? 5 : 7);
-    switch (choice) {
-    case 0:
-    case 1:
-    case 2:
-      return var(choice);
-    case 3:
-      return a;
-    case 4:
-      return b;
-    case 5:
-      return app("f", {randomTerm(depth - 1)});
-    default:
-      return app("g", {randomTerm(depth - 1), randomTerm(depth - 1)});
-    }
-  }
-
-  Literal* randomLiteral() {
-    bool polarity = random() % 2 == 0;
-    switch (random() % 6) {
-    case 0:
-    case 1:
-      return lit(polarity, "p", {randomTerm(2)});
-    case 2:
-    case 3:
-      return lit(polarity, "q", {randomTerm(1), randomTerm(1)});
-    case 4:
-      return lit(polarity, "r");
-    default:
-      return eq(polarity, randomTerm(1), randomTerm(1));
-    }
-  }
-
-  // One to three distinct literals.
-  Literals randomClause() {
-    unsigned length = 1 + random() % 3;
-    Literals result;
-    std::set<Literal*> seen;
-    while (result.size() < length) {
-      Literal* l = randomLiteral();
-      if (seen.insert(l).second) {
-        result.push_back(l);
-      }
-    }
-    return result;
-  }
-
   static TermList renamed(TermList t, unsigned offset) {
     if (t.isVar()) {
       return var(t.var() + offset);
@@ -316,6 +242,14 @@ protected:
       args.push_back(renamed(*t.term()->nthArgument(i), offset));
     }
     return TermList(Term::create(t.term()->functor(), t.term()->arity(), args.data()));
+  }
+
+  static Literal* renamed(Literal* l, unsigned offset) {
+    std::vector<TermList> args;
+    for (unsigned n = 0; n < l->arity(); n++) {
+      args.push_back(renamed(*l->nthArgument(n), offset));
+    }
+    return l->isEquality() ? eq(l->polarity(), args[0], args[1]) : Literal::create(l, args.data());
   }
 
   // The resolvents of L (position i of c) with M (position j of d) by the
@@ -328,16 +262,7 @@ protected:
       return;
     }
     const unsigned offset = 10;
-    for (int orientation = 0; orientation < (L->isEquality() ? 2 : 1); orientation++) {
-      NaiveUnifier u;
-      bool unifiable = true;
-      for (unsigned k = 0; unifiable && k < L->arity(); k++) {
-        unsigned other = orientation == 0 ? k : 1 - k;
-        unifiable = u.unify(*L->nthArgument(k), renamed(*M->nthArgument(other), offset));
-      }
-      if (!unifiable) {
-        continue;
-      }
+    for (const ReferenceUnifier& u : unifyArguments(L, renamed(M, offset))) {
       Literals resolvent;
       for (size_t k = 0; k < c.size(); k++) {
         if (k != i) {
@@ -346,20 +271,17 @@ protected:
       }
       for (size_t k = 0; k < d.size(); k++) {
         if (k != j) {
-          Literal* l = d[k];
-          std::vector<TermList> args;
-          for (unsigned n = 0; n < l->arity(); n++) {
-            args.push_back(renamed(*l->nthArgument(n), offset));
-          }
-          resolvent.push_back(u.apply(l->isEquality() ? eq(l->polarity(), args[0], args[1])
-                                                      : Literal::create(l, args.data())));
+          resolvent.push_back(u.apply(renamed(d[k], offset)));
         }
       }
       out.push_back(resolvent);
     }
   }
 
-  std::mt19937 random{20250115};
+  // One to three distinct literals.
+  Literals randomClause() { return random.clause(1 + random.below(3)); }
+
+  RandomLiterals random{20250115, {2, 2, 1, 1, 1}};
 };
 
 TEST_F(BinaryResolutionSoundnessTest, ResolventsAreThoseTheRulePrescribes) {
@@ -369,9 +291,9 @@ TEST_F(BinaryResolutionSoundnessTest, ResolventsAreThoseTheRulePrescribes) {
   for (unsigned round = 0; round < 300; round++) {
     Literals partnerLiterals = randomClause();
     Literals premiseLiterals = randomClause();
-    unsigned partnerSelected = 1 + random() % partnerLiterals.size();
-    unsigned premiseSelected = 1 + random() % premiseLiterals.size();
-    bool premiseActive = random() % 3 == 0;
+    unsigned partnerSelected = 1 + random.below(partnerLiterals.size());
+    unsigned premiseSelected = 1 + random.below(premiseLiterals.size());
+    bool premiseActive = random.below(3) == 0;
     Clause* partner = clause(partnerLiterals, partnerSelected, 2);
     Clause* premise = clause(premiseLiterals, premiseSelected, 5);
     activate(partner);

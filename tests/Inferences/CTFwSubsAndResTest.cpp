@@ -131,15 +131,6 @@ public:
   }
 };
 
-std::vector<Clause*> premisesOf(const Clause* c) {
-  std::vector<Clause*> result;
-  Kernel::Inference::Cursor cursor = c->inference()->premiseCursor();
-  while (c->inference()->hasNextPremise(cursor)) {
-    result.push_back(static_cast<Clause*>(c->inference()->nextPremise(cursor)));
-  }
-  return result;
-}
-
 class CTFwSubsAndResTest : public EngineTest {
 protected:
   void SetUp() override {
@@ -202,13 +193,7 @@ TEST_F(CTFwSubsAndResTest, ResolutionReplacesTheClauseByTheResolvent) {
   ASSERT_EQ(2u, resolvent->length());
   EXPECT_EQ(pa, (*resolvent)[0]);
   EXPECT_EQ(r, (*resolvent)[1]);
-  EXPECT_EQ(Kernel::Inference::SUBSUMPTION_RESOLUTION, resolvent->inference()->rule());
-  EXPECT_EQ((std::vector<Clause*>{cl, premise}), premisesOf(resolvent));
-  EXPECT_EQ(1, cl->refCnt());
-  EXPECT_EQ(1, premise->refCnt());
-  EXPECT_EQ(7, resolvent->age());
-  EXPECT_EQ(Kernel::Unit::CONJECTURE, resolvent->inputType());
-  EXPECT_EQ(nullptr, resolvent->prop());
+  expectInferredFrom(resolvent, {cl, premise}, Kernel::Inference::SUBSUMPTION_RESOLUTION, 7, Kernel::Unit::CONJECTURE);
   EXPECT_EQ(resolutions + 1, stats().forwardSubsumptionResolution);
   EXPECT_EQ(subsumed, stats().forwardSubsumed);
 }
@@ -230,8 +215,7 @@ TEST_F(CTFwSubsAndResTest, EachPremiseIsExaminedOncePerCall) {
   EXPECT_EQ((std::vector<std::string>{"ask 0", "perform 0 -> r", "kept?", "ask 1", "ask 2", "perform 2", "kept?"}),
             performer.calls);
   ASSERT_EQ(1u, performer.replacements.size());
-  EXPECT_EQ((std::vector<Literal*>{pa, qb}),
-            std::vector<Literal*>(performer.replacements[0]->literals(), performer.replacements[0]->literals() + 2));
+  EXPECT_EQ((std::vector<Literal*>{pa, qb}), literalsOf(performer.replacements[0]));
   EXPECT_EQ(resolutions + 1, stats().forwardSubsumptionResolution);
   EXPECT_EQ(subsumed + 1, stats().forwardSubsumed);
   EXPECT_EQ(7u, index.drawn);

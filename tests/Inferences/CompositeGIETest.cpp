@@ -15,29 +15,18 @@ using Inferences::GeneratingInferenceEngine;
 namespace {
 
 // A member that yields fixed clauses and logs the calls made on it.
-class LoggingGenerator : public GeneratingInferenceEngine {
+class LoggingGenerator : public LoggingEngine<GeneratingInferenceEngine> {
 public:
   LoggingGenerator(const std::string& name, std::vector<std::string>* log, std::vector<Clause*> conclusions)
-      : _name(name), _log(log), _conclusions(std::move(conclusions)) {}
-  ~LoggingGenerator() override { _log->push_back("delete " + _name); }
+      : LoggingEngine(name, log), _conclusions(std::move(conclusions)) {}
 
-  void attach(Saturation::SaturationAlgorithm* salg) override {
-    GeneratingInferenceEngine::attach(salg);
-    _log->push_back("attach " + _name);
-  }
-  void detach() override {
-    GeneratingInferenceEngine::detach();
-    _log->push_back("detach " + _name);
-  }
   ClauseIterator generate(Clause*) override {
-    _log->push_back("generate " + _name);
+    note("generate");
     return Lib::makeVirtual(
         Lib::PointerIterator<Clause*>(_conclusions.data(), _conclusions.data() + _conclusions.size()));
   }
 
 private:
-  std::string _name;
-  std::vector<std::string>* _log;
   std::vector<Clause*> _conclusions;
 };
 

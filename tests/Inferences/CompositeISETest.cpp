@@ -14,28 +14,17 @@ namespace {
 
 // A member that maps one clause to a fixed result (anything else to
 // itself) and logs the calls made on it.
-class LoggingSimplifier : public ImmediateSimplificationEngine {
+class LoggingSimplifier : public LoggingEngine<ImmediateSimplificationEngine> {
 public:
   LoggingSimplifier(const std::string& name, std::vector<std::string>* log, Clause* from, Clause* to)
-      : _name(name), _log(log), _from(from), _to(to) {}
-  ~LoggingSimplifier() override { _log->push_back("delete " + _name); }
+      : LoggingEngine(name, log), _from(from), _to(to) {}
 
-  void attach(Saturation::SaturationAlgorithm* salg) override {
-    ImmediateSimplificationEngine::attach(salg);
-    _log->push_back("attach " + _name);
-  }
-  void detach() override {
-    ImmediateSimplificationEngine::detach();
-    _log->push_back("detach " + _name);
-  }
   Clause* simplify(Clause* cl) override {
-    _log->push_back("simplify " + _name);
+    note("simplify");
     return cl == _from ? _to : cl;
   }
 
 private:
-  std::string _name;
-  std::vector<std::string>* _log;
   Clause* _from;
   Clause* _to;
 };

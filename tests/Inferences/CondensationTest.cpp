@@ -6,9 +6,11 @@
 #include "Inferences/CondensationTestSupport.hpp"
 #include "Inferences/Condensation.hpp"
 #include "Inferences/InferenceTestSupport.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
 
 using namespace InferenceTestSupport;
 using namespace CondensationTestSupport;
+using ClauseMatchingTestSupport::subsumes;
 using Inferences::Condensation;
 using Kernel::Inference;
 
@@ -29,12 +31,7 @@ TEST_F(CondensationTest, UnifiedLiteralsCollapseIntoTheInstance) {
   ASSERT_NE(premise, result);
   ASSERT_EQ(1u, result->length());
   EXPECT_EQ(pa, (*result)[0]);
-  EXPECT_EQ(Inference::CONDENSATION, result->inference()->rule());
-  EXPECT_EQ("[condensation " + std::to_string(premise->number()) + "]", result->inferenceAsString());
-  EXPECT_EQ(7, result->age());
-  EXPECT_EQ(Kernel::Unit::CONJECTURE, result->inputType());
-  EXPECT_EQ(nullptr, result->prop());
-  EXPECT_EQ(1, premise->refCnt());
+  expectDerivedFrom(result, premise, Inference::CONDENSATION, "condensation", 7, Kernel::Unit::CONJECTURE);
   EXPECT_EQ(before + 1, stats().condensations);
 }
 
@@ -100,12 +97,7 @@ TEST_F(CondensationTest, ClausesLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Clause* premise = clause(c.premise, 0);
-    unsigned lastNumber = Kernel::Unit::lastNumber;
-    unsigned before = stats().condensations;
-    EXPECT_EQ(premise, engine.simplify(premise));
-    EXPECT_EQ(lastNumber, Kernel::Unit::lastNumber);
-    EXPECT_EQ(before, stats().condensations);
+    expectLeftAlone(engine, clause(c.premise, 0), &Shell::Statistics::condensations);
   }
 }
 
@@ -139,29 +131,14 @@ Literals expectedCondensation(const Literals& c, bool& found) {
       if (x->predicate() != y->predicate() || x->polarity() != y->polarity()) {
         continue;
       }
-      std::vector<std::vector<unsigned>> pairings = {{}};
-      for (unsigned k = 0; k < x->arity(); k++) {
-        pairings[0].push_back(k);
-      }
-      if (x->isEquality()) {
-        pairings.push_back({1, 0});
-      }
-      for (const std::vector<unsigned>& pairing : pairings) {
-        NaiveUnifier sigma;
-        bool unified = true;
-        for (unsigned k = 0; unified && k < x->arity(); k++) {
-          unified = sigma.unify(*x->nthArgument(k), *y->nthArgument(pairing[k]));
-        }
-        if (!unified) {
-          continue;
-        }
+      for (const ReferenceUnifier& sigma : unifyArguments(x, y)) {
         Literals candidate = {sigma.apply(x)};
         for (size_t k = 0; k < c.size(); k++) {
           if (k != i && k != j) {
             candidate.push_back(sigma.apply(c[k]));
           }
         }
-        if (PlainSubsumption::subsumes(candidate, c)) {
+        if (subsumes(candidate, c)) {
           found = true;
           return candidate;
         }
@@ -198,8 +175,8 @@ TEST_F(CondensationTest, RandomClausesAgreeWithThePlainRule) {
     Literals got = literalsOf(result);
     ASSERT_EQ(literals.size() - 1, got.size());
     EXPECT_TRUE(VariantCheck::same(result, expected)) << "got " << text(got) << ", expected " << text(expected);
-    EXPECT_TRUE(PlainSubsumption::subsumes(got, literals)) << text(got);
-    EXPECT_TRUE(PlainSubsumption::subsumes(literals, got)) << text(got);
+    EXPECT_TRUE(subsumes(got, literals)) << text(got);
+    EXPECT_TRUE(subsumes(literals, got)) << text(got);
     EXPECT_EQ(before + 1, stats().condensations);
   }
   EXPECT_GT(condensed, 150u);

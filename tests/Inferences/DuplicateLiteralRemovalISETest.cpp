@@ -30,12 +30,8 @@ TEST_F(DuplicateLiteralRemovalISETest, ThreeEqualLiteralsBecomeOne) {
   ASSERT_NE(premise, result);
   ASSERT_EQ(1u, result->length());
   EXPECT_EQ(p, (*result)[0]);
-  EXPECT_EQ(Inference::DUPLICATE_LITERAL_REMOVAL, result->inference()->rule());
-  EXPECT_EQ("[duplicate literal removal " + std::to_string(premise->number()) + "]", result->inferenceAsString());
-  EXPECT_EQ(6, result->age());
-  EXPECT_EQ(Kernel::Unit::CONJECTURE, result->inputType());
-  EXPECT_EQ(nullptr, result->prop());
-  EXPECT_EQ(1, premise->refCnt());
+  expectDerivedFrom(result, premise, Inference::DUPLICATE_LITERAL_REMOVAL, "duplicate literal removal", 6,
+                    Kernel::Unit::CONJECTURE);
   EXPECT_EQ(before + 2, stats().duplicateLiterals);
 }
 
@@ -43,11 +39,7 @@ TEST_F(DuplicateLiteralRemovalISETest, ThreeEqualLiteralsBecomeOne) {
 // made (no unit number is used up).
 TEST_F(DuplicateLiteralRemovalISETest, DistinctLiteralsAreKept) {
   Clause* premise = clause({lit(true, "p"), lit(false, "p"), lit(true, "q", {var(0)}), lit(true, "q", {var(1)})}, 0);
-  unsigned lastNumber = Kernel::Unit::lastNumber;
-  unsigned before = stats().duplicateLiterals;
-  EXPECT_EQ(premise, engine.simplify(premise));
-  EXPECT_EQ(lastNumber, Kernel::Unit::lastNumber);
-  EXPECT_EQ(before, stats().duplicateLiterals);
+  expectLeftAlone(engine, premise, &Shell::Statistics::duplicateLiterals);
 }
 
 // Clauses of fewer than two literals are not sorted and draw no random
@@ -98,8 +90,7 @@ TEST_F(DuplicateLiteralRemovalISETest, ManyRepetitionsInLongClauses) {
       continue;
     }
     ASSERT_NE(premise, result);
-    std::vector<Literal*> actual(result->literals(), result->literals() + result->length());
-    EXPECT_EQ(expected, actual) << "round " << round;
+    EXPECT_EQ(expected, literalsOf(result)) << "round " << round;
     EXPECT_EQ(before + literals.size() - expected.size(), stats().duplicateLiterals);
   }
 }

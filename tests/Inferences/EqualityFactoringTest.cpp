@@ -38,12 +38,7 @@ TEST_F(EqualityFactoringTest, ExampleWithBBelowA) {
   ASSERT_EQ(2u, factor->length());
   EXPECT_EQ(eq(false, a, b), (*factor)[0]);
   EXPECT_TRUE(VariantCheck::same(factor, {eq(false, a, b), eq(true, fY, a)})) << factor->literalsToString();
-  EXPECT_EQ(Inference::EQUALITY_FACTORING, factor->inference()->rule());
-  EXPECT_EQ("[equality factoring " + std::to_string(premise->number()) + "]", factor->inferenceAsString());
-  EXPECT_EQ(8, factor->age());
-  EXPECT_EQ(Kernel::Unit::LEMMA, factor->inputType());
-  EXPECT_EQ(nullptr, factor->prop());
-  EXPECT_EQ(1, premise->refCnt());
+  expectDerivedFrom(factor, premise, Inference::EQUALITY_FACTORING, "equality factoring", 8, Kernel::Unit::LEMMA);
   EXPECT_EQ(before + 1, stats().equalityFactoring);
 }
 
@@ -65,20 +60,16 @@ TEST_F(EqualityFactoringTest, CasesWithoutFactors) {
   TermList b = app("b");
   TermList fX = app("f", {X});
   useOrdering();
-  struct Case {
-    const char* name;
-    Clause* premise;
-  } cases[] = {
-      {"empty clause", clause({}, 0)},
-      {"unit clause", clause({eq(true, fX, a)}, 1)},
-      {"no positive equality selected", clause({eq(false, fX, a), eq(true, X, b)}, 1)},
-      {"one positive equality", clause({eq(true, fX, a), lit(true, "p", {X})}, 1)},
-      {"sides ordered equal", clause({eq(true, fX, fX), eq(true, fX, a)}, 1)},
-      {"no unifier", clause({eq(true, app("g", {a}), a), eq(true, app("f", {b}), b)}, 1)},
-  };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(factors(c.premise).empty()) << c.name;
-  }
+  expectNoConclusions(engine,
+                      {
+                          {"empty clause", clause({}, 0)},
+                          {"unit clause", clause({eq(true, fX, a)}, 1)},
+                          {"no positive equality selected", clause({eq(false, fX, a), eq(true, X, b)}, 1)},
+                          {"one positive equality", clause({eq(true, fX, a), lit(true, "p", {X})}, 1)},
+                          {"sides ordered equal", clause({eq(true, fX, fX), eq(true, fX, a)}, 1)},
+                          {"no unifier", clause({eq(true, app("g", {a}), a), eq(true, app("f", {b}), b)}, 1)},
+                      },
+                      &Shell::Statistics::equalityFactoring);
 }
 
 // The second equality may be unselected; it is left out, the selected one

@@ -32,12 +32,8 @@ TEST_F(EqualityResolutionTest, ResolvesSelectedInequality) {
   ASSERT_EQ(1u, result.size());
   ASSERT_EQ(1u, result[0]->length());
   EXPECT_EQ(lit(true, "p", {a}), (*result[0])[0]);
-  EXPECT_EQ(Inference::EQUALITY_RESOLUTION, result[0]->inference()->rule());
-  EXPECT_EQ("[equality resolution " + std::to_string(premise->number()) + "]", result[0]->inferenceAsString());
-  EXPECT_EQ(3, result[0]->age());
-  EXPECT_EQ(Kernel::Unit::HYPOTHESIS, result[0]->inputType());
-  EXPECT_EQ(nullptr, result[0]->prop());
-  EXPECT_EQ(1, premise->refCnt());
+  expectDerivedFrom(result[0], premise, Inference::EQUALITY_RESOLUTION, "equality resolution", 3,
+                    Kernel::Unit::HYPOTHESIS);
   EXPECT_EQ(before + 1, stats().equalityResolution);
   engine.detach();
   EXPECT_EQ(nullptr, engine.salg());
@@ -49,21 +45,15 @@ TEST_F(EqualityResolutionTest, CasesWithoutResolvents) {
   TermList a = app("a");
   TermList fX = app("f", {X});
   useOrdering();
-  struct Case {
-    const char* name;
-    Clause* premise;
-  } cases[] = {
-      {"empty clause", clause({}, 0)},
-      {"no negative equality selected", clause({eq(true, X, a), lit(false, "p", {X})}, 2)},
-      {"inequality not selected", clause({lit(true, "p", {X}), eq(false, X, a)}, 1)},
-      {"different tops", clause({eq(false, fX, app("g", {Y}))}, 1)},
-      {"occurs check", clause({eq(false, X, fX), lit(true, "p", {X})}, 1)},
-  };
-  unsigned before = stats().equalityResolution;
-  for (const Case& c : cases) {
-    EXPECT_TRUE(resolvents(c.premise).empty()) << c.name;
-  }
-  EXPECT_EQ(before, stats().equalityResolution);
+  expectNoConclusions(engine,
+                      {
+                          {"empty clause", clause({}, 0)},
+                          {"no negative equality selected", clause({eq(true, X, a), lit(false, "p", {X})}, 2)},
+                          {"inequality not selected", clause({lit(true, "p", {X}), eq(false, X, a)}, 1)},
+                          {"different tops", clause({eq(false, fX, app("g", {Y}))}, 1)},
+                          {"occurs check", clause({eq(false, X, fX), lit(true, "p", {X})}, 1)},
+                      },
+                      &Shell::Statistics::equalityResolution);
 }
 
 TEST_F(EqualityResolutionTest, UnitInequalityGivesEmptyClause) {

@@ -10,21 +10,9 @@ using Kernel::LiteralSelector;
 
 namespace {
 
-class FactoringTest : public EngineTest {
+class FactoringTest : public AttachedEngineTest<Factoring> {
 protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine.attach(&algorithm);
-  }
-  void TearDown() override {
-    engine.detach();
-    EngineTest::TearDown();
-  }
-
   std::vector<Clause*> factors(Clause* premise) { return drain(engine.generate(premise)); }
-
-  AlgorithmDouble algorithm;
-  Factoring engine;
 };
 
 TEST_F(FactoringTest, MergesUnifiableLiteralsKeepingTheEarlierOne) {
@@ -42,14 +30,9 @@ TEST_F(FactoringTest, MergesUnifiableLiteralsKeepingTheEarlierOne) {
   ASSERT_EQ(2u, factor->length());
   EXPECT_EQ(lit(true, "p", {a}), (*factor)[0]);
   EXPECT_EQ(lit(true, "q", {a}), (*factor)[1]);
-  EXPECT_EQ(Inference::FACTORING, factor->inference()->rule());
-  EXPECT_EQ("[factoring " + std::to_string(premise->number()) + "]", factor->inferenceAsString());
-  EXPECT_EQ(5, factor->age());
-  EXPECT_EQ(Kernel::Unit::CONJECTURE, factor->inputType());
-  EXPECT_EQ(nullptr, factor->prop());
+  expectDerivedFrom(factor, premise, Inference::FACTORING, "factoring", 5, Kernel::Unit::CONJECTURE);
   EXPECT_EQ(Clause::NONE, factor->store());
   EXPECT_EQ(0, factor->refCnt());
-  EXPECT_EQ(1, premise->refCnt());
   EXPECT_EQ(before + 1, stats().factoring);
 }
 
@@ -59,24 +42,20 @@ TEST_F(FactoringTest, CasesWithoutFactors) {
   TermList a = app("a");
   TermList b = app("b");
   useOrdering();
-  struct Case {
-    const char* name;
-    Clause* premise;
-  } cases[] = {
-      {"empty clause", clause({}, 0)},
-      {"unit clause", clause({lit(true, "p", {X})}, 1)},
-      {"only selected literal negative", clause({lit(false, "p", {X}), lit(false, "p", {a})}, 1)},
-      {"nothing selected", clause({lit(true, "p", {X}), lit(true, "p", {a})}, 0)},
-      {"different predicates", clause({lit(true, "p", {X}), lit(true, "r", {a})}, 2)},
-      {"different polarities", clause({lit(true, "p", {X}), lit(false, "p", {a})}, 2)},
-      {"no unifier", clause({lit(true, "p", {a}), lit(true, "p", {b})}, 2)},
-      {"pair of unselected literals only", clause({lit(true, "r", {X}), lit(true, "p", {X}), lit(true, "p", {a})}, 1)},
-  };
-  unsigned before = stats().factoring;
-  for (const Case& c : cases) {
-    EXPECT_TRUE(factors(c.premise).empty()) << c.name;
-  }
-  EXPECT_EQ(before, stats().factoring);
+  expectNoConclusions(
+      engine,
+      {
+          {"empty clause", clause({}, 0)},
+          {"unit clause", clause({lit(true, "p", {X})}, 1)},
+          {"only selected literal negative", clause({lit(false, "p", {X}), lit(false, "p", {a})}, 1)},
+          {"nothing selected", clause({lit(true, "p", {X}), lit(true, "p", {a})}, 0)},
+          {"different predicates", clause({lit(true, "p", {X}), lit(true, "r", {a})}, 2)},
+          {"different polarities", clause({lit(true, "p", {X}), lit(false, "p", {a})}, 2)},
+          {"no unifier", clause({lit(true, "p", {a}), lit(true, "p", {b})}, 2)},
+          {"pair of unselected literals only",
+           clause({lit(true, "r", {X}), lit(true, "p", {X}), lit(true, "p", {a})}, 1)},
+      },
+      &Shell::Statistics::factoring);
 }
 
 // With reversed polarity a negative non-equality literal counts as

@@ -7,6 +7,7 @@
 #include "Inferences/CondensationTestSupport.hpp"
 #include "Inferences/FastCondensation.hpp"
 #include "Inferences/InferenceTestSupport.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/VariableIterator.hpp"
 
 using namespace InferenceTestSupport;
@@ -32,12 +33,7 @@ TEST_F(FastCondensationTest, LocalVariableMatchedAway) {
   ASSERT_NE(premise, result);
   ASSERT_EQ(1u, result->length());
   EXPECT_EQ(kept, (*result)[0]);
-  EXPECT_EQ(Inference::CONDENSATION, result->inference()->rule());
-  EXPECT_EQ("[condensation " + std::to_string(premise->number()) + "]", result->inferenceAsString());
-  EXPECT_EQ(4, result->age());
-  EXPECT_EQ(Kernel::Unit::HYPOTHESIS, result->inputType());
-  EXPECT_EQ(nullptr, result->prop());
-  EXPECT_EQ(1, premise->refCnt());
+  expectDerivedFrom(result, premise, Inference::CONDENSATION, "condensation", 4, Kernel::Unit::HYPOTHESIS);
   EXPECT_EQ(before + 1, stats().condensations);
 }
 
@@ -82,13 +78,11 @@ TEST_F(FastCondensationTest, RemovedLiteral) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Clause* premise = clause(c.premise, 0);
-    unsigned lastNumber = Kernel::Unit::lastNumber;
-    Clause* result = engine.simplify(premise);
     if (c.removed < 0) {
-      EXPECT_EQ(premise, result);
-      EXPECT_EQ(lastNumber, Kernel::Unit::lastNumber);
+      expectLeftAlone(engine, premise, &Shell::Statistics::condensations);
       continue;
     }
+    Clause* result = engine.simplify(premise);
     std::vector<Literal*> expected = c.premise;
     expected.erase(expected.begin() + c.removed);
     ASSERT_NE(premise, result);
@@ -127,8 +121,9 @@ int expectedRemoval(const Literals& c) {
     if (c[i]->ground()) {
       continue;
     }
+    auto fixed = [&elsewhere](unsigned v) { return elsewhere.count(v) > 0; };
     for (size_t j = 0; j < c.size(); j++) {
-      if (j != i && PlainSubsumption::matches(c[i], c[j], [&](unsigned v) { return elsewhere.count(v) > 0; })) {
+      if (j != i && ClauseMatchingTestSupport::matches(c[i], c[j], fixed)) {
         return static_cast<int>(i);
       }
     }
@@ -160,7 +155,7 @@ TEST_F(FastCondensationTest, RandomClausesAgreeWithThePlainRule) {
     expected.erase(expected.begin() + removed);
     Literals got = literalsOf(result);
     EXPECT_EQ(expected, got);
-    EXPECT_TRUE(PlainSubsumption::subsumes(literals, got)) << text(got);
+    EXPECT_TRUE(ClauseMatchingTestSupport::subsumes(literals, got)) << text(got);
   }
   EXPECT_GT(condensed, 150u);
 }

@@ -4,27 +4,13 @@
 
 #include "Inferences/ForwardSimplificationPerformer.hpp"
 #include "Inferences/InferenceTestSupport.hpp"
+#include "Inferences/SubsumptionTestSupport.hpp"
 
 using namespace InferenceTestSupport;
 using Inferences::ForwardSimplificationPerformer;
+using SubsumptionTestSupport::RecordingPerformer;
 
 namespace {
-
-// Records every report.
-class RecordingPerformer : public ForwardSimplificationPerformer {
-public:
-  struct Report {
-    std::vector<Clause*> premises;
-    Clause* replacement;
-  };
-
-  void perform(ClauseIterator premises, Clause* replacement) override {
-    reports.push_back(Report{drain(premises), replacement});
-  }
-  bool clauseKept() override { return reports.empty(); }
-
-  std::vector<Report> reports;
-};
 
 TEST(ForwardSimplificationPerformerTest, PremisesAreHandedOverInOrder) {
   Clause* premise = InferenceTestSupport::clause({}, 0);
@@ -41,8 +27,10 @@ TEST(ForwardSimplificationPerformerTest, PremisesAreHandedOverInOrder) {
       {nullptr, nullptr, nullptr, {}},
   };
   for (const Case& c : cases) {
-    RecordingPerformer performer;
-    EXPECT_TRUE(performer.willPerform(c.premise));
+    // The clause stays kept until the first report.
+    RecordingPerformer performer(1);
+    // The base class accepts every premise.
+    EXPECT_TRUE(performer.ForwardSimplificationPerformer::willPerform(c.premise));
     performer.performWithPremises(c.premise, c.replacement, c.second);
     ASSERT_EQ(1u, performer.reports.size());
     EXPECT_EQ(c.expected, performer.reports[0].premises);

@@ -8,14 +8,15 @@
 #include "Inferences/InferenceTestSupport.hpp"
 #include "Inferences/SubsumptionTestSupport.hpp"
 #include "Indexing/SortedClauseLiterals.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/Inference.hpp"
 
 using namespace InferenceTestSupport;
 using Inferences::ForwardSubsumptionAndResolution;
 using Kernel::Inference;
-using SubsumptionTestSupport::addToIndexes;
-using SubsumptionTestSupport::premisesOf;
-using SubsumptionTestSupport::NaiveMatcher;
+using ClauseMatchingTestSupport::subsumes;
+using SubsumptionTestSupport::keptClause;
+using SubsumptionTestSupport::leftOut;
 using SubsumptionTestSupport::RandomClauses;
 using SubsumptionTestSupport::RecordingPerformer;
 
@@ -37,12 +38,7 @@ protected:
     engine->attach(&algorithm);
   }
 
-  // Kept clauses, in the indexes.
-  Clause* kept(std::initializer_list<Literal*> literals) {
-    Clause* c = clause(literals, 0);
-    addToIndexes(algorithm, c);
-    return c;
-  }
+  Clause* kept(std::initializer_list<Literal*> literals) { return keptClause(algorithm, literals); }
 
   AlgorithmDouble algorithm;
   ForwardSubsumptionAndResolution* engine = nullptr;
@@ -61,13 +57,7 @@ TEST_F(ForwardSubsumptionAndResolutionTest, BuildResolventDropsTheFirstOccurrenc
   ASSERT_EQ(2u, r->length());
   EXPECT_EQ(qa, (*r)[0]);
   EXPECT_EQ(pa, (*r)[1]);
-  EXPECT_EQ(Inference::SUBSUMPTION_RESOLUTION, r->inference()->rule());
-  EXPECT_EQ((std::vector<Clause*>{cl, base}), premisesOf(r));
-  EXPECT_EQ(1, cl->refCnt());
-  EXPECT_EQ(1, base->refCnt());
-  EXPECT_EQ(7, r->age());
-  EXPECT_EQ(Kernel::Unit::CONJECTURE, r->inputType());
-  EXPECT_EQ(nullptr, r->prop());
+  expectInferredFrom(r, {cl, base}, Inference::SUBSUMPTION_RESOLUTION, 7, Kernel::Unit::CONJECTURE);
   EXPECT_EQ(before, stats().forwardSubsumptionResolution);
 
   Clause* unit = clause({pa}, 0, 3);
@@ -258,17 +248,12 @@ TEST_F(ForwardSubsumptionAndResolutionTest, RandomizedSoundnessAndSubsumptionCom
   useOrdering();
   attach(true);
   RandomClauses random(11);
-  std::vector<Clause*> keptClauses;
-  for (unsigned i = 0; i < 60; i++) {
-    Clause* c = random.clause(3, true);
-    addToIndexes(algorithm, c);
-    keptClauses.push_back(c);
-  }
+  std::vector<Clause*> keptClauses = random.kept(algorithm, 60, 3);
   unsigned deletions = 0;
   unsigned resolutions = 0;
   for (unsigned round = 0; round < 400; round++) {
     Clause* cl = random.clause(4, true);
-    std::vector<Literal*> lits = NaiveMatcher::literals(cl);
+    std::vector<Literal*> lits = literalsOf(cl);
     RecordingPerformer performer(-1);
     engine->perform(cl, &performer);
 
@@ -276,29 +261,21 @@ TEST_F(ForwardSubsumptionAndResolutionTest, RandomizedSoundnessAndSubsumptionCom
     for (const RecordingPerformer::Report& r : performer.reports) {
       ASSERT_EQ(1u, r.premises.size());
       Clause* premise = r.premises[0];
-      std::vector<Literal*> base = NaiveMatcher::literals(premise);
+      std::vector<Literal*> base = literalsOf(premise);
       if (!r.replacement) {
-        EXPECT_TRUE(NaiveMatcher::subsumes(base, lits, true)) << premise->toString() << " / " << cl->toString();
+        EXPECT_TRUE(subsumes(base, lits, true)) << premise->toString() << " / " << cl->toString();
         EXPECT_TRUE(subsumers.insert(premise).second) << "reported twice";
         deletions++;
         continue;
       }
       resolutions++;
       ASSERT_EQ(cl->length() - 1, r.replacement->length());
-      // The literal left out, found by comparing positions.
-      std::vector<Literal*> rest = NaiveMatcher::literals(r.replacement);
-      size_t k = 0;
-      while (k < rest.size() && rest[k] == lits[k]) {
-        k++;
-      }
-      Literal* resolved = lits[k];
-      rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(k), resolved);
-      EXPECT_EQ(lits, rest);
-      EXPECT_TRUE(NaiveMatcher::subsumes(base, lits, false, resolved))
+      Literal* resolved = leftOut(lits, literalsOf(r.replacement));
+      EXPECT_TRUE(subsumes(base, lits, false, resolved))
           << premise->toString() << " / " << cl->toString() << " at " << resolved->toString();
     }
     for (Clause* c : keptClauses) {
-      if (NaiveMatcher::subsumes(NaiveMatcher::literals(c), lits, true)) {
+      if (subsumes(literalsOf(c), lits, true)) {
         EXPECT_TRUE(subsumers.count(c)) << c->toString() << " subsumes " << cl->toString();
       }
     }

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-#include <set>
 #include <vector>
 
 #include "Inferences/EqualityFactoring.hpp"
@@ -22,7 +20,7 @@ namespace {
 typedef std::vector<Literal*> Literals;
 
 // The literals of c with subst applied, leaving out position `skip`.
-Literals instanceWithout(const Literals& c, size_t skip, NaiveUnifier& subst) {
+Literals instanceWithout(const Literals& c, size_t skip, const ReferenceUnifier& subst) {
   Literals result;
   for (size_t k = 0; k < c.size(); k++) {
     if (k != skip) {
@@ -67,24 +65,8 @@ std::vector<Literals> expectedFactors(const Literals& c, size_t selected) {
         continue;
       }
       // Argument-wise, then (for equalities) with y's sides exchanged.
-      std::vector<std::vector<unsigned>> pairings;
-      std::vector<unsigned> straight;
-      for (unsigned k = 0; k < x->arity(); k++) {
-        straight.push_back(k);
-      }
-      pairings.push_back(straight);
-      if (x->isEquality()) {
-        pairings.push_back({1, 0});
-      }
-      for (const std::vector<unsigned>& pairing : pairings) {
-        NaiveUnifier subst;
-        bool ok = true;
-        for (unsigned k = 0; ok && k < x->arity(); k++) {
-          ok = subst.unify(*x->nthArgument(k), *y->nthArgument(pairing[k]));
-        }
-        if (ok) {
-          result.push_back(instanceWithout(c, j, subst));
-        }
+      for (const ReferenceUnifier& subst : unifyArguments(x, y)) {
+        result.push_back(instanceWithout(c, j, subst));
       }
     }
   }
@@ -98,7 +80,7 @@ std::vector<Literals> expectedResolvents(const Literals& c, size_t selected) {
     if (!l->isEquality() || l->polarity()) {
       continue;
     }
-    NaiveUnifier subst;
+    ReferenceUnifier subst;
     if (subst.unify(*l->nthArgument(0), *l->nthArgument(1))) {
       result.push_back(instanceWithout(c, i, subst));
     }
@@ -124,7 +106,7 @@ std::vector<Literals> expectedEqualityFactors(const Literals& c, size_t selected
         }
         for (TermList s2 : {*c[j]->nthArgument(0), *c[j]->nthArgument(1)}) {
           TermList t2 = otherSide(c[j], s2);
-          NaiveUnifier subst;
+          ReferenceUnifier subst;
           if (!subst.unify(s1, s2)) {
             continue;
           }
@@ -151,69 +133,20 @@ protected:
   void SetUp() override {
     EngineTest::SetUp();
     // Declared before the ordering is built so that it knows them all.
-    a = app("a");
-    b = app("b");
-    TermTestSupport::function("f", 1);
-    TermTestSupport::function("g", 2);
-    TermTestSupport::predicate("p", 1);
-    TermTestSupport::predicate("q", 2);
-    TermTestSupport::predicate("r", 0);
+    declareRandomSymbols();
     useOrdering();
-  }
-
-  TermList randomTerm(unsigned depth) {
-    unsigned choice = random() % (depth == 0 ? 5 : 7);
-    switch (choice) {
-    case 0:
-    case 1:
-    case 2:
-      return var(choice);
-    case 3:
-      return a;
-    case 4:
-      return b;
-    case 5:
-      return app("f", {randomTerm(depth - 1)});
-    default:
-      return app("g", {randomTerm(depth - 1), randomTerm(depth - 1)});
-    }
-  }
-
-  Literal* randomLiteral() {
-    bool polarity = random() % 2 == 0;
-    switch (random() % 5) {
-    case 0:
-      return lit(polarity, "p", {randomTerm(2)});
-    case 1:
-      return lit(polarity, "q", {randomTerm(1), randomTerm(1)});
-    case 2:
-      return lit(polarity, "r");
-    default:
-      return eq(polarity, randomTerm(2), randomTerm(2));
-    }
   }
 
   // Up to four distinct literals; the literals at the front are the
   // selected ones, as after selection.
-  Literals randomClause() {
-    unsigned length = random() % 5;
-    Literals result;
-    std::set<Literal*> seen;
-    while (result.size() < length) {
-      Literal* l = randomLiteral();
-      if (seen.insert(l).second) {
-        result.push_back(l);
-      }
-    }
-    return result;
-  }
+  Literals randomClause() { return random.clause(random.below(5)); }
 
   template <class Engine, class Expected>
   void check(Engine& engine, Expected expected, uint32_t Shell::Statistics::*counter, const char* rule) {
     unsigned conclusions = 0;
     for (unsigned round = 0; round < 400; round++) {
       Literals literals = randomClause();
-      size_t selected = literals.empty() ? 0 : random() % (literals.size() + 1);
+      size_t selected = literals.empty() ? 0 : random.below(literals.size() + 1);
       Clause* premise = clause(literals, static_cast<unsigned>(selected), 3);
       std::vector<Literals> wanted = expected(literals, selected);
       uint32_t before = stats().*counter;
@@ -228,8 +161,7 @@ protected:
             << context << ": conclusion " << k << " is " << actual[k]->literalsToString() << ", expected "
             << text(wanted[k]);
         EXPECT_EQ(4, actual[k]->age()) << context;
-        Kernel::Inference::Cursor cursor = actual[k]->inference()->premiseCursor();
-        EXPECT_EQ(premise, actual[k]->inference()->nextPremise(cursor)) << context;
+        EXPECT_EQ(std::vector<Clause*>{premise}, premisesOf(actual[k])) << context;
       }
       EXPECT_EQ(before + wanted.size(), stats().*counter) << context;
       conclusions += static_cast<unsigned>(wanted.size());
@@ -238,9 +170,7 @@ protected:
     EXPECT_GT(conclusions, 30u) << rule;
   }
 
-  std::mt19937 random{20240611};
-  TermList a;
-  TermList b;
+  RandomLiterals random{20240611, {1, 1, 1, 2, 2}};
 };
 
 TEST_F(GeneratingRulesSoundnessTest, Factoring) {

@@ -3,34 +3,43 @@
 
 // Shared pieces of the engine tests: a fixture with its own signature,
 // sharing store, options and global ordering; an algorithm double to attach
-// engines to; clause builders; a variant check for conclusions, whose
-// variables are renamed by the engines; and a plain Robinson unifier over one
-// variable space, written independently of the banked substitution, that the
-// tests use to recompute what a rule prescribes.
+// engines to, and a double that logs what a composite does with its members;
+// clause builders; checks of a conclusion's record and of premises that give
+// nothing; a variant check for conclusions, whose variables are renamed by
+// the engines; the reference unifier (Kernel/UnificationTestSupport.hpp)
+// that the tests use to recompute what a rule prescribes; and random
+// literals over a small signature.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseIterator.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
+#include "Kernel/Color.hpp"
 #include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/LiteralSelector.hpp"
 #include "Kernel/Ordering.hpp"
 #include "Kernel/OrderingTestSupport.hpp"
+#include "Kernel/Signature.hpp"
 #include "Kernel/Term.hpp"
 #include "Kernel/TermTestSupport.hpp"
+#include "Kernel/UnificationTestSupport.hpp"
+#include "Kernel/Unit.hpp"
 #include "Lib/GlobalContext.hpp"
-#include "Lib/Stack.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
 #include "Shell/Statistics.hpp"
 
 namespace InferenceTestSupport {
 
+using ClauseMatchingTestSupport::literalsOf;
 using Kernel::Clause;
 using Kernel::ClauseIterator;
 using Kernel::Literal;
@@ -39,6 +48,8 @@ using Kernel::TermList;
 using TermTestSupport::app;
 using TermTestSupport::lit;
 using TermTestSupport::var;
+using UnificationTestSupport::ReferenceUnifier;
+using UnificationTestSupport::unifyArguments;
 
 // The algorithm the engines are attached to in the tests: no containers,
 // no indexes.
@@ -50,27 +61,17 @@ public:
 inline Literal* eq(bool polarity, TermList lhs, TermList rhs) { return Literal::createEquality(polarity, lhs, rhs); }
 
 // A clause of the given literals, the first `selected` of them selected.
-inline Clause* clause(std::initializer_list<Literal*> literals, unsigned selected, int age = 0,
+inline Clause* clause(const std::vector<Literal*>& literals, unsigned selected, int age = 0,
                       Kernel::Unit::InputType inputType = Kernel::Unit::AXIOM) {
-  Lib::Stack<Literal*> stack;
-  for (Literal* l : literals) {
-    stack.push(l);
-  }
-  Clause* c = Clause::fromStack(stack, inputType, new Kernel::Inference(Kernel::Inference::INPUT));
+  Clause* c = ClauseMatchingTestSupport::clauseOf(literals, inputType);
   c->setSelected(selected);
   c->setAge(age);
   return c;
 }
 
-inline Clause* clause(const std::vector<Literal*>& literals, unsigned selected, int age = 0) {
-  Lib::Stack<Literal*> stack;
-  for (Literal* l : literals) {
-    stack.push(l);
-  }
-  Clause* c = Clause::fromStack(stack, Kernel::Unit::AXIOM, new Kernel::Inference(Kernel::Inference::INPUT));
-  c->setSelected(selected);
-  c->setAge(age);
-  return c;
+inline Clause* clause(std::initializer_list<Literal*> literals, unsigned selected, int age = 0,
+                      Kernel::Unit::InputType inputType = Kernel::Unit::AXIOM) {
+  return clause(std::vector<Literal*>(literals), selected, age, inputType);
 }
 
 // Every clause the iterator yields, in order.
@@ -78,6 +79,16 @@ inline std::vector<Clause*> drain(ClauseIterator it) {
   std::vector<Clause*> result;
   while (it.hasNext()) {
     result.push_back(it.next());
+  }
+  return result;
+}
+
+// The premises of a clause's inference, in order.
+inline std::vector<Clause*> premisesOf(const Clause* c) {
+  std::vector<Clause*> result;
+  Kernel::Inference::Cursor cursor = c->inference()->premiseCursor();
+  while (c->inference()->hasNextPremise(cursor)) {
+    result.push_back(static_cast<Clause*>(c->inference()->nextPremise(cursor)));
   }
   return result;
 }
@@ -99,8 +110,7 @@ public:
     if (actual->length() != expected.size()) {
       return false;
     }
-    std::vector<Literal*> literals(actual->literals(), actual->literals() + actual->length());
-    return from(literals, expected, 0, Renaming());
+    return from(literalsOf(actual), expected, 0, Renaming());
   }
 
 private:
@@ -162,93 +172,157 @@ private:
   }
 };
 
-// Robinson unification with occurs check over the variables of one clause;
-// bindings are kept triangular and applied recursively.
-class NaiveUnifier {
+// What a conclusion drawn from `premises` by `rule` records: the rule and
+// the premises in order, the given age and input type, no propositional
+// part; and each premise holds only the test's reference.
+inline void expectInferredFrom(Clause* conclusion, const std::vector<Clause*>& premises, Kernel::Inference::Rule rule,
+                               int age, Kernel::Unit::InputType inputType) {
+  EXPECT_EQ(rule, conclusion->inference()->rule());
+  EXPECT_EQ(premises, premisesOf(conclusion));
+  EXPECT_EQ(age, conclusion->age());
+  EXPECT_EQ(inputType, conclusion->inputType());
+  EXPECT_EQ(nullptr, conclusion->prop());
+  for (Clause* premise : premises) {
+    EXPECT_EQ(1, premise->refCnt());
+  }
+}
+
+// The same for a conclusion from one premise, which also names the rule
+// and the premise as "[ruleName N]".
+inline void expectDerivedFrom(Clause* conclusion, Clause* premise, Kernel::Inference::Rule rule,
+                              const std::string& ruleName, int age, Kernel::Unit::InputType inputType) {
+  expectInferredFrom(conclusion, {premise}, rule, age, inputType);
+  EXPECT_EQ("[" + ruleName + " " + std::to_string(premise->number()) + "]", conclusion->inferenceAsString());
+}
+
+// The value of one of the statistics' counters.
+inline uint32_t counted(uint32_t Shell::Statistics::*counter) { return (*Lib::globalContext.statistics).*counter; }
+
+// A simplifier gives the premise back and makes no clause: no unit number
+// is used up, and its counter stays put.
+template <class Engine>
+void expectLeftAlone(Engine& engine, Clause* premise, uint32_t Shell::Statistics::*counter) {
+  unsigned lastNumber = Kernel::Unit::lastNumber;
+  uint32_t before = counted(counter);
+  EXPECT_EQ(premise, engine.simplify(premise));
+  EXPECT_EQ(lastNumber, Kernel::Unit::lastNumber);
+  EXPECT_EQ(before, counted(counter));
+}
+
+// A premise that a generating engine must draw nothing from, and why.
+struct BarrenPremise {
+  const char* name;
+  Clause* premise;
+};
+
+// Each premise gives no conclusion, and the engine's counter stays put.
+template <class Engine>
+void expectNoConclusions(Engine& engine, std::initializer_list<BarrenPremise> cases,
+                         uint32_t Shell::Statistics::*counter) {
+  uint32_t before = counted(counter);
+  for (const BarrenPremise& c : cases) {
+    EXPECT_FALSE(engine.generate(c.premise).hasNext()) << c.name;
+  }
+  EXPECT_EQ(before, counted(counter));
+}
+
+// A member of a composite engine, derived from its base `Engine`, that logs
+// "attach NAME", "detach NAME" and "delete NAME" into a log the test keeps.
+template <class Engine>
+class LoggingEngine : public Engine {
 public:
-  bool unify(TermList a, TermList b) {
-    a = walk(a);
-    b = walk(b);
-    if (a.isVar() && b.isVar() && a.var() == b.var()) {
-      return true;
-    }
-    if (a.isVar()) {
-      return bindChecked(a.var(), b);
-    }
-    if (b.isVar()) {
-      return bindChecked(b.var(), a);
-    }
-    Term* s = a.term();
-    Term* t = b.term();
-    if (s->functor() != t->functor()) {
-      return false;
-    }
-    for (unsigned i = 0; i < s->arity(); i++) {
-      if (!unify(*s->nthArgument(i), *t->nthArgument(i))) {
-        return false;
-      }
-    }
-    return true;
+  LoggingEngine(const std::string& name, std::vector<std::string>* log) : _name(name), _log(log) {}
+  ~LoggingEngine() override { note("delete"); }
+
+  void attach(Saturation::SaturationAlgorithm* salg) override {
+    Engine::attach(salg);
+    note("attach");
+  }
+  void detach() override {
+    Engine::detach();
+    note("detach");
   }
 
-  TermList apply(TermList t) {
-    t = walk(t);
-    if (t.isVar()) {
-      return t;
+protected:
+  void note(const std::string& call) { _log->push_back(call + " " + _name); }
+
+private:
+  std::string _name;
+  std::vector<std::string>* _log;
+};
+
+// Registers a, b, f/1, g/2, p/1, q/2 and r/0 in this order, so that an
+// ordering made afterwards knows them (and, of equal arities, takes the
+// later one as the greater).
+inline void declareRandomSymbols() {
+  app("a");
+  app("b");
+  TermTestSupport::function("f", 1);
+  TermTestSupport::function("g", 2);
+  TermTestSupport::predicate("p", 1);
+  TermTestSupport::predicate("q", 2);
+  TermTestSupport::predicate("r", 0);
+}
+
+// Random terms and literals over the symbols of declareRandomSymbols, equality
+// and the variables X0 .. X2, drawn from a seeded mt19937 taken modulo, the
+// same on every platform.
+class RandomLiterals {
+public:
+  // How many of the draws for a literal's kind give p(t), q(s, t), r and an
+  // equality, and how deep the sides of an equality go.
+  struct Mix {
+    unsigned p;
+    unsigned q;
+    unsigned r;
+    unsigned equality;
+    unsigned equalityDepth;
+  };
+
+  RandomLiterals(unsigned seed, Mix mix) : _random(seed), _mix(mix) {}
+
+  unsigned below(size_t n) { return static_cast<unsigned>(_random() % n); }
+
+  TermList term(unsigned depth) {
+    unsigned choice = below(depth == 0 ? 5 : 7);
+    switch (choice) {
+    case 0:
+    case 1:
+    case 2:
+      return var(choice);
+    case 3:
+      return app("a");
+    case 4:
+      return app("b");
+    case 5:
+      return app("f", {term(depth - 1)});
+    default:
+      return app("g", {term(depth - 1), term(depth - 1)});
     }
-    Term* s = t.term();
-    std::vector<TermList> args;
-    for (unsigned i = 0; i < s->arity(); i++) {
-      args.push_back(apply(*s->nthArgument(i)));
-    }
-    return TermList(Term::create(s->functor(), s->arity(), args.data()));
   }
 
-  Literal* apply(Literal* l) {
-    if (l->isEquality()) {
-      return Literal::createEquality(l->polarity(), apply(*l->nthArgument(0)), apply(*l->nthArgument(1)));
+  Literal* literal() {
+    bool polarity = below(2) == 0;
+    unsigned kind = below(_mix.p + _mix.q + _mix.r + _mix.equality);
+    if (kind < _mix.p) {
+      return lit(polarity, "p", {term(2)});
     }
-    std::vector<TermList> args;
-    for (unsigned i = 0; i < l->arity(); i++) {
-      args.push_back(apply(*l->nthArgument(i)));
+    if (kind < _mix.p + _mix.q) {
+      return lit(polarity, "q", {term(1), term(1)});
     }
-    return Literal::create(l, args.data());
+    if (kind < _mix.p + _mix.q + _mix.r) {
+      return lit(polarity, "r");
+    }
+    return eq(polarity, term(_mix.equalityDepth), term(_mix.equalityDepth));
+  }
+
+  std::vector<Literal*> clause(unsigned length) {
+    return ClauseMatchingTestSupport::distinctLiterals(length, [this] { return literal(); });
   }
 
 private:
-  TermList walk(TermList t) {
-    while (t.isVar()) {
-      auto found = _bindings.find(t.var());
-      if (found == _bindings.end()) {
-        break;
-      }
-      t = found->second;
-    }
-    return t;
-  }
-
-  bool occurs(unsigned v, TermList t) {
-    t = walk(t);
-    if (t.isVar()) {
-      return t.var() == v;
-    }
-    for (unsigned i = 0; i < t.term()->arity(); i++) {
-      if (occurs(v, *t.term()->nthArgument(i))) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  bool bindChecked(unsigned v, TermList t) {
-    if (occurs(v, t)) {
-      return false;
-    }
-    _bindings[v] = t;
-    return true;
-  }
-
-  std::map<unsigned, TermList> _bindings;
+  std::mt19937 _random;
+  Mix _mix;
 };
 
 // Each test declares its own symbols over a fresh signature; the ordering
@@ -272,8 +346,33 @@ protected:
 
   static Shell::Statistics& stats() { return *Lib::globalContext.statistics; }
 
+  // Declares the constants l, of the left colour, and rt, of the right
+  // one, and turns colours on.
+  static void useColours() {
+    sig().getFunction(TermTestSupport::function("l", 0))->addColor(Kernel::COLOR_LEFT);
+    sig().getFunction(TermTestSupport::function("rt", 0))->addColor(Kernel::COLOR_RIGHT);
+    Lib::globalContext.colorsUsed = true;
+  }
+
 private:
   bool _polarityReversed = false;
+};
+
+// An engine attached to an algorithm double for the whole test.
+template <class Engine>
+class AttachedEngineTest : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine.attach(&algorithm);
+  }
+  void TearDown() override {
+    engine.detach();
+    EngineTest::TearDown();
+  }
+
+  AlgorithmDouble algorithm;
+  Engine engine;
 };
 
 } // namespace InferenceTestSupport

@@ -4,20 +4,22 @@
 // Pieces shared by the tests of the subsumption and demodulation engines: a
 // forward performer double that records what it is offered, helpers to put
 // clauses into the indexes of an algorithm double through its container,
-// an exhaustive matcher written independently of the engines' matchers
-// (plain maps and backtracking over every choice), and random clauses.
+// to collect a backward engine's records and to find the literal a
+// resolvent left out, and random clauses. The exhaustive reference matcher
+// they check against is in Kernel/ClauseMatchingTestSupport.hpp.
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <cstddef>
+#include <initializer_list>
 #include <set>
-#include <utility>
 #include <vector>
 
 #include "Inferences/ForwardSimplificationPerformer.hpp"
+#include "Inferences/InferenceEngine.hpp"
 #include "Inferences/InferenceTestSupport.hpp"
 #include "Kernel/Clause.hpp"
-#include "Kernel/Inference.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Term.hpp"
 #include "Saturation/ClauseContainer.hpp"
@@ -39,14 +41,37 @@ inline void removeFromIndexes(AlgorithmDouble& algorithm, Clause* c) {
   algorithm.getSimplificationClauseContainer()->removedEvent.fire(c);
 }
 
-// The premises of a clause's inference, in order.
-inline std::vector<Clause*> premisesOf(const Clause* c) {
-  std::vector<Clause*> result;
-  Kernel::Inference::Cursor cursor = c->inference()->premiseCursor();
-  while (c->inference()->hasNextPremise(cursor)) {
-    result.push_back(static_cast<Clause*>(c->inference()->nextPremise(cursor)));
+// A kept clause of the given literals, in the indexes.
+inline Clause* keptClause(AlgorithmDouble& algorithm, std::initializer_list<Literal*> literals, int age = 0) {
+  Clause* c = InferenceTestSupport::clause(literals, 0, age);
+  addToIndexes(algorithm, c);
+  return c;
+}
+
+// Every record a backward engine makes for the premise, in order.
+inline std::vector<Inferences::BwSimplificationRecord> records(Inferences::BackwardSimplificationEngine& engine,
+                                                               Clause* premise) {
+  Inferences::BwSimplificationRecordIterator it;
+  engine.perform(premise, it);
+  std::vector<Inferences::BwSimplificationRecord> result;
+  while (it.hasNext()) {
+    result.push_back(it.next());
   }
   return result;
+}
+
+// The literal of `full` that `shortened`, one literal shorter, leaves out:
+// the first position where the two differ. The other literals must stand
+// in `shortened` in the same order.
+inline Literal* leftOut(const std::vector<Literal*>& full, const std::vector<Literal*>& shortened) {
+  size_t k = 0;
+  while (k < shortened.size() && shortened[k] == full[k]) {
+    k++;
+  }
+  std::vector<Literal*> restored = shortened;
+  restored.insert(restored.begin() + static_cast<std::ptrdiff_t>(k), full[k]);
+  EXPECT_EQ(full, restored) << "not the clause without one literal";
+  return full[k];
 }
 
 // Records every question and report of a forward engine. The clause stays
@@ -81,101 +106,6 @@ private:
   int _keptFor;
 };
 
-// One-sided matching by plain recursion over a map of bindings.
-class NaiveMatcher {
-public:
-  typedef std::map<unsigned, TermList> Bindings;
-
-  static bool matchTerm(TermList base, TermList instance, Bindings& b) {
-    if (base.isVar()) {
-      auto found = b.find(base.var());
-      if (found != b.end()) {
-        return found->second == instance;
-      }
-      b[base.var()] = instance;
-      return true;
-    }
-    if (!instance.isTerm() || base.term()->functor() != instance.term()->functor()) {
-      return false;
-    }
-    for (unsigned i = 0; i < base.term()->arity(); i++) {
-      if (!matchTerm(*base.term()->nthArgument(i), *instance.term()->nthArgument(i), b)) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // Every extension of b under which base becomes instance (its complement
-  // when complementary); an equality in both argument orders.
-  static std::vector<Bindings> matchLiteral(Literal* base, Literal* instance, bool complementary, const Bindings& b) {
-    std::vector<Bindings> result;
-    if (base->predicate() != instance->predicate() ||
-        (base->polarity() != instance->polarity()) != complementary) {
-      return result;
-    }
-    Bindings straight = b;
-    bool ok = true;
-    for (unsigned i = 0; ok && i < base->arity(); i++) {
-      ok = matchTerm(*base->nthArgument(i), *instance->nthArgument(i), straight);
-    }
-    if (ok) {
-      result.push_back(straight);
-    }
-    if (base->isEquality()) {
-      Bindings swapped = b;
-      if (matchTerm(*base->nthArgument(0), *instance->nthArgument(1), swapped) &&
-          matchTerm(*base->nthArgument(1), *instance->nthArgument(0), swapped)) {
-        result.push_back(swapped);
-      }
-    }
-    return result;
-  }
-
-  // Whether one substitution maps every literal of base onto a literal of
-  // instance (onto distinct positions with multiset) or, when resolved is
-  // given, onto the complement of resolved, which then must be used at
-  // least once and is no ordinary target.
-  static bool subsumes(const std::vector<Literal*>& base, const std::vector<Literal*>& instance, bool multiset,
-                       Literal* resolved = nullptr) {
-    std::vector<bool> used(instance.size(), false);
-    return search(base, instance, multiset, resolved, 0, Bindings(), used, false);
-  }
-
-  static std::vector<Literal*> literals(const Clause* c) {
-    return std::vector<Literal*>(c->literals(), c->literals() + c->length());
-  }
-
-private:
-  static bool search(const std::vector<Literal*>& base, const std::vector<Literal*>& instance, bool multiset,
-                     Literal* resolved, size_t k, const Bindings& b, std::vector<bool>& used, bool resolvedUsed) {
-    if (k == base.size()) {
-      return !resolved || resolvedUsed;
-    }
-    for (size_t j = 0; j < instance.size(); j++) {
-      if ((multiset && used[j]) || instance[j] == resolved) {
-        continue;
-      }
-      for (const Bindings& next : matchLiteral(base[k], instance[j], false, b)) {
-        used[j] = true;
-        bool found = search(base, instance, multiset, resolved, k + 1, next, used, resolvedUsed);
-        used[j] = false;
-        if (found) {
-          return true;
-        }
-      }
-    }
-    if (resolved) {
-      for (const Bindings& next : matchLiteral(base[k], resolved, true, b)) {
-        if (search(base, instance, multiset, resolved, k + 1, next, used, true)) {
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-};
-
 // Random terms and literals over a small fixed signature: constants a, b,
 // unary f, binary g, unary predicate p, binary predicate q, nullary r and
 // equality, variables X0 .. X2.
@@ -184,15 +114,7 @@ public:
   explicit RandomClauses(unsigned seed) : _state(seed * 2654435761u + 1) {}
 
   // Registers every symbol, so that an ordering made afterwards knows them.
-  static void declareSymbols() {
-    TermTestSupport::app("a");
-    TermTestSupport::app("b");
-    TermTestSupport::function("f", 1);
-    TermTestSupport::function("g", 2);
-    TermTestSupport::predicate("p", 1);
-    TermTestSupport::predicate("q", 2);
-    TermTestSupport::predicate("r", 0);
-  }
+  static void declareSymbols() { InferenceTestSupport::declareRandomSymbols(); }
 
   unsigned below(unsigned n) {
     _state = _state * 1103515245u + 12345u;
@@ -234,19 +156,20 @@ public:
 
   // A clause of 1 .. maxLength distinct literals.
   Clause* clause(unsigned maxLength, bool withEquality) {
-    unsigned length = 1 + below(maxLength);
-    std::vector<Literal*> lits;
-    while (lits.size() < length) {
-      Literal* l = literal(withEquality);
-      bool repeated = false;
-      for (Literal* m : lits) {
-        repeated = repeated || m == l;
-      }
-      if (!repeated) {
-        lits.push_back(l);
-      }
-    }
+    std::vector<Literal*> lits = ClauseMatchingTestSupport::distinctLiterals(
+        1 + below(maxLength), [this, withEquality] { return literal(withEquality); });
     return InferenceTestSupport::clause(lits, 0, static_cast<int>(below(5)));
+  }
+
+  // `count` clauses of up to `maxLength` literals with equality, kept in
+  // the indexes.
+  std::vector<Clause*> kept(AlgorithmDouble& algorithm, unsigned count, unsigned maxLength) {
+    std::vector<Clause*> result;
+    for (unsigned i = 0; i < count; i++) {
+      result.push_back(clause(maxLength, true));
+      addToIndexes(algorithm, result.back());
+    }
+    return result;
   }
 
 private:

@@ -62,11 +62,8 @@ TEST_F(TrivialInequalitiesRemovalISETest, RemainingLiteralsKeepTheirOrder) {
   EXPECT_EQ(p, (*result)[0]);
   EXPECT_EQ(q, (*result)[1]);
   EXPECT_EQ(r, (*result)[2]);
-  EXPECT_EQ(Inference::TRIVIAL_INEQUALITY_REMOVAL, result->inference()->rule());
-  EXPECT_EQ(3, result->age());
-  EXPECT_EQ(Kernel::Unit::LEMMA, result->inputType());
-  EXPECT_EQ(nullptr, result->prop());
-  EXPECT_EQ(1, premise->refCnt());
+  expectDerivedFrom(result, premise, Inference::TRIVIAL_INEQUALITY_REMOVAL, "trivial inequality removal", 3,
+                    Kernel::Unit::LEMMA);
   EXPECT_EQ(before + 3, stats().trivialInequalities);
 }
 
@@ -79,14 +76,9 @@ TEST_F(TrivialInequalitiesRemovalISETest, OnlyTrivialInequalitiesGiveTheEmptyCla
 }
 
 TEST_F(TrivialInequalitiesRemovalISETest, UnchangedClauseMakesNothing) {
-  Clause* empty = clause({}, 0);
-  Clause* premise = clause({eq(false, var(0), var(1)), lit(true, "p")}, 0);
-  unsigned lastNumber = Kernel::Unit::lastNumber;
-  unsigned before = stats().trivialInequalities;
-  EXPECT_EQ(empty, engine.simplify(empty));
-  EXPECT_EQ(premise, engine.simplify(premise));
-  EXPECT_EQ(lastNumber, Kernel::Unit::lastNumber);
-  EXPECT_EQ(before, stats().trivialInequalities);
+  expectLeftAlone(engine, clause({}, 0), &Shell::Statistics::trivialInequalities);
+  expectLeftAlone(engine, clause({eq(false, var(0), var(1)), lit(true, "p")}, 0),
+                  &Shell::Statistics::trivialInequalities);
 }
 
 } // namespace

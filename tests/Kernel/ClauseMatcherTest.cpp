@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseMatcher.hpp"
-#include "Kernel/ClauseTestSupport.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/TermTestSupport.hpp"
 #include "Lib/ChildProcess.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
-#include "Lib/Stack.hpp"
 #include "Shell/Options.hpp"
 
 using namespace Kernel;
@@ -23,52 +20,18 @@ using namespace TermTestSupport;
 
 namespace {
 
+using ClauseMatchingTestSupport::AlternativeLists;
+using ClauseMatchingTestSupport::Literals;
+using ClauseMatchingTestSupport::ScopedClause;
 using LiteralList = ClauseMatcher::LiteralList;
-using Literals = std::vector<Literal*>;
-
-Clause* makeClause(const Literals& literals) {
-  Lib::Stack<Literal*> stack;
-  for (Literal* l : literals) {
-    stack.push(l);
-  }
-  return Clause::fromStack(stack, Unit::AXIOM, new Inference(Inference::INPUT));
-}
-
-// The lists, in the given order, freed with the object.
-class AlternativeLists {
-public:
-  explicit AlternativeLists(const std::vector<Literals>& alternatives) {
-    for (const Literals& alts : alternatives) {
-      LiteralList* list = nullptr;
-      for (auto it = alts.rbegin(); it != alts.rend(); ++it) {
-        LiteralList::push(*it, list);
-      }
-      _lists.push_back(list);
-    }
-  }
-  ~AlternativeLists() {
-    for (LiteralList* l : _lists) {
-      LiteralList::destroy(l);
-    }
-  }
-  AlternativeLists(const AlternativeLists&) = delete;
-  AlternativeLists& operator=(const AlternativeLists&) = delete;
-  LiteralList** data() { return _lists.data(); }
-  const std::vector<LiteralList*>& lists() const { return _lists; }
-
-private:
-  std::vector<LiteralList*> _lists;
-};
 
 // findMatch over fresh copies of the arguments.
 bool findMatch(Literals bases, const Literals& instance, const std::vector<Literals>& alternatives,
                Literal* resolved, bool multiset) {
-  Clause* c = makeClause(instance);
+  ScopedClause c(instance);
   AlternativeLists lists(alternatives);
-  bool result = ClauseMatcher::findMatch(bases.data(), static_cast<unsigned>(bases.size()), c,
-                                         lists.data(), resolved, multiset);
-  ClauseTestSupport::discard(c);
-  return result;
+  return ClauseMatcher::findMatch(bases.data(), static_cast<unsigned>(bases.size()), c.get(), lists.data(),
+                                  resolved, multiset);
 }
 
 class ClauseMatcherTest : public ::testing::Test {
@@ -209,117 +172,11 @@ TEST_F(ClauseMatcherTest, LongSearchPollsTheTimeLimit) {
 
 // ------------------------------------------------------ differential test
 
-// A plain reference: try every assignment of base literals to instance
-// literals (and to the resolved literal's complement), each in every
-// argument order, with a recursive matcher over a std::map.
-class Reference {
-public:
-  using Bindings = std::map<unsigned, TermList>;
-
-  static bool matchTerm(TermList s, TermList u, Bindings& bindings) {
-    if (s.isVar()) {
-      auto found = bindings.find(s.var());
-      if (found != bindings.end()) {
-        return found->second == u;
-      }
-      bindings[s.var()] = u;
-      return true;
-    }
-    if (!u.isTerm() || s.term()->functor() != u.term()->functor()) {
-      return false;
-    }
-    for (unsigned i = 0; i < s.term()->arity(); i++) {
-      if (!matchTerm(*s.term()->nthArgument(i), *u.term()->nthArgument(i), bindings)) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // The bindings under which base's arguments become instance's (in both
-  // orders for an equality), extending `bindings`.
-  static std::vector<Bindings> matchArguments(Literal* base, Literal* instance,
-                                              const Bindings& bindings) {
-    std::vector<Bindings> result;
-    Bindings straight = bindings;
-    bool ok = true;
-    for (unsigned i = 0; ok && i < base->arity(); i++) {
-      ok = matchTerm(*base->nthArgument(i), *instance->nthArgument(i), straight);
-    }
-    if (ok) {
-      result.push_back(straight);
-    }
-    if (base->isEquality()) {
-      Bindings swapped = bindings;
-      if (matchTerm(*base->nthArgument(0), *instance->nthArgument(1), swapped) &&
-          matchTerm(*base->nthArgument(1), *instance->nthArgument(0), swapped)) {
-        result.push_back(swapped);
-      }
-    }
-    return result;
-  }
-
-  static bool matches(Literal* base, Literal* instance) {
-    return base->header() == instance->header() && !matchArguments(base, instance, {}).empty();
-  }
-
-  Reference(const Literals& bases, const Literals& instance, Literal* resolved, bool multiset)
-      : _bases(bases), _instance(instance), _resolved(resolved), _multiset(multiset) {}
-
-  bool run() { return search(0, {}, false); }
-
-private:
-  bool search(size_t i, const Bindings& bindings, bool complementUsed) {
-    if (i == _bases.size()) {
-      return !_resolved || complementUsed;
-    }
-    Literal* b = _bases[i];
-    for (Literal* m : _instance) {
-      if (m == _resolved || m->header() != b->header() || (_multiset && _used.count(m))) {
-        continue;
-      }
-      for (const Bindings& extended : matchArguments(b, m, bindings)) {
-        if (_multiset) {
-          _used.insert(m);
-        }
-        bool found = search(i + 1, extended, complementUsed);
-        _used.erase(m);
-        if (found) {
-          return true;
-        }
-      }
-    }
-    if (_resolved && _resolved->complementaryHeader() == b->header()) {
-      for (const Bindings& extended : matchArguments(b, _resolved, bindings)) {
-        if (search(i + 1, extended, true)) {
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-
-  const Literals& _bases;
-  const Literals& _instance;
-  Literal* _resolved;
-  bool _multiset;
-  // With the multiset restriction: the instance literals in use.
-  std::set<Literal*> _used;
-};
-
 // Small random clauses over the predicates dp/1, dq/2, dr/0 and equality,
 // the functions df/2, dg/1 and the constants da and db.
-class RandomClauses {
+class RandomClauses : public ClauseMatchingTestSupport::Xorshift32 {
 public:
-  explicit RandomClauses(uint32_t seed) : _state(seed) {}
-
-  unsigned below(unsigned n) {
-    // xorshift32: the same sequence on every platform
-    _state ^= _state << 13;
-    _state ^= _state >> 17;
-    _state ^= _state << 5;
-    return _state % n;
-  }
+  explicit RandomClauses(uint32_t seed) : Xorshift32(seed) {}
 
   TermList term(unsigned depth, unsigned variables) {
     unsigned pick = below(depth == 0 ? 3 : 5);
@@ -366,9 +223,6 @@ public:
 
   static constexpr unsigned BASE_VARIABLES = 3;
   static constexpr unsigned INSTANCE_VARIABLES = 5;
-
-private:
-  uint32_t _state;
 };
 
 struct DifferentialCounts {
@@ -410,9 +264,7 @@ void differentialCase(RandomClauses& random, bool multiset, bool resolving,
   if (instance.empty()) {
     instance.push_back(random.literal(RandomClauses::INSTANCE_VARIABLES));
   }
-  for (size_t i = instance.size(); i > 1; i--) {
-    std::swap(instance[i - 1], instance[random.below(static_cast<unsigned>(i))]);
-  }
+  random.shuffle(instance);
 
   // Alternatives by position: matching literals, and every equality of
   // the same header as a mere candidate.
@@ -420,31 +272,30 @@ void differentialCase(RandomClauses& random, bool multiset, bool resolving,
   for (Literal* b : bases) {
     Literals alts;
     for (Literal* m : instance) {
-      if (m->header() == b->header() && (m->isEquality() || Reference::matches(b, m))) {
+      if (m->header() == b->header() && (m->isEquality() || ClauseMatchingTestSupport::matches(b, m))) {
         alts.push_back(m);
       }
     }
     alternatives.push_back(alts);
   }
 
-  bool expected = Reference(bases, instance, resolved, multiset).run();
+  // The reference tries every assignment of base literals to instance
+  // literals (and to the resolved literal's complement), each in every
+  // argument order.
+  bool expected = ClauseMatchingTestSupport::subsumes(bases, instance, multiset, resolved);
 
   Literals basesCopy = bases;
-  Clause* c = makeClause(instance);
+  ScopedClause c(instance);
   AlternativeLists lists(alternatives);
   std::vector<LiteralList*> listsBefore = lists.lists();
-  bool actual = ClauseMatcher::findMatch(bases.data(), baseCount, c, lists.data(), resolved,
+  bool actual = ClauseMatcher::findMatch(bases.data(), baseCount, c.get(), lists.data(), resolved,
                                          multiset);
-  std::string text;
-  for (Literal* b : bases) {
-    text += b->toString() + "; ";
-  }
-  EXPECT_EQ(actual, expected) << "bases " << text << "instance " << c->literalsToString()
+  EXPECT_EQ(actual, expected) << "bases " << ClauseMatchingTestSupport::listed(bases) << "instance "
+                              << c.get()->literalsToString()
                               << (resolved ? " resolved " + resolved->toString() : std::string())
                               << (multiset ? " multiset" : "");
   EXPECT_EQ(bases, basesCopy) << "base array changed";
   EXPECT_EQ(lists.lists(), listsBefore) << "alternative array changed";
-  ClauseTestSupport::discard(c);
   counts.calls++;
   counts.found += actual;
 }

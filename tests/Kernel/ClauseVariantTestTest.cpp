@@ -1,59 +1,36 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Kernel/Clause.hpp"
-#include "Kernel/ClauseTestSupport.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/ClauseVariantTest.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/TermTestSupport.hpp"
-#include "Lib/Stack.hpp"
 
 using namespace Kernel;
 using namespace TermTestSupport;
 
 namespace {
 
-using LiteralList = ClauseVariantTest::LiteralList;
-using Literals = std::vector<Literal*>;
-
-Clause* makeClause(const Literals& literals) {
-  Lib::Stack<Literal*> stack;
-  for (Literal* l : literals) {
-    stack.push(l);
-  }
-  return Clause::fromStack(stack, Unit::AXIOM, new Inference(Inference::INPUT));
-}
+using ClauseMatchingTestSupport::AlternativeLists;
+using ClauseMatchingTestSupport::Literals;
+using ClauseMatchingTestSupport::ScopedClause;
 
 bool isVariantByLiterals(Literals bases, const Literals& instance, bool complementary) {
-  Clause* c = makeClause(instance);
-  bool result = ClauseVariantTest::isVariantByLiterals(bases.data(), c, complementary);
-  ClauseTestSupport::discard(c);
-  return result;
+  ScopedClause c(instance);
+  return ClauseVariantTest::isVariantByLiterals(bases.data(), c.get(), complementary);
 }
 
 // isVariant with the given alternatives (in this order) per base literal.
 bool isVariant(Literals bases, const Literals& instance,
                const std::vector<Literals>& alternatives) {
-  Clause* c = makeClause(instance);
-  std::vector<LiteralList*> lists;
-  for (const Literals& alts : alternatives) {
-    LiteralList* list = nullptr;
-    for (auto it = alts.rbegin(); it != alts.rend(); ++it) {
-      LiteralList::push(*it, list);
-    }
-    lists.push_back(list);
-  }
-  bool result = ClauseVariantTest::isVariant(bases.data(), c, lists.data());
-  for (LiteralList* l : lists) {
-    LiteralList::destroy(l);
-  }
-  ClauseTestSupport::discard(c);
-  return result;
+  ScopedClause c(instance);
+  AlternativeLists lists(alternatives);
+  return ClauseVariantTest::isVariant(bases.data(), c.get(), lists.data());
 }
 
 class ClauseVariantTestTest : public ::testing::Test {
@@ -125,16 +102,9 @@ TEST_F(ClauseVariantTestTest, CallerBuiltAlternatives) {
 // copy of themselves (a variant, also negated with the complementary
 // flag) and against a copy with two variables merged (never a variant: it
 // has fewer distinct variables).
-class RandomRenamings {
+class RandomRenamings : public ClauseMatchingTestSupport::Xorshift32 {
 public:
-  explicit RandomRenamings(uint32_t seed) : _state(seed) {}
-
-  unsigned below(unsigned n) {
-    _state ^= _state << 13;
-    _state ^= _state >> 17;
-    _state ^= _state << 5;
-    return _state % n;
-  }
+  explicit RandomRenamings(uint32_t seed) : Xorshift32(seed) {}
 
   TermList term(unsigned depth) {
     switch (below(depth == 0 ? 2 : 4)) {
@@ -165,15 +135,7 @@ public:
   }
 
   Literals clause() {
-    Literals result;
-    unsigned n = 1 + below(4);
-    while (result.size() < n) {
-      Literal* l = literal();
-      if (std::find(result.begin(), result.end(), l) == result.end()) {
-        result.push_back(l);
-      }
-    }
-    return result;
+    return ClauseMatchingTestSupport::distinctLiterals(1 + below(4), [this] { return literal(); });
   }
 
   // Every literal with variable v renamed to image[v], optionally negated,
@@ -188,9 +150,7 @@ public:
       Literal* renamed = l->apply(s);
       result.push_back(negate ? Literal::complementary(renamed) : renamed);
     }
-    for (size_t i = result.size(); i > 1; i--) {
-      std::swap(result[i - 1], result[below(static_cast<unsigned>(i))]);
-    }
+    shuffle(result);
     return result;
   }
 
@@ -200,16 +160,11 @@ public:
     for (unsigned v = 0; v < VARIABLES; v++) {
       image.push_back(10 + v);
     }
-    for (size_t i = image.size(); i > 1; i--) {
-      std::swap(image[i - 1], image[below(static_cast<unsigned>(i))]);
-    }
+    shuffle(image);
     return image;
   }
 
   static constexpr unsigned VARIABLES = 4;
-
-private:
-  uint32_t _state;
 };
 
 std::set<unsigned> variablesOf(const Literals& c) {
@@ -229,10 +184,7 @@ TEST_F(ClauseVariantTestTest, RenamedCopiesAreVariantsAndMergedOnesAreNot) {
   for (unsigned round = 0; round < 300; round++) {
     Literals base = random.clause();
     std::vector<unsigned> image = random.renaming();
-    std::string text;
-    for (Literal* l : base) {
-      text += l->toString() + "; ";
-    }
+    std::string text = ClauseMatchingTestSupport::listed(base);
     EXPECT_TRUE(isVariantByLiterals(base, random.transformed(base, image, false), false)) << text;
     EXPECT_TRUE(isVariantByLiterals(base, random.transformed(base, image, true), true)) << text;
 

@@ -1,4 +1,4 @@
-// Unification and matching of RobSubstitution against plain recursive
+// Unification and matching of RobSubstitution against the plain recursive
 // reference implementations, on random small terms in two banks; and
 // unification, matching and application on terms far deeper than any
 // recursive walk could take.
@@ -6,13 +6,14 @@
 
 #include <map>
 #include <random>
-#include <utility>
 #include <vector>
 
+#include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/RobSubstitution.hpp"
 #include "Kernel/Term.hpp"
 #include "Kernel/TermTestSupport.hpp"
+#include "Kernel/UnificationTestSupport.hpp"
 
 using namespace Kernel;
 using namespace TermTestSupport;
@@ -20,110 +21,8 @@ using namespace TermTestSupport;
 namespace {
 
 using BankTerm = RobSubstitution::BankTerm;
-using Key = std::pair<unsigned, int>;
-
-Key keyOf(const BankTerm& t) { return Key(t.term.var(), t.bank); }
-
-// Textbook Robinson unification with occurs check over (term, bank) pairs,
-// recursive and without any sharing of work.
-class ReferenceUnifier {
-public:
-  bool unify(BankTerm s, BankTerm t) {
-    s = walk(s);
-    t = walk(t);
-    if (s.term.isVar() && t.term.isVar() && keyOf(s) == keyOf(t)) {
-      return true;
-    }
-    if (s.term.isVar()) {
-      return bind(keyOf(s), t);
-    }
-    if (t.term.isVar()) {
-      return bind(keyOf(t), s);
-    }
-    if (s.term.term()->functor() != t.term.term()->functor()) {
-      return false;
-    }
-    for (unsigned i = 0; i < s.term.term()->arity(); i++) {
-      if (!unify(BankTerm(*s.term.term()->nthArgument(i), s.bank), BankTerm(*t.term.term()->nthArgument(i), t.bank))) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // t with the bindings applied throughout, as a shared term whose unbound
-  // variables are numbered 0, 1, ... in order of first occurrence across
-  // all calls with the same `names`.
-  TermList resolve(BankTerm t, std::map<Key, unsigned>& names) const {
-    t = walk(t);
-    if (t.term.isVar()) {
-      auto found = names.emplace(keyOf(t), static_cast<unsigned>(names.size()));
-      return TermList(found.first->second, false);
-    }
-    Term* term = t.term.term();
-    std::vector<TermList> args;
-    for (unsigned i = 0; i < term->arity(); i++) {
-      args.push_back(resolve(BankTerm(*term->nthArgument(i), t.bank), names));
-    }
-    return TermList(Term::create(term->functor(), term->arity(), args.data()));
-  }
-
-  unsigned occursFailures = 0;
-
-private:
-  BankTerm walk(BankTerm t) const {
-    while (t.term.isVar()) {
-      auto found = _bindings.find(keyOf(t));
-      if (found == _bindings.end()) {
-        break;
-      }
-      t = found->second;
-    }
-    return t;
-  }
-
-  bool occurs(Key v, BankTerm t) const {
-    t = walk(t);
-    if (t.term.isVar()) {
-      return keyOf(t) == v;
-    }
-    for (unsigned i = 0; i < t.term.term()->arity(); i++) {
-      if (occurs(v, BankTerm(*t.term.term()->nthArgument(i), t.bank))) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  bool bind(Key v, BankTerm t) {
-    if (occurs(v, t)) {
-      occursFailures++;
-      return false;
-    }
-    _bindings[v] = t;
-    return true;
-  }
-
-  std::map<Key, BankTerm> _bindings;
-};
-
-// One-way matching: binds base variables to instance subterms so that the
-// base becomes the instance word for word.
-bool referenceMatch(TermList base, TermList instance, std::map<unsigned, TermList>& bindings) {
-  if (base.isVar()) {
-    auto found = bindings.emplace(base.var(), instance);
-    return found.second || found.first->second == instance;
-  }
-  if (instance.isVar() || base.term()->functor() != instance.term()->functor()) {
-    return false;
-  }
-  for (unsigned i = 0; i < base.term()->arity(); i++) {
-    if (!referenceMatch(*base.term()->nthArgument(i), *instance.term()->nthArgument(i), bindings)) {
-      return false;
-    }
-  }
-  return true;
-}
+using ClauseMatchingTestSupport::matchTerm;
+using UnificationTestSupport::ReferenceUnifier;
 
 constexpr unsigned VARIABLES = 4;
 constexpr unsigned MAX_DEPTH = 3;
@@ -222,7 +121,7 @@ TEST_F(UnificationDifferentialTest, UnifyAgreesWithReference) {
       ASSERT_EQ(bound, subst.size());
     }
     const ReferenceUnifier& model = expectedOnTop ? onTop : reference;
-    std::map<Key, unsigned> names;
+    std::map<ReferenceUnifier::Key, unsigned> names;
     std::vector<TermList> applied;
     for (const BankTerm& side : sides) {
       applied.push_back(subst.applyToTerm(side.term, side.bank));
@@ -251,7 +150,7 @@ TEST_F(UnificationDifferentialTest, MatchAgreesWithReference) {
     SCOPED_TRACE(testing::Message() << "case " << i << ": " << base << " onto " << instance);
     subst.reset();
     std::map<unsigned, TermList> expectedBindings;
-    bool expected = referenceMatch(base, instance, expectedBindings);
+    bool expected = matchTerm(base, instance, expectedBindings);
     ASSERT_EQ(expected, subst.match(base, 0, instance, 1));
     if (!expected) {
       failed++;
