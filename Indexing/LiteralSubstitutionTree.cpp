@@ -199,15 +199,21 @@ SLQueryResultIterator LiteralSubstitutionTree::getVariants(Literal* lit, bool co
 }
 
 bool LiteralSubstitutionTree::MatchingContext::enter(const SLQueryResult& r) {
-  if (!_reversed) {
-    return _subst->matchTerms(_query, 0, r.literal, 1);
+  // The tree matched the query against the entry's normalised copy, and
+  // sharing may have put the sides of that copy's equality the other way
+  // round than the entry's own. When the intended pairing fails on the
+  // entry itself, the other one is the pairing the tree found.
+  return matchPairing(r.literal, _reversed) || (_query->commutative() && matchPairing(r.literal, !_reversed));
+}
+
+bool LiteralSubstitutionTree::MatchingContext::matchPairing(Literal* entry, bool swapped) {
+  bool matched = !swapped ? _subst->matchTerms(_query, 0, entry, 1)
+                          : _subst->match(*_query->nthArgument(1), 0, *entry->nthArgument(0), 1) &&
+                                _subst->match(*_query->nthArgument(0), 0, *entry->nthArgument(1), 1);
+  if (!matched) {
+    _subst->reset();
   }
-  if (_subst->match(*_query->nthArgument(1), 0, *r.literal->nthArgument(0), 1) &&
-      _subst->match(*_query->nthArgument(0), 0, *r.literal->nthArgument(1), 1)) {
-    return true;
-  }
-  _subst->reset();
-  return false;
+  return matched;
 }
 
 bool LiteralSubstitutionTree::UnifyingContext::enter(const SLQueryResult& r) {

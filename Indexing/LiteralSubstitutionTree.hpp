@@ -123,6 +123,10 @@ private:
     void leave(const SLQueryResult&) { _subst->reset(); }
 
   private:
+    // Matches the query onto entry, its arguments swapped when swapped;
+    // on failure the substitution is left empty.
+    bool matchPairing(Kernel::Literal* entry, bool swapped);
+
     Kernel::Literal* _query;
     RobSubstitutionSP _subst;
     bool _reversed;

@@ -11,21 +11,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <unordered_set>
 #include <vector>
 
 #include "Indexing/SubstitutionTree.hpp"
 #include "Indexing/SubstitutionTreeFastGen.hpp"
 #include "Indexing/SubstitutionTreeFastInst.hpp"
-#include "Indexing/TermSharing.hpp"
 #include "Kernel/RobSubstitution.hpp"
-#include "Kernel/Signature.hpp"
 #include "Kernel/Term.hpp"
 #include "Kernel/VariableNumbering.hpp"
-#include "Lib/GlobalContext.hpp"
 #include "Lib/PoolAllocator.hpp"
 #include "PairedReporter.hpp"
+#include "RandomTerms.hpp"
 
 namespace {
 
@@ -41,49 +38,42 @@ constexpr unsigned MAX_DEPTH = 4;
 
 // Terms over f/2, h/2, g/1, k/1, the constants a..e and X0..X3, at most
 // MAX_DEPTH deep; stored terms and queries have a symbol at the top.
-class RandomTerms {
+class TreeTerms : public RandomTerms {
 public:
-  explicit RandomTerms(uint32_t seed) : _random(seed) {
-    if (!Lib::globalContext.signature) {
-      Lib::globalContext.signature = new Kernel::Signature();
-    }
-    if (!Lib::globalContext.sharing) {
-      Lib::globalContext.sharing = new Indexing::TermSharing();
-    }
-    Kernel::Signature* signature = Lib::globalContext.signature;
-    _binary[0] = signature->addFunction("f", 2);
-    _binary[1] = signature->addFunction("h", 2);
-    _unary[0] = signature->addFunction("g", 1);
-    _unary[1] = signature->addFunction("k", 1);
+  explicit TreeTerms(uint32_t seed) : RandomTerms(seed) {
+    _binary[0] = function("f", 2);
+    _binary[1] = function("h", 2);
+    _unary[0] = function("g", 1);
+    _unary[1] = function("k", 1);
     const char* names[CONSTANTS] = {"a", "b", "c", "d", "e"};
     for (unsigned i = 0; i < CONSTANTS; i++) {
-      _constants[i] = TermList(Term::create(signature->addFunction(names[i], 0), 0, nullptr));
+      _constants[i] = constant(names[i]);
     }
   }
 
   TermList term(unsigned depth, unsigned variablePercent) {
-    unsigned roll = _random() % 100;
+    unsigned roll = below(100);
     if (depth == 0 || roll < 20) {
-      if (_random() % 100 < variablePercent) {
-        return TermList(_random() % VARIABLES, false);
+      if (below(100) < variablePercent) {
+        return variable(below(VARIABLES));
       }
-      return _constants[_random() % CONSTANTS];
+      return _constants[below(CONSTANTS)];
     }
     return compoundBelow(depth, variablePercent);
   }
 
   TermList compoundBelow(unsigned depth, unsigned variablePercent) {
-    if (_random() % 2) {
+    if (below(2)) {
       TermList arg = term(depth - 1, variablePercent);
-      return TermList(Term::create(_unary[_random() % 2], 1, &arg));
+      return unary(_unary[below(2)], arg);
     }
-    TermList args[2] = {term(depth - 1, variablePercent), term(depth - 1, variablePercent)};
-    return TermList(Term::create(_binary[_random() % 2], 2, args));
+    TermList x = term(depth - 1, variablePercent);
+    TermList y = term(depth - 1, variablePercent);
+    return binary(_binary[below(2)], x, y);
   }
 
 private:
   static constexpr unsigned CONSTANTS = 5;
-  std::mt19937 _random;
   unsigned _binary[2];
   unsigned _unary[2];
   TermList _constants[CONSTANTS];
@@ -130,7 +120,7 @@ Data& data() {
   if (!d) {
     Lib::PoolAllocator::setMemoryLimit(uint64_t(4) << 30);
     d = new Data();
-    RandomTerms random(4711);
+    TreeTerms random(4711);
     // No two stored terms are variants of each other: copies of small
     // general terms would make every query's answers mostly the same
     // handful of terms over and over.

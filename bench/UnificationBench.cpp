@@ -10,17 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
-#include "Indexing/TermSharing.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/RobSubstitution.hpp"
 #include "Kernel/Signature.hpp"
 #include "Kernel/Term.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/PoolAllocator.hpp"
+#include "RandomTerms.hpp"
 
 namespace {
 
@@ -37,37 +36,31 @@ constexpr int64_t ATTEMPTS = 2000000;
 
 using TermPair = std::pair<TermList, TermList>;
 
-class RandomTerms {
+// Terms over f/2, g/1, a, b and X0..X3, and pairs of them.
+class PairTerms : public RandomTerms {
 public:
-  explicit RandomTerms(uint32_t seed) : _random(seed) {
-    if (!Lib::globalContext.signature) {
-      Lib::globalContext.signature = new Kernel::Signature();
-    }
-    if (!Lib::globalContext.sharing) {
-      Lib::globalContext.sharing = new Indexing::TermSharing();
-    }
-    Kernel::Signature* signature = Lib::globalContext.signature;
-    _f = signature->addFunction("f", 2);
-    _g = signature->addFunction("g", 1);
-    _a = TermList(Term::create(signature->addFunction("a", 0), 0, nullptr));
-    _b = TermList(Term::create(signature->addFunction("b", 0), 0, nullptr));
+  explicit PairTerms(uint32_t seed) : RandomTerms(seed) {
+    _f = function("f", 2);
+    _g = function("g", 1);
+    _a = constant("a");
+    _b = constant("b");
   }
 
   TermList term(unsigned depth, bool ground = false) {
-    unsigned roll = _random() % 10;
+    unsigned roll = below(10);
     if (depth == 0 || roll < 3) {
-      unsigned leaf = _random() % (ground ? 2 : VARIABLES + 2);
+      unsigned leaf = below(ground ? 2 : VARIABLES + 2);
       if (leaf < 2) {
         return leaf ? _b : _a;
       }
-      return TermList(leaf - 2, false);
+      return variable(leaf - 2);
     }
     if (roll < 5) {
-      TermList arg = term(depth - 1, ground);
-      return TermList(Term::create(_g, 1, &arg));
+      return unary(_g, term(depth - 1, ground));
     }
-    TermList args[2] = {term(depth - 1, ground), term(depth - 1, ground)};
-    return TermList(Term::create(_f, 2, args));
+    TermList x = term(depth - 1, ground);
+    TermList y = term(depth - 1, ground);
+    return binary(_f, x, y);
   }
 
   // t with every variable replaced by a small random term, the same one
@@ -134,7 +127,6 @@ public:
   }
 
 private:
-  std::mt19937 _random;
   unsigned _f, _g;
   TermList _a, _b;
 };
@@ -199,22 +191,22 @@ void run(benchmark::State& state, const std::vector<TermPair>& pairs) {
   state.counters["success_rate"] = static_cast<double>(successes) / static_cast<double>(state.iterations());
 }
 
-void UnifyRandomPairs(benchmark::State& state) { run<Operation::UNIFY>(state, RandomTerms(1).randomPairs()); }
+void UnifyRandomPairs(benchmark::State& state) { run<Operation::UNIFY>(state, PairTerms(1).randomPairs()); }
 
-void MatchRandomPairs(benchmark::State& state) { run<Operation::MATCH>(state, RandomTerms(2).matchingPairs()); }
+void MatchRandomPairs(benchmark::State& state) { run<Operation::MATCH>(state, PairTerms(2).matchingPairs()); }
 
 void UnifyTriviallyEqual(benchmark::State& state) {
-  run<Operation::UNIFY>(state, RandomTerms(3).triviallyEqualPairs());
+  run<Operation::UNIFY>(state, PairTerms(3).triviallyEqualPairs());
 }
 
 void MatchTriviallyEqual(benchmark::State& state) {
-  run<Operation::MATCH>(state, RandomTerms(3).triviallyEqualPairs());
+  run<Operation::MATCH>(state, PairTerms(3).triviallyEqualPairs());
 }
 
 // Unification followed by the application of both sides, as a generating
 // inference does with every unifier it keeps.
 void UnifyAndApply(benchmark::State& state) {
-  std::vector<TermPair> pairs = RandomTerms(1).randomPairs();
+  std::vector<TermPair> pairs = PairTerms(1).randomPairs();
   RobSubstitution subst;
   int64_t successes = 0;
   size_t next = 0;

@@ -289,15 +289,7 @@ TEST_F(ClauseCodeTreeTest, AgreesWithBruteForceSubsumption) {
   auto randomQuery = [&]() {
     std::vector<Literal*> literals;
     if (!stored.empty() && gen.below(3) != 0) {
-      Clause* base = stored[gen.below(static_cast<unsigned>(stored.size()))];
-      MapSubstitution s;
-      for (unsigned v = 0; v < 3; v++) {
-        s.bindings[static_cast<int>(v)] = gen.below(4) == 0 ? var(v + 3) : gen.term(1, 10);
-      }
-      for (unsigned i = 0; i < base->length(); i++) {
-        Literal* l = (*base)[i]->apply(s);
-        literals.push_back(gen.below(6) == 0 ? Literal::complementary(l) : l);
-      }
+      literals = gen.instanceLiterals(stored[gen.below(static_cast<unsigned>(stored.size()))], 6);
     }
     unsigned extra = gen.below(3);
     for (unsigned i = 0; i < extra; i++) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Indexing/CodeTreeTestSupport.hpp"
 #include "Indexing/TermCodeTree.hpp"
 #include "Kernel/FlatTermArray.hpp"
 #include "Kernel/Literal.hpp"
@@ -58,7 +59,7 @@ public:
   BareTree() : CodeTree(false) {}
 };
 
-void* leafData(unsigned i) { return reinterpret_cast<void*>(uintptr_t(16 * (i + 1))); }
+void* leafData(unsigned i) { return CodeTreeTestSupport::numbered<void>(i); }
 
 } // namespace
 
@@ -163,14 +164,7 @@ TEST_F(CodeTreeTest, SearchNodeForManyTopFunctors) {
     tree.insert(new TermCodeTree::TermEntry(t, nullptr, reinterpret_cast<Clause*>(leafData(i))));
   };
   auto found = [&](unsigned i) {
-    std::vector<unsigned> result;
-    CodeTree::Matcher m;
-    tree.startMatching(m, app("k" + std::to_string(i), {app("a")}));
-    while (TermCodeTree::TermEntry* e = TermCodeTree::nextMatch(m)) {
-      result.push_back(static_cast<unsigned>(reinterpret_cast<uintptr_t>(e->clause) / 16 - 1));
-    }
-    TermCodeTree::stopMatching(m);
-    return result;
+    return CodeTreeTestSupport::generalisationNumbers(tree, app("k" + std::to_string(i), {app("a")}));
   };
 
   for (unsigned i = 0; i < 7; i++) {

@@ -1,52 +1,35 @@
 #ifndef TESTS_INDEXING_CODE_TREE_TEST_SUPPORT_HPP
 #define TESTS_INDEXING_CODE_TREE_TEST_SUPPORT_HPP
 
-// Random terms and literals over a small signature, and a plain one-sided
-// matcher to check the code trees against.
+// Random terms, literals and clause instances over a small signature, a
+// plain one-sided matcher of literals to check the code trees against, and
+// numbered fake addresses for the entries of a tree.
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Indexing/IndexingTestSupport.hpp"
+#include "Indexing/TermCodeTree.hpp"
+#include "Kernel/Clause.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Term.hpp"
 #include "Kernel/TermTestSupport.hpp"
 
 namespace CodeTreeTestSupport {
 
+using Kernel::Clause;
 using Kernel::Literal;
 using Kernel::Term;
 using Kernel::TermList;
 
-using Binding = std::map<unsigned, TermList>;
-
-// Extends b so that pattern instantiated by it is instance; the query's
-// variables are constants. b is left changed on failure.
-inline bool matchTerms(TermList pattern, TermList instance, Binding& b) {
-  std::vector<std::pair<TermList, TermList>> todo{{pattern, instance}};
-  while (!todo.empty()) {
-    auto [p, i] = todo.back();
-    todo.pop_back();
-    if (p.isVar()) {
-      auto found = b.find(p.var());
-      if (found == b.end()) {
-        b.emplace(p.var(), i);
-      } else if (found->second != i) {
-        return false;
-      }
-      continue;
-    }
-    if (!i.isTerm() || p.term()->functor() != i.term()->functor()) {
-      return false;
-    }
-    for (unsigned k = 0; k < p.term()->arity(); k++) {
-      todo.emplace_back(*p.term()->nthArgument(k), *i.term()->nthArgument(k));
-    }
-  }
-  return true;
-}
+// The plain one-sided matcher is the one all index tests share.
+using IndexingTestSupport::Binding;
+using IndexingTestSupport::matchTerms;
 
 // pattern matches instance with the same header; `swapped` exchanges the
 // two arguments of instance first.
@@ -86,6 +69,28 @@ inline std::vector<unsigned> variablesInOrder(TermList t) {
     }
   }
   return result;
+}
+
+// The fake address of entry number i (of a literal, a clause or leaf
+// data): the trees only compare these, never follow them.
+template <class T>
+T* numbered(unsigned i) {
+  return reinterpret_cast<T*>(uintptr_t(16 * (i + 1)));
+}
+inline unsigned numberOf(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p) / 16 - 1); }
+
+// The numbers, by their clause addresses, of the entries of tree that
+// generalise q, sorted.
+inline std::vector<unsigned> generalisationNumbers(Indexing::TermCodeTree& tree, TermList q) {
+  std::vector<unsigned> found;
+  Indexing::CodeTree::Matcher m;
+  tree.startMatching(m, q);
+  while (Indexing::TermCodeTree::TermEntry* e = Indexing::TermCodeTree::nextMatch(m)) {
+    found.push_back(numberOf(e->clause));
+  }
+  Indexing::TermCodeTree::stopMatching(m);
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 // Random shared terms over constants c0..c(constants-1), unary f, binary g
@@ -131,6 +136,23 @@ public:
       return s.bindings[static_cast<int>(t.var())];
     }
     return TermList(t.term()->apply(s));
+  }
+
+  // The literals of base under a random instance of its variables X0..:
+  // each becomes a fresh variable (one time in four) or a random term of
+  // depth at most 1; each literal is complemented one time in
+  // complementOneIn.
+  std::vector<Literal*> instanceLiterals(Clause* base, unsigned complementOneIn) {
+    TermTestSupport::MapSubstitution s;
+    for (unsigned v = 0; v < _variables; v++) {
+      s.bindings[static_cast<int>(v)] = below(4) == 0 ? TermTestSupport::var(v + _variables) : term(1, 10);
+    }
+    std::vector<Literal*> literals;
+    for (unsigned i = 0; i < base->length(); i++) {
+      Literal* l = (*base)[i]->apply(s);
+      literals.push_back(below(complementOneIn) == 0 ? Literal::complementary(l) : l);
+    }
+    return literals;
   }
 
   // A literal over p/1, q/2, r/0 or equality.

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "Indexing/IndexingTestSupport.hpp"
 #include "Indexing/SubstitutionTree.hpp"
 #include "Indexing/SubstitutionTreeFastGen.hpp"
 #include "Indexing/SubstitutionTreeFastInst.hpp"
@@ -19,6 +18,7 @@
 #include "Lib/Exception.hpp"
 
 using namespace TermTestSupport;
+using namespace IndexingTestSupport;
 using Indexing::SubstitutionTree;
 using SubstitutionTreeTestSupport::TestTree;
 
@@ -28,62 +28,12 @@ using Gen = SubstitutionTree::FastGeneralizationsIterator;
 using Inst = SubstitutionTree::FastInstancesIterator;
 using LeafData = SubstitutionTree::LeafData;
 using Node = SubstitutionTree::Node;
-using Terms = std::vector<TermList>;
-
-TermList f(TermList x, TermList y) {
-  return app("f", {x, y});
-}
-TermList g(TermList x) {
-  return app("g", {x});
-}
-TermList a() {
-  return app("a");
-}
-TermList b() {
-  return app("b");
-}
-
-Terms sorted(Terms ts) {
-  std::sort(ts.begin(), ts.end(), [](TermList x, TermList y) { return x.content() < y.content(); });
-  return ts;
-}
 
 TestTree& fill(TestTree& tree, const Terms& entries) {
   for (TermList t : entries) {
     tree.insertTerm(t);
   }
   return tree;
-}
-
-// Whether some substitution of base's variables turns base into instance
-// (whose variables are constants here).
-bool matches(TermList base, TermList instance, std::map<unsigned, TermList>& bindings) {
-  if (base.isVar()) {
-    auto found = bindings.find(base.var());
-    if (found != bindings.end()) {
-      return found->second == instance;
-    }
-    bindings[base.var()] = instance;
-    return true;
-  }
-  if (!instance.isTerm() || instance.term()->functor() != base.term()->functor()) {
-    return false;
-  }
-  for (unsigned i = 0; i < base.term()->arity(); i++) {
-    if (!matches(*base.term()->nthArgument(i), *instance.term()->nthArgument(i), bindings)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool matches(TermList base, TermList instance) {
-  std::map<unsigned, TermList> bindings;
-  return matches(base, instance, bindings);
-}
-
-TermList swapped(TermList t) {
-  return f(*t.term()->nthArgument(1), *t.term()->nthArgument(0));
 }
 
 // A retrieval from the tree the way the owning trees ask it: no root gives
@@ -424,48 +374,11 @@ TEST(FastRetrievalTest, IteratorsAdvancedInTurn) {
 
 namespace {
 
-class RandomTerms {
-public:
-  explicit RandomTerms(unsigned seed) : _random(seed) {}
-
-  // f/2, g/1, a, b and variables X0..X(variables-1), at most depth deep.
-  TermList term(int depth, unsigned variables) {
-    unsigned choice = pick(depth == 0 ? 4 : 7);
-    switch (choice) {
-    case 0:
-      return a();
-    case 1:
-      return b();
-    case 2:
-    case 3:
-      return var(pick(variables));
-    case 4:
-      return g(term(depth - 1, variables));
-    default:
-      return f(term(depth - 1, variables), term(depth - 1, variables));
-    }
-  }
-
-  // A term of depth at most 3 whose top is a symbol.
-  TermList compound(unsigned variables) {
-    switch (pick(8)) {
-    case 0:
-      return a();
-    case 1:
-      return b();
-    case 2:
-    case 3:
-      return g(term(2, variables));
-    default:
-      return f(term(2, variables), term(2, variables));
-    }
-  }
-
-  unsigned pick(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(_random); }
-
-private:
-  std::mt19937 _random;
-};
+// f/2, g/1, a, b and the variables X0..X3 for the stored terms, X0..X2 for
+// the queries; each variable half as likely as a, b or g, and f twice as
+// likely.
+const TermMix STORED_MIX{4, 1, 2, 2, 2, 4};
+const TermMix QUERY_MIX{3, 1, 2, 2, 2, 4};
 
 // The brute-force answers over the stored multiset of entries.
 Terms bruteForce(const Terms& stored, TermList query, bool generalizations) {
@@ -488,17 +401,17 @@ TEST(FastRetrievalTest, DifferentialAgainstBruteForce) {
   // (leaves and nodes then grow into their skip-list kinds).
   Terms pool;
   for (int i = 0; i < 300; i++) {
-    pool.push_back(random.compound(4));
+    pool.push_back(random.compound(STORED_MIX, 3));
   }
   int queries = 0;
   for (int step = 0; step < 6000; step++) {
-    bool insert = stored.size() < 40 || random.pick(100) < 55;
+    bool insert = stored.size() < 40 || random.below(100) < 55;
     if (insert) {
-      TermList t = pool[random.pick(static_cast<unsigned>(pool.size()))];
+      TermList t = pool[random.below(static_cast<unsigned>(pool.size()))];
       tree.insertTerm(t);
       stored.push_back(t);
     } else {
-      size_t i = random.pick(static_cast<unsigned>(stored.size()));
+      size_t i = random.below(static_cast<unsigned>(stored.size()));
       tree.removeTerm(stored[i]);
       stored.erase(stored.begin() + static_cast<long>(i));
     }
@@ -507,8 +420,9 @@ TEST(FastRetrievalTest, DifferentialAgainstBruteForce) {
     }
     for (int k = 0; k < 4; k++) {
       // Queries from the pool find something more often.
-      TermList query = random.pick(3) == 0 ? pool[random.pick(static_cast<unsigned>(pool.size()))] : random.compound(3);
-      bool withSubstitutions = random.pick(2) == 0;
+      TermList query = random.below(3) == 0 ? pool[random.below(static_cast<unsigned>(pool.size()))]
+                                            : random.compound(QUERY_MIX, 3);
+      bool withSubstitutions = random.below(2) == 0;
       ASSERT_EQ(sorted(retrieve<Gen>(tree, query, withSubstitutions)), sorted(bruteForce(stored, query, true)))
           << "generalisations of " << query << " at step " << step;
       ASSERT_EQ(sorted(retrieve<Inst>(tree, query, withSubstitutions)), sorted(bruteForce(stored, query, false)))

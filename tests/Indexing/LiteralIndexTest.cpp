@@ -16,6 +16,7 @@
 #include "Indexing/ContainerDouble.hpp"
 #include "Indexing/FwSubsSimplifyingLiteralIndex.hpp"
 #include "Indexing/GeneratingLiteralIndex.hpp"
+#include "Indexing/IndexingTestSupport.hpp"
 #include "Indexing/LiteralIndex.hpp"
 #include "Indexing/LiteralIndexingStructure.hpp"
 #include "Indexing/LiteralSubstitutionTree.hpp"
@@ -23,13 +24,12 @@
 #include "Indexing/SimplifyingLiteralIndex.hpp"
 #include "Indexing/UnitClauseSimplifyingLiteralIndex.hpp"
 #include "Kernel/Clause.hpp"
-#include "Kernel/ClauseTestSupport.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Ordering.hpp"
-#include "Kernel/OrderingTestSupport.hpp"
 #include "Kernel/TermTestSupport.hpp"
 
 using namespace TermTestSupport;
+using namespace IndexingTestSupport;
 using Indexing::LiteralIndex;
 using Indexing::RewriteRuleIndex;
 using Indexing::SLQueryResult;
@@ -38,23 +38,6 @@ using IndexTestSupport::ContainerDouble;
 using Kernel::Clause;
 
 namespace {
-
-using Entry = std::pair<Literal*, Clause*>;
-using Entries = std::vector<Entry>;
-
-Entries drain(SLQueryResultIterator it) {
-  Entries found;
-  while (it.hasNext()) {
-    SLQueryResult r = it.next();
-    found.push_back({r.literal, r.clause});
-  }
-  return found;
-}
-
-Entries sorted(Entries e) {
-  std::sort(e.begin(), e.end());
-  return e;
-}
 
 // One update an index made in its structure.
 struct Update {
@@ -83,28 +66,8 @@ private:
   bool* _deleted;
 };
 
-class LiteralIndexTest : public OrderingTestSupport::FreshSignatureTest {
-protected:
-  void TearDown() override {
-    for (Clause* c : _clauses) {
-      ClauseTestSupport::discard(c);
-    }
-    FreshSignatureTest::TearDown();
-  }
-
-  Clause* clause(std::initializer_list<Literal*> literals, unsigned selected = 0) {
-    Clause* c = ClauseTestSupport::clause(literals);
-    c->setSelected(selected);
-    _clauses.push_back(c);
-    return c;
-  }
-
-  static TermList a() { return app("a"); }
-  static TermList b() { return app("b"); }
-
-private:
-  std::vector<Clause*> _clauses;
-};
+// Each test has a signature of its own and frees the clauses it makes.
+class LiteralIndexTest : public ClauseOwningTest {};
 
 using IndexFactory = std::function<LiteralIndex*(Indexing::LiteralIndexingStructure*)>;
 
@@ -191,10 +154,10 @@ TEST_F(LiteralIndexTest, QueriesReachTheClausesOfTheContainer) {
   container.add(c1);
   container.add(c2);
   EXPECT_EQ(sorted({{pa, c1}, {pa, c2}}), sorted(drain(index.getInstances(lit(true, "p", {var(3)}), false, true))));
-  EXPECT_EQ((Entries{{notPx, c2}}), drain(index.getGeneralizations(pa, true, false)));
+  EXPECT_EQ((LiteralEntries{{notPx, c2}}), drain(index.getGeneralizations(pa, true, false)));
   container.remove(c1);
   EXPECT_EQ(sorted({{notPx, c2}, {pa, c2}}), sorted(drain(index.getAll())));
-  EXPECT_EQ((Entries{{pa, c2}}), drain(index.getUnifications(notPx, true, false)));
+  EXPECT_EQ((LiteralEntries{{pa, c2}}), drain(index.getUnifications(notPx, true, false)));
 }
 
 // ---------------------------------------------------------------- rewrite rules
@@ -244,7 +207,7 @@ protected:
   }
 
   // The rule structure's contents.
-  Entries rules() { return sorted(drain(index->getAll())); }
+  LiteralEntries rules() { return sorted(drain(index->getAll())); }
 
   ContainerDouble container;
   std::unique_ptr<RewriteRuleIndex> index;
@@ -304,7 +267,7 @@ TEST_F(RewriteRuleIndexTest, PairedEquivalencesGiveTheirRulesAndUnpairingPutsThe
       container.add(c2);
       EXPECT_EQ(c2, index->getPartner(c1));
       EXPECT_EQ(c1, index->getPartner(c2));
-      Entries expected;
+      LiteralEntries expected;
       for (auto [which, position] : k.rules) {
         Clause* c = which == 1 ? c1 : c2;
         expected.push_back({(*c)[position], c});
@@ -356,7 +319,7 @@ TEST_F(RewriteRuleIndexTest, ClauseThatIsAnEquivalenceByItselfIsItsOwnPartner) {
   Kernel::Ordering::createGlobal(false);
   container.add(self);
   EXPECT_EQ(self, index->getPartner(self));
-  EXPECT_EQ((Entries{{pxy, self}}), rules());
+  EXPECT_EQ((LiteralEntries{{pxy, self}}), rules());
   container.remove(self);
   EXPECT_EQ(nullptr, index->getPartner(self));
   EXPECT_TRUE(rules().empty());

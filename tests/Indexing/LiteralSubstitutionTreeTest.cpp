@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "Indexing/IndexingTestSupport.hpp"
 #include "Indexing/LiteralSubstitutionTree.hpp"
 #include "Kernel/Clause.hpp"
-#include "Kernel/ClauseTestSupport.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/LiteralVariantTest.hpp"
-#include "Kernel/OrderingTestSupport.hpp"
 #include "Kernel/RobSubstitution.hpp"
 #include "Kernel/TermTestSupport.hpp"
 
 using namespace TermTestSupport;
+using namespace IndexingTestSupport;
 using Indexing::LiteralSubstitutionTree;
 using Indexing::SLQueryResult;
 using Indexing::SLQueryResultIterator;
@@ -27,53 +27,19 @@ using Kernel::Clause;
 
 namespace {
 
-using Entry = std::pair<Literal*, Clause*>;
-using Entries = std::vector<Entry>;
-
-Entries drain(SLQueryResultIterator it) {
-  Entries found;
-  while (it.hasNext()) {
-    SLQueryResult r = it.next();
-    found.push_back({r.literal, r.clause});
-  }
-  return found;
-}
-
-Entries sorted(Entries e) {
-  std::sort(e.begin(), e.end());
-  return e;
-}
-
 Literal* eq(bool polarity, TermList l, TermList r) { return Literal::createEquality(polarity, l, r); }
 
-class LiteralSubstitutionTreeTest : public OrderingTestSupport::FreshSignatureTest {
+class LiteralSubstitutionTreeTest : public ClauseOwningTest {
 protected:
   void SetUp() override {
-    FreshSignatureTest::SetUp();
+    ClauseOwningTest::SetUp();
     // Declared before any tree is built, so that they have root slots.
     predicate("p", 1);
     predicate("p", 2);
     predicate("q", 1);
   }
-  void TearDown() override {
-    for (Clause* c : _clauses) {
-      ClauseTestSupport::discard(c);
-    }
-    FreshSignatureTest::TearDown();
-  }
 
-  Clause* unit(Literal* l) {
-    _clauses.push_back(ClauseTestSupport::clause({l}));
-    return _clauses.back();
-  }
-
-  static TermList a() { return app("a"); }
-  static TermList b() { return app("b"); }
-  static TermList f(TermList x) { return app("f", {x}); }
-  static TermList f(TermList x, TermList y) { return app("f", {x, y}); }
-
-private:
-  std::vector<Clause*> _clauses;
+  Clause* unit(Literal* l) { return clause({l}); }
 };
 
 TEST_F(LiteralSubstitutionTreeTest, VariantsShareOneLeafAndIgnoreVariableNames) {
@@ -85,7 +51,7 @@ TEST_F(LiteralSubstitutionTreeTest, VariantsShareOneLeafAndIgnoreVariableNames) 
   tree.insert(first, c1);
   tree.insert(second, c2);
 
-  Entries both = sorted({{first, c1}, {second, c2}});
+  LiteralEntries both = sorted({{first, c1}, {second, c2}});
   EXPECT_EQ(both, sorted(drain(tree.getVariants(lit(true, "p", {var(5), var(6)}), false, false))));
   EXPECT_EQ(both, sorted(drain(tree.getVariants(lit(false, "p", {var(5), var(6)}), true, false))));
   EXPECT_TRUE(drain(tree.getVariants(lit(true, "p", {var(5), var(5)}), false, false)).empty());
@@ -101,7 +67,7 @@ TEST_F(LiteralSubstitutionTreeTest, ComplementaryQueriesLookUnderTheOppositeHead
   Clause* c = unit(pa);
   tree.insert(pa, c);
 
-  enum Kind { UNIFICATIONS, GENERALIZATIONS, INSTANCES, VARIANTS };
+  using Kind = QueryKind;
   struct Case {
     Kind kind;
     Literal* query;
@@ -111,34 +77,20 @@ TEST_F(LiteralSubstitutionTreeTest, ComplementaryQueriesLookUnderTheOppositeHead
   Literal* notPX = lit(false, "p", {var(0)});
   Literal* notPA = lit(false, "p", {a()});
   const Case cases[] = {
-      {UNIFICATIONS, notPX, true, true},     {UNIFICATIONS, notPX, false, false},
-      {UNIFICATIONS, pa, false, true},       {INSTANCES, notPX, true, true},
-      {GENERALIZATIONS, notPX, true, false}, {GENERALIZATIONS, notPA, true, true},
-      {VARIANTS, notPA, true, true},         {VARIANTS, notPA, false, false},
+      {Kind::UNIFICATIONS, notPX, true, true},     {Kind::UNIFICATIONS, notPX, false, false},
+      {Kind::UNIFICATIONS, pa, false, true},       {Kind::INSTANCES, notPX, true, true},
+      {Kind::GENERALIZATIONS, notPX, true, false}, {Kind::GENERALIZATIONS, notPA, true, true},
+      {Kind::VARIANTS, notPA, true, true},         {Kind::VARIANTS, notPA, false, false},
   };
   for (const Case& k : cases) {
     for (bool withSubstitutions : {false, true}) {
-      SLQueryResultIterator it;
-      switch (k.kind) {
-        case UNIFICATIONS:
-          it = tree.getUnifications(k.query, k.complementary, withSubstitutions);
-          break;
-        case GENERALIZATIONS:
-          it = tree.getGeneralizations(k.query, k.complementary, withSubstitutions);
-          break;
-        case INSTANCES:
-          it = tree.getInstances(k.query, k.complementary, withSubstitutions);
-          break;
-        case VARIANTS:
-          it = tree.getVariants(k.query, k.complementary, withSubstitutions);
-          break;
-      }
-      Entries expected;
+      LiteralEntries expected;
       if (k.found) {
         expected.push_back({pa, c});
       }
-      EXPECT_EQ(expected, drain(it)) << "kind " << k.kind << " query " << k.query->toString() << " complementary "
-                                     << k.complementary << " substitutions " << withSubstitutions;
+      EXPECT_EQ(expected, drain(ask(tree, k.kind, k.query, k.complementary, withSubstitutions)))
+          << kindName(k.kind) << " of " << k.query->toString() << " complementary " << k.complementary
+          << " substitutions " << withSubstitutions;
     }
   }
 }
@@ -152,8 +104,8 @@ TEST_F(LiteralSubstitutionTreeTest, PredicateDeclaredAfterConstructionGrowsTheRo
   Literal* entry = lit(true, "later", {a()});
   Clause* c = unit(entry);
   tree.insert(entry, c);
-  EXPECT_EQ((Entries{{entry, c}}), drain(tree.getInstances(lit(true, "later", {var(0)}), false, false)));
-  EXPECT_EQ((Entries{{entry, c}}), drain(tree.getAll()));
+  EXPECT_EQ((LiteralEntries{{entry, c}}), drain(tree.getInstances(lit(true, "later", {var(0)}), false, false)));
+  EXPECT_EQ((LiteralEntries{{entry, c}}), drain(tree.getAll()));
 }
 
 TEST_F(LiteralSubstitutionTreeTest, EqualityQueryAnswersOncePerOrientation) {
@@ -195,7 +147,7 @@ TEST_F(LiteralSubstitutionTreeTest, PropositionalEntriesAnswerEveryQueryWithOneI
 
   SLQueryResultIterator it = tree.getGeneralizations(r, false, true);
   std::vector<Indexing::ResultSubstitution*> substitutions;
-  Entries found;
+  LiteralEntries found;
   while (it.hasNext()) {
     SLQueryResult result = it.next();
     found.push_back({result.literal, result.clause});
@@ -203,7 +155,7 @@ TEST_F(LiteralSubstitutionTreeTest, PropositionalEntriesAnswerEveryQueryWithOneI
     EXPECT_EQ(r, result.substitution->applyToQuery(r));
     EXPECT_EQ(r, result.substitution->applyToResult(r));
   }
-  Entries both = sorted({{r, c1}, {r, c2}});
+  LiteralEntries both = sorted({{r, c1}, {r, c2}});
   EXPECT_EQ(both, sorted(found));
   ASSERT_EQ(2u, substitutions.size());
   EXPECT_EQ(substitutions[0], substitutions[1]);
@@ -256,7 +208,7 @@ TEST_F(LiteralSubstitutionTreeTest, InstanceQueryWithARepeatedVariable) {
   tree.insert(alike, c2);
 
   Literal* query = lit(true, "p", {var(5), var(5)});
-  EXPECT_EQ((Entries{{alike, c2}}), drain(tree.getInstances(query, false, false)));
+  EXPECT_EQ((LiteralEntries{{alike, c2}}), drain(tree.getInstances(query, false, false)));
   SLQueryResultIterator it = tree.getInstances(query, false, true);
   ASSERT_TRUE(it.hasNext());
   SLQueryResult r = it.next();
@@ -272,10 +224,13 @@ TEST_F(LiteralSubstitutionTreeTest, InstanceQueryWithARepeatedVariable) {
 TEST_F(LiteralSubstitutionTreeTest, EqualityVariantsAreFoundWhicheverSideComesFirst) {
   LiteralSubstitutionTree tree;
   // f(X, Y) = f(Y, Z) with its sides made in both orders, over fresh
-  // variables each time so that the side records are new.
+  // variables each time so that the side records are new. Which side
+  // comes first follows where the allocator put the records, so variants
+  // are made until both forms are there (making a side first usually
+  // puts it first).
   std::vector<Literal*> variants;
   std::set<bool> firstSideShapes;
-  for (unsigned k = 0; k < 4; k++) {
+  for (unsigned k = 0; k < 64 && (k < 4 || firstSideShapes.size() < 2); k++) {
     unsigned x = 10 * k + 1, y = 10 * k + 2, z = 10 * k + 3;
     TermList left, right;
     if (k % 2 == 0) {
@@ -293,7 +248,7 @@ TEST_F(LiteralSubstitutionTreeTest, EqualityVariantsAreFoundWhicheverSideComesFi
   Clause* c = unit(variants[0]);
   tree.insert(variants[0], c);
   for (Literal* query : variants) {
-    EXPECT_EQ((Entries{{variants[0], c}}), drain(tree.getVariants(query, false, false))) << query->toString();
+    EXPECT_EQ((LiteralEntries{{variants[0], c}}), drain(tree.getVariants(query, false, false))) << query->toString();
     SLQueryResultIterator it = tree.getVariants(query, false, true);
     ASSERT_TRUE(it.hasNext()) << query->toString();
     SLQueryResult r = it.next();
@@ -320,7 +275,7 @@ TEST_F(LiteralSubstitutionTreeTest, GetAllGoesRootByRootInHeaderOrder) {
   tree.insert(pa, c2);
   tree.insert(notPb, c3);
   // p has the smaller number; its negative header comes first.
-  EXPECT_EQ((Entries{{notPb, c3}, {pa, c2}, {qa, c1}}), drain(tree.getAll()));
+  EXPECT_EQ((LiteralEntries{{notPb, c3}, {pa, c2}, {qa, c1}}), drain(tree.getAll()));
 }
 
 TEST_F(LiteralSubstitutionTreeTest, RemovingEveryEntryEmptiesTheTree) {
@@ -342,8 +297,39 @@ TEST_F(LiteralSubstitutionTreeTest, RemovingEveryEntryEmptiesTheTree) {
   EXPECT_TRUE(drain(tree.getUnifications(eq(false, var(0), var(1)), false, false)).empty());
 
   tree.insert(literals[2], clauses[2]);
-  EXPECT_EQ((Entries{{literals[2], clauses[2]}}),
+  EXPECT_EQ((LiteralEntries{{literals[2], clauses[2]}}),
             drain(tree.getGeneralizations(lit(true, "p", {a(), f(b())}), false, true)));
+}
+
+// The tree keeps an entry under its normalised copy, and sharing may give
+// that copy's sides the other order than the entry's own. An instance
+// query with substitutions must find the entry all the same. Which order
+// sharing picks depends on the terms' records, so fresh symbols are tried
+// until the entry and its normalised copy disagree.
+TEST_F(LiteralSubstitutionTreeTest, InstanceOfAnEqualityWhoseNormalisedCopyIsSwapped) {
+  for (unsigned k = 0; k < 64; k++) {
+    std::string fk = "swapped_f" + std::to_string(k);
+    TermList bk = app("swapped_b" + std::to_string(k));
+    auto t = [&](TermList x, TermList y) { return app(fk, {app(fk, {x, bk}), y}); };
+    // Normalising renames X1, X0, X2 to X0, X1, X2.
+    TermList normalisedRight = t(var(2), var(0));
+    TermList normalisedLeft = t(var(0), var(1));
+    TermList left = t(var(1), var(0));
+    TermList right = t(var(2), var(1));
+    Literal* entry = eq(false, left, right);
+    if (*entry->nthArgument(0) != left ||
+        *eq(false, normalisedLeft, normalisedRight)->nthArgument(0) != normalisedRight) {
+      continue;
+    }
+    LiteralSubstitutionTree tree;
+    Clause* c = unit(entry);
+    tree.insert(entry, c);
+    Literal* query = eq(false, t(var(12), var(10)), t(var(13), var(12)));
+    EXPECT_EQ((LiteralEntries{{entry, c}}), drain(tree.getInstances(query, false, false)));
+    EXPECT_EQ((LiteralEntries{{entry, c}}), drain(tree.getInstances(query, false, true)));
+    return;
+  }
+  GTEST_SKIP() << "sharing never gave the entry and its normalised copy different side orders";
 }
 
 } // namespace

@@ -7,196 +7,33 @@
 
 #include <functional>
 #include <map>
-#include <random>
-#include <utility>
 #include <vector>
 
+#include "Indexing/IndexingTestSupport.hpp"
 #include "Indexing/SubstitutionTree.hpp"
 #include "Indexing/SubstitutionTreeTestSupport.hpp"
 #include "Kernel/TermTestSupport.hpp"
 #include "Kernel/VariableNumbering.hpp"
 
 using namespace TermTestSupport;
+using namespace IndexingTestSupport;
 using Indexing::SubstitutionTree;
 using SubstitutionTreeTestSupport::TestTree;
 
 namespace {
 
 using Counts = std::map<uintptr_t, int>;
-
-TermList f(TermList x, TermList y) {
-  return app("f", {x, y});
-}
-TermList g(TermList x) {
-  return app("g", {x});
-}
-TermList a() {
-  return app("a");
-}
-TermList b() {
-  return app("b");
-}
-
-// ------------------------------------------------------------ brute force
-
-// Robinson unification with occurs check over two variable name spaces
-// (side 0 the query, side 1 the entry), on small terms.
-class Unifier {
-public:
-  using Sided = std::pair<TermList, int>;
-
-  bool unify(TermList s, int ss, TermList t, int ts) {
-    Sided x = walk(s, ss);
-    Sided y = walk(t, ts);
-    if (x.first.isVar() && y.first.isVar() && x == y) {
-      return true;
-    }
-    if (x.first.isVar()) {
-      return bindChecked(x, y);
-    }
-    if (y.first.isVar()) {
-      return bindChecked(y, x);
-    }
-    Term* p = x.first.term();
-    Term* q = y.first.term();
-    if (p->functor() != q->functor()) {
-      return false;
-    }
-    for (unsigned i = 0; i < p->arity(); i++) {
-      if (!unify(*p->nthArgument(i), x.second, *q->nthArgument(i), y.second)) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-private:
-  Sided walk(TermList t, int side) {
-    while (t.isVar()) {
-      auto found = _bindings.find(std::make_pair(side, t.var()));
-      if (found == _bindings.end()) {
-        break;
-      }
-      t = found->second.first;
-      side = found->second.second;
-    }
-    return Sided(t, side);
-  }
-
-  bool occurs(const Sided& v, TermList t, int side) {
-    Sided w = walk(t, side);
-    if (w.first.isVar()) {
-      return w == v;
-    }
-    Term* term = w.first.term();
-    for (unsigned i = 0; i < term->arity(); i++) {
-      if (occurs(v, *term->nthArgument(i), w.second)) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  bool bindChecked(const Sided& v, const Sided& t) {
-    if (occurs(v, t.first, t.second)) {
-      return false;
-    }
-    _bindings[std::make_pair(v.second, v.first.var())] = t;
-    return true;
-  }
-
-  std::map<std::pair<int, unsigned>, Sided> _bindings;
-};
-
-// Whether some substitution of base's variables turns base into instance
-// (whose variables are constants here).
-bool matches(TermList base, TermList instance, std::map<unsigned, TermList>& bindings) {
-  if (base.isVar()) {
-    auto found = bindings.find(base.var());
-    if (found != bindings.end()) {
-      return found->second == instance;
-    }
-    bindings[base.var()] = instance;
-    return true;
-  }
-  if (!instance.isTerm() || instance.term()->functor() != base.term()->functor()) {
-    return false;
-  }
-  for (unsigned i = 0; i < base.term()->arity(); i++) {
-    if (!matches(*base.term()->nthArgument(i), *instance.term()->nthArgument(i), bindings)) {
-      return false;
-    }
-  }
-  return true;
-}
+using Kind = QueryKind;
 
 bool isVariant(TermList s, TermList t) {
   return Kernel::VariableNumbering::normalize(s.term()) == Kernel::VariableNumbering::normalize(t.term());
 }
 
-TermList swapped(TermList t) {
-  return f(*t.term()->nthArgument(1), *t.term()->nthArgument(0));
-}
-
-enum class Kind { UNIFICATIONS, INSTANCES, GENERALIZATIONS };
-
-bool related(Kind kind, TermList query, TermList entry) {
-  std::map<unsigned, TermList> bindings;
-  switch (kind) {
-  case Kind::UNIFICATIONS:
-    return Unifier().unify(query, 0, entry, 1);
-  case Kind::INSTANCES:
-    return matches(query, entry, bindings);
-  case Kind::GENERALIZATIONS:
-    return matches(entry, query, bindings);
-  }
-  return false;
-}
-
-// ------------------------------------------------------------ random terms
-
-class TermMaker {
-public:
-  explicit TermMaker(unsigned seed) : _random(seed) {}
-
-  // f/2, g/1, a, b and variables X0..X2, at most `depth` deep.
-  TermList term(int depth) {
-    unsigned choice = pick(depth == 0 ? 5 : 7);
-    switch (choice) {
-    case 0:
-      return a();
-    case 1:
-      return b();
-    case 2:
-    case 3:
-    case 4:
-      return var(choice - 2);
-    case 5:
-      return g(term(depth - 1));
-    default:
-      return f(term(depth - 1), term(depth - 1));
-    }
-  }
-
-  // A term whose top is a symbol, so that it goes into the tree.
-  TermList compound() {
-    switch (pick(4)) {
-    case 0:
-      return a();
-    case 1:
-      return b();
-    case 2:
-      return g(term(2));
-    default:
-      return f(term(2), term(2));
-    }
-  }
-
-  unsigned pick(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(_random); }
-
-private:
-  std::mt19937 _random;
-};
+// f/2, g/1, a, b and the variables X0..X2, all equally likely.
+const TermMix MIX{3, 1, 1, 1, 1, 1};
+// Stored terms and queries have a symbol on top, so that they go into the
+// tree, and are at most three deep.
+constexpr unsigned DEPTH_OF_ENTRIES = 3;
 
 Counts expected(Kind kind, TermList query, bool reversed, const std::vector<TermList>& stored) {
   Counts counts;
@@ -241,7 +78,10 @@ Counts retrieve(TestTree& tree, Kind kind, TermList query, bool reversed) {
     return retrieved<SubstitutionTree::InstancesIterator>(tree, kind, query, reversed);
   case Kind::GENERALIZATIONS:
     return retrieved<SubstitutionTree::GeneralizationsIterator>(tree, kind, query, reversed);
+  case Kind::VARIANTS:
+    break;
   }
+  ADD_FAILURE() << "the substitution tree has no variant iterator";
   return Counts();
 }
 
@@ -268,20 +108,20 @@ Counts countsOf(const std::vector<TermList>& terms) {
 } // namespace
 
 TEST(SubstitutionTreeDifferentialTest, RetrievalAgreesWithBruteForce) {
-  TermMaker maker(20261215);
+  RandomTerms random(20261215);
   TestTree tree;
   std::vector<TermList> stored;
   int queries = 0;
   size_t answers = 0;
   for (int step = 0; step < 4000; step++) {
     // Grow for the first half, shrink for the second.
-    bool grow = maker.pick(10) < (step < 2000 ? 7u : 3u);
+    bool grow = random.below(10) < (step < 2000 ? 7u : 3u);
     if (grow || stored.empty()) {
-      TermList t = maker.compound();
+      TermList t = random.compound(MIX, DEPTH_OF_ENTRIES);
       tree.insertTerm(t);
       stored.push_back(t);
     } else {
-      size_t i = maker.pick(static_cast<unsigned>(stored.size()));
+      size_t i = random.below(static_cast<unsigned>(stored.size()));
       tree.removeTerm(stored[i]);
       stored[i] = stored.back();
       stored.pop_back();
@@ -291,15 +131,15 @@ TEST(SubstitutionTreeDifferentialTest, RetrievalAgreesWithBruteForce) {
     }
     ASSERT_EQ(countsOf(stored), allEntries(tree)) << "step " << step;
     for (int k = 0; k < 12; k++) {
-      TermList query = maker.compound();
+      TermList query = random.compound(MIX, DEPTH_OF_ENTRIES);
       for (Kind kind : {Kind::UNIFICATIONS, Kind::INSTANCES, Kind::GENERALIZATIONS}) {
-        bool reversed = query.term()->arity() == 2 && maker.pick(2) == 0;
+        bool reversed = query.term()->arity() == 2 && random.below(2) == 0;
         Counts want = expected(kind, query, reversed, stored);
         for (const auto& entry : want) {
           answers += static_cast<size_t>(entry.second);
         }
         EXPECT_EQ(want, retrieve(tree, kind, query, reversed))
-            << "step " << step << " kind " << static_cast<int>(kind) << " query " << query
+            << "step " << step << " " << kindName(kind) << " of " << query
             << (reversed ? " reversed" : "");
         queries++;
       }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Indexing/IndexingTestSupport.hpp"
 #include "Indexing/SubstitutionTree.hpp"
 #include "Indexing/SubstitutionTreeTestSupport.hpp"
 #include "Kernel/ClauseTestSupport.hpp"
@@ -12,6 +13,7 @@
 #include "Lib/Exception.hpp"
 
 using namespace TermTestSupport;
+using namespace IndexingTestSupport;
 using Indexing::SubstitutionTree;
 using SubstitutionTreeTestSupport::shape;
 using SubstitutionTreeTestSupport::TestTree;
@@ -20,31 +22,9 @@ namespace {
 
 using LeafData = SubstitutionTree::LeafData;
 using Node = SubstitutionTree::Node;
-using Terms = std::vector<TermList>;
-
-TermList f(TermList x, TermList y) {
-  return app("f", {x, y});
-}
-TermList g(TermList x) {
-  return app("g", {x});
-}
-TermList a() {
-  return app("a");
-}
-TermList b() {
-  return app("b");
-}
-TermList c() {
-  return app("c");
-}
 
 unsigned key(TermList t) {
   return t.term()->functor();
-}
-
-Terms sorted(Terms ts) {
-  std::sort(ts.begin(), ts.end(), [](TermList x, TermList y) { return x.content() < y.content(); });
-  return ts;
 }
 
 } // namespace

@@ -26,27 +26,16 @@ class TermCodeTreeTest : public ::testing::Test {
 protected:
   void SetUp() override { ensureGlobals(); }
 
-  // Fake literal and clause addresses: the tree only compares them.
-  static Literal* literalNo(unsigned i) { return reinterpret_cast<Literal*>(uintptr_t(16 * (i + 1))); }
-  static Clause* clauseNo(unsigned i) { return reinterpret_cast<Clause*>(uintptr_t(16 * (i + 1))); }
-
-  void insert(TermList t, unsigned i) { tree.insert(new Entry(t, literalNo(i), clauseNo(i))); }
-  void remove(TermList t, unsigned i) { tree.remove(t, literalNo(i), clauseNo(i)); }
+  // Entry i has the literal and the clause of fake address i.
+  static void insert(TermCodeTree& into, TermList t, unsigned i) {
+    into.insert(new Entry(t, numbered<Literal>(i), numbered<Clause>(i)));
+  }
+  void insert(TermList t, unsigned i) { insert(tree, t, i); }
+  void remove(TermList t, unsigned i) { tree.remove(t, numbered<Literal>(i), numbered<Clause>(i)); }
 
   // The numbers of the entries that generalise q, sorted.
   std::vector<unsigned> matches(TermList q) {
-    std::vector<unsigned> found;
-    if (tree.isEmpty()) {
-      return found;
-    }
-    CodeTree::Matcher m;
-    tree.startMatching(m, q);
-    while (Entry* e = TermCodeTree::nextMatch(m)) {
-      found.push_back(static_cast<unsigned>(reinterpret_cast<uintptr_t>(e->literal) / 16 - 1));
-    }
-    TermCodeTree::stopMatching(m);
-    std::sort(found.begin(), found.end());
-    return found;
+    return tree.isEmpty() ? std::vector<unsigned>() : generalisationNumbers(tree, q);
   }
 
   TermCodeTree tree;
@@ -79,17 +68,9 @@ TEST_F(TermCodeTreeTest, GeneralisationCases) {
   for (const Case& c : cases) {
     TermCodeTree fresh;
     for (unsigned i = 0; i < c.stored.size(); i++) {
-      fresh.insert(new Entry(c.stored[i], literalNo(i), clauseNo(i)));
+      insert(fresh, c.stored[i], i);
     }
-    CodeTree::Matcher m;
-    fresh.startMatching(m, c.query);
-    Numbers found;
-    while (Entry* e = TermCodeTree::nextMatch(m)) {
-      found.push_back(static_cast<unsigned>(reinterpret_cast<uintptr_t>(e->literal) / 16 - 1));
-    }
-    TermCodeTree::stopMatching(m);
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, c.expected) << c.name;
+    EXPECT_EQ(generalisationNumbers(fresh, c.query), c.expected) << c.name;
   }
 }
 
@@ -207,7 +188,7 @@ TEST_F(TermCodeTreeTest, AgreesWithBruteForceMatching) {
         CodeTree::Matcher m;
         tree.startMatching(m, q);
         while (Entry* e = TermCodeTree::nextMatch(m)) {
-          found.push_back(static_cast<unsigned>(reinterpret_cast<uintptr_t>(e->literal) / 16 - 1));
+          found.push_back(numberOf(e->literal));
           std::vector<unsigned> vars = variablesInOrder(e->term);
           MapSubstitution s;
           for (unsigned r = 0; r < vars.size(); r++) {

@@ -11,20 +11,18 @@
 
 #include "Indexing/ContainerDouble.hpp"
 #include "Indexing/DemodulationSubtermIndex.hpp"
+#include "Indexing/IndexingTestSupport.hpp"
 #include "Indexing/SuperpositionLHSIndex.hpp"
 #include "Indexing/SuperpositionSubtermIndex.hpp"
 #include "Indexing/TermIndexingStructure.hpp"
 #include "Indexing/TermSubstitutionTree.hpp"
 #include "Kernel/Clause.hpp"
-#include "Kernel/ClauseTestSupport.hpp"
 #include "Kernel/EqHelper.hpp"
 #include "Kernel/Ordering.hpp"
-#include "Kernel/OrderingTestSupport.hpp"
 #include "Kernel/TermTestSupport.hpp"
 
 using namespace TermTestSupport;
-using ClauseTestSupport::clause;
-using ClauseTestSupport::discard;
+using namespace IndexingTestSupport;
 using IndexTestSupport::ContainerDouble;
 using Indexing::TermIndexingStructure;
 using Indexing::TermQueryResult;
@@ -68,29 +66,15 @@ private:
 
 // Each test has its own signature, so that the equality sides are ordered
 // by a global ordering over the symbols it declares.
-class TermIndexTest : public OrderingTestSupport::FreshSignatureTest {
+class TermIndexTest : public ClauseOwningTest {
 protected:
   void SetUp() override {
-    FreshSignatureTest::SetUp();
+    ClauseOwningTest::SetUp();
     function("f", 1);
     function("g", 1);
     function("a", 0);
     function("b", 0);
     Kernel::Ordering::createGlobal(false);
-  }
-
-  void TearDown() override {
-    for (Clause* c : clauses) {
-      discard(c);
-    }
-    FreshSignatureTest::TearDown();
-  }
-
-  Clause* make(std::initializer_list<Literal*> literals, unsigned selected) {
-    Clause* c = clause(literals);
-    c->setSelected(selected);
-    clauses.push_back(c);
-    return c;
   }
 
   // What an index of kind Index takes from c when c enters the container
@@ -110,11 +94,6 @@ protected:
     return log;
   }
 
-  static TermList f(TermList x) { return app("f", {x}); }
-  static TermList g(TermList x) { return app("g", {x}); }
-  static TermList a() { return app("a"); }
-  static TermList b() { return app("b"); }
-
   // The positive equality lhs = rhs with lhs cached as the greater side.
   static Literal* orientedEquality(TermList lhs, TermList rhs) {
     Literal* eq = Literal::createEquality(true, lhs, rhs);
@@ -131,8 +110,6 @@ protected:
     }
     return out;
   }
-
-  std::vector<Clause*> clauses;
 };
 
 } // namespace
@@ -144,11 +121,11 @@ TEST_F(TermIndexTest, DemodulationSubtermIndexTakesEachDistinctSubtermOncePerLit
   Literal* pa = lit(true, "p1", {a()});
   Literal* qa = lit(true, "q1", {a()});
   Literal* onlyVariables = lit(false, "q1", {var(3)});
-  Clause* c1 = make({twice}, 0);
-  Clause* c2 = make({nested}, 0);
-  Clause* c3 = make({withVariable}, 0);
-  Clause* c4 = make({pa, qa}, 0);
-  Clause* c5 = make({onlyVariables}, 0);
+  Clause* c1 = clause({twice}, 0);
+  Clause* c2 = clause({nested}, 0);
+  Clause* c3 = clause({withVariable}, 0);
+  Clause* c4 = clause({pa, qa}, 0);
+  Clause* c5 = clause({onlyVariables}, 0);
   struct Case {
     const char* name;
     Clause* c;
@@ -171,7 +148,7 @@ TEST_F(TermIndexTest, SuperpositionIndexesTakeOnlySelectedLiterals) {
   Literal* eq = orientedEquality(f(a()), b());
   Literal* atom = lit(true, "p", {g(a())});
   for (unsigned selected : {0u, 1u, 2u}) {
-    Clause* c = make({eq, atom}, selected);
+    Clause* c = clause({eq, atom}, selected);
     Triples subterms;
     Triples sides;
     for (unsigned i = 0; i < selected; i++) {
@@ -188,12 +165,12 @@ TEST_F(TermIndexTest, SuperpositionIndexesTakeOnlySelectedLiterals) {
   }
   // The rules themselves, on this clause: the greater side and its
   // subterms of the equality, its greater side as the only left-hand side.
-  Clause* both = make({eq, atom}, 2);
+  Clause* both = clause({eq, atom}, 2);
   EXPECT_EQ((Triples{{a(), eq, both}, {f(a()), eq, both}, {a(), atom, both}, {g(a()), atom, both}}),
             follow<Indexing::SuperpositionSubtermIndex>(both).inserted);
   EXPECT_EQ((Triples{{f(a()), eq, both}}), follow<Indexing::SuperpositionLHSIndex>(both).inserted);
   // A selected literal that is not a positive equality has no sides.
-  Clause* atomFirst = make({atom, eq}, 1);
+  Clause* atomFirst = clause({atom, eq}, 1);
   EXPECT_TRUE(follow<Indexing::SuperpositionLHSIndex>(atomFirst).inserted.empty());
 }
 
@@ -204,8 +181,8 @@ TEST_F(TermIndexTest, QueriesReachTheTreeAndRemovalRestoresIt) {
 
   Literal* l1 = lit(true, "p", {f(a()), g(var(0))});
   Literal* l2 = lit(false, "q", {f(b())});
-  Clause* c1 = make({l1}, 0);
-  Clause* c2 = make({l2}, 0);
+  Clause* c1 = clause({l1}, 0);
+  Clause* c2 = clause({l2}, 0);
   container.add(c1);
   container.add(c2);
 

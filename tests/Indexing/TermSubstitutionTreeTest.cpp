@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Indexing/IndexingTestSupport.hpp"
 #include "Indexing/TermSubstitutionTree.hpp"
 #include "Kernel/RobSubstitution.hpp"
 #include "Kernel/Signature.hpp"
@@ -16,32 +17,12 @@
 #include "Lib/GlobalContext.hpp"
 
 using namespace TermTestSupport;
+using namespace IndexingTestSupport;
 using Indexing::TermQueryResult;
 using Indexing::TermQueryResultIterator;
 using Indexing::TermSubstitutionTree;
 
 namespace {
-
-using Terms = std::vector<TermList>;
-
-TermList f(TermList x) {
-  return app("f", {x});
-}
-TermList f(TermList x, TermList y) {
-  return app("f", {x, y});
-}
-TermList g(TermList x) {
-  return app("g", {x});
-}
-TermList a() {
-  return app("a");
-}
-TermList b() {
-  return app("b");
-}
-TermList c() {
-  return app("c");
-}
 
 // Sees the size of the root array.
 class ProbedTree : public TermSubstitutionTree {
@@ -62,11 +43,6 @@ Terms terms(TermQueryResultIterator it) {
     found.push_back(it.next().term);
   }
   return found;
-}
-
-Terms sorted(Terms ts) {
-  std::sort(ts.begin(), ts.end(), [](TermList x, TermList y) { return x.content() < y.content(); });
-  return ts;
 }
 
 } // namespace

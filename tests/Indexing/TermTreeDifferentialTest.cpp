@@ -6,16 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "Indexing/IndexingTestSupport.hpp"
 #include "Indexing/TermSubstitutionTree.hpp"
 #include "Kernel/TermTestSupport.hpp"
 
 using namespace TermTestSupport;
+using namespace IndexingTestSupport;
 using Indexing::ResultSubstitution;
 using Indexing::TermQueryResult;
 using Indexing::TermQueryResultIterator;
@@ -23,127 +22,7 @@ using Indexing::TermSubstitutionTree;
 
 namespace {
 
-enum class Kind { UNIFICATIONS, GENERALIZATIONS, INSTANCES };
-
-const char* kindName(Kind k) {
-  switch (k) {
-  case Kind::UNIFICATIONS:
-    return "unifications";
-  case Kind::GENERALIZATIONS:
-    return "generalizations";
-  case Kind::INSTANCES:
-    return "instances";
-  }
-  return "";
-}
-
-// ------------------------------------------------------------ brute force
-
-// Robinson unification with occurs check over two variable name spaces
-// (side 0 the query, side 1 the entry).
-class Unifier {
-public:
-  using Sided = std::pair<TermList, int>;
-
-  bool unify(TermList s, int ss, TermList t, int ts) {
-    Sided x = walk(s, ss);
-    Sided y = walk(t, ts);
-    if (x.first.isVar() && y.first.isVar() && x == y) {
-      return true;
-    }
-    if (x.first.isVar()) {
-      return bind(x, y);
-    }
-    if (y.first.isVar()) {
-      return bind(y, x);
-    }
-    Term* p = x.first.term();
-    Term* q = y.first.term();
-    if (p->functor() != q->functor()) {
-      return false;
-    }
-    for (unsigned i = 0; i < p->arity(); i++) {
-      if (!unify(*p->nthArgument(i), x.second, *q->nthArgument(i), y.second)) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-private:
-  using Key = std::pair<unsigned, int>;
-
-  Sided walk(TermList t, int side) {
-    while (t.isVar()) {
-      auto found = _bindings.find(Key(t.var(), side));
-      if (found == _bindings.end()) {
-        break;
-      }
-      t = found->second.first;
-      side = found->second.second;
-    }
-    return Sided(t, side);
-  }
-
-  bool occurs(const Sided& v, TermList t, int side) {
-    Sided w = walk(t, side);
-    if (w.first.isVar()) {
-      return w == v;
-    }
-    Term* u = w.first.term();
-    for (unsigned i = 0; i < u->arity(); i++) {
-      if (occurs(v, *u->nthArgument(i), w.second)) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  bool bind(const Sided& v, const Sided& t) {
-    if (occurs(v, t.first, t.second)) {
-      return false;
-    }
-    _bindings[Key(v.first.var(), v.second)] = t;
-    return true;
-  }
-
-  std::map<Key, Sided> _bindings;
-};
-
-// Whether some substitution of base's variables turns base into instance,
-// whose variables count as constants.
-bool matches(TermList base, TermList instance, std::map<unsigned, TermList>& bindings) {
-  if (base.isVar()) {
-    auto found = bindings.find(base.var());
-    if (found != bindings.end()) {
-      return found->second == instance;
-    }
-    bindings[base.var()] = instance;
-    return true;
-  }
-  if (!instance.isTerm() || instance.term()->functor() != base.term()->functor()) {
-    return false;
-  }
-  for (unsigned i = 0; i < base.term()->arity(); i++) {
-    if (!matches(*base.term()->nthArgument(i), *instance.term()->nthArgument(i), bindings)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool meets(Kind kind, TermList query, TermList entry) {
-  std::map<unsigned, TermList> bindings;
-  switch (kind) {
-  case Kind::UNIFICATIONS:
-    return Unifier().unify(query, 0, entry, 1);
-  case Kind::GENERALIZATIONS:
-    return matches(entry, query, bindings);
-  case Kind::INSTANCES:
-    return matches(query, entry, bindings);
-  }
-  return false;
-}
+using Kind = QueryKind;
 
 // Whether the answer's substitution makes query and entry meet as the
 // query kind says, applied the way the engines apply it.
@@ -155,6 +34,8 @@ bool substitutionMeets(Kind kind, ResultSubstitution& s, TermList query, TermLis
     return s.applyToBoundResult(entry) == (s.isIdentityOnQueryWhenResultBound() ? query : s.applyToQuery(query));
   case Kind::INSTANCES:
     return s.applyToBoundQuery(query) == (s.isIdentityOnResultWhenQueryBound() ? entry : s.applyToResult(entry));
+  case Kind::VARIANTS:
+    break;
   }
   return false;
 }
@@ -180,35 +61,9 @@ std::string show(const Entries& es) {
   return s;
 }
 
-class RandomTerms {
-public:
-  explicit RandomTerms(unsigned seed) : _rng(seed) {}
-
-  // A term over f/2, g/1, a, b and X0..X3 of depth at most depth.
-  TermList term(int depth) {
-    unsigned pick = below(depth == 0 ? 3 : 6);
-    switch (pick) {
-    case 0:
-      return var(below(4));
-    case 1:
-      return app("a");
-    case 2:
-      return app("b");
-    case 3:
-      return app("g", {term(depth - 1)});
-    default: {
-      TermList x = term(depth - 1);
-      TermList y = term(depth - 1);
-      return app("f", {x, y});
-    }
-    }
-  }
-
-  unsigned below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(_rng); }
-
-private:
-  std::mt19937 _rng;
-};
+// f/2, g/1, a, b and the variables X0..X3; a variable (any of the four)
+// as likely as a, b or g, and f twice as likely.
+const TermMix MIX{4, 1, 4, 4, 4, 8};
 
 class DifferentialRun {
 public:
@@ -221,7 +76,7 @@ public:
   void step() {
     bool insert = _stored.empty() || _terms.below(100) < (_stored.size() < 120 ? 65u : 40u);
     if (insert) {
-      Entry e{_terms.term(static_cast<int>(_terms.below(4))), _tags[_terms.below(3)]};
+      Entry e{_terms.term(MIX, _terms.below(4)), _tags[_terms.below(3)]};
       _tree.insert(e.term, e.literal, nullptr);
       _stored.push_back(e);
       return;
@@ -233,7 +88,7 @@ public:
     _tree.remove(e.term, e.literal, nullptr);
   }
 
-  TermList randomQuery() { return _terms.term(static_cast<int>(_terms.below(4))); }
+  TermList randomQuery() { return _terms.term(MIX, _terms.below(4)); }
 
   // Compares one query with brute force; false after the first difference.
   bool check(Kind kind, TermList query, bool withSubstitutions) {
@@ -241,7 +96,7 @@ public:
                        (withSubstitutions ? " with substitutions" : "");
     Entries expected;
     for (const Entry& e : _stored) {
-      if (meets(kind, query, e.term)) {
+      if (related(kind, query, e.term)) {
         expected.push_back(e);
       }
     }
@@ -307,7 +162,10 @@ private:
       return _tree.getGeneralizations(query, withSubstitutions);
     case Kind::INSTANCES:
       return _tree.getInstances(query, withSubstitutions);
+    case Kind::VARIANTS:
+      break;
     }
+    ADD_FAILURE() << "the term tree has no variant retrieval";
     return TermQueryResultIterator::getEmpty();
   }
 
