@@ -19,28 +19,6 @@ using Lib::Stack;
 
 // ---------------------------------------------------------------- Instruction
 
-CodeTree::InstructionKind CodeTree::Instruction::kind() const {
-  switch (tag()) {
-  case 0:
-    return info ? LEAF : DEAD;
-  case 1:
-    return GROUND_TERM_TEST;
-  case 2:
-    return LITERAL_END;
-  default:
-    switch ((low() >> 2) & 3) {
-    case 0:
-      return FUNCTOR_TEST;
-    case 1:
-      return REGISTER_BIND;
-    case 2:
-      return REGISTER_TEST;
-    default:
-      return SEARCH_NODE;
-    }
-  }
-}
-
 bool CodeTree::Instruction::sameAs(const Instruction& other) const {
   if (tag() != other.tag()) {
     return false;
@@ -101,43 +79,6 @@ CodeTree::SearchNode* CodeTree::SearchNode::create(SearchNodeKind kind, size_t l
 }
 
 void CodeTree::SearchNode::destroy() { PoolAllocator::releaseSized(this, blockSize(kind, length)); }
-
-namespace {
-
-template <typename Key>
-size_t binarySlot(const Key* keys, size_t n, uintptr_t key) {
-  size_t lo = 0;
-  size_t hi = n - 1;
-  while (lo < hi) {
-    size_t mid = (lo + hi) / 2;
-    if (key < keys[mid]) {
-      if (mid <= lo) {
-        break;
-      }
-      hi = mid;
-    } else if (key == keys[mid]) {
-      return mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  return lo;
-}
-
-} // namespace
-
-size_t CodeTree::SearchNode::findSlot(uintptr_t key) {
-  return kind == FUNCTOR_KEYS ? binarySlot(functorKeys(), length, key) : binarySlot(termKeys(), length, key);
-}
-
-CodeTree::Instruction* CodeTree::SearchNode::targetFor(const FlatTermArray& ft, size_t i) {
-  const FlatTermArray::Entry& e = ft[i];
-  if (e.kind() == FlatTermArray::VARIABLE) {
-    return nullptr;
-  }
-  uintptr_t key = kind == FUNCTOR_KEYS ? e.value() : reinterpret_cast<uintptr_t>(ft[i + 1].term());
-  return targets()[findSlot(key)];
-}
 
 bool CodeTree::SearchNode::hasTarget() {
   for (size_t i = 0; i < length; i++) {

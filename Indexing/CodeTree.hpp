@@ -77,7 +77,11 @@ public:
     static Instruction leaf(void* data) { return tagged(reinterpret_cast<uintptr_t>(data), 0); }
 
     unsigned tag() const { return static_cast<unsigned>(info & 3); }
-    InstructionKind kind() const;
+    // The matchers dispatch on this for every instruction they run, so it
+    // is one table look-up on the low four bits (tag and, for tag 3, the
+    // kind bits; for the other tags bits 2-3 are address bits and the
+    // table repeats) plus the test that tells DEAD from LEAF.
+    InstructionKind kind() const { return info == 0 ? DEAD : KINDS_BY_LOW_BITS[info & 0xf]; }
     bool isLeaf() const { return tag() == 0 && info != 0; }
     bool isDead() const { return info == 0; }
     bool isLiteralEnd() const { return tag() == 2; }
@@ -101,6 +105,12 @@ public:
     bool sameAs(const Instruction& other) const;
 
   private:
+    static constexpr InstructionKind KINDS_BY_LOW_BITS[16] = {
+        LEAF, GROUND_TERM_TEST, LITERAL_END, FUNCTOR_TEST,  //
+        LEAF, GROUND_TERM_TEST, LITERAL_END, REGISTER_BIND, //
+        LEAF, GROUND_TERM_TEST, LITERAL_END, REGISTER_TEST, //
+        LEAF, GROUND_TERM_TEST, LITERAL_END, SEARCH_NODE};
+
     uint32_t low() const { return static_cast<uint32_t>(info); }
     static Instruction coded(unsigned kind, unsigned argument) {
       return Instruction{static_cast<uintptr_t>((uint32_t(argument) << 4) | (kind << 2) | 3u), nullptr};
@@ -140,10 +150,20 @@ public:
 
     // The slot of a key by the shared binary search: a present key gives
     // its own slot, an absent one a neighbouring slot that depends only on
-    // the keys.
-    size_t findSlot(uintptr_t key);
+    // the keys. Inline: the matchers look up a slot at every search node
+    // they pass.
+    size_t findSlot(uintptr_t key) {
+      return kind == FUNCTOR_KEYS ? binarySlot(functorKeys(), length, key) : binarySlot(termKeys(), length, key);
+    }
     // The target for the query entry at position i (null for a variable).
-    Instruction* targetFor(const Kernel::FlatTermArray& ft, size_t i);
+    Instruction* targetFor(const Kernel::FlatTermArray& ft, size_t i) {
+      const Kernel::FlatTermArray::Entry& e = ft[i];
+      if (e.kind() == Kernel::FlatTermArray::VARIABLE) {
+        return nullptr;
+      }
+      uintptr_t key = kind == FUNCTOR_KEYS ? e.value() : reinterpret_cast<uintptr_t>(ft[i + 1].term());
+      return targets()[findSlot(key)];
+    }
     // Whether an instruction can be keyed by a node of this kind, and its
     // key.
     bool fits(const Instruction& i) const {
@@ -156,6 +176,27 @@ public:
 
   private:
     static size_t blockSize(unsigned kind, size_t length);
+
+    // The binary search of findSlot over n >= 1 ascending keys.
+    template <typename Key>
+    static size_t binarySlot(const Key* keys, size_t n, uintptr_t key) {
+      size_t lo = 0;
+      size_t hi = n - 1;
+      while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (key < keys[mid]) {
+          if (mid <= lo) {
+            break;
+          }
+          hi = mid;
+        } else if (key == keys[mid]) {
+          return mid;
+        } else {
+          lo = mid + 1;
+        }
+      }
+      return lo;
+    }
   };
 
   // The data of one LITERAL_END of a clause tree: the variables its

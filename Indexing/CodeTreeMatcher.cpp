@@ -76,68 +76,88 @@ bool CodeTree::Matcher::backtrack() {
   return false;
 }
 
+// The walk keeps its instruction, position and flat term in locals and
+// writes them back to the members only where it leaves the loop (a stop or
+// a failure handed to backtrack), so that the compiler can hold them in
+// machine registers: stores into the match registers and the backtrack
+// stack could otherwise alias them. The members hold the same values at
+// every exit as if they had been updated in place.
 bool CodeTree::Matcher::run() {
+  Instruction* op = _op;
+  size_t tp = _tp;
   const FlatTermArray* ft = _ft;
+  TermList* registers = _registers.begin();
   for (;;) {
-    Instruction* op = _op;
-    if (op->alternative) {
-      _backtrack.push(Backtrack{_tp, op->alternative});
+    if (Instruction* alternative = op->alternative) {
+      // In a large tree the alternative is usually another block that is
+      // not in the cache; it is run as soon as the code below op fails,
+      // which is often only a few instructions later.
+      __builtin_prefetch(alternative);
+      _backtrack.push(Backtrack{tp, alternative});
     }
     bool ok = false;
     switch (op->kind()) {
     case LITERAL_END:
+      _op = op;
+      _tp = tp;
       return true;
     case LEAF:
       if (_itemIndex == 0) {
+        _op = op;
+        _tp = tp;
         return true;
       }
       break;
     case DEAD:
       break;
     case FUNCTOR_TEST: {
-      const FlatTermArray::Entry& e = (*ft)[_tp];
+      const FlatTermArray::Entry& e = (*ft)[tp];
       ok = e.kind() == FlatTermArray::FUNCTOR && e.value() == op->argument();
-      _tp += 3;
+      tp += 3;
       break;
     }
     case GROUND_TERM_TEST: {
-      const FlatTermArray::Entry& e = (*ft)[_tp];
-      ok = e.kind() != FlatTermArray::VARIABLE && (*ft)[_tp + 1].term() == op->groundTerm();
+      const FlatTermArray::Entry& e = (*ft)[tp];
+      ok = e.kind() != FlatTermArray::VARIABLE && (*ft)[tp + 1].term() == op->groundTerm();
       if (ok) {
-        _tp += (*ft)[_tp + 2].value();
+        tp += (*ft)[tp + 2].value();
       }
       break;
     }
     case REGISTER_BIND: {
       size_t length;
-      _registers[op->argument()] = subtermAt(*ft, _tp, length);
-      _tp += length;
+      registers[op->argument()] = subtermAt(*ft, tp, length);
+      tp += length;
       ok = true;
       break;
     }
     case REGISTER_TEST: {
       size_t length;
-      ok = _registers[op->argument()] == subtermAt(*ft, _tp, length);
-      _tp += length;
+      ok = registers[op->argument()] == subtermAt(*ft, tp, length);
+      tp += length;
       break;
     }
     case SEARCH_NODE: {
-      Instruction* target = op->searchNode()->targetFor(*ft, _tp);
+      Instruction* target = op->searchNode()->targetFor(*ft, tp);
       if (target) {
         // The target's own test checks the key again.
-        _op = target;
+        op = target;
         continue;
       }
       break;
     }
     }
     if (ok) {
-      _op = op + 1;
+      op++;
       continue;
     }
+    _op = op;
+    _tp = tp;
     if (!backtrack()) {
       return false;
     }
+    op = _op;
+    tp = _tp;
     ft = _ft;
   }
 }

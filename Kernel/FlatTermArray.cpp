@@ -4,10 +4,10 @@
 
 #include "Kernel/Formula.hpp"
 #include "Kernel/Literal.hpp"
-#include "Kernel/SubtermIterator.hpp"
 #include "Kernel/Term.hpp"
 #include "Lib/DArray.hpp"
 #include "Lib/PoolAllocator.hpp"
+#include "Lib/Stack.hpp"
 
 namespace Kernel {
 
@@ -17,7 +17,17 @@ FlatTermArray* FlatTermArray::allocate(unsigned n) {
   return static_cast<FlatTermArray*>(Lib::PoolAllocator::allocateSized(blockSize(n)));
 }
 
+// The subterms are written in the order of a SubtermIterator from t's first
+// argument (pre-order, first argument first), but walked directly over the
+// argument words: the code trees flatten every literal of every query, and
+// the iterator's per-subterm bookkeeping was a large part of that cost.
 FlatTermArray* FlatTermArray::create(Term* t) {
+  // The argument words still to be written, innermost last: each is the
+  // next argument of a term whose head and earlier arguments are written.
+  // Kept between builds; emptied first in case a build was cut short.
+  static Lib::Stack<const TermList*> pending(8);
+  pending.reset();
+
   unsigned n = entryCount(t);
   FlatTermArray* result = allocate(n);
   result->_count = n;
@@ -28,17 +38,29 @@ FlatTermArray* FlatTermArray::create(Term* t) {
   *out++ = Entry(t);
   *out++ = Entry(SUBTERM_SIZE, n);
 
-  SubtermIterator subterms(t);
-  while (subterms.hasNext()) {
-    TermList s = subterms.next();
-    if (s.isVar()) {
-      *out++ = Entry(VARIABLE, s.var());
+  // p: the next argument word to write, or the end of an argument list.
+  const TermList* p = t->args();
+  for (;;) {
+    if (p->isEmpty()) {
+      if (pending.isEmpty()) {
+        break;
+      }
+      p = pending.pop();
       continue;
     }
-    Term* st = s.term();
+    if (p->isVar()) {
+      *out++ = Entry(VARIABLE, p->var());
+      p = p->next();
+      continue;
+    }
+    Term* st = p->term();
     *out++ = Entry(FUNCTOR, st->functor());
     *out++ = Entry(st);
     *out++ = Entry(SUBTERM_SIZE, entryCount(st));
+    if (p->next()->isNonEmpty()) {
+      pending.push(p->next());
+    }
+    p = st->args();
   }
   return result;
 }
