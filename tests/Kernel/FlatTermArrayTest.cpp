@@ -138,7 +138,7 @@ TEST_F(FlatTermArrayTest, SubtermSizesReachTheNextSibling) {
   array->destroy();
 }
 
-TEST_F(FlatTermArrayTest, BuildsReuseTheSpareIteratorStacks) {
+TEST_F(FlatTermArrayTest, BuildsLeaveNoIteratorStacksBehind) {
   FlatTermArray::create(lit(true, "p", {var(0), app("f", {app("a")})}))->destroy();
   size_t spare = SubtermIterator::spareStackCount();
   for (int i = 0; i < 3; i++) {
