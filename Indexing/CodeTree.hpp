@@ -267,30 +267,140 @@ public:
     }
   };
 
-  // The generalisation matcher: a depth-first walk from an entry
-  // instruction with a backtrack stack of (position, instruction) pairs.
-  // It stops at every LITERAL_END and at every LEAF reached with item 0,
-  // and rests on the instruction it stopped at. With query items it tries
-  // each item in turn; without, it runs on the one flat term given to
-  // startOn.
-  class Matcher {
+  // The walk both matchers make: a depth-first run from an entry
+  // instruction over one flat term at a time, with a backtrack stack of
+  // saved alternatives (records with at least a position and an
+  // instruction). With query items it tries each item in turn from the
+  // entry; without, it runs on the one flat term given to startOn. The
+  // matcher deriving from it supplies run() (the instruction loop) and two
+  // hooks, itemStarted() and resumed(record), called when a new item is
+  // begun and when a saved alternative is taken up. Everything here is
+  // inline and bound at compile time, so that the loops of the matchers
+  // pay nothing for sharing it.
+  template <typename Derived, typename Register, typename BacktrackRecord>
+  class Walk {
+  public:
+    Walk() : _backtrack(8) {}
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    // Starts on the current item.
+    void start() {
+      if (_itemIndex < _itemCount) {
+        derived().itemStarted();
+        _op = _entry;
+        _tp = 0;
+        _ft = _items[_itemIndex];
+      }
+    }
+    // Starts on one flat term (no items).
+    void startOn(Kernel::FlatTermArray* ft) {
+      _op = _entry;
+      _tp = 0;
+      _ft = ft;
+    }
+    // The next stop; false once the walk is over (and from then on).
+    bool next() {
+      if (_firstCall) {
+        _firstCall = false;
+        _hasMore = _op && _ft && derived().run();
+      } else if (_hasMore) {
+        _hasMore = backtrack() && derived().run();
+      }
+      return _hasMore;
+    }
+    Instruction* instruction() const { return _op; }
+
+  protected:
+    ~Walk() = default;
+
+    void initWalk(CodeTree* tree, Instruction* entry, Kernel::FlatTermArray* const* items, size_t itemCount) {
+      _tree = tree;
+      _entry = entry;
+      _items = items;
+      _itemCount = itemCount;
+      _itemIndex = 0;
+      _backtrack.reset();
+      _firstCall = true;
+      _hasMore = false;
+      _op = entry;
+      _tp = 0;
+      _ft = nullptr;
+      if (_registers.size() < tree->maxRegisterCount()) {
+        _registers.ensure(tree->maxRegisterCount());
+      }
+    }
+    // Takes up the last saved alternative, or else the next item; false
+    // when neither is left.
+    bool backtrack() {
+      if (_backtrack.isNonEmpty()) {
+        const BacktrackRecord b = _backtrack.pop();
+        derived().resumed(b);
+        _tp = b.position;
+        _op = b.instruction;
+        return true;
+      }
+      _itemIndex++;
+      if (_itemIndex < _itemCount) {
+        start();
+        return true;
+      }
+      return false;
+    }
+
+    // The tests both matchers make alike; tp moves past what they read.
+    static bool functorTest(const Instruction* op, const Kernel::FlatTermArray& ft, size_t& tp) {
+      const Kernel::FlatTermArray::Entry& e = ft[tp];
+      bool ok = e.kind() == Kernel::FlatTermArray::FUNCTOR && e.value() == op->argument();
+      tp += 3;
+      return ok;
+    }
+    static bool groundTermTest(const Instruction* op, const Kernel::FlatTermArray& ft, size_t& tp) {
+      const Kernel::FlatTermArray::Entry& e = ft[tp];
+      bool ok = e.kind() != Kernel::FlatTermArray::VARIABLE && ft[tp + 1].term() == op->groundTerm();
+      if (ok) {
+        tp += ft[tp + 2].value();
+      }
+      return ok;
+    }
+
+    Instruction* _op = nullptr;
+    size_t _tp = 0;
+    Kernel::FlatTermArray* _ft = nullptr;
+    Lib::DArray<Register> _registers;
+    bool _firstCall = true;
+    bool _hasMore = false;
+    Lib::Stack<BacktrackRecord> _backtrack;
+    Instruction* _entry = nullptr;
+    CodeTree* _tree = nullptr;
+    Kernel::FlatTermArray* const* _items = nullptr;
+    size_t _itemCount = 0;
+    size_t _itemIndex = 0;
+
+  private:
+    Derived& derived() { return static_cast<Derived&>(*this); }
+  };
+
+  // A saved alternative of the generalisation matcher.
+  struct MatcherBacktrack {
+    size_t position;
+    Instruction* instruction;
+  };
+
+  // The generalisation matcher: the walk over registers holding query
+  // subterms. It stops at every LITERAL_END and at every LEAF reached with
+  // item 0, and rests on the instruction it stopped at.
+  class Matcher : public Walk<Matcher, Kernel::TermList, MatcherBacktrack> {
   public:
     USE_POOL_ALLOCATOR(Matcher)
 
-    Matcher() : _backtrack(8) {}
-    Matcher(const Matcher&) = delete;
-    Matcher& operator=(const Matcher&) = delete;
+    Matcher() = default;
 
     void init(CodeTree* tree, Instruction* entry, Kernel::FlatTermArray* const* items = nullptr,
-              size_t itemCount = 0);
-    // Starts on the current item.
-    void start();
-    // Starts on one flat term (no items).
-    void startOn(Kernel::FlatTermArray* ft);
-    // The next stop; false once the walk is over.
-    bool next();
+              size_t itemCount = 0) {
+      initWalk(tree, entry, items, itemCount);
+    }
 
-    Instruction* instruction() const { return _op; }
     void setInstruction(Instruction* op) { _op = op; }
     size_t itemIndex() const { return _itemIndex; }
     Kernel::FlatTermArray* flatTerm() const { return _ft; }
@@ -298,69 +408,52 @@ public:
     const Kernel::TermList& reg(unsigned i) const { return _registers[i]; }
 
   private:
-    struct Backtrack {
-      size_t position;
-      Instruction* instruction;
-    };
+    friend class Walk<Matcher, Kernel::TermList, MatcherBacktrack>;
     bool run();
-    bool backtrack();
+    void itemStarted() {}
+    void resumed(const MatcherBacktrack&) {}
+  };
 
-    Instruction* _op = nullptr;
-    size_t _tp = 0;
-    Kernel::FlatTermArray* _ft = nullptr;
-    Lib::DArray<Kernel::TermList> _registers;
-    bool _firstCall = true;
-    bool _hasMore = false;
-    Lib::Stack<Backtrack> _backtrack;
-    Instruction* _entry = nullptr;
-    CodeTree* _tree = nullptr;
-    Kernel::FlatTermArray* const* _items = nullptr;
-    size_t _itemCount = 0;
-    size_t _itemIndex = 0;
+  // A saved alternative of the removal matcher, with the length of the
+  // block-entry stack when it was saved.
+  struct RemovalBacktrack {
+    size_t position;
+    Instruction* instruction;
+    size_t entryLength;
   };
 
   // Finds the code of one stored entry again: the same walk with an
-  // exactness test (register binds and tests only on query variables),
-  // recording on the block-entry stack the first instruction of every
-  // block (and search node) entered on the way, innermost last.
-  class RemovalMatcher {
+  // exactness test (register binds and tests only on query variables, the
+  // registers holding variable numbers), recording on the block-entry
+  // stack the first instruction of every block (and search node) entered
+  // on the way, innermost last. It stops at every LITERAL_END and, in a
+  // term tree, every LEAF.
+  class RemovalMatcher : public Walk<RemovalMatcher, unsigned, RemovalBacktrack> {
   public:
     USE_POOL_ALLOCATOR(RemovalMatcher)
 
-    RemovalMatcher() : _backtrack(8) {}
-    RemovalMatcher(const RemovalMatcher&) = delete;
-    RemovalMatcher& operator=(const RemovalMatcher&) = delete;
+    RemovalMatcher() = default;
 
     void init(Instruction* entry, Kernel::FlatTermArray* const* items, size_t itemCount, CodeTree* tree,
               Lib::Stack<Instruction*>* blockEntries);
-    void start();
-    void startOn(Kernel::FlatTermArray* ft);
-    // The next LITERAL_END or (in a term tree) LEAF.
-    bool next();
-
-    Instruction* instruction() const { return _op; }
 
   private:
-    struct Backtrack {
-      size_t position;
-      Instruction* instruction;
-      size_t entryLength;
-    };
+    friend class Walk<RemovalMatcher, unsigned, RemovalBacktrack>;
     bool run();
-    bool backtrack();
-    void cutEntries(size_t length);
+    // A new item begins in the block-entry state the walk started with.
+    void itemStarted() { cutEntries(_initialEntryLength); }
+    // An alternative is taken up in the state it was saved in, plus its
+    // own block.
+    void resumed(const RemovalBacktrack& b) {
+      cutEntries(b.entryLength);
+      _blockEntries->push(b.instruction);
+    }
+    void cutEntries(size_t length) {
+      while (_blockEntries->size() > length) {
+        _blockEntries->pop();
+      }
+    }
 
-    Instruction* _op = nullptr;
-    size_t _tp = 0;
-    Kernel::FlatTermArray* _ft = nullptr;
-    Lib::DArray<unsigned> _registers;
-    bool _firstCall = true;
-    Lib::Stack<Backtrack> _backtrack;
-    Instruction* _entry = nullptr;
-    Kernel::FlatTermArray* const* _items = nullptr;
-    size_t _itemCount = 0;
-    size_t _itemIndex = 0;
-    CodeTree* _tree = nullptr;
     bool _isClauseTree = false;
     Lib::Stack<Instruction*>* _blockEntries = nullptr;
     size_t _initialEntryLength = 0;

@@ -20,62 +20,6 @@ inline TermList subtermAt(const FlatTermArray& ft, size_t i, size_t& length) {
 
 } // namespace
 
-void CodeTree::Matcher::init(CodeTree* tree, Instruction* entry, FlatTermArray* const* items, size_t itemCount) {
-  _tree = tree;
-  _entry = entry;
-  _items = items;
-  _itemCount = itemCount;
-  _itemIndex = 0;
-  _backtrack.reset();
-  _firstCall = true;
-  _hasMore = false;
-  _op = entry;
-  _tp = 0;
-  _ft = nullptr;
-  if (_registers.size() < tree->maxRegisterCount()) {
-    _registers.ensure(tree->maxRegisterCount());
-  }
-}
-
-void CodeTree::Matcher::start() {
-  if (_itemIndex < _itemCount) {
-    _op = _entry;
-    _tp = 0;
-    _ft = _items[_itemIndex];
-  }
-}
-
-void CodeTree::Matcher::startOn(FlatTermArray* ft) {
-  _op = _entry;
-  _tp = 0;
-  _ft = ft;
-}
-
-bool CodeTree::Matcher::next() {
-  if (_firstCall) {
-    _firstCall = false;
-    _hasMore = _op && _ft && run();
-  } else if (_hasMore) {
-    _hasMore = backtrack() && run();
-  }
-  return _hasMore;
-}
-
-bool CodeTree::Matcher::backtrack() {
-  if (_backtrack.isNonEmpty()) {
-    Backtrack b = _backtrack.pop();
-    _tp = b.position;
-    _op = b.instruction;
-    return true;
-  }
-  _itemIndex++;
-  if (_itemIndex < _itemCount) {
-    start();
-    return true;
-  }
-  return false;
-}
-
 // The walk keeps its instruction, position and flat term in locals and
 // writes them back to the members only where it leaves the loop (a stop or
 // a failure handed to backtrack), so that the compiler can hold them in
@@ -93,7 +37,7 @@ bool CodeTree::Matcher::run() {
       // not in the cache; it is run as soon as the code below op fails,
       // which is often only a few instructions later.
       __builtin_prefetch(alternative);
-      _backtrack.push(Backtrack{tp, alternative});
+      _backtrack.push(MatcherBacktrack{tp, alternative});
     }
     bool ok = false;
     switch (op->kind()) {
@@ -110,20 +54,12 @@ bool CodeTree::Matcher::run() {
       break;
     case DEAD:
       break;
-    case FUNCTOR_TEST: {
-      const FlatTermArray::Entry& e = (*ft)[tp];
-      ok = e.kind() == FlatTermArray::FUNCTOR && e.value() == op->argument();
-      tp += 3;
+    case FUNCTOR_TEST:
+      ok = functorTest(op, *ft, tp);
       break;
-    }
-    case GROUND_TERM_TEST: {
-      const FlatTermArray::Entry& e = (*ft)[tp];
-      ok = e.kind() != FlatTermArray::VARIABLE && (*ft)[tp + 1].term() == op->groundTerm();
-      if (ok) {
-        tp += (*ft)[tp + 2].value();
-      }
+    case GROUND_TERM_TEST:
+      ok = groundTermTest(op, *ft, tp);
       break;
-    }
     case REGISTER_BIND: {
       size_t length;
       registers[op->argument()] = subtermAt(*ft, tp, length);

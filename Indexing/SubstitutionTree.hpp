@@ -337,6 +337,11 @@ protected:
   Lib::ZIArray<Node*> _nodes;
 
 private:
+  // Binds in b the special variables of nodeTerm (a child's term) to the
+  // parts of query at their places; false when nodeTerm's functors do not
+  // fit query there (bindings made up to that point stay). Not re-entrant.
+  static bool bindNodeTerm(Kernel::TermList nodeTerm, Kernel::TermList query, SpecialBindings& b);
+
   struct PendingSplit;
   class SplitHeap;
 };

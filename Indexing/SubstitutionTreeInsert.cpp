@@ -267,47 +267,48 @@ void SubstitutionTree::insertEntry(int* nextSpecialVariable, Node** rootSlot, Sp
   }
 }
 
+bool SubstitutionTree::bindNodeTerm(TermList nodeTerm, TermList query, SpecialBindings& b) {
+  if (nodeTerm == query) {
+    return true;
+  }
+  using Pair = std::pair<TermList, TermList>;
+  static Stack<Pair> walk(120);
+  walk.reset();
+  walk.push(Pair(nodeTerm, query));
+  while (walk.isNonEmpty()) {
+    Pair p = walk.pop();
+    TermList stored = p.first;
+    TermList q = p.second;
+    if (stored == q) {
+      continue;
+    }
+    if (stored.isSpecialVar()) {
+      setBinding(b, stored.var(), q);
+      continue;
+    }
+    if (!TermList::sameTopFunctor(stored, q)) {
+      return false;
+    }
+    Term* st = stored.term();
+    Term* qt = q.term();
+    for (unsigned i = st->arity(); i > 0; i--) {
+      walk.push(Pair(*st->nthArgument(i - 1), *qt->nthArgument(i - 1)));
+    }
+  }
+  return true;
+}
+
 void SubstitutionTree::removeEntry(int*, Node** rootSlot, SpecialBindings& b, LeafData ld) {
   static Stack<Node**> history(1000);
   history.reset();
-  using Pair = std::pair<TermList, TermList>;
-  Stack<Pair> walk(120);
-
   Node** pnode = rootSlot;
   while (!(*pnode)->isLeaf()) {
     history.push(pnode);
     IntermediateNode* n = static_cast<IntermediateNode*>(*pnode);
     TermList t = boundValue(b, n->childVar);
     pnode = n->findChild(t, false);
-    if (!pnode) {
+    if (!pnode || !bindNodeTerm((*pnode)->term, t, b)) {
       throw Lib::InvalidOperationException("substitution tree: removing an entry that is not stored");
-    }
-    Node* k = *pnode;
-    if (k->term == t) {
-      continue;
-    }
-    // Read off the values of the special variables in k's term.
-    walk.reset();
-    walk.push(Pair(k->term, t));
-    while (walk.isNonEmpty()) {
-      Pair p = walk.pop();
-      TermList stored = p.first;
-      TermList q = p.second;
-      if (stored == q) {
-        continue;
-      }
-      if (stored.isSpecialVar()) {
-        setBinding(b, stored.var(), q);
-        continue;
-      }
-      if (!TermList::sameTopFunctor(stored, q)) {
-        throw Lib::InvalidOperationException("substitution tree: removing an entry that is not stored");
-      }
-      Term* st = stored.term();
-      Term* qt = q.term();
-      for (unsigned i = st->arity(); i > 0; i--) {
-        walk.push(Pair(*st->nthArgument(i - 1), *qt->nthArgument(i - 1)));
-      }
     }
   }
 

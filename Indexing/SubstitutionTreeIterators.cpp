@@ -300,8 +300,6 @@ SubstitutionTree::NodeIterator SubstitutionTree::GeneralizationsIterator::childI
 // ---------------------------------------------------------------- variants
 
 SubstitutionTree::Leaf* SubstitutionTree::findVariantLeaf(Node* root, SpecialBindings& b) {
-  using Pair = std::pair<TermList, TermList>;
-  Stack<Pair> walk(120);
   Node* n = root;
   while (!n->isLeaf()) {
     IntermediateNode* in = static_cast<IntermediateNode*>(n);
@@ -310,37 +308,10 @@ SubstitutionTree::Leaf* SubstitutionTree::findVariantLeaf(Node* root, SpecialBin
       return nullptr;
     }
     Node** slot = in->findChild(t, false);
-    if (!slot) {
+    if (!slot || !bindNodeTerm((*slot)->term, t, b)) {
       return nullptr;
     }
-    Node* k = *slot;
-    if (k->term != t) {
-      walk.reset();
-      walk.push(Pair(k->term, t));
-      while (walk.isNonEmpty()) {
-        Pair p = walk.pop();
-        TermList stored = p.first;
-        TermList q = p.second;
-        if (stored == q) {
-          continue;
-        }
-        if (stored.isSpecialVar()) {
-          TermList* cell;
-          b.getValuePtr(stored.var(), cell);
-          *cell = q;
-          continue;
-        }
-        if (!TermList::sameTopFunctor(stored, q)) {
-          return nullptr;
-        }
-        Term* st = stored.term();
-        Term* qt = q.term();
-        for (unsigned i = st->arity(); i > 0; i--) {
-          walk.push(Pair(*st->nthArgument(i - 1), *qt->nthArgument(i - 1)));
-        }
-      }
-    }
-    n = k;
+    n = *slot;
   }
   return static_cast<Leaf*>(n);
 }

@@ -5,6 +5,7 @@
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/LiteralChoiceSearch.hpp"
+#include "Kernel/LiteralChoiceTable.hpp"
 #include "Kernel/Matcher.hpp"
 #include "Kernel/VariableIterator.hpp"
 #include "Lib/DArray.hpp"
@@ -32,48 +33,28 @@ private:
 };
 
 // The state of one findMatch call, and the problem that LiteralChoiceSearch
-// solves for it. Levels are positions of the reordered base literals.
+// solves for it (levels and record storage as in LiteralChoiceTable).
 //
-// A binding record of a level with v variables is v + 1 words: word k is
-// the instance term bound to the level's k-th variable (ascending numbers),
-// the last word the index word: the alternative's position in the instance,
-// or, with a resolved literal, 1 for a match onto its complement and 0
+// A binding record's word k is the instance term bound to the level's k-th
+// variable, its index word the alternative's position in the instance, or,
+// with a resolved literal, 1 for a match onto its complement and 0
 // otherwise. The index word is the record's slot.
 //
-// Invariants: the stores are sized by buildMatchTable for the whole call
-// (record words and pointers from the alternative counts, an equality
-// alternative twice, plus two for the resolved literal) and filled from the
-// front as levels are prepared; variableLists[l], variableCounts[l] and the
-// records of l are meaningful only once l is prepared.
+// Invariants: the stores are sized by buildMatchTable for the whole call,
+// with room for two more records per level for the resolved literal.
 // sharedVariables[cell(j, i)], j < i, is null until the common variables
 // of j and i are first needed, then a pair list ending with first == -1.
-struct ClauseMatcher::MatchTable {
-  using Record = TermList*;
-
+struct ClauseMatcher::MatchTable : LiteralChoiceTable<TermList> {
   // A variable common to two levels: its positions in their variable lists.
   struct VariablePair {
     int first;
     int second;
   };
 
-  unsigned length = 0;
-  DArray<unsigned> variableCounts;
-  DArray<unsigned*> variableLists;
   DArray<VariablePair*> sharedVariables;
-  DArray<Literal*> bases;
-  DArray<LiteralList*> alternatives;
-  // Per level, during buildMatchTable only: alternatives, equalities twice.
-  DArray<unsigned> alternativeCounts;
-  Clause* instance = nullptr;
   Literal* resolved = nullptr;
   bool multiset = false;
 
-  DArray<unsigned> variableStore;
-  unsigned* variableFill = nullptr;
-  DArray<TermList*> recordPointerStore;
-  TermList** recordPointerFill = nullptr;
-  DArray<TermList> recordStore;
-  TermList* recordFill = nullptr;
   DArray<VariablePair> pairStore;
   VariablePair* pairFill = nullptr;
 
@@ -186,33 +167,10 @@ bool ClauseMatcher::findMatch(Literal** bases, unsigned baseCount, Clause* insta
 void ClauseMatcher::buildMatchTable(MatchTable& t, Literal** bases, unsigned n, Clause* instance,
                                     LiteralList** alternatives, Literal* resolvedLiteral,
                                     bool multiset) {
-  t.length = n;
-  t.instance = instance;
   t.resolved = resolvedLiteral;
   t.multiset = multiset;
-  t.bases.ensure(n);
-  t.alternatives.ensure(n);
-  t.variableCounts.ensure(n);
-  t.variableLists.ensure(n);
-  t.alternativeCounts.ensure(n);
-
-  size_t variables = 0;
-  size_t pointers = 0;
-  size_t words = 0;
-  for (unsigned i = 0; i < n; i++) {
-    t.bases[i] = bases[i];
-    t.alternatives[i] = alternatives[i];
-    unsigned v = bases[i]->distinctVars();
-    unsigned a = 0;
-    for (const LiteralList* l = alternatives[i]; l; l = l->tail()) {
-      a += l->head()->isEquality() ? 2 : 1;
-    }
-    t.variableCounts[i] = v;
-    t.alternativeCounts[i] = a;
-    variables += v;
-    pointers += a + 2;
-    words += static_cast<size_t>(a + 2) * (v + 1);
-  }
+  size_t variables = t.load(bases, n, instance, alternatives,
+                            [](Literal* b) { return b->distinctVars(); });
 
   // Literals without alternatives first, then those with a single one; the
   // rest after them, led by the one with the most variables (the candidate,
@@ -220,10 +178,7 @@ void ClauseMatcher::buildMatchTable(MatchTable& t, Literal** bases, unsigned n, 
   unsigned candidate = 0;
   unsigned mostVariables = t.variableCounts[0];
   auto swap = [&t, &candidate](unsigned x, unsigned y) {
-    std::swap(t.bases[x], t.bases[y]);
-    std::swap(t.alternatives[x], t.alternatives[y]);
-    std::swap(t.variableCounts[x], t.variableCounts[y]);
-    std::swap(t.alternativeCounts[x], t.alternativeCounts[y]);
+    t.swapLevels(x, y);
     if (candidate == x) {
       candidate = y;
     } else if (candidate == y) {
@@ -231,30 +186,21 @@ void ClauseMatcher::buildMatchTable(MatchTable& t, Literal** bases, unsigned n, 
     }
   };
   auto kindOf = [&t, &candidate, &mostVariables](unsigned i) {
-    unsigned a = t.alternativeCounts[i];
-    if (a == 0) {
-      return AlternativeKind::NONE;
+    AlternativeKind kind = t.alternativeKind(i);
+    if (kind == AlternativeKind::SINGLE && t.complementable(t.bases[i])) {
+      kind = AlternativeKind::SEVERAL;
     }
-    if (a == 1 && !t.complementable(t.bases[i])) {
-      return AlternativeKind::SINGLE;
-    }
-    if (i > 0 && t.variableCounts[i] > mostVariables) {
+    if (kind == AlternativeKind::SEVERAL && i > 0 && t.variableCounts[i] > mostVariables) {
       candidate = i;
       mostVariables = t.variableCounts[i];
     }
-    return AlternativeKind::SEVERAL;
+    return kind;
   };
   unsigned rest = groupByAlternatives(n, kindOf, swap);
   if (candidate > rest) {
     swap(candidate, rest);
   }
 
-  t.variableStore.ensure(variables);
-  t.variableFill = t.variableStore.begin();
-  t.recordPointerStore.ensure(pointers);
-  t.recordPointerFill = t.recordPointerStore.begin();
-  t.recordStore.ensure(words);
-  t.recordFill = t.recordStore.begin();
   // Each pair (j, i) needs at most min(v_j, v_i) + 1 cells.
   t.pairStore.ensure((variables + n) * n);
   t.pairFill = t.pairStore.begin();
@@ -267,13 +213,7 @@ void ClauseMatcher::buildMatchTable(MatchTable& t, Literal** bases, unsigned n, 
 
 unsigned ClauseMatcher::computeBindings(MatchTable& t, unsigned level) {
   Literal* b = t.bases[level];
-  unsigned* variables = t.variableFill;
-  unsigned v = collectVariables(b, variables);
-  t.variableCounts[level] = v;
-  t.variableLists[level] = variables;
-  t.variableFill += v;
-
-  TermList** first = t.recordPointerFill;
+  TermList** first = t.prepareLevel(level);
   for (const LiteralList* alts = t.alternatives[level]; alts; alts = alts->tail()) {
     Literal* l = alts->head();
     if (l == t.resolved) {
@@ -300,26 +240,13 @@ unsigned ClauseMatcher::computeBindings(MatchTable& t, unsigned level) {
       readBindings(t, level, b, r, true, 1);
     }
   }
-  return static_cast<unsigned>(t.recordPointerFill - first);
+  return t.recordsSince(first);
 }
 
 void ClauseMatcher::readBindings(MatchTable& t, unsigned level, Literal* base, Literal* instance,
                                  bool swapped, unsigned indexWord) {
-  TermList* record = t.recordFill;
-  const unsigned* variables = t.variableLists[level];
-  unsigned v = t.variableCounts[level];
-  auto store = [record, variables, v](unsigned x, TermList image) {
-    record[std::lower_bound(variables, variables + v, x) - variables] = image;
-  };
-  if (swapped) {
-    forEachVariableImage(*base->nthArgument(0), *instance->nthArgument(1), store);
-    forEachVariableImage(*base->nthArgument(1), *instance->nthArgument(0), store);
-  } else {
-    forEachVariableImage(TermList(base), TermList(instance), store);
-  }
-  record[v] = TermList::fromContent(indexWord);
-  *t.recordPointerFill++ = record;
-  t.recordFill += v + 1;
+  t.appendRecord(level, base, instance, swapped, TermList::fromContent(indexWord),
+                 [](TermList image) { return image; });
 }
 
 bool ClauseMatcher::matchArguments(Term* base, Term* instance, Binder& binder) {

@@ -6,6 +6,7 @@
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseMatcher.hpp"
 #include "Kernel/LiteralChoiceSearch.hpp"
+#include "Kernel/LiteralChoiceTable.hpp"
 #include "Kernel/LiteralVariantTest.hpp"
 #include "Lib/DArray.hpp"
 #include "Lib/DHMap.hpp"
@@ -15,38 +16,16 @@ namespace Kernel {
 using Lib::DArray;
 
 // The state of one isVariant call, and the problem that LiteralChoiceSearch
-// solves for it. Levels are positions of the reordered base literals.
+// solves for it (levels and record storage as in LiteralChoiceTable).
 //
-// A renaming record of a level with v variables is v + 1 words: word k is
-// the number of the instance variable that the level's k-th variable
-// (ascending numbers) is renamed to, the last word the index word, the
-// alternative's position in the instance, which is the record's slot.
+// A renaming record's word k is the number of the instance variable that
+// the level's k-th variable is renamed to, its index word the alternative's
+// position in the instance, which is the record's slot.
 //
-// Invariants: the stores are sized by buildVariantTable for the whole call
-// (from the variable occurrences, an upper bound of the distinct
-// variables, and the alternative counts, an equality alternative twice)
-// and filled from the front as levels are prepared; variableLists[l],
-// variableCounts[l] and the records of l are meaningful only once l is
-// prepared.
-struct ClauseVariantTest::VariantTable {
-  using Record = unsigned*;
-
-  unsigned length = 0;
-  DArray<unsigned> variableCounts;
-  DArray<unsigned*> variableLists;
-  DArray<Literal*> bases;
-  DArray<LiteralList*> alternatives;
-  // Per level, during buildVariantTable only: alternatives, equalities twice.
-  DArray<unsigned> alternativeCounts;
-  Clause* instance = nullptr;
-
-  DArray<unsigned> variableStore;
-  unsigned* variableFill = nullptr;
-  DArray<unsigned*> recordPointerStore;
-  unsigned** recordPointerFill = nullptr;
-  DArray<unsigned> recordStore;
-  unsigned* recordFill = nullptr;
-
+// Invariants: buildVariantTable sizes the stores from the variable
+// occurrences of shared base literals, an upper bound of their distinct
+// variables.
+struct ClauseVariantTest::VariantTable : LiteralChoiceTable<unsigned> {
   // LiteralChoiceSearch's problem interface.
   unsigned prepare(unsigned level, Record*& records) {
     records = recordPointerFill;
@@ -162,62 +141,17 @@ bool ClauseVariantTest::isVariant(Literal** bases, Clause* instance, LiteralList
 void ClauseVariantTest::buildVariantTable(VariantTable& t, Literal** bases, Clause* instance,
                                           LiteralList** alternatives) {
   unsigned n = instance->length();
-  t.length = n;
-  t.instance = instance;
-  t.bases.ensure(n);
-  t.alternatives.ensure(n);
-  t.variableCounts.ensure(n);
-  t.variableLists.ensure(n);
-  t.alternativeCounts.ensure(n);
-
-  size_t variables = 0;
-  size_t pointers = 0;
-  size_t words = 0;
-  for (unsigned i = 0; i < n; i++) {
-    t.bases[i] = bases[i];
-    t.alternatives[i] = alternatives[i];
-    // Occurrences are counted only in shared records.
-    unsigned o = bases[i]->shared() ? bases[i]->vars() : bases[i]->distinctVars();
-    unsigned a = 0;
-    for (const LiteralList* l = alternatives[i]; l; l = l->tail()) {
-      a += l->head()->isEquality() ? 2 : 1;
-    }
-    t.alternativeCounts[i] = a;
-    variables += o;
-    pointers += a + 2;
-    words += static_cast<size_t>(a + 2) * (o + 1);
-  }
-
-  auto swap = [&t](unsigned x, unsigned y) {
-    std::swap(t.bases[x], t.bases[y]);
-    std::swap(t.alternatives[x], t.alternatives[y]);
-    std::swap(t.alternativeCounts[x], t.alternativeCounts[y]);
-  };
-  auto kindOf = [&t](unsigned i) {
-    unsigned a = t.alternativeCounts[i];
-    return a == 0   ? AlternativeKind::NONE
-           : a == 1 ? AlternativeKind::SINGLE
-                    : AlternativeKind::SEVERAL;
-  };
-  groupByAlternatives(n, kindOf, swap);
-
-  t.variableStore.ensure(variables);
-  t.variableFill = t.variableStore.begin();
-  t.recordPointerStore.ensure(pointers);
-  t.recordPointerFill = t.recordPointerStore.begin();
-  t.recordStore.ensure(words);
-  t.recordFill = t.recordStore.begin();
+  // Occurrences are counted only in shared records.
+  t.load(bases, n, instance, alternatives,
+         [](Literal* b) { return b->shared() ? b->vars() : b->distinctVars(); });
+  groupByAlternatives(
+      n, [&t](unsigned i) { return t.alternativeKind(i); },
+      [&t](unsigned x, unsigned y) { t.swapLevels(x, y); });
 }
 
 unsigned ClauseVariantTest::computeRenamings(VariantTable& t, unsigned level) {
   Literal* b = t.bases[level];
-  unsigned* variables = t.variableFill;
-  unsigned v = ClauseMatcher::collectVariables(b, variables);
-  t.variableCounts[level] = v;
-  t.variableLists[level] = variables;
-  t.variableFill += v;
-
-  unsigned** first = t.recordPointerFill;
+  unsigned** first = t.prepareLevel(level);
   for (const LiteralList* alts = t.alternatives[level]; alts; alts = alts->tail()) {
     Literal* l = alts->head();
     unsigned index = t.instance->literalPosition(l);
@@ -232,26 +166,13 @@ unsigned ClauseVariantTest::computeRenamings(VariantTable& t, unsigned level) {
       readRenaming(t, level, b, l, true, index);
     }
   }
-  return static_cast<unsigned>(t.recordPointerFill - first);
+  return t.recordsSince(first);
 }
 
 void ClauseVariantTest::readRenaming(VariantTable& t, unsigned level, Literal* base,
                                      Literal* instance, bool swapped, unsigned indexWord) {
-  unsigned* record = t.recordFill;
-  const unsigned* variables = t.variableLists[level];
-  unsigned v = t.variableCounts[level];
-  auto store = [record, variables, v](unsigned x, TermList image) {
-    record[std::lower_bound(variables, variables + v, x) - variables] = image.var();
-  };
-  if (swapped) {
-    ClauseMatcher::forEachVariableImage(*base->nthArgument(0), *instance->nthArgument(1), store);
-    ClauseMatcher::forEachVariableImage(*base->nthArgument(1), *instance->nthArgument(0), store);
-  } else {
-    ClauseMatcher::forEachVariableImage(TermList(base), TermList(instance), store);
-  }
-  record[v] = indexWord;
-  *t.recordPointerFill++ = record;
-  t.recordFill += v + 1;
+  t.appendRecord(level, base, instance, swapped, indexWord,
+                 [](TermList image) { return image.var(); });
 }
 
 bool ClauseVariantTest::compatible(const VariantTable& t, unsigned j, const unsigned* chosen,

@@ -61,22 +61,9 @@ Result EqualityComparator::firstGreater() {
     return Ordering::GREATER;
   case Ordering::LESS:
     // t1 < t2: s1 against t2 decides, the weak answers with the help of
-    // t1 against s2.
-    switch (cmp(_s1, _t2)) {
-    case Ordering::GREATER:
-      return Ordering::GREATER;
-    case Ordering::LESS:
-      return Ordering::LESS;
-    case Ordering::GREATER_EQ:
-      return strictOrWeak(_t1, _s2, Ordering::GREATER, Ordering::GREATER_EQ);
-    case Ordering::LESS_EQ:
-      return strictOrWeak(_s2, _t1, Ordering::LESS, Ordering::LESS_EQ);
-    case Ordering::EQUAL:
-      return afterEqualSides(_s1, _t2);
-    case Ordering::INCOMPARABLE:
-      break;
-    }
-    return Ordering::INCOMPARABLE;
+    // t1 against s2; both s1 and t2 are above the other side of their
+    // opponent.
+    return eitherSideOver(cmp(_s1, _t2), true);
   case Ordering::LESS_EQ:
     return onlyGreater(_s1, _t2, Ordering::GREATER);
   case Ordering::EQUAL:
@@ -84,16 +71,7 @@ Result EqualityComparator::firstGreater() {
   case Ordering::INCOMPARABLE:
     break;
   }
-  switch (cmp(_s1, _t2)) {
-  case Ordering::GREATER:
-    return Ordering::GREATER;
-  case Ordering::GREATER_EQ:
-    return strictOrWeak(_t1, _s2, Ordering::GREATER, Ordering::GREATER_EQ);
-  case Ordering::EQUAL:
-    return afterEqualSides(_s1, _t2);
-  default:
-    return Ordering::INCOMPARABLE;
-  }
+  return sideOver(cmp(_s1, _t2), _s1, _t2, true);
 }
 
 // s1 >= s2.
@@ -121,85 +99,48 @@ Result EqualityComparator::firstGreaterOrEqual() {
   case Ordering::INCOMPARABLE:
     break;
   }
-  switch (cmp(_s1, _t2)) {
-  case Ordering::GREATER:
-    return atLeast(_t1, _s2, Ordering::GREATER);
-  case Ordering::GREATER_EQ:
-    return strictOrWeak(_t1, _s2, Ordering::GREATER, Ordering::GREATER_EQ);
-  case Ordering::EQUAL:
-    return afterEqualSides(_s1, _t2);
-  default:
-    return Ordering::INCOMPARABLE;
-  }
+  return sideOver(cmp(_s1, _t2), _s1, _t2, false);
 }
 
 // s1 and s2 incomparable: a literal wins only through its other side.
 Result EqualityComparator::firstIncomparable() {
-  switch (cmp(_t1, _t2)) {
+  Result b = cmp(_t1, _t2);
+  switch (b) {
   case Ordering::GREATER:
-    switch (cmp(_t1, _s2)) {
-    case Ordering::GREATER:
-      return Ordering::GREATER;
-    case Ordering::GREATER_EQ:
-      return strictOrWeak(_s1, _t2, Ordering::GREATER, Ordering::GREATER_EQ);
-    case Ordering::EQUAL:
-      return afterEqualSides(_t1, _s2);
-    default:
-      return Ordering::INCOMPARABLE;
-    }
   case Ordering::GREATER_EQ:
-    switch (cmp(_t1, _s2)) {
-    case Ordering::GREATER:
-      return atLeast(_s1, _t2, Ordering::GREATER);
-    case Ordering::GREATER_EQ:
-      return strictOrWeak(_s1, _t2, Ordering::GREATER, Ordering::GREATER_EQ);
-    case Ordering::EQUAL:
-      return afterEqualSides(_t1, _s2);
-    default:
-      return Ordering::INCOMPARABLE;
-    }
+    return sideOver(cmp(_t1, _s2), _t1, _s2, b == Ordering::GREATER);
   case Ordering::LESS:
-    switch (cmp(_t2, _s1)) {
-    case Ordering::GREATER:
-      return Ordering::LESS;
-    case Ordering::GREATER_EQ:
-      return strictOrWeak(_s2, _t1, Ordering::LESS, Ordering::LESS_EQ);
-    case Ordering::EQUAL:
-      return afterEqualSides(_t2, _s1);
-    default:
-      return Ordering::INCOMPARABLE;
-    }
   case Ordering::LESS_EQ:
-    switch (cmp(_t2, _s1)) {
-    case Ordering::GREATER:
-      return atLeast(_s2, _t1, Ordering::LESS);
-    case Ordering::GREATER_EQ:
-      return strictOrWeak(_s2, _t1, Ordering::LESS, Ordering::LESS_EQ);
-    case Ordering::EQUAL:
-      return afterEqualSides(_t2, _s1);
-    default:
-      return Ordering::INCOMPARABLE;
-    }
+    return sideOver(cmp(_t2, _s1), _t2, _s1, b == Ordering::LESS);
   case Ordering::EQUAL:
     return afterEqualSides(_t1, _t2);
   case Ordering::INCOMPARABLE:
     break;
   }
-  switch (cmp(_s1, _t2)) {
+  return eitherSideOver(cmp(_s1, _t2), false);
+}
+
+Result EqualityComparator::sideOver(Result c, TermList x, TermList y, bool xAboveRest) {
+  bool first = inFirst(x);
+  Result win = first ? Ordering::GREATER : Ordering::LESS;
+  Result weakWin = first ? Ordering::GREATER_EQ : Ordering::LESS_EQ;
+  switch (c) {
   case Ordering::GREATER:
-    return atLeast(_t1, _s2, Ordering::GREATER);
+    return xAboveRest ? win : atLeast(partner(x), partner(y), win);
   case Ordering::GREATER_EQ:
-    return strictOrWeak(_t1, _s2, Ordering::GREATER, Ordering::GREATER_EQ);
-  case Ordering::LESS:
-    return atLeast(_s2, _t1, Ordering::LESS);
-  case Ordering::LESS_EQ:
-    return strictOrWeak(_s2, _t1, Ordering::LESS, Ordering::LESS_EQ);
+    return strictOrWeak(partner(x), partner(y), win, weakWin);
   case Ordering::EQUAL:
-    return afterEqualSides(_s1, _t2);
-  case Ordering::INCOMPARABLE:
-    break;
+    return afterEqualSides(x, y);
+  default:
+    return Ordering::INCOMPARABLE;
   }
-  return Ordering::INCOMPARABLE;
+}
+
+Result EqualityComparator::eitherSideOver(Result c, bool xAboveRest) {
+  if (c == Ordering::LESS || c == Ordering::LESS_EQ) {
+    return sideOver(Ordering::reverse(c), _t2, _s1, xAboveRest);
+  }
+  return sideOver(c, _s1, _t2, xAboveRest);
 }
 
 Result EqualityComparator::strictOrWeak(TermList x, TermList y, Result strict, Result weak) {
@@ -223,15 +164,25 @@ Result EqualityComparator::onlyGreater(TermList x, TermList y, Result result) {
   return strictOrWeak(x, y, result, Ordering::INCOMPARABLE);
 }
 
-// x and y are sides of different literals (no side of one is a side of
-// the other here, so the words tell which literal each belongs to).
+// x and y are sides of different literals.
 Result EqualityComparator::afterEqualSides(TermList x, TermList y) {
-  bool xInFirst = x == _s1 || x == _t1;
+  bool xInFirst = inFirst(x);
   TermList first = xInFirst ? x : y;
   TermList second = xInFirst ? y : x;
-  TermList otherFirst = first == _s1 ? _t1 : _s1;
-  TermList otherSecond = second == _s2 ? _t2 : _s2;
-  return cmp(otherFirst, otherSecond);
+  return cmp(partner(first), partner(second));
+}
+
+// No side of one literal is a side of the other here, so the word tells
+// which literal the side belongs to (both sides of a literal may be the
+// same word: then the side is its own partner).
+TermList EqualityComparator::partner(TermList side) const {
+  if (side == _s1) {
+    return _t1;
+  }
+  if (side == _t1) {
+    return _s1;
+  }
+  return side == _s2 ? _t2 : _s2;
 }
 
 } // namespace Kernel

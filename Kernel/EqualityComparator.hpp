@@ -42,6 +42,16 @@ private:
   // The two literals' roles exchanged (s2, t2 become s1, t1 and back).
   void exchange();
 
+  // A side x of one literal against a side y of the other, by c = cmp(x, y):
+  // x above y makes x's literal win outright when x is also known to be
+  // above the other side of y's literal (`xAboveRest`), and otherwise when
+  // the other side of x's literal is at least that other side; x at least y
+  // leaves the strict or the weak win to those two other sides. A win is
+  // GREATER (GREATER_EQ) when x is a side of the first literal, LESS
+  // (LESS_EQ) when of the second.
+  Result sideOver(Result c, TermList x, TermList y, bool xAboveRest);
+  // By c = cmp(s1, t2): sideOver for s1 over t2, or mirrored, for t2 over s1.
+  Result eitherSideOver(Result c, bool xAboveRest);
   // By cmp(x, y): `strict` for GREATER, `weak` for GREATER_EQ.
   Result strictOrWeak(TermList x, TermList y, Result strict, Result weak);
   // By cmp(x, y): `result` for GREATER or GREATER_EQ.
@@ -53,6 +63,12 @@ private:
   // compared there: it is taken as the two sides being the same, and the
   // other two sides decide.
   Result afterEqualSides(TermList x, TermList y);
+
+  // For a side of either literal once no side of one is a side of the
+  // other: whether it is a side of the first, and the other side of its
+  // literal.
+  bool inFirst(TermList side) const { return side == _s1 || side == _t1; }
+  TermList partner(TermList side) const;
 
   TermList _s1;
   TermList _t1;
