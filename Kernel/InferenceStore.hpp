@@ -71,17 +71,17 @@ public:
   // First hash of the maps keyed by versions: a cheap mix of the two
   // addresses, whose low bits are mostly zero because of alignment.
   struct UnitSpecHash {
-    static unsigned hash(const UnitSpec& spec) {
-      uintptr_t u = reinterpret_cast<uintptr_t>(spec.unit);
-      uintptr_t p = reinterpret_cast<uintptr_t>(spec.prop);
+    static unsigned hash(const UnitSpec& version) {
+      uintptr_t u = reinterpret_cast<uintptr_t>(version.unit);
+      uintptr_t p = reinterpret_cast<uintptr_t>(version.prop);
       return static_cast<unsigned>(u ^ (u >> 3) ^ p ^ (p >> 4));
     }
   };
 
   // FNV-1a over the bytes of the pair of pointers.
   struct UnitSpecBytesHash {
-    static unsigned hash(const UnitSpec& spec) {
-      return Lib::Hash::fnvBytes(&spec, static_cast<int>(sizeof(UnitSpec)));
+    static unsigned hash(const UnitSpec& version) {
+      return Lib::Hash::fnvBytes(&version, static_cast<int>(sizeof(UnitSpec)));
     }
   };
 
@@ -185,11 +185,11 @@ public:
     Inference::Rule rule;
     return parentsOf(u, prop, rule);
   }
-  Lib::VirtualIterator<UnitSpec> parentsOf(UnitSpec spec, Inference::Rule& rule) {
-    return parentsOf(spec.unit, spec.prop, rule);
+  Lib::VirtualIterator<UnitSpec> parentsOf(UnitSpec version, Inference::Rule& rule) {
+    return parentsOf(version.unit, version.prop, rule);
   }
-  Lib::VirtualIterator<UnitSpec> parentsOf(UnitSpec spec) {
-    return parentsOf(spec.unit, spec.prop);
+  Lib::VirtualIterator<UnitSpec> parentsOf(UnitSpec version) {
+    return parentsOf(version.unit, version.prop);
   }
 
   // What tells the version apart in step names: a recorded version's id

@@ -68,8 +68,8 @@ protected:
     return u;
   }
 
-  std::string describe(const UnitSpec& spec) {
-    return label(spec.unit) + "/" + label(spec.prop);
+  std::string describe(const UnitSpec& version) {
+    return label(version.unit) + "/" + label(version.prop);
   }
 
   // The step of a version as "rule: premise, premise".
