@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Indexing/TermSharing.hpp"
+#include "Kernel/ArgumentWalk.hpp"
 #include "Kernel/Signature.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/Stack.hpp"
@@ -140,15 +141,9 @@ void KBO::ComparisonState::addTerm(TermList t, int sign) {
   if (term->arity() == 0) {
     return;
   }
-  // Argument positions still to visit; each is followed by its siblings.
-  static Lib::Stack<const TermList*> positions(4);
-  positions.push(term->args());
-  while (positions.isNonEmpty()) {
-    const TermList* position = positions.pop();
-    if (position->isEmpty()) {
-      continue;
-    }
-    positions.push(position->next());
+  static ArgumentWalk walk(4);
+  walk.enter(term->args());
+  while (const TermList* position = walk.next()) {
     if (position->isVar()) {
       _weightBalance += sign * _owner._weightOfVariable;
       noteVariable(position->var(), sign);
@@ -156,7 +151,7 @@ void KBO::ComparisonState::addTerm(TermList t, int sign) {
       Term* sub = position->term();
       _weightBalance += sign * _owner.weightOf(sub->functor());
       if (sub->arity() != 0) {
-        positions.push(sub->args());
+        walk.enter(sub->args());
       }
     }
   }

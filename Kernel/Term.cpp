@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Indexing/TermSharing.hpp"
+#include "Kernel/ArgumentWalk.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/NonVariableIterator.hpp"
 #include "Kernel/VariableIterator.hpp"
@@ -120,21 +121,16 @@ bool Term::containsSubterm(TermList t) const {
   if (_arity == 0) {
     return false;
   }
-  static Lib::Stack<const TermList*> toVisit(8);
-  toVisit.reset();
-  toVisit.push(args());
-  while (toVisit.isNonEmpty()) {
-    const TermList* position = toVisit.pop();
-    if (position->isEmpty()) {
-      continue;
-    }
+  static ArgumentWalk walk(8);
+  walk.reset();
+  walk.enter(args());
+  while (const TermList* position = walk.next()) {
     if (*position == t) {
-      toVisit.reset();
+      walk.reset();
       return true;
     }
-    toVisit.push(position->next());
     if (position->isTerm()) {
-      toVisit.push(position->term()->args());
+      walk.enter(position->term()->args());
     }
   }
   return false;

@@ -1,9 +1,9 @@
 #ifndef KERNEL_TERM_FUN_ITERATOR_HPP
 #define KERNEL_TERM_FUN_ITERATOR_HPP
 
+#include "Kernel/ArgumentWalk.hpp"
 #include "Kernel/Term.hpp"
 #include "Lib/IteratorCore.hpp"
-#include "Lib/Stack.hpp"
 
 namespace Kernel {
 
@@ -16,25 +16,20 @@ namespace Kernel {
 // hasNext has been taken by next.
 class TermFunIterator final : public Lib::IteratorCore<unsigned> {
 public:
-  explicit TermFunIterator(const Term* t) : _stack(64), _used(false), _functor(t->functor()) {
-    _stack.push(t->args());
+  explicit TermFunIterator(const Term* t) : _walk(64), _used(false), _functor(t->functor()) {
+    _walk.enter(t->args());
   }
 
   bool hasNext() override {
     if (!_used) {
       return true;
     }
-    while (_stack.isNonEmpty()) {
-      const TermList* position = _stack.pop();
-      if (position->isEmpty()) {
-        continue;
-      }
-      _stack.push(position->next());
+    while (const TermList* position = _walk.next()) {
       if (position->isVar()) {
         continue;
       }
       const Term* s = position->term();
-      _stack.push(s->args());
+      _walk.enter(s->args());
       _functor = s->functor();
       _used = false;
       return true;
@@ -48,7 +43,7 @@ public:
   }
 
 private:
-  Lib::Stack<const TermList*> _stack;
+  ArgumentWalk _walk;
   bool _used;
   unsigned _functor;
 };

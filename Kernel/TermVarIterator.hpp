@@ -1,9 +1,9 @@
 #ifndef KERNEL_TERM_VAR_ITERATOR_HPP
 #define KERNEL_TERM_VAR_ITERATOR_HPP
 
+#include "Kernel/ArgumentWalk.hpp"
 #include "Kernel/Term.hpp"
 #include "Lib/IteratorCore.hpp"
-#include "Lib/Stack.hpp"
 
 namespace Kernel {
 
@@ -20,8 +20,8 @@ public:
   // and its siblings down to the end word. `start` must be a position
   // inside a record (such as `args()`), since the walk reads the words
   // below it.
-  explicit TermVarIterator(const TermList* start) : _stack(64), _used(true), _var(0) {
-    _stack.push(start);
+  explicit TermVarIterator(const TermList* start) : _walk(64), _used(true), _var(0) {
+    _walk.enter(start);
   }
   // The variables of t's arguments.
   explicit TermVarIterator(const Term* t) : TermVarIterator(t->args()) {}
@@ -30,18 +30,13 @@ public:
     if (!_used) {
       return true;
     }
-    while (_stack.isNonEmpty()) {
-      const TermList* position = _stack.pop();
-      if (position->isEmpty()) {
-        continue;
-      }
-      _stack.push(position->next());
+    while (const TermList* position = _walk.next()) {
       if (position->isVar()) {
         _var = position->var();
         _used = false;
         return true;
       }
-      _stack.push(position->term()->args());
+      _walk.enter(position->term()->args());
     }
     return false;
   }
@@ -52,7 +47,7 @@ public:
   }
 
 private:
-  Lib::Stack<const TermList*> _stack;
+  ArgumentWalk _walk;
   bool _used;
   unsigned _var;
 };

@@ -1,9 +1,9 @@
 #ifndef KERNEL_VARIABLE_ITERATOR_HPP
 #define KERNEL_VARIABLE_ITERATOR_HPP
 
+#include "Kernel/ArgumentWalk.hpp"
 #include "Kernel/Term.hpp"
 #include "Lib/IteratorCore.hpp"
-#include "Lib/Stack.hpp"
 
 namespace Kernel {
 
@@ -18,9 +18,9 @@ namespace Kernel {
 // been taken by next.
 class VariableIterator final : public Lib::IteratorCore<TermList> {
 public:
-  explicit VariableIterator(const Term* t) : _stack(8), _used(true), _found(TermList::empty()) {
+  explicit VariableIterator(const Term* t) : _walk(8), _used(true), _found(TermList::empty()) {
     if (mayHaveVariables(t)) {
-      _stack.push(t->args());
+      _walk.enter(t->args());
     }
   }
 
@@ -28,12 +28,7 @@ public:
     if (!_used) {
       return true;
     }
-    while (_stack.isNonEmpty()) {
-      const TermList* position = _stack.pop();
-      if (position->isEmpty()) {
-        continue;
-      }
-      _stack.push(position->next());
+    while (const TermList* position = _walk.next()) {
       if (position->isVar()) {
         _found = *position;
         _used = false;
@@ -41,7 +36,7 @@ public:
       }
       const Term* s = position->term();
       if (mayHaveVariables(s)) {
-        _stack.push(s->args());
+        _walk.enter(s->args());
       }
     }
     return false;
@@ -55,7 +50,7 @@ public:
 private:
   static bool mayHaveVariables(const Term* t) { return !t->shared() || t->vars() > 0; }
 
-  Lib::Stack<const TermList*> _stack;
+  ArgumentWalk _walk;
   bool _used;
   TermList _found;
 };
