@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/FormulaUnit.hpp"
 #include "Kernel/Inference.hpp"
+#include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
 #include "Lib/GlobalContext.hpp"
-#include "Lib/MilliClock.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Statistics.hpp"
 #include "Shell/TokenParser.hpp"
@@ -265,4 +263,110 @@ TEST(TptpParserTest, InputCountersGrow) {
   parse("fof(a, axiom, p). cnf(b, axiom, q). cnf(c, axiom, $true). input_clause(d, axiom, [++q]).");
   EXPECT_EQ(formulas + 1, statistics->inputFormulas);
   EXPECT_EQ(clauses + 2, statistics->inputClauses);
+}
+
+namespace {
+
+// Truth of a quantifier-free formula under an assignment of its atoms.
+bool holds(Formula* f, const std::map<Literal*, bool>& atoms) {
+  switch (f->connective()) {
+  case LITERAL: {
+    Literal* positive = f->literal()->polarity() ? f->literal() : Literal::complementary(f->literal());
+    return atoms.at(positive) == f->literal()->polarity();
+  }
+  case AND:
+  case OR:
+    for (FormulaList* args = f->args(); args; args = args->tail()) {
+      if (holds(args->head(), atoms) != (f->connective() == AND)) {
+        return f->connective() == OR;
+      }
+    }
+    return f->connective() == AND;
+  case IMP:
+    return !holds(f->left(), atoms) || holds(f->right(), atoms);
+  case IFF:
+    return holds(f->left(), atoms) == holds(f->right(), atoms);
+  case XOR:
+    return holds(f->left(), atoms) != holds(f->right(), atoms);
+  case NOT:
+    return !holds(f->uarg(), atoms);
+  case TRUE:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void collectAtoms(Formula* f, std::map<Literal*, bool>& atoms) {
+  switch (f->connective()) {
+  case LITERAL:
+    atoms[f->literal()->polarity() ? f->literal() : Literal::complementary(f->literal())] = false;
+    break;
+  case AND:
+  case OR:
+    for (FormulaList* args = f->args(); args; args = args->tail()) {
+      collectAtoms(args->head(), atoms);
+    }
+    break;
+  case IMP:
+  case IFF:
+  case XOR:
+    collectAtoms(f->left(), atoms);
+    collectAtoms(f->right(), atoms);
+    break;
+  case NOT:
+    collectAtoms(f->uarg(), atoms);
+    break;
+  default:
+    break;
+  }
+}
+
+// Whether the propositional units of a text have a model.
+bool satisfiable(const std::string& text) {
+  std::vector<Formula*> formulas;
+  std::map<Literal*, bool> atoms;
+  for (Unit* u : parse(text).units) {
+    formulas.push_back(static_cast<FormulaUnit*>(u)->formula());
+    collectAtoms(formulas.back(), atoms);
+  }
+  std::vector<Literal*> keys;
+  for (auto& atom : atoms) {
+    keys.push_back(atom.first);
+  }
+  for (unsigned bits = 0; bits < (1u << keys.size()); bits++) {
+    for (size_t i = 0; i < keys.size(); i++) {
+      atoms[keys[i]] = (bits >> i) & 1;
+    }
+    bool all = true;
+    for (Formula* f : formulas) {
+      all = all && holds(f, atoms);
+    }
+    if (all) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+// The units handed to the prover must be refutable exactly when the
+// conjecture follows: a negated conjecture is not negated a second time.
+TEST(TptpParserTest, ConjectureRolesKeepTheProblemsMeaning) {
+  struct Case {
+    const char* input;
+    bool satisfiable;
+  };
+  const Case cases[] = {
+      {"fof(a,axiom,rp). fof(c,negated_conjecture,~rp).", false},
+      {"fof(a,axiom,rp). fof(c,negated_conjecture,rp).", true},
+      {"fof(a,axiom,rp). fof(c,conjecture,rp).", false},
+      {"fof(a,axiom,rp). fof(c,conjecture,~rp).", true},
+      {"fof(a,axiom,rp => rq). fof(b,axiom,rp). fof(c,conjecture,rq | rr).", false},
+      {"fof(a,axiom,rp => rq). fof(c,negated_conjecture,~rq & rp).", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.satisfiable, satisfiable(c.input)) << c.input;
+  }
 }
