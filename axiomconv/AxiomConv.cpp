@@ -40,18 +40,9 @@ void copy_theorem(const std::string& name) {
 }  // namespace
 
 int parse_tptp(int unsorted, const std::string&, std::istream& in, std::ostream&) {
-  const coherent::LineLimits limits{kMaxLine, kMaxName};
-  int status = 0;
-  std::string raw;
+  coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
   coherent::FormulaLine formula;
-  while (std::getline(in, raw)) {
-    const coherent::LineStatus taken = coherent::read_formula_line(raw, limits, formula, std::cerr);
-    if (taken == coherent::LineStatus::Refused) {
-      status = 1;
-    }
-    if (taken != coherent::LineStatus::Taken) {
-      continue;
-    }
+  while (reader.next(formula)) {
     {
       std::ofstream aout("axioms/" + formula.name + ".txt", std::ios::trunc);
       if (korvel::extract_axiom(unsorted, formula.text, formula.name, aout) == 0) {
@@ -62,7 +53,7 @@ int parse_tptp(int unsorted, const std::string&, std::istream& in, std::ostream&
       copy_theorem(formula.name);
     }
   }
-  return status;
+  return reader.status();
 }
 
 int axiomconv_main(int argc, char** argv) {

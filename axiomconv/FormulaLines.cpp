@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <istream>
 #include <iterator>
 #include <ostream>
 
@@ -51,6 +52,18 @@ LineStatus read_formula_line(const std::string& raw, const LineLimits& limits, F
     return LineStatus::Refused;
   }
   return LineStatus::Taken;
+}
+
+bool FormulaReader::next(FormulaLine& out) {
+  std::string raw;
+  while (std::getline(in_, raw)) {
+    const LineStatus taken = read_formula_line(raw, limits_, out, err_);
+    if (taken == LineStatus::Taken) {
+      return true;
+    }
+    refused_ = refused_ || taken == LineStatus::Refused;
+  }
+  return false;
 }
 
 std::string shell_word(const std::string& s) {

@@ -44,6 +44,24 @@ enum class LineStatus {
 LineStatus read_formula_line(const std::string& raw, const LineLimits& limits, FormulaLine& out,
                              std::ostream& err);
 
+// The formula lines of an input, in order; refused lines are reported and
+// passed over, and remembered for the exit status.
+class FormulaReader {
+ public:
+  FormulaReader(std::istream& in, const LineLimits& limits, std::ostream& err)
+      : in_(in), limits_(limits), err_(err) {}
+  // The next taken formula line; false at the end of the input.
+  bool next(FormulaLine& out);
+  // 1 when some line was refused, 0 otherwise.
+  int status() const { return refused_ ? 1 : 0; }
+
+ private:
+  std::istream& in_;
+  LineLimits limits_;
+  std::ostream& err_;
+  bool refused_ = false;
+};
+
 // True when `name` can be used as one component of a file name: not empty,
 // no '/', no "..", at most `limit` characters.
 bool is_plain_file_name(const std::string& name, std::size_t limit);
