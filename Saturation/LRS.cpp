@@ -28,14 +28,18 @@ bool LRS::shouldUpdateLimits() {
 
 int64_t LRS::estimatedReachableCount() {
   const Shell::Options& options = *Lib::globalContext.options;
-  int64_t activations = Lib::globalContext.statistics->activeClauses;
   int64_t now = Lib::globalContext.runTimer ? Lib::globalContext.runTimer->elapsedMilliseconds() : 0;
-  int64_t spent = now - startTime();
-  int64_t timeLimit = options.timeLimitInDeciseconds();
-  if (static_cast<int64_t>(options.lrsFirstTimeCheck()) * timeLimit > spent) {
+  return estimate(Lib::globalContext.statistics->activeClauses, now, now - startTime(), options.lrsFirstTimeCheck(),
+                  options.timeLimitInDeciseconds(), options.simulatedTimeLimit());
+}
+
+int64_t LRS::estimate(int64_t activations, int64_t now, int64_t spent, int firstTimeCheck, int timeLimit,
+                      int simulatedTimeLimit) {
+  // A percentage of deciseconds is that share of the limit in milliseconds.
+  if (static_cast<int64_t>(firstTimeCheck) * timeLimit > spent) {
     return -1;
   }
-  int64_t limit = options.simulatedTimeLimit() ? options.simulatedTimeLimit() : timeLimit;
+  int64_t limit = simulatedTimeLimit ? simulatedTimeLimit : timeLimit;
   int64_t remaining = limit * 100 - now;
   if (remaining <= 0 || activations <= 10 || spent <= 0) {
     return -1;

@@ -26,6 +26,12 @@ public:
   // estimate can be made (too early, too few activations, no time left, or
   // no time spent yet).
   int64_t estimatedReachableCount();
+  // The estimate from its inputs: activations so far, milliseconds since
+  // the process started and since saturation started, and the options
+  // lrs_first_time_check (percent), time_limit and simulated_time_limit
+  // (deciseconds; a simulated limit of 0 means none).
+  static int64_t estimate(int64_t activations, int64_t now, int64_t spent, int firstTimeCheck, int timeLimit,
+                          int simulatedTimeLimit);
   bool limitsEverActive() const { return _limitsEverActive; }
 
 protected:
