@@ -12,7 +12,7 @@
 #include "Inferences/InferenceTestSupport.hpp"
 #include "Lib/Exception.hpp"
 #include "Saturation/ClauseContainer.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 
 using namespace InferenceTestSupport;
 using Indexing::Index;
@@ -30,7 +30,7 @@ protected:
   void SetUp() override {
     EngineTest::SetUp();
     useOrdering();
-    algorithm = new Saturation::SaturationAlgorithm(nullptr, nullptr, &generation, &simplification);
+    algorithm = new SaturationTestSupport::AlgorithmDouble(nullptr, nullptr, &generation, &simplification);
   }
   void TearDown() override {
     delete algorithm;

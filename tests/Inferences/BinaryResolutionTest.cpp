@@ -10,7 +10,7 @@
 #include "Inferences/InferenceTestSupport.hpp"
 #include "Saturation/ClauseContainer.hpp"
 #include "Saturation/Limits.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 
 using namespace InferenceTestSupport;
 using Inferences::BinaryResolution;
@@ -30,7 +30,7 @@ protected:
     a = app("a");
     b = app("b");
     useOrdering();
-    algorithm = new Saturation::SaturationAlgorithm(nullptr, nullptr, &generation, &simplification);
+    algorithm = new SaturationTestSupport::AlgorithmDouble(nullptr, nullptr, &generation, &simplification);
     engine.attach(algorithm);
   }
   void TearDown() override {

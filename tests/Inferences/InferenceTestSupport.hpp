@@ -34,7 +34,7 @@
 #include "Kernel/UnificationTestSupport.hpp"
 #include "Kernel/Unit.hpp"
 #include "Lib/GlobalContext.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 #include "Shell/Statistics.hpp"
 
 namespace InferenceTestSupport {
@@ -53,10 +53,7 @@ using UnificationTestSupport::unifyArguments;
 
 // The algorithm the engines are attached to in the tests: no containers,
 // no indexes.
-class AlgorithmDouble : public Saturation::SaturationAlgorithm {
-public:
-  AlgorithmDouble() : SaturationAlgorithm(nullptr) {}
-};
+using SaturationTestSupport::AlgorithmDouble;
 
 inline Literal* eq(bool polarity, TermList lhs, TermList rhs) { return Literal::createEquality(polarity, lhs, rhs); }
 
