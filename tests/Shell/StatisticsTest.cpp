@@ -343,8 +343,10 @@ TEST_F(StatisticsTest, TimeReportFollowsTheBlockOnlyWhenAskedFor) {
 }
 
 TEST_F(StatisticsTest, DefaultTimeReportWritesNothing) {
-  if (savedReport == &Lib::TimeCounters::printReport) {
-    GTEST_SKIP() << "the global context of this test program has wired the time counters' report";
+  // Programs that link the global context have its time-counter report
+  // connected instead of the default.
+  if (savedReport == Lib::TimeCounters::printReport) {
+    GTEST_SKIP() << "the global context's time report is connected";
   }
   Statistics::printTimeReport = savedReport;
   Statistics stats;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,32 +20,28 @@
 
 namespace {
 
-// The benchmark problems small enough to mutate by the thousand, sorted
-// by name so that the seed decides everything.
-std::vector<std::string> smallProblems(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) {
-    return names;
-  }
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    struct stat info;
-    if (name.size() > 2 && name.substr(name.size() - 2) == ".p" && stat((folder + "/" + name).c_str(), &info) == 0 &&
-        info.st_size < 12000) {
-      names.push_back(name);
-    }
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string contentsOf(const std::string& path) {
   std::ifstream input(path);
   std::ostringstream text;
   text << input.rdbuf();
   return text.str();
+}
+
+// The texts of the benchmark problems listed in problems.tsv that are
+// small enough to mutate by the thousand, in the table's order.
+std::vector<std::string> smallProblems(const std::string& bench) {
+  std::vector<std::string> texts;
+  std::ifstream table(bench + "/problems.tsv");
+  std::string line;
+  std::getline(table, line);  // header
+  while (std::getline(table, line)) {
+    std::string name = line.substr(0, line.find('\t'));
+    std::string text = contentsOf(bench + "/problems/" + name);
+    if (!text.empty() && text.size() < 12000) {
+      texts.push_back(text);
+    }
+  }
+  return texts;
 }
 
 // One to four edits: a byte replaced (by a TPTP character or any byte),
@@ -80,14 +74,9 @@ std::string mutate(std::string text, std::mt19937& random) {
 // Damaged problems are either read or refused with one of the reader's
 // errors; nothing else escapes, nothing crashes and nothing takes long.
 TEST(TptpFuzzTest, MutantsParseOrFailCleanly) {
-  std::string folder = std::string(TALVORO_BENCH_DIR) + "/problems";
-  std::vector<std::string> names = smallProblems(folder);
-  if (names.empty()) {
-    GTEST_SKIP() << "no benchmark problems at " << folder;
-  }
-  std::vector<std::string> texts;
-  for (const std::string& name : names) {
-    texts.push_back(contentsOf(folder + "/" + name));
+  std::vector<std::string> texts = smallProblems(TALVORO_BENCH_DIR);
+  if (texts.empty()) {
+    GTEST_SKIP() << "no benchmark problems at " << TALVORO_BENCH_DIR;
   }
   char pattern[] = "/tmp/tptpfuzzXXXXXX";
   std::string emptyFolder = mkdtemp(pattern);
