@@ -1,6 +1,7 @@
 #ifndef SHELL_ATOM_POLARITY_WALK_HPP
 #define SHELL_ATOM_POLARITY_WALK_HPP
 
+#include <algorithm>
 #include <utility>
 
 #include "Kernel/Formula.hpp"
@@ -69,9 +70,7 @@ private:
     for (; args; args = args->tail()) {
       todo.push(std::make_pair(args->head(), p));
     }
-    for (size_t i = base, j = todo.size() - 1; i < j; i++, j--) {
-      std::swap(todo[i], todo[j]);
-    }
+    std::reverse(todo.begin() + base, todo.end());
   }
 };
 

@@ -33,12 +33,22 @@ unsigned FormulaRebuilder::childCount(Formula* f) {
   }
 }
 
-FormulaList* FormulaRebuilder::rebuildList(FormulaList* old, Formula** args, unsigned keepFrom) {
+FormulaList* FormulaRebuilder::rebuildList(FormulaList* old, Formula** args) {
+  unsigned changedUpTo = 0;
+  unsigned i = 0;
+  for (FormulaList* l = old; l; l = l->tail(), i++) {
+    if (l->head() != args[i]) {
+      changedUpTo = i + 1;
+    }
+  }
+  if (changedUpTo == 0) {
+    return old;
+  }
   FormulaList* kept = old;
-  for (unsigned i = 0; i < keepFrom; i++) {
+  for (i = 0; i < changedUpTo; i++) {
     kept = kept->tail();
   }
-  return prepend(args, keepFrom, kept);
+  return prepend(args, changedUpTo, kept);
 }
 
 FormulaList* FormulaRebuilder::listOf(Formula** args, unsigned n) {
@@ -49,17 +59,8 @@ Formula* FormulaRebuilder::rebuild(Formula* f, Formula** args, unsigned n) {
   switch (f->connective()) {
   case AND:
   case OR: {
-    unsigned changedUpTo = 0;
-    unsigned i = 0;
-    for (FormulaList* l = f->args(); l; l = l->tail(), i++) {
-      if (l->head() != args[i]) {
-        changedUpTo = i + 1;
-      }
-    }
-    if (changedUpTo == 0) {
-      return f;
-    }
-    return new JunctionFormula(f->connective(), rebuildList(f->args(), args, changedUpTo));
+    FormulaList* list = rebuildList(f->args(), args);
+    return list == f->args() ? f : new JunctionFormula(f->connective(), list);
   }
   case IMP:
   case IFF:

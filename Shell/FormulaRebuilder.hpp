@@ -2,6 +2,7 @@
 #define SHELL_FORMULA_REBUILDER_HPP
 
 #include "Kernel/Formula.hpp"
+#include "Kernel/Literal.hpp"
 #include "Lib/List.hpp"
 #include "Lib/Stack.hpp"
 
@@ -62,14 +63,32 @@ public:
   // f's connective over the results. A junction's new list shares the cells
   // after the last changed argument.
   static Kernel::Formula* rebuild(Kernel::Formula* f, Kernel::Formula** args, unsigned n);
-  // A junction list of the n formulas that reuses the cells of `old` after
-  // position `keepFrom` (the old list's elements there are kept); the first
-  // keepFrom formulas get new cells.
-  static Kernel::FormulaList* rebuildList(Kernel::FormulaList* old, Kernel::Formula** args,
-                                          unsigned keepFrom);
+  // `old` when args holds its elements; else a list of the args (one per
+  // element of old) that shares the cells of old after the last changed one.
+  static Kernel::FormulaList* rebuildList(Kernel::FormulaList* old, Kernel::Formula** args);
   // A new list of the n formulas in order.
   static Kernel::FormulaList* listOf(Kernel::Formula** args, unsigned n);
   static unsigned childCount(Kernel::Formula* f);
+
+  // For a leaf (LITERAL, TRUE, FALSE): sets result to the leaf with the
+  // substitution applied to its literal (the leaf itself when that changes
+  // nothing) and says true. Subst is as for Kernel::Literal::apply.
+  template <class Subst>
+  static bool applyToLeaf(Kernel::Formula* f, Subst& s, Kernel::Formula*& result) {
+    switch (f->connective()) {
+    case Kernel::LITERAL: {
+      Kernel::Literal* l = f->literal()->apply(s);
+      result = l == f->literal() ? f : new Kernel::AtomicFormula(l);
+      return true;
+    }
+    case Kernel::TRUE:
+    case Kernel::FALSE:
+      result = f;
+      return true;
+    default:
+      return false;
+    }
+  }
 
   // Builds a list front to back in new cells ending in a given tail.
   template <typename T>

@@ -82,16 +82,11 @@ Literal* Rectify::rectify(Literal* l) {
 }
 
 FormulaRebuilder::Action Rectify::enter(Formula*& f, int&, Formula*& result) {
-  switch (f->connective()) {
-  case LITERAL: {
-    Literal* l = rectify(f->literal());
-    result = l == f->literal() ? f : new AtomicFormula(l);
+  Lookup lookup{*this, TermList::empty()};
+  if (FormulaRebuilder::applyToLeaf(f, lookup, result)) {
     return FormulaRebuilder::DONE;
   }
-  case TRUE:
-  case FALSE:
-    result = f;
-    return FormulaRebuilder::DONE;
+  switch (f->connective()) {
   case FORALL:
   case EXISTS:
     _bound.push(rectifyVarList(f->vars()));
