@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Lib/PoolAllocator.hpp"
+#include "Lib/TimeCounters.hpp"
 
 using Shell::ExecutionPhase;
 using Shell::Statistics;
@@ -342,6 +343,9 @@ TEST_F(StatisticsTest, TimeReportFollowsTheBlockOnlyWhenAskedFor) {
 }
 
 TEST_F(StatisticsTest, DefaultTimeReportWritesNothing) {
+  if (savedReport == &Lib::TimeCounters::printReport) {
+    GTEST_SKIP() << "the global context of this test program has wired the time counters' report";
+  }
   Statistics::printTimeReport = savedReport;
   Statistics stats;
   Statistics::PrintSettings settings;
