@@ -129,21 +129,37 @@ inline Rational rational(int64_t p, int64_t q) {
   return Rational{true, p / g, q / g};
 }
 
-// Exact value of a small ground integer term: $div is the rational
-// quotient, $idiv rounds toward zero. Only meant for values far from the
+// Values of variables and of uninterpreted constants (by function number).
+// With integersOnly, an inexact $div has no value, as the integers give it
+// none.
+struct Environment {
+  Assignment variables;
+  std::map<unsigned, int64_t> constants;
+  bool integersOnly = false;
+};
+
+// Exact value of a small integer term: $div is the rational quotient,
+// $idiv rounds toward zero; variables and uninterpreted constants take
+// their values from the environment (a missing one is undefined), other
+// uninterpreted terms are undefined. Only meant for values far from the
 // 64-bit limits.
-inline Rational evalExact(TermList t) {
+inline Rational evalExact(TermList t, const Environment& env) {
   const Rational undefined{false, 0, 1};
+  if (t.isVar()) {
+    auto found = env.variables.find(t.var());
+    return found == env.variables.end() ? undefined : Rational{true, found->second, 1};
+  }
   Term* s = t.term();
   Theory& theory = th();
   if (theory.isInterpretedConstant(s)) {
     return Rational{true, theory.interpretConstant(s), 1};
   }
   if (!theory.isInterpretedFunction(s)) {
-    return undefined;
+    auto found = env.constants.find(s->functor());
+    return s->arity() != 0 || found == env.constants.end() ? undefined : Rational{true, found->second, 1};
   }
-  Rational x = evalExact(*s->nthArgument(0));
-  Rational y = s->arity() > 1 ? evalExact(*s->nthArgument(1)) : Rational{true, 0, 1};
+  Rational x = evalExact(*s->nthArgument(0), env);
+  Rational y = s->arity() > 1 ? evalExact(*s->nthArgument(1), env) : Rational{true, 0, 1};
   if (!x.defined || !y.defined) {
     return undefined;
   }
@@ -162,7 +178,10 @@ inline Rational evalExact(TermList t) {
     if (y.p == 0) {
       return undefined;
     }
-    return rational(x.p * y.q, x.q * y.p);
+    {
+      Rational q = rational(x.p * y.q, x.q * y.p);
+      return env.integersOnly && q.q != 1 ? undefined : q;
+    }
   case Interpretation::INT_DIVISION:
     if (y.p == 0 || x.q != 1 || y.q != 1) {
       return undefined;
@@ -173,11 +192,11 @@ inline Rational evalExact(TermList t) {
   }
 }
 
-// The truth of a ground comparison literal over exact values; false in
+// The truth of a comparison literal over exact values; false in
 // `defined` when a side is undefined.
-inline bool exactLiteral(Literal* l, bool& defined) {
-  Rational x = evalExact(*l->nthArgument(0));
-  Rational y = evalExact(*l->nthArgument(1));
+inline bool exactLiteral(Literal* l, bool& defined, const Environment& env = Environment()) {
+  Rational x = evalExact(*l->nthArgument(0), env);
+  Rational y = evalExact(*l->nthArgument(1), env);
   defined = x.defined && y.defined;
   if (!defined) {
     return false;
