@@ -83,10 +83,10 @@ TEST(StepGenHostileNamesTest, StepNames) {
 TEST(StepGenHostileNamesTest, QuotedScriptLines) {
   StepRun s({"-a", "-n", "steps.p"}, "steps.p", "fof(th'q,theorem,q(a)).\n");
   EXPECT_EQ(s.file("prove_theorem_1.sh"),
-            "./Provus -n results1.txt proofs 'th'\\''q.p' > 'izlaz_th'\\''q'\n"
-            "echo > 'finished_th'\\''q'\n");
+            "./Provus -n results1.txt proofs 'th'\\''q'.p > izlaz_'th'\\''q'\n"
+            "echo > finished_'th'\\''q'\n");
   EXPECT_EQ(s.file("prove_theorem.sh"),
-            "./prove_theorem_1.sh &\nwhile [[ ! -f 'finished_th'\\''q' ]]\n\ndo\nsleep 2\ndone\n"
+            "./prove_theorem_1.sh &\nwhile [[ ! -f finished_'th'\\''q' ]]\n\ndo\nsleep 2\ndone\n"
             "./merge_results.sh\n");
 }
 
@@ -123,8 +123,8 @@ TEST(StepGenHostileNamesTest, SwitchAndInputFileName) {
   StepRun s({"-a", second, input}, input, "fof(t1,theorem,q(a)).\n");
   EXPECT_EQ(s.run.status, 0);
   EXPECT_EQ(s.file("merge_results.sh"),
-            "cat results1.txt > 'results_my prob;touch pwned.txt'\nwhile read line; do\n"
-            "   echo \"$line\"\ndone < 'results_my prob;touch pwned.txt'\n");
+            "cat results1.txt > results_'my prob;touch pwned'.txt\nwhile read line; do\n"
+            "   echo \"$line\"\ndone < results_'my prob;touch pwned'.txt\n");
   const ToolRun proved = s.prove();
   EXPECT_EQ(proved.status, 0) << proved.err;
   EXPECT_EQ(proved.out, prover_saw(second, "t1"));

@@ -183,3 +183,23 @@ TEST(StepGenTest, BaseNameOfTheInputFile) {
   stepgen::eliminate_space(line);
   EXPECT_EQ(line, "fof(a,axiom,p).");
 }
+
+TEST(StepGenTest, RefusedLinesAndFailedSteps) {
+  const std::string long_name(500, 'n');
+  const std::string long_line = "fof(big,theorem,q(a))." + std::string(4999 - 22 + 1, ' ');
+  StepRun s({"-a", "-n", "p.p"}, "p.p",
+            "fof(" + long_name + ",theorem,q(a)).\n" + long_line + "\nfof(t1,theorem,q(a)).\n");
+  EXPECT_EQ(s.run.status, 1);
+  EXPECT_EQ(s.run.err, "Formula name is not a plain file name: " + long_name +
+                           "\nLine is not a one-line formula: fof(big,theorem,q(a)).\n");
+  EXPECT_EQ(s.file("parametri.txt"), "t1.p\n");
+
+  // a problem file that cannot be written is reported as the copy it stands for
+  tool_test::OutputFolder out;
+  std::filesystem::create_directories(out / "theorems/t1.p");
+  tool_test::write_text(out / "p.p", "fof(t1,theorem,q(a)).\n");
+  const ToolRun run = tool_test::run_command(
+      tool_test::program_command(STEPGEN_PROGRAM, TOOL_EMULATOR, {"-a", "-n", "p.p"}), out.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Command: cp tekuce.txt theorems/t1.p failed!\n");
+}
