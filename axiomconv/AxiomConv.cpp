@@ -27,12 +27,12 @@ void write_usage(int argc, char** argv) {
 
 // The three copies of a theorem's file, made after it is closed.
 void copy_theorem(const std::string& name) {
+  const std::string word = coherent::shell_word(name);
   const std::string source = "axioms/" + name + ".txt";
   for (const char* suffix : kTheoremSuffixes) {
-    const std::string target = "axioms/" + name + suffix;
-    if (!coherent::copy_file(source, target)) {
-      std::cerr << "Command: cp " << coherent::shell_word(source) << ' '
-                << coherent::shell_word(target) << " failed!" << '\n';
+    if (!coherent::copy_file(source, "axioms/" + name + suffix)) {
+      std::cerr << "Command: cp axioms/" << word << ".txt axioms/" << word << suffix << " failed!"
+                << '\n';
     }
   }
 }

@@ -33,7 +33,7 @@ void report_failed(const std::string& command) {
 
 void make_private(const std::string& path) {
   if (chmod(path.c_str(), 0700) != 0) {
-    report_failed("chmod 700 " + shell_word(path));
+    report_failed("chmod 700 " + path);
   }
 }
 
@@ -59,14 +59,17 @@ bool reverse_lines(const std::string& source, const std::string& target) {
   return coherent::write_file(target, reversed);
 }
 
-// Everything written for one step, `k` counting the steps from 1.
+// Everything written for one step, `k` counting the steps from 1; `word`
+// is the name as it is written into scripts and commands.
 struct StepFiles {
   std::string name;
   int k;
+  std::string word = shell_word(name);
   std::string script() const { return "prove_theorem_" + std::to_string(k) + ".sh"; }
   std::string results() const { return "results" + std::to_string(k) + ".txt"; }
-  std::string marker() const { return shell_word("finished_" + name); }
+  std::string marker() const { return "finished_" + word; }
   std::string problem() const { return "theorems/" + name + ".p"; }
+  std::string problem_word() const { return "theorems/" + word + ".p"; }
 };
 
 }  // namespace
@@ -119,8 +122,7 @@ int parse(const std::string& option, const std::string& reversed_option, std::is
     parametri << name << ".p" << '\n';
     const StepFiles step{name, ++parametri_br};
     const std::string command = "./Provus " + shell_word(reversed_option) + " " + step.results() +
-                                " proofs " + shell_word(name + ".p") + " > " +
-                                shell_word("izlaz_" + name);
+                                " proofs " + step.word + ".p > izlaz_" + step.word;
     check_files += std::string(first ? "" : "||") + " ! -f " + step.marker() + " ";
     coherent::write_file(step.script(), command + "\n" + "echo > " + step.marker() + "\n");
     make_private(step.script());
@@ -128,7 +130,7 @@ int parse(const std::string& option, const std::string& reversed_option, std::is
     spoj_rezultate += step.results() + " ";
 
     if (!coherent::copy_file("tekuce.txt", step.problem())) {
-      report_failed("cp tekuce.txt " + shell_word(step.problem()));
+      report_failed("cp tekuce.txt " + step.problem_word());
     }
     if (every_step_joins) {
       tekuce << line << '\n' << '\n' << std::flush;
@@ -142,14 +144,14 @@ int parse(const std::string& option, const std::string& reversed_option, std::is
     if (reversed) {
       const std::string target = "theorems/" + name + "_reversed.p";
       if (!reverse_lines(step.problem(), target)) {
-        report_failed("tac " + shell_word(step.problem()) + " > " + shell_word(target));
+        report_failed("tac " + step.problem_word() + " > theorems/" + step.word + "_reversed.p");
       }
     }
     first = false;
   }
 
   // With no step there is nothing to concatenate and nothing to wait for.
-  const std::string merged = shell_word("results_" + base_name(theorem_formalize) + ".txt");
+  const std::string merged = "results_" + shell_word(base_name(theorem_formalize)) + ".txt";
   if (parametri_br == 0) {
     spoj_rezultate = "cat /dev/null ";
   }

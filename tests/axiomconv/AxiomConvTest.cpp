@@ -253,3 +253,13 @@ TEST(AxiomConvTest, ExistingAxiomsPathIsLeftAlone) {
   EXPECT_EQ(tool_test::mode_bits(dir / "axioms"), 0740);
   EXPECT_EQ(paths_under(dir.path()), (std::set<std::string>{"problem.p", "signature_tptp.txt", "axioms"}));
 }
+
+TEST(AxiomConvTest, FailedCopyIsReportedAsItsCommand) {
+  TempDir dir;
+  write_text(dir / "problem.p", "fof(th1,axiom,![X]:p(X)).\n");
+  std::filesystem::create_directories(dir / "axioms/th1_axioms.txt");
+  const ToolRun run = run_axiomconv(dir, {"-u", "problem.p"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Command: cp axioms/th1.txt axioms/th1_axioms.txt failed!\n");
+  EXPECT_EQ(read_text(dir / "axioms/th1_axioms_reversed.txt"), read_text(dir / "axioms/th1.txt"));
+}

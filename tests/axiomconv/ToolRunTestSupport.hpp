@@ -70,6 +70,32 @@ inline std::set<std::string> paths_under(const std::string& root) {
   return paths;
 }
 
+// An output folder "out" inside a fresh parent folder, so that anything a
+// run writes beside its output folder shows.
+class OutputFolder {
+ public:
+  OutputFolder() : out_(parent_ / "out") { fs::create_directory(out_); }
+
+  const std::string& path() const { return out_; }
+  std::string operator/(const std::string& relative) const { return out_ + "/" + relative; }
+
+  // Every path under the parent, relative to the output folder ("../x" for
+  // a path beside it).
+  std::set<std::string> paths() const {
+    std::set<std::string> paths;
+    for (const std::string& p : paths_under(parent_.path())) {
+      if (p != "out") {
+        paths.insert(p.rfind("out/", 0) == 0 ? p.substr(4) : "../" + p);
+      }
+    }
+    return paths;
+  }
+
+ private:
+  TempDir parent_;
+  std::string out_;
+};
+
 struct ToolRun {
   int status;  // exit status, or 128 + signal
   std::string out;

@@ -6,50 +6,15 @@
 #include <vector>
 
 #include "StepGen.hpp"
-#include "axiomconv/ToolRunTestSupport.hpp"
+#include "stepgen/StepGenTestSupport.hpp"
 
 using tool_test::mode_bits;
-using tool_test::paths_under;
-using tool_test::read_text;
-using tool_test::TempDir;
+using tool_test::StepRun;
 using tool_test::ToolRun;
-using tool_test::write_text;
 
 namespace {
 
 using Files = std::map<std::string, std::string>;
-
-// A run of stepgen in the folder "out" of a fresh parent folder, so that
-// anything written beside the output folder shows.
-struct StepRun {
-  TempDir parent;
-  std::string out = parent / "out";
-  ToolRun run;
-  StepRun(const std::vector<std::string>& args, const std::string& input_name, const std::string& input) {
-    std::filesystem::create_directory(out);
-    write_text(out + "/" + input_name, input);
-    run = tool_test::run_command(tool_test::program_command(STEPGEN_PROGRAM, TOOL_EMULATOR, args), out);
-  }
-  std::string file(const std::string& relative) const { return read_text(out + "/" + relative); }
-  // Every path under the parent, relative to the output folder.
-  std::set<std::string> paths() const {
-    std::set<std::string> paths;
-    for (const std::string& p : paths_under(parent.path())) {
-      if (p != "out") {
-        paths.insert(p.rfind("out/", 0) == 0 ? p.substr(4) : "../" + p);
-      }
-    }
-    return paths;
-  }
-  // Runs the master script with a stand-in prover that writes its arguments,
-  // one per line in brackets, into the result file it is given. (The merge
-  // script prints with echo, which would take a line "-n" as its option.)
-  ToolRun prove() const {
-    write_text(out + "/Provus", "#!/bin/sh\nprintf '[%s]\\n' \"$@\" > \"$2\"\n");
-    std::filesystem::permissions(out + "/Provus", std::filesystem::perms::owner_all);
-    return tool_test::run_command({"bash", "prove_theorem.sh"}, out);
-  }
-};
 
 std::set<std::string> keys(const Files& files) {
   std::set<std::string> k;
@@ -133,7 +98,7 @@ TEST(StepGenTest, FourLineInputWithEachSwitch) {
     }
     for (const char* path : {"theorems", "tptp_axioms", "prove_theorem.sh", "merge_results.sh",
                              "prove_theorem_1.sh", "prove_theorem_2.sh"}) {
-      EXPECT_EQ(mode_bits(s.out + "/" + path), 0700) << path;
+      EXPECT_EQ(mode_bits(s.out / path), 0700) << path;
     }
 
     const ToolRun proved = s.prove();
@@ -217,4 +182,24 @@ TEST(StepGenTest, BaseNameOfTheInputFile) {
   std::string line = " fof(a,\taxiom, p). fof(b";
   stepgen::eliminate_space(line);
   EXPECT_EQ(line, "fof(a,axiom,p).");
+}
+
+TEST(StepGenTest, RefusedLinesAndFailedSteps) {
+  const std::string long_name(500, 'n');
+  const std::string long_line = "fof(big,theorem,q(a))." + std::string(4999 - 22 + 1, ' ');
+  StepRun s({"-a", "-n", "p.p"}, "p.p",
+            "fof(" + long_name + ",theorem,q(a)).\n" + long_line + "\nfof(t1,theorem,q(a)).\n");
+  EXPECT_EQ(s.run.status, 1);
+  EXPECT_EQ(s.run.err, "Formula name is not a plain file name: " + long_name +
+                           "\nLine is not a one-line formula: fof(big,theorem,q(a)).\n");
+  EXPECT_EQ(s.file("parametri.txt"), "t1.p\n");
+
+  // a problem file that cannot be written is reported as the copy it stands for
+  tool_test::OutputFolder out;
+  std::filesystem::create_directories(out / "theorems/t1.p");
+  tool_test::write_text(out / "p.p", "fof(t1,theorem,q(a)).\n");
+  const ToolRun run = tool_test::run_command(
+      tool_test::program_command(STEPGEN_PROGRAM, TOOL_EMULATOR, {"-a", "-n", "p.p"}), out.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Command: cp tekuce.txt theorems/t1.p failed!\n");
 }
