@@ -407,19 +407,19 @@ void ClauseMarkMaximalTerms(OCB_p ocb, Clause_p clause)
 
 ClauseWeightCall ClauseWeightLastCall;
 
-double ClauseWeight(Clause_p clause, long max_term_multiplier, long max_literal_multiplier, int pos_multiplier,
-                    double vweight, double fweight, double app_var_mult)
+double ClauseWeight(Clause_p clause, long int_arg1, long int_arg2, int flag,
+                    double real_arg1, double real_arg2, double real_arg3)
 {
    ClauseWeightLastCall.calls++;
    ClauseWeightLastCall.clause = clause;
-   ClauseWeightLastCall.max_term_multiplier = max_term_multiplier;
-   ClauseWeightLastCall.max_literal_multiplier = max_literal_multiplier;
-   ClauseWeightLastCall.pos_multiplier = pos_multiplier;
-   ClauseWeightLastCall.vweight = vweight;
-   ClauseWeightLastCall.fweight = fweight;
-   ClauseWeightLastCall.app_var_mult = app_var_mult;
+   ClauseWeightLastCall.int_arg1 = int_arg1;
+   ClauseWeightLastCall.int_arg2 = int_arg2;
+   ClauseWeightLastCall.flag = flag;
+   ClauseWeightLastCall.real_arg1 = real_arg1;
+   ClauseWeightLastCall.real_arg2 = real_arg2;
+   ClauseWeightLastCall.real_arg3 = real_arg3;
    PStack_p codes = clause_codes(clause);
-   double result = PStackGetSP(codes) * fweight + ClauseLiteralNumber(clause);
+   double result = PStackGetSP(codes) * real_arg2 + ClauseLiteralNumber(clause);
    PStackFree(codes);
    return result;
 }

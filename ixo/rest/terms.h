@@ -167,24 +167,24 @@ typedef struct ocbcell
 void ClauseMarkMaximalTerms(OCB_p ocb, Clause_p clause);
 
 /* Recording clause weight: the arguments of the last call are kept in
- * ClauseWeightLastCall; the result is the symbol count times f1 plus the
- * literal count. */
+ * ClauseWeightLastCall; the result is the symbol count times real_arg2
+ * plus the literal count. */
 typedef struct clauseweightcall
 {
    long calls;
    Clause_p clause;
-   long max_term_multiplier;
-   long max_literal_multiplier;
-   int pos_multiplier;
-   double vweight;
-   double fweight;
-   double app_var_mult;
+   long int_arg1;
+   long int_arg2;
+   int flag;
+   double real_arg1;
+   double real_arg2;
+   double real_arg3;
 } ClauseWeightCall;
 
 extern ClauseWeightCall ClauseWeightLastCall;
 
-double ClauseWeight(Clause_p clause, long max_term_multiplier, long max_literal_multiplier, int pos_multiplier,
-                    double vweight, double fweight, double app_var_mult);
+double ClauseWeight(Clause_p clause, long int_arg1, long int_arg2, int flag,
+                    double real_arg1, double real_arg2, double real_arg3);
 
 /* Priority functions by name; NULL for an unknown name. */
 PrioFun GetPrioFun(const char* name);

@@ -12,40 +12,17 @@
 #include "tests/ixo/IxoTestSupport.hpp"
 
 using IxoTest::BalancedMemoryTest;
-using IxoTest::TermBuilder;
 
 namespace {
 
-// A signature with a term builder, made after the memory baseline.
-class TermsFixture : public BalancedMemoryTest {
+class TermsFixture : public IxoTest::TermsFixture {
 protected:
-  void SetUp() override {
-    BalancedMemoryTest::SetUp();
-    sig = SigAlloc();
-    terms = new TermBuilder(sig);
-  }
   void TearDown() override {
-    delete terms;
-    SigFree(sig);
     IndexCallLogReset();
-    BalancedMemoryTest::TearDown();
-  }
-
-  // A clause of positive atoms given as terms.
-  Clause_p clause(const std::vector<std::string>& atoms) {
-    Eqn_p list = nullptr;
-    for (auto it = atoms.rbegin(); it != atoms.rend(); ++it) {
-      Eqn_p eqn = EqnAlloc(terms->term(*it), nullptr, sig, true);
-      eqn->next = list;
-      list = eqn;
-    }
-    return ClauseAlloc(list);
+    IxoTest::TermsFixture::TearDown();
   }
 
   std::string log() { return IndexCallLog ? DStrView(IndexCallLog) : ""; }
-
-  Sig_p sig = nullptr;
-  TermBuilder* terms = nullptr;
 };
 
 } // namespace

@@ -81,6 +81,39 @@ private:
   TB_p _bank;
 };
 
+// A signature with a term builder, made after the memory baseline.
+class TermsFixture : public BalancedMemoryTest {
+protected:
+  void SetUp() override {
+    BalancedMemoryTest::SetUp();
+    sig = SigAlloc();
+    terms = new TermBuilder(sig);
+  }
+  void TearDown() override {
+    delete terms;
+    SigFree(sig);
+    BalancedMemoryTest::TearDown();
+  }
+
+  // A clause of positive atoms given as terms, in order.
+  Clause_p clause(const std::vector<std::string>& atoms) {
+    Eqn_p list = nullptr;
+    for (auto it = atoms.rbegin(); it != atoms.rend(); ++it) {
+      Eqn_p eqn = EqnAlloc(terms->term(*it), nullptr, sig, true);
+      eqn->next = list;
+      list = eqn;
+    }
+    return ClauseAlloc(list);
+  }
+
+  std::string print(Term_p t) {
+    return captureOutput([&](FILE* out) { TermPrint(out, t, sig, 0); });
+  }
+
+  Sig_p sig = nullptr;
+  TermBuilder* terms = nullptr;
+};
+
 } // namespace IxoTest
 
 #endif

@@ -14,7 +14,6 @@
 
 using IxoTest::BalancedMemoryTest;
 using IxoTest::captureOutput;
-using IxoTest::TermBuilder;
 
 namespace {
 
@@ -140,28 +139,10 @@ TEST(IxoProofPosDeathTest, SideMustBeLOrR) {
   EXPECT_EXIT(parsePos("12.L.x"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer expected");
 }
 
-class IxoTermPosTest : public BalancedMemoryTest {
-protected:
-  void SetUp() override {
-    BalancedMemoryTest::SetUp();
-    _sig = SigAlloc();
-    _terms = new TermBuilder(_sig);
-  }
-  void TearDown() override {
-    delete _terms;
-    SigFree(_sig);
-    BalancedMemoryTest::TearDown();
-  }
-  Sig_p _sig = nullptr;
-  TermBuilder* _terms = nullptr;
-
-  std::string print(Term_p t) {
-    return captureOutput([&](FILE* out) { TermPrint(out, t, _sig, 0); });
-  }
-};
+class IxoTermPosTest : public IxoTest::TermsFixture {};
 
 TEST_F(IxoTermPosTest, WalksTheDocumentedTermLeftmostInnermost) {
-  Term_p t = _terms->term("f(a,g(b))");
+  Term_p t = terms->term("f(a,g(b))");
   TermPos_p pos = TermPosAlloc();
   PStackPushP(pos, t);
   PStackPushInt(pos, 0);
@@ -173,9 +154,9 @@ TEST_F(IxoTermPosTest, WalksTheDocumentedTermLeftmostInnermost) {
 }
 
 TEST_F(IxoTermPosTest, PrintsIndicesAndDebugForms) {
-  Term_p t = _terms->term("f(a,g(X1))");
+  Term_p t = terms->term("f(a,g(X1))");
   Term_p x = t->args[1]->args[0];
-  x->binding = _terms->term("c");
+  x->binding = terms->term("c");
   TermPos_p pos = TermPosAlloc();
   EXPECT_EQ(captureOutput([&](FILE* out) { TermPosPrint(out, pos); }), "");
   PStackPushP(pos, t);
@@ -183,7 +164,7 @@ TEST_F(IxoTermPosTest, PrintsIndicesAndDebugForms) {
   PStackPushP(pos, t->args[1]);
   PStackPushInt(pos, 0);
   EXPECT_EQ(captureOutput([&](FILE* out) { TermPosPrint(out, pos); }), "1.0\n");
-  EXPECT_EQ(captureOutput([&](FILE* out) { TermPosDebugPrint(out, _sig, pos); }),
+  EXPECT_EQ(captureOutput([&](FILE* out) { TermPosDebugPrint(out, sig, pos); }),
             "# TermPos--\n# f(a,g(X1))...f(a,g(c)) Subterm 1\n# g(X1)...g(c) Subterm 0\n# --TermPos\n");
   char address[64];
   snprintf(address, sizeof(address), "<%p>", static_cast<void*>(t));
@@ -209,7 +190,7 @@ TEST_F(IxoTermPosTest, RandomTermsMatchARecursivePostOrder) {
       }
       return text;
     };
-    Term_p t = _terms->term(make(0));
+    Term_p t = terms->term(make(0));
     std::vector<Term_p> expected;
     std::function<void(Term_p)> post = [&](Term_p s) {
       for (int i = 0; i < s->arity; i++) post(s->args[i]);
