@@ -16,6 +16,7 @@
 #include "Kernel/Algebra/ArithmeticTestSupport.hpp"
 #include "Kernel/Inference.hpp"
 #include "Kernel/Ordering.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
 
 using namespace ArithmeticTestSupport;
@@ -396,7 +397,7 @@ class InterpretedSimplifierTest : public ::testing::Test {
 protected:
   void SetUp() override {
     declareSymbols();
-    algorithm = new Saturation::SaturationAlgorithm(nullptr, nullptr, &generation, &simplification);
+    algorithm = new SaturationTestSupport::AlgorithmDouble(nullptr, nullptr, &generation, &simplification);
     engine.attach(algorithm);
   }
   void TearDown() override {
