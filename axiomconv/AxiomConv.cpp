@@ -62,8 +62,8 @@ int axiomconv_main(int argc, char** argv) {
     return 1;
   }
   const std::string file_name = argv[2];
-  std::ifstream in(file_name);
-  if (!in) {
+  std::ifstream in;
+  if (!coherent::open_input(file_name, in)) {
     std::cerr << "File: " << file_name << " is missing!" << '\n';
     return 1;
   }

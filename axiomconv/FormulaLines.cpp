@@ -91,6 +91,15 @@ std::string shell_word(const std::string& s) {
   return word;
 }
 
+bool open_input(const std::string& path, std::ifstream& in) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return false;
+  }
+  in.open(path);
+  return static_cast<bool>(in);
+}
+
 bool read_file(const std::string& path, std::string& content) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

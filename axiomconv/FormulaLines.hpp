@@ -7,6 +7,7 @@
 // messages or shell scripts.
 
 #include <cstddef>
+#include <fstream>
 #include <iosfwd>
 #include <string>
 
@@ -69,6 +70,10 @@ bool is_plain_file_name(const std::string& name, std::size_t limit);
 // `s` as one shell word: unchanged when it holds only letters, digits, '_',
 // '.' and '-'; otherwise single-quoted, a ' written as '\''.
 std::string shell_word(const std::string& s);
+
+// Opens the input file for reading; false when it cannot be opened or is a
+// folder (which would open and then give no line).
+bool open_input(const std::string& path, std::ifstream& in);
 
 // Reads the whole file into `content`; false when it cannot be read.
 bool read_file(const std::string& path, std::string& content);

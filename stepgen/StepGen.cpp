@@ -182,8 +182,8 @@ int stepgen_main(int argc, char** argv) {
     return 1;
   }
   const std::string file_name = argv[3];
-  std::ifstream in(file_name);
-  if (!in) {
+  std::ifstream in;
+  if (!coherent::open_input(file_name, in)) {
     std::cerr << "File: " << file_name << " is missing!" << '\n';
     return 1;
   }

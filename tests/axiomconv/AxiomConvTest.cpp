@@ -225,14 +225,16 @@ TEST(AxiomConvTest, CommandLineErrors) {
       {{}, "Used with: " + program + " \n" + usage_tail, ""},
       {{"-u", "problem.p", "extra"}, "Used with: " + program + " -u problem.p extra \n" + usage_tail, ""},
       {{"-u", "absent.p"}, "", "File: absent.p is missing!\n"},
+      {{"-u", "folder"}, "", "File: folder is missing!\n"},
   };
   for (const Row& row : rows) {
     TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
     const ToolRun run = run_axiomconv(dir, row.args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, row.out);
     EXPECT_EQ(run.err, row.err);
-    EXPECT_TRUE(paths_under(dir.path()).empty());
+    EXPECT_EQ(paths_under(dir.path()), std::set<std::string>{"folder"});
   }
 
   Conversion c("-x", std::string(kAx1));

@@ -118,6 +118,10 @@ TEST(StepGenTest, NoStepNeitherWaitsNorReadsInput) {
   EXPECT_EQ(s.run.status, 1);  // the input file is not there
   EXPECT_EQ(s.run.err, "File: dir.p/only.tptp is missing!\n");
   EXPECT_EQ(s.paths(), (std::set<std::string>{"x"}));
+  StepRun folder({"-a", "-n", "."}, "x", "");
+  EXPECT_EQ(folder.run.status, 1);
+  EXPECT_EQ(folder.run.err, "File: . is missing!\n");
+  EXPECT_EQ(folder.paths(), (std::set<std::string>{"x"}));
 
   StepRun t({"-e", "-n", "axioms.p"}, "axioms.p", "% comment\nfof(max_bound,axiom,p(a)).");
   EXPECT_EQ(t.run.status, 0);
