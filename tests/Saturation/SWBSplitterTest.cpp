@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Kernel/Clause.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
+#include "Kernel/OrderingTestSupport.hpp"
+#include "Kernel/Signature.hpp"
+#include "Kernel/TermTestSupport.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
+#include "Saturation/SWBSplitter.hpp"
+#include "Saturation/SWBSplitterWithoutBDDs.hpp"
+#include "Shell/Statistics.hpp"
+
+using Kernel::Clause;
+using Kernel::Literal;
+using Kernel::TermList;
+using Saturation::SWBSplitter;
+using TermTestSupport::app;
+using TermTestSupport::lit;
+using TermTestSupport::var;
+
+namespace {
+
+Clause* input(std::initializer_list<Literal*> literals) {
+  Clause* c = ClauseMatchingTestSupport::clauseOf(std::vector<Literal*>(literals));
+  c->markInput();
+  return c;
+}
+
+// Writes down the components it is handed: "{l1, l2}{l3}", "!" after a
+// pinned first one.
+class ComponentLog : public SWBSplitter {
+public:
+  std::string last;
+
+protected:
+  void buildComponents(Clause*, CompRec* components, unsigned count, bool firstIsPinned) override {
+    last.clear();
+    for (unsigned i = 0; i < count; i++) {
+      last += "{";
+      for (unsigned j = 0; j < components[i].length; j++) {
+        last += (j ? ", " : "") + components[i].literals[j]->toString();
+      }
+      last += "}";
+      if (i == 0 && firstIsPinned) {
+        last += "!";
+      }
+    }
+  }
+};
+
+class SWBSplitterTest : public OrderingTestSupport::FreshSignatureTest {
+protected:
+  std::string split(std::initializer_list<Literal*> literals) {
+    splitter.last = "not split";
+    bool done = splitter.doSplitting(input(literals));
+    EXPECT_EQ(done, splitter.last != "not split");
+    return splitter.last;
+  }
+  ComponentLog splitter;
+};
+
+TEST_F(SWBSplitterTest, ComponentsInRootStackOrderFromTheTop) {
+  uint32_t clauses = Lib::globalContext.statistics->splitClauses;
+  uint32_t components = Lib::globalContext.statistics->splitComponents;
+  TermList x = var(0), y = var(1), z = var(2);
+  EXPECT_EQ("{r(X2)}{p(X0,X1), q(X1)}",
+            split({lit(true, "p", {x, y}), lit(true, "q", {y}), lit(true, "r", {z})}));
+  EXPECT_EQ(clauses + 1, Lib::globalContext.statistics->splitClauses);
+  EXPECT_EQ(components + 2, Lib::globalContext.statistics->splitComponents);
+  EXPECT_EQ("{r(b)}{q(a)}{p(a)}", split({lit(true, "p", {app("a")}), lit(true, "q", {app("a")}), lit(true, "r", {app("b")})}));
+  EXPECT_EQ("not split", split({lit(true, "p", {x, y}), lit(false, "q", {y})}));
+  EXPECT_EQ("not split", split({lit(true, "p", {x})}));
+  EXPECT_EQ("not split", split({}));
+}
+
+TEST_F(SWBSplitterTest, OnlyClausesThatMayBeSplit) {
+  Clause* derived = ClauseMatchingTestSupport::clauseOf({lit(true, "p", {var(0)}), lit(true, "q", {var(1)})});
+  EXPECT_FALSE(splitter.doSplitting(derived));
+  set("split_input_only", "off");
+  EXPECT_TRUE(splitter.doSplitting(derived));
+  set("split_goal_only", "on");
+  EXPECT_FALSE(splitter.doSplitting(derived));
+}
+
+// Claimed literals share one component, passed first.
+TEST_F(SWBSplitterTest, PinnedLiteralsStayTogetherAndComeFirst) {
+  Literal* c1 = lit(true, "c1", {var(0)});
+  Literal* c2 = lit(true, "c2", {var(1)});
+  sig().getPredicate(c1->functor())->markClaim();
+  sig().getPredicate(c2->functor())->markClaim();
+  EXPECT_EQ("{c1(X0), c2(X1)}!{q(X2)}", split({c1, lit(true, "q", {var(2)}), c2}));
+}
+
+TEST_F(SWBSplitterTest, PositiveSplitting) {
+  set("split_positive", "on");
+  TermList x = var(0), y = var(1), z = var(2);
+  EXPECT_EQ("not split", split({lit(false, "p", {x}), lit(false, "q", {y})}));
+  EXPECT_EQ("{q(X1), ~r(X2)}{p(X0)}", split({lit(true, "p", {x}), lit(true, "q", {y}), lit(false, "r", {z})}));
+}
+
+// An algorithm that only records the clauses handed to it.
+class Recorder : public SaturationTestSupport::AlgorithmDouble {
+public:
+  void addNewClause(Clause* c) override { added.push_back(c->literalsToString()); }
+  std::vector<std::string> added;
+};
+
+class WithoutBDDsTest : public OrderingTestSupport::FreshSignatureTest {
+protected:
+  void SetUp() override {
+    FreshSignatureTest::SetUp();
+    algorithm = new Recorder();
+    splitter = new Saturation::SWBSplitterWithoutBDDs();
+    splitter->init(algorithm);
+  }
+  void TearDown() override {
+    delete splitter;
+    delete algorithm;
+    FreshSignatureTest::TearDown();
+  }
+  // The clauses added for one split, with split names shown as s1, s2, ...
+  std::string split(std::initializer_list<Literal*> literals) {
+    algorithm->added.clear();
+    if (!splitter->doSplitting(input(literals))) {
+      return "not split";
+    }
+    std::string out;
+    for (const std::string& c : algorithm->added) {
+      out += "[" + c + "]";
+    }
+    return out;
+  }
+  Recorder* algorithm = nullptr;
+  Saturation::SWBSplitterWithoutBDDs* splitter = nullptr;
+};
+
+TEST_F(WithoutBDDsTest, ComponentsGetNewPredicates) {
+  uint32_t names = Lib::globalContext.statistics->splitNames;
+  std::string out = split({lit(true, "p", {var(0)}), lit(true, "q", {var(1)})});
+  ASSERT_EQ(names + 1, Lib::globalContext.statistics->splitNames);
+  unsigned s = sig().predicates() - 1;
+  EXPECT_TRUE(sig().getPredicate(s)->splitName());
+  std::string name = sig().predicateName(s);
+  EXPECT_EQ("[p(X0) | " + name + "][q(X1) | ~" + name + "]", out);
+}
+
+TEST_F(WithoutBDDsTest, GroundUnitComponentsAreReused) {
+  Literal* pa = lit(true, "p", {app("a")});
+  std::string first = split({pa, lit(true, "q", {var(0)})});
+  unsigned s = sig().predicates() - 1;
+  std::string name = sig().predicateName(s);
+  EXPECT_EQ("[p(a) | " + name + "][q(X0) | ~" + name + "]", first);
+  uint32_t names = Lib::globalContext.statistics->splitNames;
+  // Met again: only the split clause is added.
+  EXPECT_EQ("[r(X0) | ~" + name + "]", split({pa, lit(true, "r", {var(0)})}));
+  // The complement: a new component with the other literal of the name.
+  EXPECT_EQ("[~p(a) | ~" + name + "][r(X0) | " + name + "]", split({Literal::complementary(pa), lit(true, "r", {var(0)})}));
+  EXPECT_EQ(names, Lib::globalContext.statistics->splitNames);
+}
+
+// 0-ary literals join the component visited first.
+TEST_F(WithoutBDDsTest, PropositionalLiteralsFormNoComponent) {
+  EXPECT_EQ("not split", split({lit(true, "p"), lit(true, "q", {var(0)})}));
+  std::string out = split({lit(true, "p"), lit(true, "r", {var(0)}), lit(true, "s", {var(1)})});
+  std::string name = sig().predicateName(sig().predicates() - 1);
+  EXPECT_EQ("[p | s(X1) | " + name + "][r(X0) | ~" + name + "]", out);
+}
+
+} // namespace
