@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Kernel/BDDManager.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/OrderingTestSupport.hpp"
@@ -10,6 +11,7 @@
 #include "Kernel/TermTestSupport.hpp"
 #include "Saturation/AlgorithmDouble.hpp"
 #include "Saturation/SWBSplitter.hpp"
+#include "Saturation/SWBSplitterWithBDDs.hpp"
 #include "Saturation/SWBSplitterWithoutBDDs.hpp"
 #include "Shell/Statistics.hpp"
 
@@ -167,6 +169,108 @@ TEST_F(WithoutBDDsTest, PropositionalLiteralsFormNoComponent) {
   std::string out = split({lit(true, "p"), lit(true, "r", {var(0)}), lit(true, "s", {var(1)})});
   std::string name = sig().predicateName(sig().predicates() - 1);
   EXPECT_EQ("[p | s(X1) | " + name + "][r(X0) | ~" + name + "]", out);
+}
+
+} // namespace
+
+namespace {
+
+// An algorithm that records the clauses handed to it with their parts.
+class PartRecorder : public SaturationTestSupport::AlgorithmDouble {
+public:
+  void addNewClause(Clause* c) override {
+    added.push_back(c);
+    c->incRefCnt();
+  }
+  std::vector<Clause*> added;
+};
+
+class WithBDDsTest : public OrderingTestSupport::FreshSignatureTest {
+protected:
+  void SetUp() override {
+    FreshSignatureTest::SetUp();
+    algorithm = new PartRecorder();
+    algorithm->getVariantMerger()->init(algorithm);
+    splitter = new Saturation::SWBSplitterWithBDDs();
+    splitter->init(algorithm);
+  }
+  void TearDown() override {
+    delete splitter;
+    delete algorithm;
+    FreshSignatureTest::TearDown();
+  }
+  static Kernel::BDDManager& bdd() { return *Kernel::BDDManager::instance(); }
+  // Splits the clause (with the given part) and returns what was added,
+  // each as its literals and part.
+  std::string split(std::initializer_list<Literal*> literals, Kernel::BDDNode* prop = nullptr) {
+    algorithm->added.clear();
+    Clause* c = input(literals);
+    c->initProp(prop ? prop : bdd().falseNode());
+    if (!splitter->doSplitting(c)) {
+      return "not split";
+    }
+    std::string out;
+    for (Clause* k : algorithm->added) {
+      out += "[" + k->literalsToString() + " : " + bdd().toString(k->prop()) + "]";
+    }
+    return out;
+  }
+  // The variable of a one-variable part.
+  static unsigned variableOf(Kernel::BDDNode* node) {
+    unsigned v = 0;
+    bool positive;
+    EXPECT_TRUE(bdd().isLiteralNode(node, v, positive));
+    return v;
+  }
+  PartRecorder* algorithm = nullptr;
+  Saturation::SWBSplitterWithBDDs* splitter = nullptr;
+};
+
+// q(Y) is component 0, new, and reserved; p(X) gets a fresh name v.
+TEST_F(WithBDDsTest, SplitNamesTheOtherComponents) {
+  set("show_definitions", "on");
+  uint32_t names = Lib::globalContext.statistics->splitNames;
+  testing::internal::CaptureStdout();
+  std::string out = split({lit(true, "p", {var(0)}), lit(true, "q", {var(1)})});
+  std::string printed = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(2u, algorithm->added.size());
+  Clause* component = algorithm->added[1];
+  unsigned v = variableOf(component->prop());
+  EXPECT_EQ(bdd().atomic(static_cast<int>(v), false), component->prop());
+  EXPECT_EQ(bdd().atomic(static_cast<int>(v), true), algorithm->added[0]->prop());
+  EXPECT_EQ("q(X1)", algorithm->added[0]->literalsToString());
+  EXPECT_EQ("p(X0)", component->literalsToString());
+  EXPECT_EQ(names + 1, Lib::globalContext.statistics->splitNames);
+  EXPECT_EQ("Definition: " + bdd().variableName(v) + " <=> (p(X0))\n", printed);
+}
+
+// p(a) and later ~p(a) share one variable: v and -v; the second counts no
+// name and prints no definition.
+TEST_F(WithBDDsTest, ComplementaryGroundUnitsShareAName) {
+  set("show_definitions", "on");
+  split({lit(true, "p", {app("a")}), lit(true, "q", {var(0)})});
+  unsigned v = variableOf(algorithm->added[1]->prop());
+  uint32_t names = Lib::globalContext.statistics->splitNames;
+  testing::internal::CaptureStdout();
+  split({lit(false, "p", {app("a")}), lit(true, "r", {var(0)})});
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  EXPECT_EQ(names, Lib::globalContext.statistics->splitNames);
+  ASSERT_EQ(2u, algorithm->added.size());
+  EXPECT_EQ("~p(a)", algorithm->added[1]->literalsToString());
+  EXPECT_EQ(bdd().atomic(static_cast<int>(v), true), algorithm->added[1]->prop());
+  EXPECT_EQ(bdd().atomic(static_cast<int>(v), false), algorithm->added[0]->prop());
+}
+
+// A split whose part meets the negation of a name is dropped; a component
+// it named on the way still enters the search.
+TEST_F(WithBDDsTest, SplitThatBecomesTrueStillAddsWhatItNamed) {
+  split({lit(true, "p", {var(0)}), lit(true, "q", {var(1)})});
+  unsigned v = variableOf(algorithm->added[1]->prop());
+  std::string out = split({lit(true, "p", {var(2)}), lit(true, "r", {var(3)}), lit(true, "s", {var(4)})},
+                          bdd().atomic(static_cast<int>(v), false));
+  ASSERT_EQ(1u, algorithm->added.size()) << out;
+  EXPECT_EQ("r(X3)", algorithm->added[0]->literalsToString());
+  EXPECT_FALSE(bdd().isConstant(algorithm->added[0]->prop()));
 }
 
 } // namespace
