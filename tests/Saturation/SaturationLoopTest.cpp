@@ -298,3 +298,87 @@ TEST_F(SaturationLoopTest, SetOfSupportAxiomsStartActive) {
 }
 
 } // namespace
+
+namespace {
+
+// p becomes the accumulated empty clause; s(a) | p | r keeps the part
+// p | r and resolves with ~s(a) to an empty clause of that part, which p
+// implies: it is subsumed, and with empty_clause_subsumption its kept
+// ancestor s(a) [p | r] is retired too.
+TEST_F(SaturationLoopTest, EmptyClauseImpliedByTheAccumulatedOne) {
+  auto clauses = [] {
+    return std::vector<Clause*>{input({lit(true, "p")}), input({lit(true, "s", {app("a")}), lit(true, "p"), lit(true, "r")}),
+                                input({lit(false, "s", {app("a")})})};
+  };
+  auto counters = [](SaturationAlgorithm*) {
+    return std::to_string(stats().subsumedEmptyClauses) + " " + std::to_string(stats().emptyClauseSubsumptions);
+  };
+  for (const char* on : {"on", "off"}) {
+    EXPECT_EQ(std::string("satisfiable 1 ") + (on[1] == 'n' ? "1" : "0"),
+              run(Variant::OTTER, {{"sat_solver_for_empty_clause", "off"}, {"empty_clause_subsumption", on}}, clauses,
+                  counters))
+        << "empty_clause_subsumption=" << on;
+  }
+}
+
+// Keeps the clauses a container announces as a multiset and notes an
+// addition of a clause already in it or a removal of one that is not.
+class Follower {
+public:
+  void added(Clause* c) {
+    if (!held.insert(c).second) {
+      faults += "added twice: " + c->contentToString() + "\n";
+    }
+  }
+  void removed(Clause* c) {
+    if (!held.erase(c)) {
+      faults += "removed unheld: " + c->contentToString() + "\n";
+    }
+  }
+  std::set<Clause*> held;
+  std::string faults;
+};
+
+// What the simplifying indexes follow: for Otter the passive and active
+// clauses together, for Discount the active ones; checked after a run with
+// forward subsumption at work.
+TEST_F(SaturationLoopTest, SimplificationContainerFollowsTheKeptClauses) {
+  for (Variant v : kVariants) {
+    std::string out = SaturationTestSupport::forked([&]() {
+      std::vector<Clause*> inputs = {
+          input({lit(true, "p", {app("a")})}),
+          input({lit(false, "p", {var(0)}), lit(true, "q", {var(0)})}),
+          input({lit(false, "q", {var(0)}), lit(true, "s", {var(0)}), lit(true, "s", {app("b")})}),
+          input({lit(true, "s", {app("a")}), lit(true, "r")}),
+      };
+      Kernel::Ordering::createGlobal(false);
+      Kernel::Unit::onPreprocessingEnd();
+      SaturationAlgorithm* salg = SaturationTestSupport::algorithm(v);
+      Follower follower;
+      salg->getSimplificationClauseContainer()->addedEvent.subscribe(&follower, &Follower::added);
+      salg->getSimplificationClauseContainer()->removedEvent.subscribe(&follower, &Follower::removed);
+      for (Clause* c : inputs) {
+        salg->addInputClause(c);
+      }
+      std::string result = SaturationTestSupport::reasonName(salg->saturate().first);
+      std::set<Clause*> kept;
+      Kernel::ClauseIterator active = salg->activeClauses();
+      while (active.hasNext()) {
+        kept.insert(active.next());
+      }
+      if (v != Variant::DISCOUNT) {
+        Kernel::ClauseIterator passive = salg->passiveClauses();
+        while (passive.hasNext()) {
+          kept.insert(passive.next());
+        }
+      }
+      result += follower.faults;
+      result += follower.held == kept ? " same" : " differ";
+      delete salg;
+      return result;
+    });
+    EXPECT_EQ("satisfiable same", out) << nameOf(v);
+  }
+}
+
+} // namespace
