@@ -196,10 +196,10 @@ TEST(SimplifySyntaxTranslatorTest, KeywordsAndOptions) {
     SimplifySyntaxTranslator translator;
     EXPECT_EQ(nullptr, translator.declareFunction("+", 1));
     EXPECT_FALSE(Lib::globalContext.options->theoryAxioms());
-    SimplifySyntaxTranslator::OperatorDecl* plus = translator.declareFunction("+", 2);
-    ASSERT_NE(nullptr, plus);
+    SimplifySyntaxTranslator::OperatorDecl* times = translator.declareFunction("*", 2);
+    ASSERT_NE(nullptr, times);
     EXPECT_TRUE(Lib::globalContext.options->theoryAxioms());
-    EXPECT_EQ(Interpretation::INT_PLUS, Lib::globalContext.signature->getFunction(plus->symbol)->interpretation());
+    EXPECT_EQ(Interpretation::INT_PRODUCT, Lib::globalContext.signature->getFunction(times->symbol)->interpretation());
     Expression* root = treeOf("");
     translator.units(root);
     Expression::destroy(root);
