@@ -48,6 +48,39 @@ bool Lexer::readNextChar() {
   return true;
 }
 
+void Lexer::skipBlanksAndLineComments(char commentStart) {
+  bool comment = false;
+  while (!_eof) {
+    int c = _lastChar;
+    if (c == '\n') {
+      comment = false;
+    } else if (c == commentStart) {
+      comment = true;
+    } else if (!comment && c != '\t' && c != '\f' && c != '\r' && c != ' ') {
+      return;
+    }
+    readNextChar();
+  }
+}
+
+bool Lexer::startToken(Token& token) {
+  _charCount = 0;
+  token.line = _lineNumber;
+  if (_eof) {
+    token.type = TT_EOF;
+    token.text.clear();
+    return false;
+  }
+  return true;
+}
+
+void Lexer::readSingleChar(Token& token, TokenType type) {
+  token.type = type;
+  addCurrentChar();
+  setTokenText(token);
+  readNextChar();
+}
+
 void Lexer::peekChar() { _pushedChar = _eof ? -1 : readFromStream(); }
 
 void Lexer::setTokenText(Token& token) {

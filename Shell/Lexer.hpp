@@ -58,6 +58,15 @@ protected:
   // The characters after the current one are exactly s; the one after
   // them becomes current.
   void expectChars(const char* s);
+  // Skips blanks (tab, line end, form feed, carriage return, space) and
+  // comments that run from commentStart to the end of the line.
+  void skipBlanksAndLineComments(char commentStart);
+  // Starts a token at the current character: clears the text and sets the
+  // token's line; at the end of input fills TT_EOF with empty text and
+  // returns false.
+  bool startToken(Token& token);
+  // A token of the current character alone; the next one becomes current.
+  void readSingleChar(Token& token, TokenType type);
   // Reads the character after the current one ahead; the next readNextChar
   // returns it.
   void peekChar();

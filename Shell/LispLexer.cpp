@@ -10,34 +10,13 @@ bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' ||
 
 } // namespace
 
-void LispLexer::skipWhiteSpacesAndComments() {
-  bool comment = false;
-  while (!atEnd()) {
-    if (_lastChar == '\n') {
-      comment = false;
-    } else if (_lastChar == ';') {
-      comment = true;
-    } else if (!comment && !isBlank(_lastChar)) {
-      return;
-    }
-    readNextChar();
-  }
-}
-
 void LispLexer::readToken(Token& token) {
-  skipWhiteSpacesAndComments();
-  _charCount = 0;
-  token.line = lineNumber();
-  if (atEnd()) {
-    token.type = TT_EOF;
-    token.text.clear();
+  skipBlanksAndLineComments(';');
+  if (!startToken(token)) {
     return;
   }
   if (_lastChar == '(' || _lastChar == ')') {
-    token.type = _lastChar == '(' ? TT_LPAR : TT_RPAR;
-    addCurrentChar();
-    setTokenText(token);
-    readNextChar();
+    readSingleChar(token, _lastChar == '(' ? TT_LPAR : TT_RPAR);
     return;
   }
   if (_lastChar >= '0' && _lastChar <= '9') {

@@ -16,7 +16,6 @@ public:
   void readToken(Token& token) override;
 
 private:
-  void skipWhiteSpacesAndComments();
   void readQuotedName(Token& token);
   void readName(Token& token);
 };

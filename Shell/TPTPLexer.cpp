@@ -62,11 +62,7 @@ TPTPLexer::CharClass TPTPLexer::charClass() {
 
 void TPTPLexer::readToken(Token& token) {
   skipWhiteSpacesAndComments();
-  _charCount = 0;
-  token.line = lineNumber();
-  if (atEnd()) {
-    token.type = TT_EOF;
-    token.text.clear();
+  if (!startToken(token)) {
     return;
   }
   switch (charClass()) {
@@ -192,26 +188,24 @@ void TPTPLexer::readQuotedName(Token& token) {
 }
 
 void TPTPLexer::readPunctuation(Token& token) {
+  TokenType type = TT_RBRA;
   switch (_lastChar) {
   case '(':
-    token.type = TT_LPAR;
+    type = TT_LPAR;
     break;
   case ')':
-    token.type = TT_RPAR;
+    type = TT_RPAR;
     break;
   case ',':
-    token.type = TT_COMMA;
+    type = TT_COMMA;
     break;
   case '[':
-    token.type = TT_LBRA;
+    type = TT_LBRA;
     break;
   default:
-    token.type = TT_RBRA;
     break;
   }
-  addCurrentChar();
-  setTokenText(token);
-  readNextChar();
+  readSingleChar(token, type);
 }
 
 void TPTPLexer::skipWhiteSpacesAndComments() {

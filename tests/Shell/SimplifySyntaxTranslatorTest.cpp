@@ -153,6 +153,16 @@ TEST(SimplifySyntaxTranslatorTest, Errors) {
       {"(q a) (P (q b))", "symbol q is used both as a function and as a predicate"},
       {"(P (+ a b c))", "function symbol + not previously defined"},
       {"(DEFUN f (x) x)", "Formula (DEFUN f (x) x) cannot be parsed"},
+      {"(DEFOP f :BUILTIN x)", "Bad DEFOP declaration: (DEFOP f :BUILTIN x)"},
+      {"(DEFTYPE I :BUILTIN Int 32)", "Bad DEFTYPE declaration (DEFTYPE I :BUILTIN Int 32)"},
+      {"(DEFTYPE W :BUILTIN BitVec)", "Bad DEFTYPE declaration (DEFTYPE W :BUILTIN BitVec)"},
+      {"(FORALL (x :TYPE U) (P x))", "Formula (FORALL (x :TYPE U) (P x)) cannot be parsed: type of variable not previously declared"},
+      {"(FORALL (x :TYPE) (P x))", "Formula (FORALL (x :TYPE) (P x)) cannot be parsed: wrong type declaration of a variable"},
+      {"(FORALL ((x)) (P x))", "Formula (FORALL ((x)) (P x)) cannot be parsed: variable cannot be a list"},
+      {"(FORALL (AND) (P x))", "Formula (FORALL (AND) (P x)) cannot be parsed: keyword found where variable name expected"},
+      {"(LBL l)", "Formula (LBL l) cannot be parsed: LBL expression has a wrong length"},
+      {"(P TRUE)", "term expected: TRUE"},
+      {"(P (NOT a))", "term expected: (NOT a)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::string("error: ") + c.message, translate(c.input)) << c.input;
@@ -182,6 +192,25 @@ TEST(SimplifySyntaxTranslatorTest, LetFormulaIteAndLongDistinct) {
   EXPECT_NE(std::string::npos, units.find("c1 != c0 [0,1]\n"));
 }
 
+TEST(SimplifySyntaxTranslatorTest, SortsAndVariableScopes) {
+  Expression* root = treeOf("(DEFTYPE A) (DEFTYPE B) (DEFTYPE A) (DEFTYPE C) (DEFTYPE I :BUILTIN Int) "
+                            "(DEFTYPE W :BUILTIN BitVec 32) (DEFTYPE b :BUILTIN bool)");
+  SimplifySyntaxTranslator translator;
+  translator.units(root);
+  EXPECT_EQ(3, translator.sortOf("A"));
+  EXPECT_EQ(4, translator.sortOf("B"));
+  EXPECT_EQ(6, translator.sortOf("C"));
+  EXPECT_EQ(0, translator.sortOf("I"));
+  EXPECT_EQ(2, translator.sortOf("W"));
+  EXPECT_EQ(1, translator.sortOf("b"));
+  EXPECT_EQ(-1, translator.sortOf("Int"));
+  Expression::destroy(root);
+
+  // A bound name hides a constant of the same name only inside its scope.
+  EXPECT_EQ(conjecture("~(! [X0] : (? [X1] : 'P'(X1) & 'P'(X0)) & 'P'(x))") + AXIOM01,
+            translate("(AND (P x) (FORALL (x) (AND (P x) (EXISTS (x) (P x)))))"));
+}
+
 TEST(SimplifySyntaxTranslatorTest, KeywordsAndOptions) {
   EXPECT_EQ(0, SimplifySyntaxTranslator::keywordOf(""));
   EXPECT_EQ(0, SimplifySyntaxTranslator::keywordOf("and"));
@@ -196,10 +225,10 @@ TEST(SimplifySyntaxTranslatorTest, KeywordsAndOptions) {
     SimplifySyntaxTranslator translator;
     EXPECT_EQ(nullptr, translator.declareFunction("+", 1));
     EXPECT_FALSE(Lib::globalContext.options->theoryAxioms());
-    SimplifySyntaxTranslator::OperatorDecl* plus = translator.declareFunction("+", 2);
-    ASSERT_NE(nullptr, plus);
+    SimplifySyntaxTranslator::OperatorDecl* times = translator.declareFunction("*", 2);
+    ASSERT_NE(nullptr, times);
     EXPECT_TRUE(Lib::globalContext.options->theoryAxioms());
-    EXPECT_EQ(Interpretation::INT_PLUS, Lib::globalContext.signature->getFunction(plus->symbol)->interpretation());
+    EXPECT_EQ(Interpretation::INT_PRODUCT, Lib::globalContext.signature->getFunction(times->symbol)->interpretation());
     Expression* root = treeOf("");
     translator.units(root);
     Expression::destroy(root);

@@ -146,13 +146,14 @@ TEST_F(TptpDirectiveTest, ColourDirectivesColourTheFollowingUnits) {
 }
 
 TEST_F(TptpDirectiveTest, InterpretedSymbolsAreDeclared) {
-  parse("talvoro(interpreted_symbol, dirGreater, integer_greater). talvoro(interpreted_symbol, dirPlus, integer_plus).");
+  // Interpretations that no other test of this program declares.
+  parse("talvoro(interpreted_symbol, dirGreater, greater). talvoro(interpreted_symbol, dirSucc, successor).");
   Signature* signature = globalContext.signature;
   Signature::Symbol* greater = signature->getPredicate(signature->addPredicate("dirGreater", 2));
   EXPECT_TRUE(greater->interpreted());
-  EXPECT_EQ(Interpretation::INT_GREATER, greater->interpretation());
-  Signature::Symbol* plus = signature->getFunction(signature->addFunction("dirPlus", 2));
-  EXPECT_EQ(Interpretation::INT_PLUS, plus->interpretation());
+  EXPECT_EQ(Interpretation::GREATER, greater->interpretation());
+  Signature::Symbol* successor = signature->getFunction(signature->addFunction("dirSucc", 1));
+  EXPECT_EQ(Interpretation::SUCCESSOR, successor->interpretation());
 }
 
 TEST_F(TptpDirectiveTest, IncludesReadFilesInPlace) {
