@@ -109,11 +109,12 @@ TEST_F(FunctionDefinitionTest, UnitShapes) {
 
 TEST_F(FunctionDefinitionTest, InterpretedAndOccurs) {
   TermList x = var(0);
-  unsigned plus = Lib::globalContext.signature->symbolForInterpretation(Interpretation::INT_PLUS);
-  TermList args[] = {x, var(1)};
-  Term* sum = Term::create(plus, 2, args);
-  EXPECT_EQ(nullptr, FunctionDefinitionEliminator::definitionOf(sum, app("g", {x, var(1)})));
-
+  // An interpreted symbol is never defined (a numeral here, so that no
+  // built-in function gets registered for the tests that follow).
+  unsigned numeral = Lib::globalContext.signature->addNumeralConstant(424242);
+  EXPECT_EQ(nullptr, FunctionDefinitionEliminator::definitionOf(Term::create(numeral, 0, nullptr),
+                                                                app("d")));
+  (void)x;
   Term* t = app("h", {app("k", {x}), app("a")}).term();
   EXPECT_TRUE(FunctionDefinitionEliminator::occursIn(t->functor(), t));
   EXPECT_TRUE(FunctionDefinitionEliminator::occursIn(app("a").term()->functor(), t));
