@@ -54,6 +54,9 @@ struct ClauseMatcher::MatchTable : LiteralChoiceTable<TermList> {
   DArray<VariablePair*> sharedVariables;
   Literal* resolved = nullptr;
   bool multiset = false;
+  // Alternatives are checked rather than trusted, and have no instance
+  // position (the iterator form).
+  bool checked = false;
 
   DArray<VariablePair> pairStore;
   VariablePair* pairFill = nullptr;
@@ -164,11 +167,49 @@ bool ClauseMatcher::findMatch(Literal** bases, unsigned baseCount, Clause* insta
                                               resolvedLiteral ? 2 : instance->length());
 }
 
+void ClauseMatcher::orderByAlternativeCount(Clause* base, LiteralList** alternatives, DArray<Literal*>& bases,
+                                            DArray<LiteralList*>& ordered) {
+  static DArray<std::pair<unsigned, unsigned>> keys(8);  // (count, position)
+  unsigned n = base->length();
+  keys.ensure(n);
+  for (unsigned i = 0; i < n; i++) {
+    keys[i] = std::make_pair(static_cast<unsigned>(LiteralList::length(alternatives[i])), i);
+  }
+  std::sort(keys.begin(), keys.begin() + n,
+            [](const std::pair<unsigned, unsigned>& x, const std::pair<unsigned, unsigned>& y) {
+              return x.first != y.first ? x.first < y.first : x.second > y.second;
+            });
+  bases.ensure(n);
+  ordered.ensure(n);
+  for (unsigned i = 0; i < n; i++) {
+    bases[i] = (*base)[keys[i].second];
+    ordered[i] = alternatives[keys[i].second];
+  }
+}
+
+bool ClauseMatcher::hasMatchViaIterator(Clause* base, LiteralList** alternatives) {
+  static DArray<Literal*> bases(8);
+  static DArray<LiteralList*> ordered(8);
+  unsigned n = base->length();
+  if (n == 0) {
+    return true;
+  }
+  orderByAlternativeCount(base, alternatives, bases, ordered);
+  MatchTable& t = table();
+  t.resolved = nullptr;
+  t.multiset = false;
+  t.checked = true;
+  size_t variables = t.load(bases.begin(), n, nullptr, ordered.begin(), [](Literal* b) { return b->distinctVars(); });
+  clearPairs(t, variables, n);
+  return LiteralChoiceSearch<MatchTable>::run(t, n, 1, false);
+}
+
 void ClauseMatcher::buildMatchTable(MatchTable& t, Literal** bases, unsigned n, Clause* instance,
                                     LiteralList** alternatives, Literal* resolvedLiteral,
                                     bool multiset) {
   t.resolved = resolvedLiteral;
   t.multiset = multiset;
+  t.checked = false;
   size_t variables = t.load(bases, n, instance, alternatives,
                             [](Literal* b) { return b->distinctVars(); });
 
@@ -200,7 +241,10 @@ void ClauseMatcher::buildMatchTable(MatchTable& t, Literal** bases, unsigned n, 
   if (candidate > rest) {
     swap(candidate, rest);
   }
+  clearPairs(t, variables, n);
+}
 
+void ClauseMatcher::clearPairs(MatchTable& t, size_t variables, unsigned n) {
   // Each pair (j, i) needs at most min(v_j, v_i) + 1 cells.
   t.pairStore.ensure((variables + n) * n);
   t.pairFill = t.pairStore.begin();
@@ -216,12 +260,14 @@ unsigned ClauseMatcher::computeBindings(MatchTable& t, unsigned level) {
   TermList** first = t.prepareLevel(level);
   for (const LiteralList* alts = t.alternatives[level]; alts; alts = alts->tail()) {
     Literal* l = alts->head();
-    if (l == t.resolved) {
+    if (l == t.resolved || (t.checked && l->header() != b->header())) {
       continue;
     }
-    unsigned index = t.resolved ? 0 : t.instance->literalPosition(l);
+    unsigned index = t.resolved || t.checked ? 0 : t.instance->literalPosition(l);
     if (!l->isEquality()) {
-      readBindings(t, level, b, l, false, index);
+      if (!t.checked || matchStraight(b, l)) {
+        readBindings(t, level, b, l, false, index);
+      }
       continue;
     }
     if (matchStraight(b, l)) {

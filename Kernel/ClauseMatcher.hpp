@@ -5,6 +5,7 @@
 
 #include "Kernel/Literal.hpp"
 #include "Kernel/Term.hpp"
+#include "Lib/DArray.hpp"
 #include "Lib/List.hpp"
 #include "Lib/Stack.hpp"
 
@@ -44,6 +45,16 @@ public:
   static bool findMatch(Literal** bases, unsigned baseCount, Clause* instance,
                         LiteralList** alternatives, Literal* resolvedLiteral, bool multiset);
 
+  // Whether one substitution maps every literal of base onto one of its
+  // alternatives (alternatives[i] for the literal at position i), with no
+  // restriction on instance literals being shared. Every alternative is
+  // checked: it must have the base literal's header and be an instance of
+  // it, an equality in either argument order. The search is that of
+  // findMatch, over the literals ordered by ascending number of
+  // alternatives (of equal numbers the later position first), and never
+  // polls the time limit. An empty base answers true.
+  static bool hasMatchViaIterator(Clause* base, LiteralList** alternatives);
+
   // The distinct variable numbers of l's arguments, ascending, written to
   // out, which has room for l->distinctVars() of them; returns their number.
   static unsigned collectVariables(Literal* l, unsigned* out);
@@ -71,6 +82,14 @@ private:
   static MatchTable& table();
   static void buildMatchTable(MatchTable& t, Literal** bases, unsigned n, Clause* instance,
                               LiteralList** alternatives, Literal* resolvedLiteral, bool multiset);
+  // Sizes the pair store and clears the shared-variable table of a loaded
+  // table of n levels whose variable bounds add up to `variables`.
+  static void clearPairs(MatchTable& t, size_t variables, unsigned n);
+  // Writes base's literals and their alternative lists into the two
+  // arrays, in ascending order of the lists' lengths, of equal lengths the
+  // later position first.
+  static void orderByAlternativeCount(Clause* base, LiteralList** alternatives, Lib::DArray<Literal*>& bases,
+                                      Lib::DArray<LiteralList*>& ordered);
   // Makes the binding records of base literal `level`; returns their number.
   static unsigned computeBindings(MatchTable& t, unsigned level);
   // Appends the record of base onto instance (straight or with the two

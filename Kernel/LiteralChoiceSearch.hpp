@@ -112,8 +112,8 @@ public:
   static constexpr unsigned TIME_CHECK_STEPS = 50000;
 
   // Whether the n levels (n >= 1) have a compatible choice; `slots` is the
-  // size of the slot table.
-  static bool run(Problem& problem, unsigned n, unsigned slots);
+  // size of the slot table. Without pollTime the time limit is not asked.
+  static bool run(Problem& problem, unsigned n, unsigned slots, bool pollTime = true);
 
 private:
   struct State {
@@ -128,8 +128,8 @@ private:
     return s;
   }
 
-  static void countStep(unsigned& steps) {
-    if (++steps == TIME_CHECK_STEPS) {
+  static void countStep(unsigned& steps, bool pollTime) {
+    if (pollTime && ++steps == TIME_CHECK_STEPS) {
       if (Lib::globalContext.timeLimitReached()) {
         throw Lib::TimeLimitExceededException("The time limit exceeded");
       }
@@ -139,7 +139,7 @@ private:
 };
 
 template <class Problem>
-bool LiteralChoiceSearch<Problem>::run(Problem& problem, unsigned n, unsigned slots) {
+bool LiteralChoiceSearch<Problem>::run(Problem& problem, unsigned n, unsigned slots, bool pollTime) {
   State& s = state();
   s.records.ensure(n);
   s.next.ensure(n);
@@ -211,7 +211,7 @@ bool LiteralChoiceSearch<Problem>::run(Problem& problem, unsigned n, unsigned sl
       if (c + 1 < n) {
         c++;
         s.next[c] = 0;
-        countStep(steps);
+        countStep(steps, pollTime);
         descended = true;
         break;
       }
@@ -226,7 +226,7 @@ bool LiteralChoiceSearch<Problem>::run(Problem& problem, unsigned n, unsigned sl
       return false;
     }
     c--;
-    countStep(steps);
+    countStep(steps, pollTime);
   }
 }
 

@@ -233,8 +233,9 @@ struct DifferentialCounts {
 // One random pair: the base literals, an instance holding instances of
 // some of them among random literals, and, when `resolving`, a resolved
 // literal of the instance, often the complement of an instance of a base
-// literal.
-void differentialCase(RandomClauses& random, bool multiset, bool resolving,
+// literal. viaIterator asks hasMatchViaIterator instead of findMatch,
+// with every instance literal as an alternative of every base literal.
+void differentialCase(RandomClauses& random, bool multiset, bool resolving, bool viaIterator,
                       DifferentialCounts& counts) {
   Literals bases;
   unsigned baseCount = 1 + random.below(4);
@@ -272,7 +273,8 @@ void differentialCase(RandomClauses& random, bool multiset, bool resolving,
   for (Literal* b : bases) {
     Literals alts;
     for (Literal* m : instance) {
-      if (m->header() == b->header() && (m->isEquality() || ClauseMatchingTestSupport::matches(b, m))) {
+      if (viaIterator ||
+          (m->header() == b->header() && (m->isEquality() || ClauseMatchingTestSupport::matches(b, m)))) {
         alts.push_back(m);
       }
     }
@@ -286,10 +288,12 @@ void differentialCase(RandomClauses& random, bool multiset, bool resolving,
 
   Literals basesCopy = bases;
   ScopedClause c(instance);
+  ScopedClause base(bases);
   AlternativeLists lists(alternatives);
   std::vector<LiteralList*> listsBefore = lists.lists();
-  bool actual = ClauseMatcher::findMatch(bases.data(), baseCount, c.get(), lists.data(), resolved,
-                                         multiset);
+  bool actual = viaIterator ? ClauseMatcher::hasMatchViaIterator(base.get(), lists.data())
+                            : ClauseMatcher::findMatch(bases.data(), baseCount, c.get(), lists.data(), resolved,
+                                                       multiset);
   EXPECT_EQ(actual, expected) << "bases " << ClauseMatchingTestSupport::listed(bases) << "instance "
                               << c.get()->literalsToString()
                               << (resolved ? " resolved " + resolved->toString() : std::string())
@@ -300,19 +304,53 @@ void differentialCase(RandomClauses& random, bool multiset, bool resolving,
   counts.found += actual;
 }
 
+// The iterator form: an empty base matches; alternatives that are no
+// instances, or have another header, are passed over; one substitution must
+// serve every literal; a literal may be shared.
+TEST_F(ClauseMatcherTest, IteratorFormChecksItsAlternatives) {
+  TermList x = var(0), y = var(1);
+  TermList a = app("a"), b = app("b");
+  auto p = [](TermList s, TermList t) { return lit(true, "p2", {s, t}); };
+  auto eq = [](TermList s, TermList t) { return Literal::createEquality(true, s, t); };
+  struct Case {
+    const char* name;
+    Literals bases;
+    std::vector<Literals> alternatives;
+    bool expected;
+  } cases[] = {
+      {"empty base", {}, {}, true},
+      {"not an instance", {p(x, x)}, {{p(a, b)}}, false},
+      {"another polarity", {p(x, y)}, {{Literal::complementary(p(a, b))}}, false},
+      {"one instance among others", {p(x, x)}, {{p(a, b), p(b, b)}}, true},
+      {"bindings disagree", {p(x, y), p(y, x)}, {{p(a, b)}, {p(a, b)}}, false},
+      {"bindings agree", {p(x, y), p(y, x)}, {{p(a, b)}, {p(b, a)}}, true},
+      {"shared instance literal", {p(x, y), p(x, x)}, {{p(a, a)}, {p(a, a)}}, true},
+      {"equality crosswise", {eq(app("f", {x}), b)}, {{eq(b, app("f", {a}))}}, true},
+      {"no alternatives", {p(x, y), p(y, y)}, {{p(a, b)}, {}}, false},
+  };
+  for (const Case& k : cases) {
+    ScopedClause base(k.bases);
+    AlternativeLists lists(k.alternatives);
+    EXPECT_EQ(k.expected, ClauseMatcher::hasMatchViaIterator(base.get(), lists.data())) << k.name;
+  }
+}
+
 TEST_F(ClauseMatcherTest, AgreesWithBruteForce) {
   struct Mode {
     const char* name;
     bool multiset;
     bool resolving;
+    bool viaIterator;
   };
-  const Mode modes[] = {
-      {"plain", false, false}, {"multiset", true, false}, {"resolved", false, true}};
+  const Mode modes[] = {{"plain", false, false, false},
+                        {"multiset", true, false, false},
+                        {"resolved", false, true, false},
+                        {"iterator form", false, false, true}};
   for (const Mode& mode : modes) {
     RandomClauses random(20240601u);
     DifferentialCounts counts;
     for (unsigned i = 0; i < 400; i++) {
-      differentialCase(random, mode.multiset, mode.resolving, counts);
+      differentialCase(random, mode.multiset, mode.resolving, mode.viaIterator, counts);
     }
     // Both answers must be common enough for the comparison to mean much.
     EXPECT_GT(counts.found, counts.calls / 5) << mode.name;
