@@ -5,13 +5,14 @@
 #include "Indexing/DemodulationSubtermIndex.hpp"
 #include "Indexing/IndexManager.hpp"
 #include "Indexing/ResultSubstitution.hpp"
+#include "Inferences/ConclusionLiterals.hpp"
+#include "Inferences/DemodulationSteps.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/Color.hpp"
 #include "Kernel/EqHelper.hpp"
 #include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Ordering.hpp"
-#include "Kernel/VariableNumbering.hpp"
 #include "Lib/FilteredIterator.hpp"
 #include "Lib/FlatteningIterator.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -49,47 +50,6 @@ Kernel::Color colorOf(Clause* c) {
   return c->color();
 }
 
-// The instance of rhs that goes with the instance t of lhs under subst,
-// over the variables of t.
-TermList rhsInstance(Indexing::ResultSubstitution& subst, TermList lhs, TermList rhs, TermList t) {
-  if (subst.isIdentityOnResultWhenQueryBound()) {
-    return subst.applyToBoundQuery(rhs);
-  }
-  // subst gives lhs over its own output variables: carry rhs over to t's
-  // variables through the renaming of lhs.subst onto t.
-  TermList lhsInstance = subst.applyToQuery(lhs);
-  TermList rhsOutput = subst.applyToQuery(rhs);
-  Kernel::VariableNumbering fromOutput;
-  fromOutput.normalizeTermList(lhsInstance);
-  Kernel::VariableNumbering fromT;
-  fromT.normalizeTermList(t);
-  Kernel::VariableNumbering toT;
-  toT.makeInverse(fromT);
-  return toT.applyToTermList(fromOutput.applyToTermList(rhsOutput));
-}
-
-// Whether rewriting t in the equation lit of d by rhs keeps d's
-// simplification sound: the rewritten side must not be the larger side of
-// a maximal equation, unless rhs is smaller than the other side.
-bool passesRedundancyCheck(Clause* d, Literal* lit, TermList t, TermList rhs, Ordering& ordering) {
-  if (!lit->isEquality() || (t != *lit->nthArgument(0) && t != *lit->nthArgument(1))) {
-    return true;
-  }
-  TermList s = EqHelper::otherSide(lit, t);
-  Ordering::Result againstOther = ordering.compareTerms(rhs, s);
-  if (againstOther == Ordering::LESS || againstOther == Ordering::LESS_EQ) {
-    return true;
-  }
-  Literal* rewritingEquation = Literal::createEquality(true, t, rhs);
-  for (unsigned i = 0; i < d->length(); i++) {
-    Literal* other = (*d)[i];
-    if (other != lit && ordering.compareLiterals(rewritingEquation, other) == Ordering::LESS) {
-      return true;
-    }
-  }
-  return false;
-}
-
 } // namespace
 
 void BackwardDemodulation::attach(Saturation::SaturationAlgorithm* salg) {
@@ -123,7 +83,7 @@ BwSimplificationRecord BackwardDemodulation::ResultFn::operator()(const Rewritab
   if ((colorOf(premise) | colorOf(d)) == Kernel::COLOR_INVALID || d == premise || removed->multiplicity(d) != 0) {
     return BwSimplificationRecord();
   }
-  TermList rhs = rhsInstance(*instance.substitution, lhs, EqHelper::otherSide(equation, lhs), t);
+  TermList rhs = demodulatorRhsInstance(*instance.substitution, false, lhs, EqHelper::otherSide(equation, lhs), t);
   Ordering& ordering = *Ordering::globalInstance();
   if (ordering.compareTerms(t, rhs) != Ordering::GREATER) {
     return BwSimplificationRecord();
@@ -141,24 +101,10 @@ BwSimplificationRecord BackwardDemodulation::ResultFn::operator()(const Rewritab
     return BwSimplificationRecord(d, nullptr);
   }
 
-  unsigned length = d->length();
   Kernel::Inference* inference = new Kernel::Inference2(Kernel::Inference::BACKWARD_DEMODULATION, premise, d);
-  Kernel::Unit::InputType inputType = std::max(premise->inputType(), d->inputType());
-  Clause* result = new (length) Clause(length, inputType, inference);
-  (*result)[0] = rewritten;
   // Only the rewritten occurrence gives way, so that a literal standing
   // twice in d still fills the clause.
-  unsigned next = 1;
-  bool skipped = false;
-  for (unsigned i = 0; i < length; i++) {
-    Literal* other = (*d)[i];
-    if (!skipped && other == lit) {
-      skipped = true;
-      continue;
-    }
-    (*result)[next++] = other;
-  }
-  result->setAge(d->age());
+  Clause* result = withLiteralReplaced(d, lit, rewritten, inference, std::max(premise->inputType(), d->inputType()));
   statistics.backwardDemodulations++;
   removed->insert(d);
   return BwSimplificationRecord(d, result);

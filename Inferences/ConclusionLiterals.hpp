@@ -25,6 +25,28 @@ inline void copyInstanceWithout(Kernel::Clause* premise, Kernel::Literal* droppe
   }
 }
 
+// A new clause of cl's length: `replacement` first, then the literals of cl
+// in their order, leaving out one occurrence of `replaced` (the first);
+// cl's age, the given inference and input type.
+inline Kernel::Clause* withLiteralReplaced(Kernel::Clause* cl, Kernel::Literal* replaced, Kernel::Literal* replacement,
+                                           Kernel::Inference* inference, Kernel::Unit::InputType inputType) {
+  unsigned length = cl->length();
+  Kernel::Clause* result = new (length) Kernel::Clause(length, inputType, inference);
+  (*result)[0] = replacement;
+  unsigned next = 1;
+  bool skipped = false;
+  for (unsigned i = 0; i < length; i++) {
+    Kernel::Literal* l = (*cl)[i];
+    if (!skipped && l == replaced) {
+      skipped = true;
+      continue;
+    }
+    (*result)[next++] = l;
+  }
+  result->setAge(cl->age());
+  return result;
+}
+
 } // namespace Inferences
 
 #endif

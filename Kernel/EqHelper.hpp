@@ -45,10 +45,12 @@ public:
   // rewrite, the one met last by the walk first.
   static Lib::VirtualIterator<TermList> rewritableSubterms(Literal* l);
 
+  // The order of an equality's two sides cached in the literal, computed
+  // and cached when unknown.
+  static Literal::ArgumentOrder sidesOrder(Literal* eq);
+
 private:
   static bool isPositiveEquality(const Literal* l) { return l->isEquality() && l->polarity(); }
-  // The cached order of a positive equality's sides, computed when unknown.
-  static Literal::ArgumentOrder sidesOrder(Literal* eq);
 };
 
 } // namespace Kernel

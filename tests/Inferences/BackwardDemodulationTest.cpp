@@ -19,10 +19,9 @@ using namespace InferenceTestSupport;
 using Inferences::BackwardDemodulation;
 using Inferences::BwSimplificationRecord;
 using Kernel::Ordering;
-using ClauseMatchingTestSupport::Bindings;
-using ClauseMatchingTestSupport::matchTerm;
 using SubsumptionTestSupport::keptClause;
 using SubsumptionTestSupport::RandomClauses;
+using SubsumptionTestSupport::Rewriting;
 
 namespace {
 
@@ -194,84 +193,6 @@ TEST_F(BackwardDemodulationTest, LeftClausesAreNotRewrittenByRightPremises) {
   ASSERT_EQ(1u, result.size());
   EXPECT_EQ(rightClause, result[0].toRemove);
 }
-
-// An independent account of one rewriting step: the substitution, the
-// replacement and the trivial-equation test, by plain recursion.
-struct Rewriting {
-  static TermList apply(TermList t, const Bindings& b, bool& complete) {
-    if (t.isVar()) {
-      auto found = b.find(t.var());
-      if (found == b.end()) {
-        complete = false;
-        return t;
-      }
-      return found->second;
-    }
-    std::vector<TermList> args;
-    for (unsigned i = 0; i < t.term()->arity(); i++) {
-      args.push_back(apply(*t.term()->nthArgument(i), b, complete));
-    }
-    return TermList(Term::create(t.term()->functor(), t.term()->arity(), args.data()));
-  }
-
-  static TermList replace(TermList t, TermList from, TermList to) {
-    if (t == from) {
-      return to;
-    }
-    if (t.isVar()) {
-      return t;
-    }
-    std::vector<TermList> args;
-    for (unsigned i = 0; i < t.term()->arity(); i++) {
-      args.push_back(replace(*t.term()->nthArgument(i), from, to));
-    }
-    return TermList(Term::create(t.term()->functor(), t.term()->arity(), args.data()));
-  }
-
-  static Literal* replace(Literal* l, TermList from, TermList to) {
-    std::vector<TermList> args;
-    for (unsigned i = 0; i < l->arity(); i++) {
-      args.push_back(replace(*l->nthArgument(i), from, to));
-    }
-    if (l->isEquality()) {
-      return Literal::createEquality(l->polarity(), args[0], args[1]);
-    }
-    return Literal::create(l, args.data());
-  }
-
-  static void subterms(TermList t, std::vector<TermList>& out) {
-    if (t.isVar()) {
-      return;
-    }
-    out.push_back(t);
-    for (unsigned i = 0; i < t.term()->arity(); i++) {
-      subterms(*t.term()->nthArgument(i), out);
-    }
-  }
-
-  // The literals that rewriting l with lhs -> rhs may give, one per
-  // non-variable subterm that is an instance of lhs greater than its
-  // rewrite.
-  static std::vector<Literal*> rewrites(Literal* l, TermList lhs, TermList rhs) {
-    std::vector<TermList> candidates;
-    for (unsigned i = 0; i < l->arity(); i++) {
-      subterms(*l->nthArgument(i), candidates);
-    }
-    std::vector<Literal*> result;
-    for (TermList t : candidates) {
-      Bindings b;
-      if (!matchTerm(lhs, t, b)) {
-        continue;
-      }
-      bool complete = true;
-      TermList to = apply(rhs, b, complete);
-      if (complete && Ordering::globalInstance()->compareTerms(t, to) == Ordering::GREATER) {
-        result.push_back(replace(l, t, to));
-      }
-    }
-    return result;
-  }
-};
 
 // Random kept clauses and random unit equations: every record rewrites one
 // literal of a kept clause by an instance of the premise, or removes the

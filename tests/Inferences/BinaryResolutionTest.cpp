@@ -10,7 +10,7 @@
 #include "Inferences/InferenceTestSupport.hpp"
 #include "Saturation/ClauseContainer.hpp"
 #include "Saturation/Limits.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 
 using namespace InferenceTestSupport;
 using Inferences::BinaryResolution;
@@ -20,28 +20,15 @@ namespace {
 
 typedef std::vector<Literal*> Literals;
 
-// An engine attached to an algorithm over two container doubles; clauses
-// become active by announcing them on the generation container.
-class BinaryResolutionTest : public EngineTest {
+class BinaryResolutionTest : public ActiveClausesTest<BinaryResolution> {
 protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    declareRandomSymbols();
+    ActiveClausesTest::SetUp();
     a = app("a");
     b = app("b");
-    useOrdering();
-    algorithm = new Saturation::SaturationAlgorithm(nullptr, nullptr, &generation, &simplification);
-    engine.attach(algorithm);
-  }
-  void TearDown() override {
-    engine.detach();
-    delete algorithm;
-    EngineTest::TearDown();
   }
 
-  void activate(Clause* c) { generation.addedEvent.fire(c); }
-  void deactivate(Clause* c) { generation.removedEvent.fire(c); }
-  std::vector<Clause*> resolvents(Clause* premise) { return drain(engine.generate(premise)); }
+  std::vector<Clause*> resolvents(Clause* premise) { return conclusions(premise); }
 
   TermList f(TermList t) { return app("f", {t}); }
   Literal* p(bool polarity, TermList t) { return lit(polarity, "p", {t}); }
@@ -49,10 +36,6 @@ protected:
 
   TermList a;
   TermList b;
-  Saturation::ClauseContainer generation;
-  Saturation::ClauseContainer simplification;
-  Saturation::SaturationAlgorithm* algorithm = nullptr;
-  BinaryResolution engine;
 };
 
 TEST_F(BinaryResolutionTest, ResolvesWithAnActivePartner) {
@@ -233,25 +216,6 @@ TEST_F(BinaryResolutionTest, EnginesShareTheGeneratingIndex) {
 // the index hands out makes the two resolved literals complementary.
 class BinaryResolutionSoundnessTest : public BinaryResolutionTest {
 protected:
-  static TermList renamed(TermList t, unsigned offset) {
-    if (t.isVar()) {
-      return var(t.var() + offset);
-    }
-    std::vector<TermList> args;
-    for (unsigned i = 0; i < t.term()->arity(); i++) {
-      args.push_back(renamed(*t.term()->nthArgument(i), offset));
-    }
-    return TermList(Term::create(t.term()->functor(), t.term()->arity(), args.data()));
-  }
-
-  static Literal* renamed(Literal* l, unsigned offset) {
-    std::vector<TermList> args;
-    for (unsigned n = 0; n < l->arity(); n++) {
-      args.push_back(renamed(*l->nthArgument(n), offset));
-    }
-    return l->isEquality() ? eq(l->polarity(), args[0], args[1]) : Literal::create(l, args.data());
-  }
-
   // The resolvents of L (position i of c) with M (position j of d) by the
   // rule: both orientations for equalities.
   static void expectedResolvents(const Literals& c, size_t i, const Literals& d, size_t j,

@@ -34,6 +34,8 @@
 #include "Kernel/UnificationTestSupport.hpp"
 #include "Kernel/Unit.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
+#include "Saturation/ClauseContainer.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
 #include "Shell/Statistics.hpp"
 
@@ -53,10 +55,7 @@ using UnificationTestSupport::unifyArguments;
 
 // The algorithm the engines are attached to in the tests: no containers,
 // no indexes.
-class AlgorithmDouble : public Saturation::SaturationAlgorithm {
-public:
-  AlgorithmDouble() : SaturationAlgorithm(nullptr) {}
-};
+using SaturationTestSupport::AlgorithmDouble;
 
 inline Literal* eq(bool polarity, TermList lhs, TermList rhs) { return Literal::createEquality(polarity, lhs, rhs); }
 
@@ -99,6 +98,27 @@ inline std::string text(const std::vector<Literal*>& literals) {
     result += (result.empty() ? "" : " | ") + l->toString();
   }
   return result.empty() ? "$false" : result;
+}
+
+// t with every variable Xn renamed to Xn+offset, to keep the variables
+// of two premises apart.
+inline TermList renamed(TermList t, unsigned offset) {
+  if (t.isVar()) {
+    return var(t.var() + offset);
+  }
+  std::vector<TermList> args;
+  for (unsigned i = 0; i < t.term()->arity(); i++) {
+    args.push_back(renamed(*t.term()->nthArgument(i), offset));
+  }
+  return TermList(Term::create(t.term()->functor(), t.term()->arity(), args.data()));
+}
+
+inline Literal* renamed(Literal* l, unsigned offset) {
+  std::vector<TermList> args;
+  for (unsigned n = 0; n < l->arity(); n++) {
+    args.push_back(renamed(*l->nthArgument(n), offset));
+  }
+  return l->isEquality() ? eq(l->polarity(), args[0], args[1]) : Literal::create(l, args.data());
 }
 
 // Whether two literal sequences are equal up to one bijective renaming of
@@ -372,6 +392,36 @@ protected:
   }
 
   AlgorithmDouble algorithm;
+  Engine engine;
+};
+
+// A generating engine attached to an algorithm over two container doubles,
+// with the symbols of declareRandomSymbols and an ordering over them;
+// clauses become active by announcing them on the generation container,
+// which the generating indexes follow.
+template <class Engine>
+class ActiveClausesTest : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    declareRandomSymbols();
+    useOrdering();
+    algorithm = new AlgorithmDouble(nullptr, nullptr, &generation, &simplification);
+    engine.attach(algorithm);
+  }
+  void TearDown() override {
+    engine.detach();
+    delete algorithm;
+    EngineTest::TearDown();
+  }
+
+  void activate(Clause* c) { generation.addedEvent.fire(c); }
+  void deactivate(Clause* c) { generation.removedEvent.fire(c); }
+  std::vector<Clause*> conclusions(Clause* premise) { return drain(engine.generate(premise)); }
+
+  Saturation::ClauseContainer generation;
+  Saturation::ClauseContainer simplification;
+  Saturation::SaturationAlgorithm* algorithm = nullptr;
   Engine engine;
 };
 

@@ -21,6 +21,7 @@
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/Literal.hpp"
+#include "Kernel/Ordering.hpp"
 #include "Kernel/Term.hpp"
 #include "Saturation/ClauseContainer.hpp"
 
@@ -73,6 +74,84 @@ inline Literal* leftOut(const std::vector<Literal*>& full, const std::vector<Lit
   EXPECT_EQ(full, restored) << "not the clause without one literal";
   return full[k];
 }
+
+// An independent account of one rewriting step: the substitution, the
+// replacement and the trivial-equation test, by plain recursion.
+struct Rewriting {
+  static TermList apply(TermList t, const ClauseMatchingTestSupport::Bindings& b, bool& complete) {
+    if (t.isVar()) {
+      auto found = b.find(t.var());
+      if (found == b.end()) {
+        complete = false;
+        return t;
+      }
+      return found->second;
+    }
+    std::vector<TermList> args;
+    for (unsigned i = 0; i < t.term()->arity(); i++) {
+      args.push_back(apply(*t.term()->nthArgument(i), b, complete));
+    }
+    return TermList(Term::create(t.term()->functor(), t.term()->arity(), args.data()));
+  }
+
+  static TermList replace(TermList t, TermList from, TermList to) {
+    if (t == from) {
+      return to;
+    }
+    if (t.isVar()) {
+      return t;
+    }
+    std::vector<TermList> args;
+    for (unsigned i = 0; i < t.term()->arity(); i++) {
+      args.push_back(replace(*t.term()->nthArgument(i), from, to));
+    }
+    return TermList(Term::create(t.term()->functor(), t.term()->arity(), args.data()));
+  }
+
+  static Literal* replace(Literal* l, TermList from, TermList to) {
+    std::vector<TermList> args;
+    for (unsigned i = 0; i < l->arity(); i++) {
+      args.push_back(replace(*l->nthArgument(i), from, to));
+    }
+    if (l->isEquality()) {
+      return Literal::createEquality(l->polarity(), args[0], args[1]);
+    }
+    return Literal::create(l, args.data());
+  }
+
+  static void subterms(TermList t, std::vector<TermList>& out) {
+    if (t.isVar()) {
+      return;
+    }
+    out.push_back(t);
+    for (unsigned i = 0; i < t.term()->arity(); i++) {
+      subterms(*t.term()->nthArgument(i), out);
+    }
+  }
+
+  // The literals that rewriting l with lhs -> rhs may give, one per
+  // non-variable subterm that is an instance of lhs greater than its
+  // rewrite.
+  static std::vector<Literal*> rewrites(Literal* l, TermList lhs, TermList rhs) {
+    std::vector<TermList> candidates;
+    for (unsigned i = 0; i < l->arity(); i++) {
+      subterms(*l->nthArgument(i), candidates);
+    }
+    std::vector<Literal*> result;
+    for (TermList t : candidates) {
+      ClauseMatchingTestSupport::Bindings b;
+      if (!ClauseMatchingTestSupport::matchTerm(lhs, t, b)) {
+        continue;
+      }
+      bool complete = true;
+      TermList to = apply(rhs, b, complete);
+      if (complete && Kernel::Ordering::globalInstance()->compareTerms(t, to) == Kernel::Ordering::GREATER) {
+        result.push_back(replace(l, t, to));
+      }
+    }
+    return result;
+  }
+};
 
 // Records every question and report of a forward engine. The clause stays
 // kept until `keptFor` reports have been made (forever when negative);
