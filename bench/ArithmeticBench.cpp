@@ -2,7 +2,8 @@
 // engine, numerals computed and comparisons rewritten) and normalisation
 // (the interpreted simplifier's per-clause work with an empty arithmetic
 // index), each against rebuilding every term of the same clauses bottom-up
-// through term sharing. At exit the time of each relative to the rebuild.
+// through term sharing. At exit the CPU time of each relative to the
+// rebuild (CPU time, as the machine may be shared).
 
 #include <benchmark/benchmark.h>
 
@@ -193,7 +194,7 @@ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      _times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      _times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
