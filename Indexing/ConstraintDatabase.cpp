@@ -15,12 +15,17 @@ using Kernel::TermList;
 
 ConstraintDatabase::ConstraintDatabase() : _theory(Kernel::Theory::instance()) {}
 
-ConstraintDatabase::~ConstraintDatabase() { clear(); }
+ConstraintDatabase::~ConstraintDatabase() {
+  clear();
+  while (_spare.isNonEmpty()) {
+    delete _spare.pop();
+  }
+}
 
 void ConstraintDatabase::clear() {
   decltype(_bounds)::ItemIterator it(_bounds);
   while (it.hasNext()) {
-    delete it.next().second;
+    _spare.push(it.next().second);
   }
   _bounds.reset();
 }
@@ -34,7 +39,15 @@ ConstraintDatabase::Bounds* ConstraintDatabase::find(TermList t) const {
 ConstraintDatabase::Bounds* ConstraintDatabase::findOrCreate(TermList t) {
   Bounds** slot;
   if (_bounds.getValuePtr(t, slot)) {
-    *slot = new Bounds();
+    if (_spare.isEmpty()) {
+      *slot = new Bounds();
+    } else {
+      Bounds* b = _spare.pop();
+      b->upper = Bound();
+      b->lower = Bound();
+      b->excluded.reset();
+      *slot = b;
+    }
   }
   return *slot;
 }

@@ -6,6 +6,7 @@
 #include "Lib/DHMap.hpp"
 #include "Lib/Hash.hpp"
 #include "Lib/PoolAllocator.hpp"
+#include "Lib/Stack.hpp"
 
 namespace Kernel {
 class Clause;
@@ -36,7 +37,7 @@ public:
   // Adds (adding) or withdraws the fact lit states, read with its polarity
   // flipped when negated.
   void addConstraint(Kernel::Literal* lit, bool adding, Kernel::Clause* premise, bool negated);
-  // Forgets every fact.
+  // Forgets every fact; the records are kept for reuse.
   void clear();
 
   bool isNonEqual(Kernel::TermList t, int v, Kernel::Clause*& premise) override;
@@ -70,6 +71,8 @@ private:
 
   Kernel::Theory* _theory;
   Lib::DHMap<Kernel::TermList, Bounds*, TermWordHash, TermWordHash> _bounds;
+  // Records of cleared facts, reused by findOrCreate.
+  Lib::Stack<Bounds*> _spare;
 };
 
 } // namespace Indexing

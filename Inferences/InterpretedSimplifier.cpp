@@ -11,6 +11,7 @@
 #include "Kernel/Ordering.hpp"
 #include "Kernel/Term.hpp"
 #include "Kernel/Theory.hpp"
+#include "Kernel/VariableIterator.hpp"
 #include "Lib/DArray.hpp"
 #include "Lib/DHMap.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -602,7 +603,7 @@ bool InterpretedSimplifier::ClauseSimplifier::removeLoneVariableLiterals() {
   static Lib::DHMap<unsigned, unsigned> occurrences;
   occurrences.reset();
   for (Literal* l : _literals) {
-    Lib::VirtualIterator<TermList> vars = Term::variableIterator(TermList(l));
+    Kernel::VariableIterator vars(l);
     while (vars.hasNext()) {
       unsigned* count;
       if (occurrences.getValuePtr(vars.next().var(), count)) {
@@ -639,12 +640,19 @@ bool InterpretedSimplifier::ClauseSimplifier::eliminateVariables() {
   static Lib::Stack<unsigned> queued(8);
   slots.reset();
   queued.reset();
-  auto markAll = [](TermList t) {
-    Lib::VirtualIterator<TermList> vars = Term::variableIterator(t);
+  auto mark = [](TermList v) {
+    Slots* s;
+    slots.getValuePtr(v.var(), s);
+    s->elsewhere = true;
+  };
+  auto markAll = [&mark](TermList t) {
+    if (t.isVar()) {
+      mark(t);
+      return;
+    }
+    Kernel::VariableIterator vars(t.term());
     while (vars.hasNext()) {
-      Slots* s;
-      slots.getValuePtr(vars.next().var(), s);
-      s->elsewhere = true;
+      mark(vars.next());
     }
   };
   for (size_t i = _literals.size(); i-- > 0;) {

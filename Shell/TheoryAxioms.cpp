@@ -1,9 +1,54 @@
 #include "Shell/TheoryAxioms.hpp"
 
+#include "Kernel/Signature.hpp"
+#include "Kernel/Theory.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Shell/Property.hpp"
+#include "Shell/SymbolOccurrenceCounter.hpp"
+
 namespace Shell {
 namespace TheoryAxioms {
 
 using Kernel::Interpretation;
+
+void apply(Lib::List<Kernel::Unit*>*& units, Property& property) {
+  Arithmetic generator;
+  Kernel::Signature& signature = *Lib::globalContext.signature;
+  SymbolOccurrenceCounter counter(signature);
+  counter.countUnits(units, 1);
+  for (unsigned i = 0; i < Kernel::INTERPRETATION_COUNT; i++) {
+    Interpretation itp = static_cast<Interpretation>(i);
+    unsigned symbol;
+    if (!signature.findInterpretation(itp, symbol)) {
+      continue;
+    }
+    if (Kernel::Theory::isFunction(itp)) {
+      if (symbol >= counter.functionCount() || counter.functions[symbol] == 0) {
+        continue;
+      }
+    } else {
+      if (symbol >= counter.predicateCount()) {
+        continue;
+      }
+      const SymbolOccurrenceCounter::PredicateCounts& c = counter.predicates[symbol];
+      if (c.positive == 0 && c.negative == 0 && c.neutral == 0) {
+        continue;
+      }
+    }
+    generator.addInterpretation(itp);
+  }
+  Lib::List<Kernel::Unit*>* axioms = generator.apply();
+  if (!axioms) {
+    return;
+  }
+  property.scan(axioms);
+  Lib::List<Kernel::Unit*>* last = axioms;
+  while (last->tail()) {
+    last = last->tail();
+  }
+  last->setTail(units);
+  units = axioms;
+}
 
 void Arithmetic::collectSymbols() {
   if (has(Interpretation::GREATER_EQUAL) || has(Interpretation::LESS) || has(Interpretation::LESS_EQUAL)) {

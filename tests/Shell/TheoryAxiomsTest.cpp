@@ -12,6 +12,7 @@
 #include "Kernel/FormulaUnit.hpp"
 #include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
+#include "Shell/Property.hpp"
 
 using namespace ArithmeticTestSupport;
 using Kernel::Formula;
@@ -263,6 +264,59 @@ TEST(TheoryAxiomsTest, DivisionGroupStatesTheShiftLawByDividendSign) {
   EXPECT_EQ("(0 != X1 & ($ileq(X0,0) & $ileq($plus(X0,$mul(X1,X2)),0))) => "
             "$plus($idiv(X0,X1),X2) = $idiv($plus(X0,$mul(X1,X2)),X1)",
             made.back());
+}
+
+FormulaUnit* axiomOf(Literal* l) {
+  return new FormulaUnit(new Kernel::AtomicFormula(l), new Kernel::Inference(Kernel::Inference::INPUT), Unit::AXIOM);
+}
+
+// The step adds the axioms of the symbols that occur, newest first, in
+// front of the old units, and lets the property record scan them.
+TEST(TheoryAxiomsApplyTest, AxiomsOfUsedSymbolsGoInFront) {
+  TermList c = TermTestSupport::app("c");
+  struct Case {
+    const char* name;
+    std::vector<Literal*> problem;
+    size_t axioms;
+  } cases[] = {
+      {"no interpreted symbol", {TermTestSupport::lit(true, "p", {c})}, 0},
+      // $mul exists in the signature from here on, but no unit uses it.
+      {"symbol made but unused", {TermTestSupport::lit(true, "p", {c}), eq(true, c, c)}, 0},
+      {"$leq", {pred(Interpretation::LESS_EQUAL, true, c, num(1))}, 5},
+      {"$uminus and equality", {eq(true, neg(c), c)}, 0},
+      {"$mul under p", {TermTestSupport::lit(false, "p", {mul(c, c)})}, 4},
+      {"$idiv", {eq(true, idiv(c, num(2)), c)}, 27},
+  };
+  mul(c, c);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Units* units = nullptr;
+    std::vector<Unit*> old;
+    for (auto it = k.problem.rbegin(); it != k.problem.rend(); ++it) {
+      old.insert(old.begin(), axiomOf(*it));
+      Units::push(old.front(), units);
+    }
+    Shell::Property property;
+    property.scan(units);
+    int32_t atomsBefore = property.atomCount;
+    Shell::TheoryAxioms::apply(units, property);
+    std::vector<FormulaUnit*> all = unitsOf(units);
+    ASSERT_EQ(k.axioms + old.size(), all.size());
+    for (size_t i = 0; i < k.axioms; i++) {
+      EXPECT_EQ(Kernel::Inference::THEORY_AXIOM, all[i]->inference()->rule());
+      if (i > 0) {
+        EXPECT_GT(all[i - 1]->number(), all[i]->number());
+      }
+    }
+    for (size_t i = 0; i < old.size(); i++) {
+      EXPECT_EQ(old[i], all[k.axioms + i]);
+    }
+    if (k.axioms == 0) {
+      EXPECT_EQ(atomsBefore, property.atomCount);
+    } else {
+      EXPECT_GT(property.atomCount, atomsBefore);
+    }
+  }
 }
 
 } // namespace
