@@ -77,8 +77,8 @@ TEST(IxoScannerDeathTest, ErrorsEndTheProgram) {
 #ifndef IXO_SYSTEM_ALLOC
 // The sanitizer's allocator refuses such sizes itself.
 TEST(IxoMemoryDeathTest, FailedAllocationEndsThroughError) {
-  EXPECT_EXIT(SecureMalloc(SIZE_MAX / 2), ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory");
-  EXPECT_EXIT(SecureRealloc(nullptr, SIZE_MAX / 2), ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory");
+  EXPECT_EXIT(SecureMalloc(SIZE_MAX - 4095), ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory");
+  EXPECT_EXIT(SecureRealloc(nullptr, SIZE_MAX - 4095), ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory");
 }
 #endif
 
