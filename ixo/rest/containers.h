@@ -91,7 +91,10 @@ static inline void PQueueReset(PQueue_p queue) { queue->head = queue->tail = 0; 
 static inline void PQueueStoreP(PQueue_p queue, void* value)
 {
    queue->queue[queue->head].p_val = value;
-   queue->head = (queue->head + 1) % queue->size;
+   if (++queue->head == queue->size)
+   {
+      queue->head = 0;
+   }
    if (queue->head == queue->tail)
    {
       PQueueGrow(queue);
@@ -108,7 +111,10 @@ static inline void PQueueStoreInt(PQueue_p queue, long value)
 static inline void* PQueueGetNextP(PQueue_p queue)
 {
    void* result = queue->queue[queue->tail].p_val;
-   queue->tail = (queue->tail + 1) % queue->size;
+   if (++queue->tail == queue->size)
+   {
+      queue->tail = 0;
+   }
    return result;
 }
 

@@ -311,7 +311,7 @@ double ParseFloat(Scanner_p in)
    CheckInpTok(in, PosInt);
    text += AktTokenText(in);
    NextToken(in);
-   if (TestTok(in, Fullstop) && LookTokenType(in, 1) == PosInt && !in->at(1).blank_before)
+   if (TestTok(in, Fullstop) && LookTokenType(in, 1) == PosInt && !in->at(0).blank_before && !in->at(1).blank_before)
    {
       NextToken(in);
       text += ".";

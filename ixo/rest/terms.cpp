@@ -51,6 +51,7 @@ Sig_p SigAlloc(void)
    PStackPushInt(sig->arities, 0);
    sig->f_count = 0;
    sig->internal_symbols = 0;
+   sig->answer_code = 0;
    return sig;
 }
 
@@ -287,6 +288,7 @@ ClauseSet_p ClauseSetAlloc(void)
 {
    ClauseSet_p set = static_cast<ClauseSet_p>(SizeMalloc(sizeof(ClauseSetCell)));
    set->members = 0;
+   set->literals = 0;
    set->anchor = ClauseAlloc(nullptr);
    set->anchor->succ = set->anchor->pred = set->anchor;
    return set;
@@ -300,6 +302,7 @@ void ClauseSetInsert(ClauseSet_p set, Clause_p clause)
    set->anchor->pred = clause;
    clause->set = set;
    set->members++;
+   set->literals += ClauseLiteralNumber(clause);
 }
 
 Clause_p ClauseSetExtractEntry(Clause_p clause)
@@ -307,6 +310,7 @@ Clause_p ClauseSetExtractEntry(Clause_p clause)
    clause->pred->succ = clause->succ;
    clause->succ->pred = clause->pred;
    clause->set->members--;
+   clause->set->literals -= ClauseLiteralNumber(clause);
    clause->set = nullptr;
    clause->pred = clause->succ = nullptr;
    return clause;

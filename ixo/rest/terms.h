@@ -24,6 +24,7 @@ typedef struct sigcell
    PStack_p arities; /* entry 0 unused */
    long f_count;
    long internal_symbols;
+   FunCode answer_code; /* the answer predicate, 0 when none */
 } SigCell, *Sig_p;
 
 Sig_p SigAlloc(void);
@@ -125,6 +126,7 @@ int ClauseLiteralNumber(Clause_p clause);
 typedef struct clausesetcell
 {
    long members;
+   long literals; /* literals of all members */
    Clause_p anchor;
 } ClauseSetCell, *ClauseSet_p;
 
