@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Indexing/ArithmeticIndex.hpp"
 #include "Indexing/CodeTreeSubsumptionIndex.hpp"
 #include "Indexing/CodeTreeTIS.hpp"
 #include "Indexing/DemodulationLHSIndex.hpp"
@@ -128,9 +129,11 @@ Index* IndexManager::create(IndexType t) {
     // Holds its clause code tree itself.
     index.reset(new CodeTreeSubsumptionIndex());
     break;
+  case ARITHMETIC_INDEX:
+    index.reset(new ArithmeticIndex());
+    break;
   default:
-    // 0, 10 and the rest; also the arithmetic index, which is not
-    // available yet.
+    // 0, 10 and the rest.
     throw Lib::InvalidOperationException("Unsupported IndexType.");
   }
   index->attachContainer(container);

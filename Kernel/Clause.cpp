@@ -154,7 +154,7 @@ void Clause::setProp(BDDNode* prop) {
   bool queued = _store == PASSIVE || _store == REACTIVATED;
   if (queued && Lib::globalContext.options->nonliteralsInClauseWeight()) {
     // The effective weight depends on the part: requeue under the new one.
-    Saturation::PassiveClauseContainer* passive = Saturation::PassiveClauseContainer::registered();
+    Saturation::PassiveClauseContainer* passive = Saturation::PassiveClauseContainer::registeredInstance;
     passive->removeFromQueues(this);
     _prop = prop;
     passive->insertIntoQueues(this);

@@ -9,12 +9,18 @@
 #include "Kernel/FormulaFreeVars.hpp"
 #include "Kernel/FormulaUnit.hpp"
 #include "Kernel/Literal.hpp"
+#include "Kernel/ProofCheckPrinter.hpp"
+#include "Kernel/ProofPrinter.hpp"
+#include "Kernel/TPTPProofPrinter.hpp"
+#include "Kernel/TptpText.hpp"
 #include "Kernel/Unit.hpp"
 #include "Kernel/VariableIterator.hpp"
 #include "Lib/IteratorCore.hpp"
 #include "Lib/PointerIterator.hpp"
 #include "Lib/ProxyIterator.hpp"
+#include "Lib/GlobalContext.hpp"
 #include "Lib/Set.hpp"
+#include "Shell/Options.hpp"
 
 namespace Kernel {
 
@@ -223,9 +229,8 @@ std::string InferenceStore::getUnitIdStr(Unit* u, BDDNode* prop) {
   return suffix.empty() ? name : name + "_" + suffix;
 }
 
-std::string InferenceStore::getQuantifiedStr(Unit* u, List<unsigned>* nonQuantified) {
+std::string InferenceStore::quantifiedVariables(Unit* u, List<unsigned>* nonQuantified) {
   Lib::Set<unsigned, Lib::Hash> vars;
-  std::string body;
   if (u->isClause()) {
     Clause* c = static_cast<Clause*>(u);
     for (unsigned i = 0; i < c->length(); i++) {
@@ -234,14 +239,11 @@ std::string InferenceStore::getQuantifiedStr(Unit* u, List<unsigned>* nonQuantif
         vars.insert(it.next().var());
       }
     }
-    body = c->literalsToString();
   } else {
-    Formula* f = static_cast<FormulaUnit*>(u)->formula();
-    FormulaFreeVars it(f);
+    FormulaFreeVars it(static_cast<FormulaUnit*>(u)->formula());
     while (it.hasNext()) {
       vars.insert(it.next());
     }
-    body = f->toString();
   }
 
   std::string prefix;
@@ -258,10 +260,34 @@ std::string InferenceStore::getQuantifiedStr(Unit* u, List<unsigned>* nonQuantif
     prefix += prefix.empty() ? "X" : ",X";
     prefix += std::to_string(v);
   }
-  if (prefix.empty()) {
-    return body;
+  return prefix;
+}
+
+namespace {
+
+std::string closure(const std::string& variables, const std::string& body) {
+  return variables.empty() ? body : "( ! [" + variables + "] : (" + body + ") )";
+}
+
+} // namespace
+
+std::string InferenceStore::getQuantifiedStr(Unit* u, List<unsigned>* nonQuantified) {
+  std::string body = u->isClause() ? static_cast<Clause*>(u)->literalsToString()
+                                   : static_cast<FormulaUnit*>(u)->formula()->toString();
+  return closure(quantifiedVariables(u, nonQuantified), body);
+}
+
+std::string InferenceStore::getQuantifiedTptpStr(Unit* u) {
+  std::string variables = quantifiedVariables(u, nullptr);
+  if (u->isClause()) {
+    return closure(variables, TptpText::clauseLiterals(static_cast<Clause*>(u)));
   }
-  return "( ! [" + prefix + "] : (" + body + ") )";
+  Formula* f = static_cast<FormulaUnit*>(u)->formula();
+  std::string body = TptpText::formula(f);
+  if (variables.empty() && Formula::needsParentheses(f)) {
+    return "(" + body + ")";
+  }
+  return closure(variables, body);
 }
 
 InferenceStore::SplittingRecord* InferenceStore::getSplittingRecord(Unit* u, BDDNode* prop) const {
@@ -280,6 +306,28 @@ List<unsigned>* InferenceStore::getBddizedVariables(Clause* c) const {
   List<unsigned>* vars = nullptr;
   _bddizedVariables.find(c, vars);
   return vars;
+}
+
+void InferenceStore::outputProof(std::ostream& out, Unit* refutation) {
+  switch (Lib::globalContext.options->proof()) {
+  case Shell::Options::Proof::ON: {
+    ProofPrinter printer(refutation, out, this);
+    printer.writeProof();
+    break;
+  }
+  case Shell::Options::Proof::PROOFCHECK: {
+    ProofCheckPrinter printer(refutation, out, this);
+    printer.writeProof();
+    break;
+  }
+  case Shell::Options::Proof::TPTP: {
+    TPTPProofPrinter printer(refutation, out, this);
+    printer.writeProof();
+    break;
+  }
+  default:
+    break;
+  }
 }
 
 } // namespace Kernel

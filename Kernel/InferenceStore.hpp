@@ -203,6 +203,11 @@ public:
   // out the variables of the given list: "( ! [X0,X1] : (text) )", or the
   // plain text when no variable is left.
   std::string getQuantifiedStr(Unit* u, Lib::List<unsigned>* nonQuantified = nullptr);
+  // The same closure over the unit's TPTP text (symbols quoted as TPTP
+  // reads them back, "$true" and "$false" for the formula constants). A
+  // closed formula whose top connective is binary comes in parentheses, so
+  // the text can stand as a disjunct.
+  std::string getQuantifiedTptpStr(Unit* u);
 
   // The splitting record of a version, null when there is none.
   SplittingRecord* getSplittingRecord(Unit* u, BDDNode* prop) const;
@@ -223,6 +228,10 @@ private:
   typedef Lib::DHMap<Clause*, Lib::List<unsigned>*, Lib::PtrIdentityHash, Lib::Hash> VariableMap;
 
   InferenceStore();
+
+  // The unit's distinct variables less the excluded ones, as "X0,X1" in
+  // the order of a set over their numbers; "" when none is left.
+  static std::string quantifiedVariables(Unit* u, Lib::List<unsigned>* nonQuantified);
 
   // A null part read as the constant false.
   BDDNode* normalised(BDDNode* prop) const;

@@ -112,6 +112,9 @@ public:
   // interpretations, a predicate number otherwise), made under its built-in
   // name on first request.
   unsigned symbolForInterpretation(Interpretation itp);
+  // Whether a symbol carries itp already (its number in `number`); makes
+  // none.
+  bool findInterpretation(Interpretation itp, unsigned& number) const { return _interpretations.find(itp, number); }
 
   // name + "_" + arity in decimal: the name maps' key.
   static std::string key(const std::string& name, unsigned arity);

@@ -221,14 +221,23 @@ std::string Term::variableToString(TermList v) {
   return (v.isSpecialVar() ? "S" : "X") + Lib::Int::decimalText(v.var());
 }
 
-void Term::appendArguments(std::string& out) const {
+namespace {
+
+std::string signatureName(unsigned function) {
+  return Lib::globalContext.signature->functionName(function);
+}
+
+} // namespace
+
+void Term::appendArguments(std::string& out) const { appendArguments(out, &signatureName); }
+
+void Term::appendArguments(std::string& out, FunctionNamer name) const {
   if (_arity == 0) {
     return;
   }
   // A position and whether it is the first of its argument list; the end
   // word of a list closes its parenthesis.
   Lib::Stack<std::pair<const TermList*, bool>> toPrint(8);
-  const Signature* signature = Lib::globalContext.signature;
   out += '(';
   toPrint.push({args(), true});
   while (toPrint.isNonEmpty()) {
@@ -247,7 +256,7 @@ void Term::appendArguments(std::string& out) const {
       continue;
     }
     const Term* s = position->term();
-    out += signature->functionName(s->_functor);
+    out += name(s->_functor);
     if (s->_arity > 0) {
       out += '(';
       toPrint.push({s->args(), true});

@@ -159,6 +159,10 @@ public:
 
   static std::string variableToString(unsigned n);
   static std::string variableToString(TermList v);
+  // Appends "(" arguments ")" when the arity is above 0, with the function
+  // symbols written by the given namer.
+  typedef std::string (*FunctionNamer)(unsigned function);
+  void appendArguments(std::string& out, FunctionNamer name) const;
   // The term's text; for a literal record the literal's text.
   std::string toString() const;
 

@@ -2,12 +2,15 @@
 
 namespace Saturation {
 
-PassiveClauseContainer* PassiveClauseContainer::s_registered = nullptr;
+PassiveClauseContainer* PassiveClauseContainer::registeredInstance = nullptr;
 
+// A container that goes away while registered takes its registration along.
 PassiveClauseContainer::~PassiveClauseContainer() {
-  if (s_registered == this) {
-    s_registered = nullptr;
+  if (registeredInstance == this) {
+    registeredInstance = nullptr;
   }
 }
+
+void PassiveClauseContainer::updateLimits(int64_t) {}
 
 } // namespace Saturation

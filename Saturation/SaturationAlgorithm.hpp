@@ -1,79 +1,236 @@
 #ifndef SATURATION_SATURATION_ALGORITHM_HPP
 #define SATURATION_SATURATION_ALGORITHM_HPP
 
+#include <memory>
+#include <utility>
+
 #include "Indexing/IndexManager.hpp"
+#include "Indexing/VariantClauseMerger.hpp"
+#include "Inferences/BDDMarkingSubsumption.hpp"
+#include "Inferences/EngineMembers.hpp"
+#include "Inferences/InferenceEngine.hpp"
+#include "Inferences/PropositionalToBDDISE.hpp"
+#include "Kernel/ClauseIterator.hpp"
+#include "Kernel/InferenceStore.hpp"
+#include "Lib/SmartPtr.hpp"
+#include "Lib/Stack.hpp"
 #include "Saturation/ClauseContainer.hpp"
 #include "Saturation/Limits.hpp"
+#include "Shell/Statistics.hpp"
 
 namespace Kernel {
 class Clause;
 class LiteralSelector;
 class Ordering;
+class SATCheckedBDDConjunction;
 } // namespace Kernel
 
 namespace Saturation {
 
 class PassiveClauseContainer;
+class Splitter;
 
-// The saturation loop. `currentInstance` points to the algorithm that exists
-// at the moment (null before the first one is built and after it is
-// destroyed); while it exists its passive container is the registered one
-// whose queues the clause record keeps in order.
+// The given-clause loop. New clauses go through immediate simplification
+// into the unprocessed container, through forward simplification into the
+// passive container, and, once selected, into the active container, where
+// the generating engine draws its conclusions from them. The loop ends with
+// a refutation, with an empty passive container, or at the time limit.
 //
-// What the engines reach through the algorithm they are attached to: the
-// limits (none set at first), the global ordering, the literal selector
-// (owned by the algorithm), the index manager (empty at first) and the two
-// containers whose events feed the indexes: the generation container for
-// the generating indexes, the simplification container for the others.
-// An algorithm made without containers follows two event-only containers
-// of its own; containers given to it are not owned and must outlive it.
-class SaturationAlgorithm {
+// Every store change goes through Kernel::Clause::setStore; the containers
+// announce added, removed and selected clauses and the algorithm's hooks
+// keep the stores in step. The subclasses decide which container the
+// simplifying indexes follow and when backward simplification runs.
+//
+// References: the new-clause stack holds one reference on each clause it
+// keeps; a clause that passes forward simplification gets one that is never
+// released, so kept clauses are never freed.
+//
+// `currentInstance` points to the algorithm that exists at the moment (null
+// before the first one is built and after it is destroyed); while it exists
+// its passive container is the registered one. The empty clauses collected
+// while looking for a propositional contradiction belong to one algorithm:
+// a later algorithm in the process starts without them.
+//
+// Calling order for one run: construction, engines attached, addInputClauses,
+// saturate (once), destruction.
+class SaturationAlgorithm : public Inferences::BDDMarkingSubsumption::Containers {
 public:
-  // Becomes the current instance and registers the passive container.
-  explicit SaturationAlgorithm(PassiveClauseContainer* passive);
-  // The same, and takes the literal selector over.
+  typedef Lib::SmartPtr<Inferences::GeneratingInferenceEngine> GeneratingEngineHandle;
+  typedef Lib::SmartPtr<Inferences::ImmediateSimplificationEngine> ImmediateEngineHandle;
+  typedef Lib::SmartPtr<Inferences::ForwardSimplificationEngine> ForwardEngineHandle;
+  typedef Lib::SmartPtr<Inferences::BackwardSimplificationEngine> BackwardEngineHandle;
+
+  // How saturate ended: the reason and, for REFUTATION, the empty clause.
+  typedef std::pair<Shell::Statistics::TerminationReason, Kernel::Clause*> Result;
+
+  // Signals a refutation from anywhere inside the loop to saturate.
+  class RefutationFoundException {
+  public:
+    explicit RefutationFoundException(Kernel::Clause* refutation) : refutation(refutation) {}
+    Kernel::Clause* refutation;
+  };
+
+  // Takes over the passive container and the literal selector (either may
+  // be null: no passive container given means a new age-weight one with the
+  // options' ratios). Becomes the current instance and registers the passive
+  // container; sets the limits (0, max_weight) when max_weight is not 0.
   SaturationAlgorithm(PassiveClauseContainer* passive, Kernel::LiteralSelector* selector);
-  // The same, with the containers that feed the indexes.
-  SaturationAlgorithm(PassiveClauseContainer* passive, Kernel::LiteralSelector* selector,
-                      ClauseContainer* generation, ClauseContainer* simplification);
   SaturationAlgorithm(const SaturationAlgorithm&) = delete;
   SaturationAlgorithm& operator=(const SaturationAlgorithm&) = delete;
-  // Resets the current instance and clears the registration; deletes the
-  // literal selector.
-  virtual ~SaturationAlgorithm();
+  // Fills "Final active clauses" and "Final passive clauses", detaches the
+  // containers and engines and deletes what it owns.
+  ~SaturationAlgorithm() override;
 
-  PassiveClauseContainer* passive() const { return _passive; }
-  Limits* getLimits() { return &_limits; }
-  // The process-wide ordering in force (made on first request).
-  Kernel::Ordering* getOrdering() const;
-  // Null when the algorithm was made without one.
-  Kernel::LiteralSelector* getLiteralSelector() const { return _selector; }
-  // The manager of the shared indexes.
-  Indexing::IndexManager* getIndexManager() { return &_indexManager; }
+  // ---- engines and attached objects
 
-  // Hooks of the loop for clauses that reach it from outside the engines'
-  // conclusions: a clause to be processed as newly derived, a derivation
-  // link, and a clause that survived. The loop variants give them their
-  // work; the base does nothing.
+  void setGeneratingInferenceEngine(const GeneratingEngineHandle& engine);
+  void setImmediateSimplifier(const ImmediateEngineHandle& engine);
+  // Engines at the head of the list run first.
+  void addForwardSimplifierToFront(const ForwardEngineHandle& engine);
+  void addBackwardSimplifierToFront(const BackwardEngineHandle& engine);
+  // Takes the splitter over (null: none).
+  void setSplitter(Splitter* splitter);
+  // Takes the BDD-marking subsumption over (null: none).
+  void setBDDMarkingSubsumption(Inferences::BDDMarkingSubsumption* subsumption);
+
+  // ---- the run
+
+  void addInputClauses(Kernel::ClauseIterator clauses);
+  void addInputClause(Kernel::Clause* c);
+  Result saturate();
+
+  // Takes a clause made by an engine, the splitter or the variant merger
+  // into the loop.
   virtual void addNewClause(Kernel::Clause* c);
+  // Takes a clause out of the passive and/or active container by its
+  // store; during generation the removal waits until generation is over.
+  void removeActiveOrPassiveClause(Kernel::Clause* c) override;
+  // Forward simplification of c; false when c is not kept.
+  bool forwardSimplify(Kernel::Clause* c);
+  // Retires the kept clauses that c simplifies.
+  void backwardSimplify(Kernel::Clause* c);
+  // Reports a clause simplified away, with its replacement (or null) and
+  // the premises of the step.
+  void onClauseReduction(Kernel::Clause* cl, Kernel::Clause* replacement, Kernel::ClauseIterator premises);
+  void onClauseReduction(Kernel::Clause* cl, Kernel::Clause* replacement, Kernel::Clause* premise);
+  void onClauseReduction(Kernel::Clause* cl, Kernel::Clause* replacement, Kernel::Clause* premise,
+                         Kernel::Clause* secondPremise);
+  // An empty clause: the refutation, or one more propositional fact on the
+  // way to a contradiction of the collected ones.
+  void handleEmptyClause(Kernel::Clause* c);
+  // Retires the kept ancestors of c whose propositional part follows from
+  // the accumulated part.
+  void performEmptyClauseSubsumption(Kernel::Clause* c, Kernel::BDDNode* accumulated);
+
+  // Hooks of derivation links and surviving clauses for the symbol
+  // elimination output, which this build does not have: they do nothing.
   virtual void onParenthood(Kernel::Clause* child, Kernel::Clause* parent);
   virtual void onNonRedundantClause(Kernel::Clause* c);
 
-  virtual ClauseContainer* getGenerationClauseContainer() { return _generation; }
-  virtual ClauseContainer* getSimplificationClauseContainer() { return _simplification; }
+  // ---- what engines, splitters and tests read
+
+  Kernel::ClauseIterator passiveClauses() override;
+  // The clause of every entry of the generating literal index: a clause
+  // once per indexed literal.
+  Kernel::ClauseIterator activeClauses() override;
+  unsigned activeClauseCount() override;
+  unsigned passiveClauseCount() override;
+
+  Limits* getLimits() { return &_limits; }
+  // The process-wide ordering in force (made on first request).
+  Kernel::Ordering* getOrdering() const;
+  Kernel::LiteralSelector* getLiteralSelector() const { return _selector; }
+  Indexing::IndexManager* getIndexManager() { return &_indexManager; }
+  Indexing::VariantClauseMerger* getVariantMerger() { return &_variantMerger; }
+  Splitter* getSplitter() const { return _splitter; }
+  PassiveClauseContainer* getPassiveClauseContainer() const { return _passive; }
+  PassiveClauseContainer* passive() const { return _passive; }
+  ActiveClauseContainer* getActiveClauseContainer() const { return _active; }
+  UnprocessedClauseContainer* getUnprocessedClauseContainer() const { return _unprocessed; }
+  // Milliseconds of the run stopwatch since saturate began.
+  int timeSinceStart() const;
+  int startTime() const { return _startTime; }
+
+  // The containers whose events the simplifying and the generating indexes
+  // follow.
+  virtual ClauseContainer* getSimplificationClauseContainer() = 0;
+  virtual ClauseContainer* getGenerationClauseContainer() = 0;
 
   static SaturationAlgorithm* currentInstance;
 
+protected:
+  // A selected clause that was not activated: SELECTED_REACTIVATED goes
+  // back to ACTIVE, anything else to NONE.
+  virtual void handleUnsuccessfulActivation(Kernel::Clause* c);
+  // False: the selected clause is not activated (the loop goes on).
+  virtual bool handleClauseBeforeActivation(Kernel::Clause* c);
+  virtual void onActiveAdded(Kernel::Clause* c);
+  virtual void onActiveRemoved(Kernel::Clause* c);
+  virtual void onPassiveAdded(Kernel::Clause* c);
+  virtual void onPassiveRemoved(Kernel::Clause* c);
+  virtual void onUnprocessedSelected(Kernel::Clause* c);
+  virtual void onClauseRetained(Kernel::Clause* c);
+  // Whether an empty passive container means the clauses are satisfiable.
+  virtual bool isComplete();
+
+  // The step parts of the loop.
+  void doUnprocessedLoop();
+  void newClausesToUnprocessed();
+  void addUnprocessedClause(Kernel::Clause* c);
+  bool activate(Kernel::Clause* c);
+  void addInputSOSClause(Kernel::Clause* c);
+  void onNewClause(Kernel::Clause* c);
+  void onNewPropositionalClause(Kernel::Clause* c);
+  void addToPassive(Kernel::Clause* c);
+  void reactivate(Kernel::Clause* c);
+  bool clausesFlushed() const;
+  void onAllProcessed();
+  static bool isRefutation(Kernel::Clause* c);
+
 private:
+  class TotalSimplificationPerformer;
+
+  void onActiveAddedEvent(Kernel::Clause* c);
+  void onActiveRemovedEvent(Kernel::Clause* c) { onActiveRemoved(c); }
+  void onPassiveAddedEvent(Kernel::Clause* c) { onPassiveAdded(c); }
+  void onPassiveRemovedEvent(Kernel::Clause* c) { onPassiveRemoved(c); }
+  void onUnprocessedSelectedEvent(Kernel::Clause* c) { onUnprocessedSelected(c); }
+  // The immediate simplifier's result for c, with the replacement taken in
+  // and the reduction reported; null when c did not survive as it is.
+  Kernel::Clause* doImmediateSimplification(Kernel::Clause* c);
+  // Refutation found after combining the propositional parts.
+  [[noreturn]] void refute(Kernel::Clause* c);
+  void handleEmptyClauseBySat(Kernel::Clause* c);
+  void handleEmptyClauseByBdds(Kernel::Clause* c);
+  void printTrace(const char* prefix, Kernel::Clause* c);
+
   Limits _limits;
-  PassiveClauseContainer* _passive;
-  Kernel::LiteralSelector* _selector;
-  // Event-only stand-ins for containers that were not given.
-  ClauseContainer _ownGeneration;
-  ClauseContainer _ownSimplification;
-  ClauseContainer* _generation;
-  ClauseContainer* _simplification;
   Indexing::IndexManager _indexManager;
+  int _startTime;
+  bool _propositionalToBDD;
+  bool _postponing;
+  Lib::Stack<Kernel::Clause*> _newClauses;
+  Lib::Stack<Kernel::Clause*> _postponedRemovals;
+  UnprocessedClauseContainer* _unprocessed;
+  PassiveClauseContainer* _passive;
+  ActiveClauseContainer* _active;
+  GeneratingEngineHandle _generator;
+  ImmediateEngineHandle _immediateSimplifier;
+  Inferences::EngineMembers<Inferences::ForwardSimplificationEngine> _forwardSimplifiers;
+  Inferences::EngineMembers<Inferences::BackwardSimplificationEngine> _backwardSimplifiers;
+  Kernel::LiteralSelector* _selector;
+  Splitter* _splitter;
+  Inferences::PropositionalToBDDISE _propositionalToBDDEngine;
+  Inferences::BDDMarkingSubsumption* _bddMarkingSubsumption;
+  Indexing::VariantClauseMerger _variantMerger;
+
+  // The empty clauses with propositional parts met so far: with
+  // sat_solver_for_empty_clause the conjunction of their parts and their
+  // versions, else the one clause that accumulates them. Each keeps a
+  // reference that is never released.
+  std::unique_ptr<Kernel::SATCheckedBDDConjunction> _emptyClauseConjunction;
+  Lib::Stack<Kernel::InferenceStore::UnitSpec> _emptyClauseVersions;
+  Kernel::Clause* _accumulatedEmptyClause;
 };
 
 } // namespace Saturation

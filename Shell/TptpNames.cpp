@@ -66,4 +66,12 @@ std::string TptpNames::symbol(const std::string& storedName) {
   return quoteIfNeeded(unwrapStored(storedName));
 }
 
+std::string TptpNames::symbolText(const std::string& storedName, bool numeral) {
+  if (numeral) {
+    return storedName;
+  }
+  std::string name = unwrapStored(storedName);
+  return isLowerWord(name) ? name : quote(name);
+}
+
 } // namespace Shell

@@ -21,6 +21,11 @@ public:
   // words are kept wrapped in single quotes there, without escapes. The
   // stored wrapping is taken off before the TPTP form is made.
   static std::string symbol(const std::string& storedName);
+  // A symbol name as the signature stores it, as TPTP text: a numeral
+  // (an interpreted constant, stored as its digits) as it is; any other
+  // symbol bare only when it is a lower word, so that a symbol named '0'
+  // does not read back as the numeral 0.
+  static std::string symbolText(const std::string& storedName, bool numeral);
   // The raw name inside the signature's stored wrapping (the name itself
   // when it is not wrapped).
   static std::string unwrapStored(const std::string& storedName);

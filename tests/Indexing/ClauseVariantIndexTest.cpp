@@ -17,7 +17,7 @@
 #include "Kernel/TermTestSupport.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/Stack.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 #include "Shell/Statistics.hpp"
 
 using Indexing::ClauseVariantIndex;
@@ -371,9 +371,8 @@ TEST_F(VariantClauseMergerTest, FindOrInsertCodes) {
 }
 
 // Records the hooks the merger calls.
-class HookRecordingAlgorithm : public Saturation::SaturationAlgorithm {
+class HookRecordingAlgorithm : public SaturationTestSupport::AlgorithmDouble {
 public:
-  HookRecordingAlgorithm() : Saturation::SaturationAlgorithm(nullptr) {}
   void addNewClause(Clause* c) override { calls.push_back("new " + c->toString()); }
   void onParenthood(Clause* child, Clause* parent) override {
     calls.push_back("parent " + child->toString() + " <- " + parent->toString());

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Indexing/ArithmeticIndex.hpp"
 #include "Indexing/Index.hpp"
 #include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
@@ -11,7 +12,7 @@
 #include "Inferences/InferenceTestSupport.hpp"
 #include "Lib/Exception.hpp"
 #include "Saturation/ClauseContainer.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 
 using namespace InferenceTestSupport;
 using Indexing::Index;
@@ -29,7 +30,7 @@ protected:
   void SetUp() override {
     EngineTest::SetUp();
     useOrdering();
-    algorithm = new Saturation::SaturationAlgorithm(nullptr, nullptr, &generation, &simplification);
+    algorithm = new SaturationTestSupport::AlgorithmDouble(nullptr, nullptr, &generation, &simplification);
   }
   void TearDown() override {
     delete algorithm;
@@ -102,11 +103,10 @@ TEST_F(IndexManagerTest, GeneratingLiteralStructureLivesWithItsIndex) {
   manager().release(Indexing::SIMPLIFYING_LITERAL_INDEX);
 }
 
-// Numbers that name no kind (12 among them until the arithmetic index
-// exists) are refused before anything is built or stored.
+// Numbers that name no kind are refused before anything is built or stored.
 TEST_F(IndexManagerTest, UnsupportedTypesAreRefused) {
   Index* kept = manager().request(Indexing::SIMPLIFYING_LITERAL_INDEX);
-  for (int number : {0, 10, 12, 13}) {
+  for (int number : {0, 10, 13}) {
     SCOPED_TRACE(number);
     IndexType t = static_cast<IndexType>(number);
     try {
@@ -122,6 +122,15 @@ TEST_F(IndexManagerTest, UnsupportedTypesAreRefused) {
   EXPECT_EQ(kept, manager().get(Indexing::SIMPLIFYING_LITERAL_INDEX));
   manager().release(Indexing::SIMPLIFYING_LITERAL_INDEX);
   EXPECT_FALSE(manager().contains(Indexing::SIMPLIFYING_LITERAL_INDEX));
+}
+
+TEST_F(IndexManagerTest, ArithmeticIndexFollowsTheSimplifyingContainer) {
+  Index* index = manager().request(Indexing::ARITHMETIC_INDEX);
+  EXPECT_NE(nullptr, dynamic_cast<Indexing::ArithmeticIndex*>(index));
+  EXPECT_TRUE(simplification.addedEvent.hasHandlers());
+  EXPECT_FALSE(generation.addedEvent.hasHandlers());
+  manager().release(Indexing::ARITHMETIC_INDEX);
+  EXPECT_FALSE(simplification.addedEvent.hasHandlers());
 }
 
 TEST_F(IndexManagerTest, ReleaseAndGetOfAnAbsentTypeThrow) {

@@ -16,12 +16,13 @@ using Kernel::BDDNode;
 
 namespace {
 
-// An algorithm whose containers are two plain lists. The active list stands
+// An algorithm whose containers are two plain lists (the algorithm is the
+// containers view the marking pass reads). The active list stands
 // for the generating literal index, so a clause may stand in it several
 // times. Removal takes every occurrence out and leaves the clause without a
 // store, as leaving a container does; records how often each list was
 // walked and what was removed, in order.
-class Containers : public AlgorithmDouble, public BDDMarkingSubsumption::Containers {
+class Containers : public AlgorithmDouble {
 public:
   unsigned activeClauseCount() override { return static_cast<unsigned>(active.size()); }
   unsigned passiveClauseCount() override { return static_cast<unsigned>(passive.size()); }

@@ -10,7 +10,7 @@
 #include "Inferences/InferenceTestSupport.hpp"
 #include "Saturation/ClauseContainer.hpp"
 #include "Saturation/Limits.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 
 using namespace InferenceTestSupport;
 using Inferences::BinaryResolution;

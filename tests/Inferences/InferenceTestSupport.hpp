@@ -36,6 +36,7 @@
 #include "Kernel/UnificationTestSupport.hpp"
 #include "Kernel/Unit.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 #include "Saturation/ClauseContainer.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
 #include "Shell/Statistics.hpp"
@@ -56,10 +57,7 @@ using UnificationTestSupport::unifyArguments;
 
 // The algorithm the engines are attached to in the tests: no containers,
 // no indexes.
-class AlgorithmDouble : public Saturation::SaturationAlgorithm {
-public:
-  AlgorithmDouble() : SaturationAlgorithm(nullptr) {}
-};
+using SaturationTestSupport::AlgorithmDouble;
 
 inline Literal* eq(bool polarity, TermList lhs, TermList rhs) { return Literal::createEquality(polarity, lhs, rhs); }
 
@@ -428,7 +426,7 @@ protected:
     EngineTest::SetUp();
     declareRandomSymbols();
     useOrdering();
-    algorithm = new Saturation::SaturationAlgorithm(nullptr, nullptr, &generation, &simplification);
+    algorithm = new AlgorithmDouble(nullptr, nullptr, &generation, &simplification);
     engine.attach(algorithm);
   }
   void TearDown() override {

@@ -23,7 +23,8 @@
 #include "Kernel/Theory.hpp"
 #include "Lib/Exception.hpp"
 #include "Saturation/PassiveClauseContainer.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/AWPassiveClauseContainer.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 #include "Shell/Options.hpp"
 
 namespace Kernel {
@@ -353,7 +354,7 @@ TEST(ClauseTest, AuxiliaryValuesLastOnePass) {
 // ---------------------------------------------------- propositional part
 
 // Records the queue operations and the part the clause held at each.
-class RecordingPassive : public Saturation::PassiveClauseContainer {
+class RecordingPassive : public Saturation::AWPassiveClauseContainer {
 public:
   void removeFromQueues(Clause* c) override { calls.push_back({"remove", c->prop()}); }
   void insertIntoQueues(Clause* c) override { calls.push_back({"insert", c->prop()}); }
@@ -362,9 +363,9 @@ public:
 
 TEST(ClauseTest, SetPropRequeuesWhenTheWeightDependsOnIt) {
   OptionsGuard options;
-  RecordingPassive passive;
-  Saturation::SaturationAlgorithm algorithm(&passive);
-  ASSERT_EQ(&passive, Saturation::PassiveClauseContainer::registered());
+  RecordingPassive& passive = *new RecordingPassive();
+  SaturationTestSupport::AlgorithmDouble algorithm(&passive);
+  ASSERT_EQ(&passive, Saturation::PassiveClauseContainer::registeredInstance);
   ASSERT_EQ(&algorithm, Saturation::SaturationAlgorithm::currentInstance);
   BDDManager* bdd = BDDManager::instance();
   BDDNode* oldPart = bdd->falseNode();

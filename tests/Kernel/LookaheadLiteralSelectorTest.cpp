@@ -12,7 +12,7 @@
 #include "Kernel/LookaheadLiteralSelector.hpp"
 #include "Lib/Stack.hpp"
 #include "Saturation/ClauseContainer.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 
 using namespace InferenceTestSupport;
 using Kernel::LookaheadLiteralSelector;
@@ -47,7 +47,7 @@ protected:
   // A running algorithm whose generation container has fed the generating
   // literal index and the two superposition indexes with `active`.
   void startAlgorithm(const std::vector<Clause*>& active) {
-    algorithm.reset(new Saturation::SaturationAlgorithm(nullptr, nullptr, &generation, &simplification));
+    algorithm.reset(new SaturationTestSupport::AlgorithmDouble(nullptr, nullptr, &generation, &simplification));
     for (Indexing::IndexType t : kGenerating) {
       algorithm->getIndexManager()->request(t);
     }
@@ -134,7 +134,7 @@ TEST_F(LookaheadLiteralSelectorTest, WithoutIndexesOnlyEqualityResolutionCounts)
   Literal* unifiable = eq(false, var(0), f(a()));
   EXPECT_EQ(0u, inferences(unifiable));
   EXPECT_EQ(0u, inferences(p(false, a())));
-  Saturation::SaturationAlgorithm bare(nullptr);
+  SaturationTestSupport::AlgorithmDouble bare;
   EXPECT_EQ(1u, inferences(unifiable));
   EXPECT_EQ(0u, inferences(eq(false, a(), f(a()))));
   EXPECT_EQ(0u, inferences(p(false, a())));
@@ -149,7 +149,7 @@ TEST_F(LookaheadLiteralSelectorTest, RaceGoesToTheFewestThenTheComparison) {
   EXPECT_EQ(ground, pick({ground, open}));
   EXPECT_EQ(ground, pick({open, ground}));
   {
-    Saturation::SaturationAlgorithm bare(nullptr);
+    SaturationTestSupport::AlgorithmDouble bare;
     EXPECT_EQ(open, pick({ground, open}));
     EXPECT_EQ(open, pick({open, ground}));
   }

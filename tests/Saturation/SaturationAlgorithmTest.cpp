@@ -3,34 +3,27 @@
 #include "Indexing/IndexManager.hpp"
 #include "Kernel/LiteralSelector.hpp"
 #include "Kernel/Ordering.hpp"
-#include "Saturation/ClauseContainer.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
 #include "Saturation/PassiveClauseContainer.hpp"
-#include "Saturation/SaturationAlgorithm.hpp"
 
 using namespace Saturation;
+using SaturationTestSupport::AlgorithmDouble;
 
 namespace {
-
-class NullPassive : public PassiveClauseContainer {
-public:
-  void removeFromQueues(Kernel::Clause*) override {}
-  void insertIntoQueues(Kernel::Clause*) override {}
-};
 
 // The algorithm that exists is the current instance and its passive
 // container the registered one; neither outlives it.
 TEST(SaturationAlgorithmTest, CurrentInstanceAndRegistration) {
   EXPECT_EQ(nullptr, SaturationAlgorithm::currentInstance);
-  EXPECT_EQ(nullptr, PassiveClauseContainer::registered());
-  NullPassive passive;
+  EXPECT_EQ(nullptr, PassiveClauseContainer::registeredInstance);
   {
-    SaturationAlgorithm algorithm(&passive);
+    AlgorithmDouble algorithm;
     EXPECT_EQ(&algorithm, SaturationAlgorithm::currentInstance);
-    EXPECT_EQ(&passive, PassiveClauseContainer::registered());
-    EXPECT_EQ(&passive, algorithm.passive());
+    ASSERT_NE(nullptr, algorithm.getPassiveClauseContainer());
+    EXPECT_EQ(algorithm.getPassiveClauseContainer(), PassiveClauseContainer::registeredInstance);
   }
   EXPECT_EQ(nullptr, SaturationAlgorithm::currentInstance);
-  EXPECT_EQ(nullptr, PassiveClauseContainer::registered());
+  EXPECT_EQ(nullptr, PassiveClauseContainer::registeredInstance);
 }
 
 // A selector that reports its deletion.
@@ -49,49 +42,20 @@ private:
 // What engines reach through the algorithm: limits that start unset, the
 // global ordering, the selector it owns, and an empty index manager.
 TEST(SaturationAlgorithmTest, ServicesForEngines) {
-  NullPassive passive;
   int deletions = 0;
   {
     auto* selector = new CountedSelector(&deletions);
-    SaturationAlgorithm algorithm(&passive, selector);
-    EXPECT_EQ(&algorithm, SaturationAlgorithm::currentInstance);
+    AlgorithmDouble algorithm(nullptr, selector);
     EXPECT_EQ(selector, algorithm.getLiteralSelector());
     EXPECT_EQ(-1, algorithm.getLimits()->maxAge());
     EXPECT_EQ(-1, algorithm.getLimits()->maxWeight());
     EXPECT_EQ(Kernel::Ordering::globalInstance(), algorithm.getOrdering());
-    ASSERT_NE(nullptr, algorithm.getIndexManager());
     EXPECT_FALSE(algorithm.getIndexManager()->contains(Indexing::GENERATING_LITERAL_INDEX));
     EXPECT_EQ(nullptr, algorithm.getIndexManager()->generatingLiteralStructure());
+    EXPECT_EQ(0u, algorithm.activeClauseCount());
+    EXPECT_FALSE(algorithm.activeClauses().hasNext());
   }
   EXPECT_EQ(1, deletions);
-  SaturationAlgorithm withoutSelector(&passive);
-  EXPECT_EQ(nullptr, withoutSelector.getLiteralSelector());
-}
-
-// Without containers of its own choosing the algorithm feeds the indexes
-// from two distinct event-only containers; given ones are answered as they
-// are.
-TEST(SaturationAlgorithmTest, ContainersThatFeedTheIndexes) {
-  NullPassive passive;
-  {
-    SaturationAlgorithm algorithm(&passive);
-    ASSERT_NE(nullptr, algorithm.getGenerationClauseContainer());
-    ASSERT_NE(nullptr, algorithm.getSimplificationClauseContainer());
-    EXPECT_NE(algorithm.getGenerationClauseContainer(), algorithm.getSimplificationClauseContainer());
-  }
-  ClauseContainer active;
-  ClauseContainer mirror;
-  SaturationAlgorithm algorithm(&passive, nullptr, &active, &mirror);
-  EXPECT_EQ(&active, algorithm.getGenerationClauseContainer());
-  EXPECT_EQ(&mirror, algorithm.getSimplificationClauseContainer());
-}
-
-// A container that goes away while registered takes its registration along.
-TEST(SaturationAlgorithmTest, DestroyedContainerIsNotLeftRegistered) {
-  auto* passive = new NullPassive();
-  PassiveClauseContainer::registerInstance(passive);
-  delete passive;
-  EXPECT_EQ(nullptr, PassiveClauseContainer::registered());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Lib/PoolAllocator.hpp"
+#include "Lib/TimeCounters.hpp"
 
 using Shell::ExecutionPhase;
 using Shell::Statistics;
@@ -342,6 +343,11 @@ TEST_F(StatisticsTest, TimeReportFollowsTheBlockOnlyWhenAskedFor) {
 }
 
 TEST_F(StatisticsTest, DefaultTimeReportWritesNothing) {
+  // Programs that link the global context have its time-counter report
+  // connected instead of the default.
+  if (savedReport == Lib::TimeCounters::printReport) {
+    GTEST_SKIP() << "the global context's time report is connected";
+  }
   Statistics::printTimeReport = savedReport;
   Statistics stats;
   Statistics::PrintSettings settings;

@@ -1,0 +1,277 @@
+#include "Saturation/AWPassiveClauseContainer.hpp"
+
+#include <cmath>
+
+#include "Kernel/Clause.hpp"
+#include "Kernel/Literal.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Lib/ProxyIterator.hpp"
+#include "Saturation/SaturationAlgorithm.hpp"
+#include "Shell/Options.hpp"
+
+namespace Saturation {
+
+using Kernel::Clause;
+using Lib::Comparison;
+
+int AWPassiveClauseContainer::nongoalWeightNumerator = 100;
+int AWPassiveClauseContainer::nongoalWeightDenominator = 100;
+
+namespace {
+
+unsigned orderingWeight(Clause* c, const Shell::Options& options) {
+  unsigned w = c->weight();
+  if (options.nonliteralsInClauseWeight()) {
+    w += c->propDepth() + c->splitCount();
+  }
+  if (options.increasedNumeralWeight()) {
+    w = 2 * w + c->numeralWeightExtra();
+  }
+  return w;
+}
+
+// The tie-breaks shared by both queues after their first two criteria:
+// the higher input type first, then the lower unit number.
+bool laterTieBreak(Clause* c1, Clause* c2) {
+  if (c1->inputType() != c2->inputType()) {
+    return c1->inputType() > c2->inputType();
+  }
+  return c1->number() < c2->number();
+}
+
+} // namespace
+
+Comparison AWPassiveClauseContainer::compareWeight(Clause* c1, Clause* c2) {
+  const Shell::Options& options = *Lib::globalContext.options;
+  unsigned w1 = orderingWeight(c1, options);
+  unsigned w2 = orderingWeight(c2, options);
+  bool axiom1 = c1->inputType() == Clause::AXIOM;
+  bool axiom2 = c2->inputType() == Clause::AXIOM;
+  if (axiom1 != axiom2) {
+    unsigned numerator = static_cast<unsigned>(nongoalWeightNumerator);
+    unsigned denominator = static_cast<unsigned>(nongoalWeightDenominator);
+    w1 *= axiom1 ? numerator : denominator;
+    w2 *= axiom2 ? numerator : denominator;
+  }
+  return w1 < w2 ? Lib::LESS : w1 == w2 ? Lib::EQUAL : Lib::GREATER;
+}
+
+bool AgeQueue::lessThan(Clause* c1, Clause* c2) {
+  if (c1->age() != c2->age()) {
+    return c1->age() < c2->age();
+  }
+  Comparison weights = AWPassiveClauseContainer::compareWeight(c1, c2);
+  if (weights != Lib::EQUAL) {
+    return weights == Lib::LESS;
+  }
+  return laterTieBreak(c1, c2);
+}
+
+bool WeightQueue::lessThan(Clause* c1, Clause* c2) {
+  Comparison weights = AWPassiveClauseContainer::compareWeight(c1, c2);
+  if (weights != Lib::EQUAL) {
+    return weights == Lib::LESS;
+  }
+  if (c1->age() != c2->age()) {
+    return c1->age() < c2->age();
+  }
+  return laterTieBreak(c1, c2);
+}
+
+AWPassiveClauseContainer::AWPassiveClauseContainer()
+    : _ageRatio(1), _weightRatio(1), _balance(0), _clauseCount(0) {
+  nongoalWeightDenominator = 100;
+  nongoalWeightNumerator = static_cast<int>(100.0f * Lib::globalContext.options->nongoalWeightCoefficient());
+}
+
+AWPassiveClauseContainer::~AWPassiveClauseContainer() {
+  Kernel::ClauseQueue::Iterator it(ageQueueInUse() ? static_cast<Kernel::ClauseQueue&>(_ageQueue) : _weightQueue);
+  while (it.hasNext()) {
+    Clause* c = it.next();
+    if (c->store() == Clause::PASSIVE) {
+      c->setStore(Clause::NONE);
+    } else if (c->store() == Clause::REACTIVATED) {
+      c->setStore(Clause::ACTIVE);
+    }
+  }
+}
+
+void AWPassiveClauseContainer::insertIntoQueues(Clause* c) {
+  if (ageQueueInUse()) {
+    _ageQueue.insert(c);
+  }
+  if (weightQueueInUse()) {
+    _weightQueue.insert(c);
+  }
+}
+
+void AWPassiveClauseContainer::removeFromQueues(Clause* c) {
+  if (ageQueueInUse()) {
+    _ageQueue.remove(c);
+  }
+  if (weightQueueInUse()) {
+    _weightQueue.remove(c);
+  }
+}
+
+void AWPassiveClauseContainer::addClause(Clause* c) {
+  insertIntoQueues(c);
+  _clauseCount++;
+  if (c->store() != Clause::REACTIVATED) {
+    addedEvent.fire(c);
+  }
+}
+
+void AWPassiveClauseContainer::remove(Clause* c) {
+  removeFromQueues(c);
+  _clauseCount--;
+  removedEvent.fire(c);
+}
+
+Clause* AWPassiveClauseContainer::popSelected() {
+  _clauseCount--;
+  bool byWeight;
+  if (_ageRatio == 0) {
+    byWeight = true;
+  } else if (_weightRatio == 0) {
+    byWeight = false;
+  } else if (_balance != 0) {
+    byWeight = _balance > 0;
+  } else {
+    byWeight = _ageRatio <= _weightRatio;
+  }
+  Clause* c;
+  if (byWeight) {
+    _balance -= _ageRatio;
+    c = _weightQueue.popFirst();
+    _ageQueue.remove(c);
+  } else {
+    _balance += _weightRatio;
+    c = _ageQueue.popFirst();
+    _weightQueue.remove(c);
+  }
+  selectedEvent.fire(c);
+  return c;
+}
+
+Kernel::ClauseIterator AWPassiveClauseContainer::iterator() {
+  return Kernel::ClauseIterator(
+      new Lib::ProxyIterator<Clause*, Kernel::ClauseQueue::Iterator>(Kernel::ClauseQueue::Iterator(walkedQueue())));
+}
+
+namespace {
+
+// A clause reached by a limit walk, and whether it was its queue's last.
+struct Reached {
+  Clause* clause = nullptr;
+  bool last = false;
+
+  void advance(Kernel::ClauseQueue::Iterator& it) {
+    clause = it.next();
+    last = !it.hasNext();
+  }
+};
+
+// Moves through the queue n clauses from its start (stopping at its last).
+Reached walk(Kernel::ClauseQueue& queue, int64_t n) {
+  Reached reached;
+  Kernel::ClauseQueue::Iterator it(queue);
+  for (int64_t i = 0; i < n && it.hasNext(); i++) {
+    reached.advance(it);
+  }
+  return reached;
+}
+
+} // namespace
+
+void AWPassiveClauseContainer::updateLimits(int64_t estimatedReachable) {
+  const int64_t n = estimatedReachable;
+  if (static_cast<int64_t>(_clauseCount) < n) {
+    algorithm()->getLimits()->setLimits(-1, -1);
+    return;
+  }
+  if (isEmpty()) {
+    return;
+  }
+
+  Reached acl;
+  Reached wcl;
+  if (!ageQueueInUse() || (Lib::globalContext.options->lrsWeightLimitOnly() && _weightRatio != 0)) {
+    wcl = walk(_weightQueue, n);
+  } else if (!weightQueueInUse()) {
+    acl = walk(_ageQueue, n);
+  } else if (n > 0) {
+    // Replays n selections of popSelected: a clause met by both cursors
+    // counts once, for the cursor that met it first.
+    int64_t remaining = n;
+    int b = _ageRatio <= _weightRatio ? 1 : 0;
+    Kernel::ClauseQueue::Iterator ageIt(_ageQueue);
+    Kernel::ClauseQueue::Iterator weightIt(_weightQueue);
+    while (remaining > 0) {
+      bool weightSide = b > 0 ? weightIt.hasNext() : !ageIt.hasNext();
+      if (weightSide ? !weightIt.hasNext() : !ageIt.hasNext()) {
+        break;
+      }
+      if (weightSide) {
+        wcl.advance(weightIt);
+        if (!acl.clause || _ageQueue.lessThan(acl.clause, wcl.clause)) {
+          remaining--;
+          b -= _ageRatio;
+        }
+      } else {
+        acl.advance(ageIt);
+        if (!wcl.clause || _weightQueue.lessThan(wcl.clause, acl.clause)) {
+          remaining--;
+          b += _weightRatio;
+        }
+      }
+    }
+  }
+
+  int maxAge = acl.clause && ageQueueInUse() ? -1 : 0;
+  if (acl.clause && !acl.last) {
+    maxAge = acl.clause->age();
+  }
+  int maxWeight = wcl.clause && weightQueueInUse() ? -1 : 0;
+  if (wcl.clause && !wcl.last) {
+    maxWeight = static_cast<int>(std::ceil(wcl.clause->effectiveWeight()));
+  }
+  algorithm()->getLimits()->setLimits(maxAge, maxWeight);
+}
+
+void AWPassiveClauseContainer::onLimitsUpdated(LimitsChangeType change) {
+  static Lib::Stack<Clause*> dropped(256);
+
+  if (change == LIMITS_LOOSENED) {
+    return;
+  }
+  int maxAge = algorithm()->getLimits()->maxAge();
+  int maxWeight = algorithm()->getLimits()->maxWeight();
+  if ((maxAge == -1 && ageQueueInUse()) || (maxWeight == -1 && weightQueueInUse())) {
+    return;
+  }
+
+  Kernel::ClauseQueue::Iterator it(walkedQueue());
+  while (it.hasNext()) {
+    Clause* cl = it.next();
+    bool drop = false;
+    if (cl->age() > maxAge) {
+      drop = cl->effectiveWeight() > static_cast<float>(maxWeight);
+    } else if (cl->age() == maxAge) {
+      int heaviest = 0;
+      for (unsigned i = 0; i < cl->length(); i++) {
+        int w = static_cast<int>((*cl)[i]->weight());
+        if (w > heaviest) {
+          heaviest = w;
+        }
+      }
+      drop = static_cast<int>(cl->weight()) - heaviest >= maxWeight;
+    }
+    if (drop) {
+      dropped.push(cl);
+    }
+  }
+  removeDropped(dropped);
+}
+
+} // namespace Saturation

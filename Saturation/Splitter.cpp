@@ -1,0 +1,42 @@
+#include "Saturation/Splitter.hpp"
+
+#include "Kernel/Clause.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Lib/ProxyIterator.hpp"
+#include "Lib/SingletonIterator.hpp"
+#include "Shell/Options.hpp"
+
+namespace Saturation {
+
+using Kernel::Clause;
+
+bool Splitter::handleEmptyClause(Clause*) { return false; }
+
+void Splitter::onClauseReduction(Clause* cl, Clause* premise, Clause* replacement) {
+  if (!premise) {
+    return;
+  }
+  onClauseReduction(cl, Kernel::ClauseIterator(new Lib::ProxyIterator<Clause*, Lib::SingletonIterator<Clause*>>(
+                                                   Lib::SingletonIterator<Clause*>(premise))), replacement);
+}
+
+void Splitter::onClauseReduction(Clause*, Kernel::ClauseIterator, Clause*) {}
+
+void Splitter::onNewClause(Clause*) {}
+
+void Splitter::onAllProcessed() {}
+
+bool Splitter::canSplit(Clause* cl) {
+  const Shell::Options& options = *Lib::globalContext.options;
+  if (options.splitInputOnly() && !cl->isInput()) {
+    return false;
+  }
+  if (options.splitGoalOnly()) {
+    return cl->inputType() == Clause::CONJECTURE;
+  }
+  return true;
+}
+
+bool Splitter::splitPositive() { return Lib::globalContext.options->splitPositive(); }
+
+} // namespace Saturation

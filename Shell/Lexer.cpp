@@ -1,0 +1,128 @@
+#include "Shell/Lexer.hpp"
+
+#include <cstring>
+#include <streambuf>
+
+#include "Shell/LexerException.hpp"
+
+namespace Shell {
+
+namespace {
+constexpr size_t INITIAL_BUFFER = 512;
+}
+
+Lexer::Lexer(std::istream& input)
+    : _lastChar(0), _charBuffer(INITIAL_BUFFER), _charCount(0), _input(input), _eof(false), _lineNumber(1),
+      _pushedChar(0) {
+  readNextChar();
+}
+
+// Out of line: the growth path is rare and keeps addChar small.
+__attribute__((noinline)) void Lexer::growBuffer() { _charBuffer.expandToFit(static_cast<size_t>(_charCount)); }
+
+int Lexer::readFromStream() {
+  std::streambuf* buffer = _input.rdbuf();
+  if (!buffer) {
+    return -1;
+  }
+  int c = buffer->sbumpc();
+  return c == std::char_traits<char>::eof() ? -1 : (c & 0xff);
+}
+
+bool Lexer::readNextChar() {
+  if (_pushedChar != 0) {
+    _lastChar = _pushedChar;
+    _pushedChar = 0;
+  } else if (_eof) {
+    return false;
+  } else {
+    _lastChar = readFromStream();
+  }
+  if (_lastChar == -1) {
+    _eof = true;
+    return false;
+  }
+  if (_lastChar == '\n') {
+    _lineNumber++;
+  }
+  return true;
+}
+
+void Lexer::skipBlanksAndLineComments(char commentStart) {
+  bool comment = false;
+  while (!_eof) {
+    int c = _lastChar;
+    if (c == '\n') {
+      comment = false;
+    } else if (c == commentStart) {
+      comment = true;
+    } else if (!comment && c != '\t' && c != '\f' && c != '\r' && c != ' ') {
+      return;
+    }
+    readNextChar();
+  }
+}
+
+bool Lexer::startToken(Token& token) {
+  _charCount = 0;
+  token.line = _lineNumber;
+  if (_eof) {
+    token.type = TT_EOF;
+    token.text.clear();
+    return false;
+  }
+  return true;
+}
+
+void Lexer::readSingleChar(Token& token, TokenType type) {
+  token.type = type;
+  addCurrentChar();
+  setTokenText(token);
+  readNextChar();
+}
+
+void Lexer::peekChar() { _pushedChar = _eof ? -1 : readFromStream(); }
+
+void Lexer::setTokenText(Token& token) {
+  addChar(0);
+  _charCount--;
+  token.text.assign(_charBuffer.cells(), static_cast<size_t>(_charCount));
+}
+
+void Lexer::readDigits() {
+  addCurrentChar();
+  while (readNextChar() && _lastChar >= '0' && _lastChar <= '9') {
+    addCurrentChar();
+  }
+}
+
+void Lexer::readNumber(Token& token) {
+  if (_lastChar == '-') {
+    addCurrentChar();
+    readNextChar();
+  }
+  readDigits();
+  if (!_eof && _lastChar == '.') {
+    addCurrentChar();
+    if (!readNextChar() || _lastChar < '0' || _lastChar > '9') {
+      setTokenText(token);
+      throw LexerException("incorrect number format in " + token.text, *this);
+    }
+    readDigits();
+    token.type = TT_REAL;
+  } else {
+    token.type = TT_INTEGER;
+  }
+  setTokenText(token);
+}
+
+void Lexer::expectChars(const char* s) {
+  for (const char* p = s; *p; p++) {
+    if (!readNextChar() || _lastChar != static_cast<unsigned char>(*p)) {
+      throw LexerException(std::string(p) + " expected", *this);
+    }
+  }
+  readNextChar();
+}
+
+} // namespace Shell

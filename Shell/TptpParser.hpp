@@ -1,0 +1,142 @@
+#ifndef SHELL_TPTP_PARSER_HPP
+#define SHELL_TPTP_PARSER_HPP
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+#include "Kernel/Formula.hpp"
+#include "Kernel/Term.hpp"
+#include "Kernel/Unit.hpp"
+#include "Lib/List.hpp"
+#include "Lib/Stack.hpp"
+#include "Shell/TokenParser.hpp"
+
+namespace Kernel {
+class Literal;
+class Clause;
+}
+
+namespace Shell {
+
+// Reads TPTP problems: fof/input_formula, cnf and input_clause items,
+// include items (read in place, optionally keeping only named units) and
+// the talvoro(...) directive. Symbols are registered in the signature,
+// terms and literals are shared, and the units come out in input order.
+//
+// A formula item of role conjecture becomes ~(! [free vars] : F); one of
+// role negated_conjecture is taken as the negated conjecture it already
+// is (closed, not negated again). conjectureSeen tells whether either was
+// read here or in an included file.
+//
+// &, |, =>, <~> and <= chains are read in loops, so their length costs no
+// stack; brackets, negations, quantifiers and nested terms deeper than
+// MAX_NESTING fail with "nesting too deep". Includes nest at most
+// MAX_INCLUDE_DEPTH levels.
+//
+// Errors: Shell::ParserException and Shell::LexerException for syntax,
+// Lib::UserErrorException for missing files, repeated claim names and
+// options; Lib::TimeLimitExceededException when the time limit passes
+// before an item.
+class TptpParser : public TokenParser {
+public:
+  typedef Lib::List<Kernel::Unit*> UnitList;
+  typedef Lib::List<std::string> NameList;
+
+  static constexpr int MAX_NESTING = 1000;
+  static constexpr int MAX_INCLUDE_DEPTH = 64;
+
+  TptpParser(Lexer& lexer, int includeDepth);
+  // Keeps only units whose names are in selectedNames (not owned).
+  TptpParser(Lexer& lexer, NameList* selectedNames, int includeDepth);
+
+  // The units of the whole input, null when there are none.
+  UnitList* units();
+  bool conjectureSeen() const { return _conjectureSeen; }
+  // Include items naming one of these files (as written) are read and
+  // ignored; the list is not owned and is used by this parser only.
+  void setSkippedIncludes(NameList* names) { _skippedIncludes = names; }
+
+  // Parses a whole TPTP text.
+  static UnitList* parse(std::istream& input, bool& conjectureSeen);
+  // Parses a file; "cannot open file " + path when it cannot be opened.
+  static UnitList* parseFile(const std::string& path, bool& conjectureSeen);
+
+private:
+  // The item loop's list builder: the head and the last cell.
+  struct UnitListBuilder {
+    UnitList* head = nullptr;
+    UnitList* last = nullptr;
+    void append(Kernel::Unit* unit) {
+      UnitList* cell = new UnitList(unit, nullptr);
+      if (last) {
+        last->setTail(cell);
+      } else {
+        head = cell;
+      }
+      last = cell;
+    }
+  };
+
+  void readItems(UnitListBuilder& builder);
+  Kernel::Unit* readUnit();
+  void readDirective();
+  void readInclude(UnitListBuilder& builder);
+
+  // A name or integer token's text, else "name expected".
+  std::string readName();
+  Kernel::Formula::VarList* readVariableList();
+  Kernel::TermList readTerm();
+  // Reads "(" term, ... ")" when it follows and pushes the terms on
+  // _termStack; returns how many.
+  unsigned readArguments();
+  Kernel::Literal* readAtom(bool polarity);
+  void readCnfLiteral();
+  Kernel::Clause* readCnfClause(Kernel::Unit::InputType inputType);
+  Kernel::Clause* readInputClause(Kernel::Unit::InputType inputType);
+  Kernel::Formula* readUnitaryFormula();
+  // Operands separated by op: flat for AND and OR, right-nested otherwise.
+  Kernel::Formula* readChain(TokenType op, Kernel::Connective c, Kernel::Formula* (TptpParser::*readOperand)());
+  Kernel::Formula* readConjunction();
+  Kernel::Formula* readDisjunction();
+  Kernel::Formula* readImplication();
+  Kernel::Formula* readXorChain();
+  Kernel::Formula* readFormula();
+
+  // AND or OR of the operands above `base` on _formulaStack, flattening
+  // operands that are junctions of the same connective; pops them.
+  Kernel::Formula* joinJunction(Kernel::Connective c, size_t base);
+  // Right-nested binary chain of the operands above base; pops them.
+  Kernel::Formula* joinRight(Kernel::Connective c, size_t base);
+  Kernel::Clause* makeClause(Kernel::Unit::InputType inputType);
+  Kernel::Literal* makePredicateAtom(const std::string& name, unsigned arity, bool polarity);
+  Kernel::TermList makeFunctionTerm(const std::string& name, unsigned arity);
+  // ~(! [free vars] : f), or ! [free vars] : f unnegated.
+  static Kernel::Formula* closed(Kernel::Formula* f);
+  // One level deeper in brackets, negations, quantifiers or terms.
+  void enterNesting() {
+    if (++_nesting > MAX_NESTING) {
+      throwError("nesting too deep");
+    }
+  }
+  void leaveNesting() { _nesting--; }
+
+  bool _trueLiteralSeen;
+  int32_t _currentColor;
+  int32_t _includeDepth;
+  Kernel::AtomicFormula* _claimAtom;
+  bool _hasNameFilter;
+  NameList* _selectedNames;
+  NameList* _skippedIncludes;
+  bool _conjectureSeen;
+  int _nesting;
+  // Arguments being read, innermost term on top.
+  Lib::Stack<Kernel::TermList> _termStack;
+  // Operands of the connective chains being read, innermost on top.
+  Lib::Stack<Kernel::Formula*> _formulaStack;
+  Lib::Stack<Kernel::Literal*> _literals;
+};
+
+} // namespace Shell
+
+#endif

@@ -1,0 +1,84 @@
+#include "AxiomConv.hpp"
+
+#include <fstream>
+#include <iostream>
+
+#include "FormulaLines.hpp"
+#include "KorvelWriter.hpp"
+
+namespace axiomconv {
+
+namespace {
+
+const char* const kTheoremSuffixes[] = {"_reversed.txt", "_axioms.txt", "_axioms_reversed.txt"};
+
+void write_usage(int argc, char** argv) {
+  std::cout << "Used with: ";
+  for (int i = 0; i < argc; i++) {
+    std::cout << argv[i] << ' ';
+  }
+  std::cout << '\n'
+            << "Usage: ./axiomconv -u/-s name_of_the_tptp_file" << '\n'
+            << "Choose -u if theory is unsorted" << '\n'
+            << "Choose -s if theory is sorted" << '\n'
+            << "Signature file will be: signature_tptp.txt" << '\n'
+            << "Folder with all axioms and theorems in korvel format is axioms" << '\n';
+}
+
+// The three copies of a theorem's file, made after it is closed.
+void copy_theorem(const std::string& name) {
+  const std::string word = coherent::shell_word(name);
+  const std::string source = "axioms/" + name + ".txt";
+  for (const char* suffix : kTheoremSuffixes) {
+    if (!coherent::copy_file(source, "axioms/" + name + suffix)) {
+      std::cerr << "Command: cp axioms/" << word << ".txt axioms/" << word << suffix << " failed!"
+                << '\n';
+    }
+  }
+}
+
+}  // namespace
+
+int parse_tptp(int unsorted, const std::string&, std::istream& in, std::ostream&) {
+  coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
+  coherent::FormulaLine formula;
+  while (reader.next(formula)) {
+    {
+      std::ofstream aout("axioms/" + formula.name + ".txt", std::ios::trunc);
+      if (korvel::extract_axiom(unsorted, formula.text, formula.name, aout) == 0) {
+        std::cerr << "Axiom is not in the coherent logic format!" << '\n' << formula.line << '\n';
+      }
+    }
+    if (formula.name.find("th") != std::string::npos) {
+      copy_theorem(formula.name);
+    }
+  }
+  return reader.status();
+}
+
+int axiomconv_main(int argc, char** argv) {
+  if (argc != 3) {
+    write_usage(argc, argv);
+    return 1;
+  }
+  const std::string file_name = argv[2];
+  std::ifstream in;
+  if (!coherent::open_input(file_name, in)) {
+    std::cerr << "File: " << file_name << " is missing!" << '\n';
+    return 1;
+  }
+  std::ofstream out_signatura("signature_tptp.txt", std::ios::trunc);
+  coherent::make_private_folder("axioms");
+  const std::string mode = argv[1];
+  if (mode != "-u" && mode != "-s") {
+    std::cout << "Not supported format!" << '\n';
+    return 1;
+  }
+  try {
+    return parse_tptp(mode == "-u" ? 1 : 0, file_name, in, out_signatura);
+  } catch (const korvel::KorvelFormatError&) {
+    return 1;
+  }
+}
+
+}  // namespace axiomconv

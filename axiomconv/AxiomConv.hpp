@@ -1,0 +1,31 @@
+#ifndef AXIOMCONV_AXIOMCONV_HPP
+#define AXIOMCONV_AXIOMCONV_HPP
+
+// The axiomconv program: reads a TPTP file of one-line formulas and writes
+// every formula in the korvel axiom layout into "axioms/<name>.txt"; a
+// formula whose name contains "th" is a theorem and also gets the copies
+// "<name>_reversed.txt", "<name>_axioms.txt" and "<name>_axioms_reversed.txt".
+// Everything is relative to the working directory.
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+
+namespace axiomconv {
+
+// Longest raw line and longest formula name that are read.
+constexpr std::size_t kMaxLine = 49999;
+constexpr std::size_t kMaxName = 980;
+
+// Converts every formula of `in`. `name` and `sout` (the signature file) are
+// taken and not used. 0 when every formula line could be taken, 1 when a
+// line or a name was refused (each refusal is reported on standard error).
+// A fatal format error of the writer propagates as korvel::KorvelFormatError.
+int parse_tptp(int unsorted, const std::string& name, std::istream& in, std::ostream& sout);
+
+// The command line; the exit status.
+int axiomconv_main(int argc, char** argv);
+
+}  // namespace axiomconv
+
+#endif

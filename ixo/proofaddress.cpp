@@ -1,0 +1,66 @@
+#include "ixo/proofaddress.h"
+
+#include "ixo/rest/memory.h"
+
+extern "C" {
+
+PCL2Pos_p PCL2PosAlloc(void)
+{
+   PCL2Pos_p pos = static_cast<PCL2Pos_p>(SizeMalloc(sizeof(PCL2PosCell)));
+   pos->step = -1;
+   pos->side = PCL2NoSide;
+   pos->path_len = 0;
+   pos->path = nullptr;
+   return pos;
+}
+
+void PCL2PosFree(PCL2Pos_p pos)
+{
+   if (pos->path)
+   {
+      PDArrayFree(pos->path);
+   }
+   SizeFree(pos, sizeof(PCL2PosCell));
+}
+
+PCL2Pos_p PCL2PosParse(Scanner_p in)
+{
+   PCL2Pos_p pos = PCL2PosAlloc();
+   CheckInpTok(in, PosInt);
+   pos->step = static_cast<long>(AktTokenNum(in));
+   NextToken(in);
+   if (TestTok(in, Fullstop))
+   {
+      NextToken(in);
+      CheckInpId(in, "L|R");
+      pos->side = TestId(in, "L") ? PCL2LeftSide : PCL2RightSide;
+      NextToken(in);
+      while (TestTok(in, Fullstop))
+      {
+         NextToken(in);
+         CheckInpTok(in, PosInt);
+         if (!pos->path)
+         {
+            pos->path = PDArrayAlloc(5, 10);
+         }
+         PDArrayAssignInt(pos->path, pos->path_len++, static_cast<long>(AktTokenNum(in)));
+         NextToken(in);
+      }
+   }
+   return pos;
+}
+
+void PCL2PosPrint(FILE* out, PCL2Pos_p pos)
+{
+   fprintf(out, "%ld", pos->step);
+   if (pos->side != PCL2NoSide)
+   {
+      fprintf(out, ".%c", pos->side == PCL2LeftSide ? 'L' : 'R');
+      for (long i = 0; i < pos->path_len; i++)
+      {
+         fprintf(out, ".%ld", PDArrayElementInt(pos->path, i));
+      }
+   }
+}
+
+} // extern "C"

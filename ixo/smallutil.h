@@ -1,0 +1,25 @@
+/* Small numeric and text helpers. */
+#ifndef IXO_SMALLUTIL_H
+#define IXO_SMALLUTIL_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define MAX_INDENT 72
+
+/* a and b point to doubles: -1, 0 or 1. */
+int WeightedObjectCompareFun(const void* a, const void* b);
+/* -1 for 0 and negative numbers; else the least k with 2^k >= n. */
+long Log2Ceil(long n);
+double Log2(double x);
+/* A static text of min(n, 72) blanks, overwritten by each call. */
+const char* IndentStr(long n);
+/* Index of text in the null-ended array, or -1. */
+int StringIndex(const char* text, const char* const* array);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,43 @@
+#ifndef STEPGEN_STEPGEN_HPP
+#define STEPGEN_STEPGEN_HPP
+
+// The stepgen program: reads a TPTP file of one-line formulas, axioms (their
+// names contain "ax") and the steps of a proof (all other formulas), and
+// writes for every step a problem "theorems/<name>.p" holding the context
+// read before it and the step as the conjecture goal, a script
+// "prove_theorem_<k>.sh" that runs ./Provus on it, the master script
+// "prove_theorem.sh" that starts all step scripts and waits for their
+// marker files, and "merge_results.sh" that joins their result files.
+// Every input text written into a script is one shell word. Everything is
+// relative to the working directory.
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+
+namespace stepgen {
+
+// Longest raw line and longest formula name that are read.
+constexpr std::size_t kMaxLine = 4999;
+constexpr std::size_t kMaxName = 499;
+
+// In place: drops blanks, tabs and line feeds and cuts after the first '.'.
+void eliminate_space(std::string& s);
+
+// The input file name reduced as the result file is named: the text after
+// the last '/', ending before the first ".p" of the name when that lies in
+// the last part.
+std::string base_name(const std::string& theorem_formalize);
+
+// Writes every file of a run over `in`. 0 after a run in which every line
+// was taken, 1 for a wrong second switch (nothing written) or when a line or
+// a name was refused (reported on standard error, nothing written for it).
+int parse(const std::string& option, const std::string& reversed_option, std::istream& in,
+          const std::string& theorem_formalize);
+
+// The command line; the exit status.
+int stepgen_main(int argc, char** argv);
+
+}  // namespace stepgen
+
+#endif

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "Kernel/ProofPrinter.hpp"
+#include "Kernel/ProofPrinterTestSupport.hpp"
+#include "Kernel/TPTPProofPrinter.hpp"
+#include "Lib/Exception.hpp"
+
+using namespace Kernel;
+using namespace ProofPrinterTestSupport;
+
+namespace {
+
+std::string n(unsigned v) { return std::to_string(v); }
+
+std::string printWith(Derivation& d, const char* format, Unit* refutation) {
+  d.options->setByLongName("proof", format);
+  return d.print(refutation);
+}
+
+TEST(ProofPrinterTest, ResolutionProofInEveryFormat) {
+  Derivation d;
+  Built b = resolutionProof(d);
+  d.options->setByLongName("input_file", "problem.p");
+
+  EXPECT_EQ(printWith(d, "off", b.refutation), "");
+  EXPECT_EQ(printWith(d, "on", b.refutation),
+            "15. $false (0:0) [resolution 12,14]\n"
+            "14. ~p(a) (0:2) [input]\n"
+            "12. p(X0) (0:2) [resolution 10,11]\n"
+            "11. q(X0) (0:2) [input]\n"
+            "10. p(X0) | ~q(X0) (0:4) [input]\n");
+  // Input steps give no problem of their own but stand as axioms; the last
+  // problem's "%#" is followed by the closing one.
+  EXPECT_EQ(printWith(d, "proofcheck", b.refutation),
+            "fof(r15,conjecture, $false | $false ). %resolution\n"
+            "fof(pr12,axiom, ( ! [X0] : (p(X0)) ) ).\n"
+            "fof(pr14,axiom, ~p(a) ).\n"
+            "%#\n"
+            "fof(r12,conjecture, ( ! [X0] : (p(X0)) ) | $false ). %resolution\n"
+            "fof(pr10,axiom, ( ! [X0] : (p(X0) | ~q(X0)) ) ).\n"
+            "fof(pr11,axiom, ( ! [X0] : (q(X0)) ) ).\n"
+            "%#\n"
+            "%#\n");
+  EXPECT_EQ(printWith(d, "tptp", b.refutation),
+            "fof(f15,plain,(\n  $false),\n  inference(resolution,[],[f12,f14])).\n"
+            "fof(f14,axiom,(\n  ~p(a)),\n  file('problem.p',unknown)).\n"
+            "fof(f12,plain,(\n  ( ! [X0] : (p(X0)) )),\n  inference(resolution,[],[f10,f11])).\n"
+            "fof(f11,axiom,(\n  ( ! [X0] : (q(X0)) )),\n  file('problem.p',unknown)).\n"
+            "fof(f10,axiom,(\n  ( ! [X0] : (p(X0) | ~q(X0)) )),\n  file('problem.p',unknown)).\n");
+}
+
+TEST(ProofPrinterTest, AnInputRefutationAndASharedPremise) {
+  Derivation d;
+  Clause* lone = d.input(3, {});
+  EXPECT_EQ(printWith(d, "on", lone), "3. $false (0:0) [input]\n");
+  EXPECT_EQ(printWith(d, "proofcheck", lone), "%#\n");
+  EXPECT_EQ(printWith(d, "tptp", lone), "fof(f3,axiom,(\n  $false),\n  file(unknown,unknown)).\n");
+
+  // 20 is reached through 21 and 22 and printed once, at its first push.
+  Clause* c20 = d.input(20, {lit(true, "p", {app("a")})});
+  Clause* c21 = d.derived(21, {lit(true, "p", {app("a")})}, by(Inference::CONDENSATION, c20));
+  Clause* c22 = d.derived(22, {lit(true, "p", {app("a")})}, by(Inference::FACTORING, c20));
+  Clause* c23 = d.derived(23, {lit(true, "p", {app("a")})}, by(Inference::MERGE, c21, c22));
+  EXPECT_EQ(printWith(d, "on", c23),
+            "23. p(a) (0:2) [merge 21,22]\n"
+            "22. p(a) (0:2) [factoring 20]\n"
+            "20. p(a) (0:2) [input]\n"
+            "21. p(a) (0:2) [condensation 20]\n");
+}
+
+TEST(ProofPrinterTest, VersionsWithPropositionalParts) {
+  Derivation d;
+  Built b = mergeProof(d);
+  const std::string A = n(b.v[0]), B = n(b.v[1]), C = n(b.v[2]);
+
+  // The merge's premise (7, $true) is neither named nor walked.
+  EXPECT_EQ(printWith(d, "on", b.refutation),
+            "12_1. p(X0) | $bdd" + C + " {1, 2} (4:2) [merge 9_1,12]\n"
+            "12. p(X0) {1, 2} (4:2) [input]\n"
+            "9_1. r(X0) | ($bdd" + B + " | $bdd" + A + ") (0:2) [prop reduce 9]\n"
+            "9. r(X0) | $bdd" + A + " (0:2) [input]\n");
+  // It is still an axiom of the merge's problem.
+  EXPECT_EQ(printWith(d, "proofcheck", b.refutation),
+            "fof(r12_1,conjecture, ( ! [X0] : (p(X0)) ) | bddPred" + C + " ). %merge\n"
+            "fof(pr9_1,axiom, ( ! [X0] : (r(X0)) ) | ( ( bddPred" + B + " => $true) & ( ~bddPred" + B +
+                " => bddPred" + A + " ) ) ).\n"
+            "fof(pr7_T,axiom, ( ! [X0] : (s(X0)) ) | $true ).\n"
+            "fof(pr12,axiom, ( ! [X0] : (p(X0)) ) ).\n"
+            "%#\n"
+            "fof(r9_1,conjecture, ( ! [X0] : (r(X0)) ) | ( ( bddPred" + B + " => $true) & ( ~bddPred" +
+                B + " => bddPred" + A + " ) ) ). %prop reduce\n"
+            "fof(pr9,axiom, ( ! [X0] : (r(X0)) ) | bddPred" + A + " ).\n"
+            "%#\n"
+            "%#\n");
+  EXPECT_EQ(printWith(d, "tptp", b.refutation),
+            "fof(f12_1,plain,(\n  ( ! [X0] : (p(X0)) ) | $bdd" + C + " | ($spl1 | $spl2)),\n"
+            "  inference(merge,[],[f9_1,f12])).\n"
+            "fof(f12,axiom,(\n  ( ! [X0] : (p(X0)) ) | ($spl1 | $spl2)),\n  file(unknown,unknown)).\n"
+            "fof(f9_1,plain,(\n  ( ! [X0] : (r(X0)) ) | ( ( $bdd" + B + " => $true) & ( ~$bdd" + B + " => $bdd" +
+                A + " ) )),\n  inference(prop_reduce,[],[f9])).\n"
+            "fof(f9,axiom,(\n  ( ! [X0] : (r(X0)) ) | $bdd" + A + "),\n  file(unknown,unknown)).\n");
+}
+
+TEST(ProofPrinterTest, VersionIdsFollowNamingOrder) {
+  // 20 -> 20' -> 20'' by two prop reduces. The plain line names the step
+  // before its premise, the TPTP line the premise before the step.
+  for (const char* format : {"on", "tptp"}) {
+    Derivation d;
+    unsigned a = d.variable(), b = d.variable();
+    Clause* c = d.input(20, {lit(true, "p", {var(0)})});
+    d.store->recordPropReduce(c, d.F, d.literal(a));
+    d.store->recordPropReduce(c, d.literal(a), d.literal(b));
+    c->initProp(d.literal(b));
+    std::string text = printWith(d, format, c);
+    if (std::string(format) == "on") {
+      EXPECT_EQ(text, "20_1. p(X0) | $bdd" + n(b) + " (0:2) [prop reduce 20_2]\n"
+                      "20_2. p(X0) | $bdd" + n(a) + " (0:2) [prop reduce 20]\n"
+                      "20. p(X0) (0:2) [input]\n");
+    } else {
+      EXPECT_EQ(text, "fof(f20_2,plain,(\n  ( ! [X0] : (p(X0)) ) | $bdd" + n(b) +
+                          "),\n  inference(prop_reduce,[],[f20_1])).\n"
+                          "fof(f20_1,plain,(\n  ( ! [X0] : (p(X0)) ) | $bdd" + n(a) +
+                          "),\n  inference(prop_reduce,[],[f20])).\n"
+                          "fof(f20,axiom,(\n  ( ! [X0] : (p(X0)) )),\n  file(unknown,unknown)).\n");
+    }
+  }
+}
+
+TEST(ProofPrinterTest, SplitWithANegativelyNamedComponent) {
+  Derivation d;
+  Built b = splitProof(d);
+  const std::string v1 = n(b.v[0]), v2 = n(b.v[1]);
+
+  // Components from the last pushed to the first; the one-atom component
+  // keeps its sign.
+  EXPECT_EQ(printWith(d, "on", b.refutation),
+            "31_1. q(X1) | (~$bdd" + v2 + " | $bdd" + v1 + ") (0:2) [splitting 30,33_D,32_D]\n"
+            "33_D. ~r <=> ~$bdd" + v2 + " [splitting component introduction]\n"
+            "32_D. ( ! [X0] : (p(X0)) ) <=> $bdd" + v1 + " [splitting component introduction]\n"
+            "30. p(X0) | q(X1) | ~r (0:5) [input]\n");
+  std::string proofcheck = printWith(d, "proofcheck", b.refutation);
+  EXPECT_EQ(proofcheck.substr(0, proofcheck.find("fof(pr30")),
+            "fof(r31_1,conjecture, ( ! [X1] : (q(X1)) ) | ( ( bddPred" + v2 + " => bddPred" + v1 +
+                ") & ( ~bddPred" + v2 + " => $true ) ) ). %splitting\n");
+  // The split clause's axiom always carries its part; its two variables
+  // come in the order of the variable set.
+  EXPECT_NE(proofcheck.find(" (p(X0) | q(X1) | ~r) ) | $false ).\n"
+                            "fof(pr33_D,axiom, ~r <=> ~bddPred" + v2 + " ).\n"
+                            "fof(pr32_D,axiom, ( ! [X0] : (p(X0)) ) <=> bddPred" + v1 + " ).\n"
+                            "%#\n%#\n"),
+            std::string::npos)
+      << proofcheck;
+
+  // The TPTP proof walks the components as steps of their own, each with
+  // its definition.
+  std::string tptp = printWith(d, "tptp", b.refutation);
+  EXPECT_EQ(tptp.substr(0, tptp.find("fof(f30")),
+            "fof(f31_1,plain,(\n  ( ! [X1] : (q(X1)) ) | ( ( $bdd" + v2 + " => $bdd" + v1 +
+                ") & ( ~$bdd" + v2 + " => $true ) )),\n  inference(splitting,[],[f30,f32_D,f33_D])).\n"
+                "fof(f33,plain,(\n  ~r | $bdd" + v2 +
+                "),\n  inference(cnf_transformation,[],[f33_D])).\n"
+                "fof(f33_D,plain,(\n  ~r <=> ~$bdd" + v2 +
+                "),\n  introduced(splitting_component_introduction,[])).\n"
+                "fof(f32,plain,(\n  ( ! [X0] : (p(X0)) ) | ~$bdd" + v1 +
+                "),\n  inference(cnf_transformation,[],[f32_D])).\n"
+                "fof(f32_D,plain,(\n  ( ! [X0] : (p(X0)) ) <=> $bdd" + v1 +
+                "),\n  introduced(splitting_component_introduction,[])).\n");
+}
+
+TEST(ProofPrinterTest, SplittingRecordWithoutComponents) {
+  Derivation d;
+  Clause* c50 = d.input(50, {lit(true, "p", {var(0)})});
+  Clause* c51 = d.derived(51, {lit(true, "p", {var(0)})}, new Inference(Inference::TAUTOLOGY_INTRODUCTION));
+  unsigned v = d.variable();
+  c51->initProp(d.literal(v));
+  auto* rec = new InferenceStore::SplittingRecord(d.store->getUnitSpec(c50));
+  rec->result = d.store->getUnitSpec(c51);
+  InferenceStore::UnitSpec premise = d.store->getUnitSpec(c50);
+  d.store->recordSplitting(rec, 1, &premise);
+  EXPECT_EQ(printWith(d, "on", c51), "51_1. p(X0) | $bdd" + n(v) + " (0:2) [splitting 50]\n"
+                                     "50. p(X0) (0:2) [input]\n");
+}
+
+TEST(ProofPrinterTest, BddizationDefinesEachVariableOnce) {
+  Derivation d;
+  Built b = bddizationProof(d);
+  const std::string S = n(b.v[0]), T = n(b.v[1]);
+  const std::string parts = "( ( $bdd" + T + " => $true) & ( ~$bdd" + T + " => $bdd" + S + " ) )";
+
+  EXPECT_EQ(printWith(d, "tptp", b.refutation),
+            "fof(f44_1,plain,(\n  $false | " + parts + "),\n  inference(resolution,[],[f41_1,f43_1])).\n"
+            "fof(fbd" + T + ",plain,(\n  t <=> $bdd" + T + "),\n  introduced(bddzation,[])).\n"
+            "fof(f43_1,plain,(\n  ( ! [X0] : (~p(X0)) ) | $bdd" + T +
+                "),\n  inference(definition_folding,[],[f42,fbd" + T + "])).\n"
+            "fof(f42,axiom,(\n  ( ! [X0] : (~p(X0) | t) )),\n  file(unknown,unknown)).\n"
+            "fof(fbd" + S + ",plain,(\n  s <=> $bdd" + S + "),\n  introduced(bddzation,[])).\n"
+            "fof(f41_1,plain,(\n  ( ! [X0] : (p(X0)) ) | " + parts +
+                "),\n  inference(definition_folding,[],[f40,fbd" + S + ",fbd" + T + "])).\n"
+            "fof(f40,axiom,(\n  ( ! [X0] : (p(X0) | s | t) )),\n  file(unknown,unknown)).\n");
+
+  // Without recorded variables the step lists its premise alone.
+  Clause* c45 = d.input(45, {lit(true, "p", {var(0)})});
+  Clause* c46 = d.derived(46, {lit(true, "p", {var(0)})}, by(Inference::BDDZATION, c45));
+  EXPECT_EQ(printWith(d, "tptp", c46),
+            "fof(f46,plain,(\n  ( ! [X0] : (p(X0)) )),\n  inference(definition_folding,[],[f45])).\n"
+            "fof(f45,axiom,(\n  ( ! [X0] : (p(X0)) )),\n  file(unknown,unknown)).\n");
+}
+
+TEST(ProofPrinterTest, FormulaUnitsAndTheTruthConstants) {
+  Derivation d;
+  Built b = formulaProof(d);
+  EXPECT_EQ(printWith(d, "on", b.refutation),
+            "4. $false (0:0) [resolution 3,5]\n"
+            "5. ~q(a) (0:2) [input]\n"
+            "3. q(a) (0:2) [cnf transformation 2]\n"
+            "2. q(a)[true and false elimination 1]\n"
+            "1. q(a) & true[input]\n");
+  EXPECT_EQ(printWith(d, "proofcheck", b.refutation),
+            "fof(r4,conjecture, $false | $false ). %resolution\n"
+            "fof(pr3,axiom, q(a) ).\n"
+            "fof(pr5,axiom, ~q(a) ).\n"
+            "%#\n"
+            "fof(r3,conjecture, q(a) | $false ). %cnf transformation\n"
+            "fof(pr2,axiom, q(a) ).\n"
+            "%#\n"
+            "fof(r2,conjecture, q(a) | $false ). %true and false elimination\n"
+            "fof(pr1,axiom, (q(a) & $true) ).\n"
+            "%#\n"
+            "%#\n");
+  std::string tptp = printWith(d, "tptp", b.refutation);
+  EXPECT_NE(tptp.find("fof(f1,axiom,(\n  (q(a) & $true)),\n  file(unknown,unknown)).\n"), std::string::npos)
+      << tptp;
+}
+
+bool inputNames(Unit* u, std::string& name) {
+  switch (u->number()) {
+  case 60:
+    name = "Ax 1";
+    return true;
+  case 61:
+    name = "ax_12";
+    return true;
+  default:
+    return false;
+  }
+}
+
+TEST(ProofPrinterTest, NamesThatTptpMustQuote) {
+  Derivation d;
+  Built b = quotedNamesProof(d);
+  d.options->setByLongName("input_file", "dir/pro'b.p");
+  InferenceStore::ProofPrinter::setInputNameLookup(&inputNames);
+
+  // Input names only with output_axiom_names, and only on input steps.
+  d.options->setByLongName("output_axiom_names", "on");
+  EXPECT_EQ(printWith(d, "on", b.refutation),
+            "62. $false (0:0) [resolution 60,61]\n"
+            "61. ~'Big'(X0) (0:2) [input ax_12]\n"
+            "60. 'Big'('it's') (0:2) [input Ax 1]\n");
+  EXPECT_EQ(printWith(d, "tptp", b.refutation),
+            "fof(f62,plain,(\n  $false),\n  inference(resolution,[],[f60,f61])).\n"
+            "fof(f61,axiom,(\n  ( ! [X0] : (~'Big'(X0)) )),\n  file('dir/pro\\'b.p',ax_12)).\n"
+            "fof(f60,axiom,(\n  'Big'('it\\'s')),\n  file('dir/pro\\'b.p','Ax 1')).\n");
+  EXPECT_EQ(printWith(d, "proofcheck", b.refutation),
+            "fof(r62,conjecture, $false | $false ). %resolution\n"
+            "fof(pr60,axiom, 'Big'('it\\'s') ).\n"
+            "fof(pr61,axiom, ( ! [X0] : (~'Big'(X0)) ) ).\n"
+            "%#\n%#\n");
+
+  d.options->setByLongName("output_axiom_names", "off");
+  std::string tptp = printWith(d, "tptp", b.refutation);
+  EXPECT_NE(tptp.find("file('dir/pro\\'b.p',unknown)"), std::string::npos) << tptp;
+  EXPECT_EQ(printWith(d, "on", b.refutation).find("[input Ax"), std::string::npos);
+  InferenceStore::ProofPrinter::setInputNameLookup(nullptr);
+}
+
+// Makes the TPTP printer's splitting hook reachable.
+class SplittingHook : public InferenceStore::TPTPProofPrinter {
+public:
+  using TPTPProofPrinter::TPTPProofPrinter;
+  void callHandleSplitting() { handleSplitting(nullptr); }
+};
+
+TEST(ProofPrinterTest, TptpPrinterPieces) {
+  Derivation d;
+  Clause* c = d.input(70, {lit(true, "p", {var(0)})});
+  std::ostringstream out;
+  SplittingHook printer(c, out, d.store);
+  try {
+    printer.callHandleSplitting();
+    FAIL() << "handleSplitting returned";
+  } catch (const Lib::InvalidOperationException& e) {
+    EXPECT_EQ(e.message(),
+              "The function InferenceStore::TPTPProofPrinter::handleSplitting should not be called");
+  }
+
+  typedef InferenceStore::TPTPProofPrinter P;
+  const uint32_t levels[] = {3, 5};
+  SplitSet* none = SplitSet::getEmpty();
+  SplitSet* one = SplitSet::create(levels, 1);
+  SplitSet* two = SplitSet::create(levels, 2);
+  EXPECT_EQ(P::splitSetText(none), "()");
+  EXPECT_EQ(P::splitSetText(one), "$spl3");
+  EXPECT_EQ(P::splitSetText(two), "($spl3 | $spl5)");
+  Lib::List<unsigned>* vs = variables({1, 0});
+  EXPECT_EQ(P::closeUniversally(nullptr, "p", true), "p");
+  EXPECT_EQ(P::closeUniversally(vs, "q(X1,X0)", false), "( ! [X1,X0] : q(X1,X0) )");
+  EXPECT_EQ(P::closeUniversally(vs, "q(X1) | r(X0)", true), "( ! [X1,X0] : (q(X1) | r(X0)) )");
+  Lib::List<unsigned>::destroy(vs);
+  EXPECT_EQ(P::formatFofLine("f1", "p", "file(unknown,unknown)", Inference::NEGATED_CONJECTURE),
+            "fof(f1,negated_conjecture,(\n  p),\n  file(unknown,unknown)).");
+  one->destroy();
+  two->destroy();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProofPrinterTest, TptpSplittingSteps) {
+  Derivation d;
+  const Inference::Rule general = Inference::GENERAL_SPLITTING_COMPONENT_INTRODUCTION;
+
+  // A component named by a literal: the other literals define the name,
+  // closed over the body's own variables inside and the name's outside.
+  Literal* n0 = lit(true, "n", {var(0)});
+  Clause* c80 = d.derived(80, {lit(true, "q", {var(1), var(0)}), n0}, new Inference(general));
+  d.store->recordIntroducedSymbol(c80, d.F, n0);
+  Literal* m = lit(true, "m");
+  Clause* c81 = d.derived(81, {lit(true, "p", {app("a")}), m}, new Inference(general));
+  d.store->recordIntroducedSymbol(c81, d.F, m);
+  Literal* n1 = lit(true, "n", {var(0)});
+  Clause* c82 = d.derived(82, {lit(true, "p", {var(0)}), lit(true, "q", {var(0), var(0)}), n1},
+                          new Inference(Inference::SPLITTING_COMPONENT_INTRODUCTION));
+  d.store->recordIntroducedSymbol(c82, d.F, n1);
+  struct Case {
+    Clause* clause;
+    std::string definition;
+    const char* rule;
+  } cases[] = {
+      {c80, "( ! [X0] : (( ! [X1] : q(X1,X0) ) <=> ~n(X0)) )", "general_splitting_component_introduction"},
+      {c81, "p(a) <=> ~m", "general_splitting_component_introduction"},
+      {c82, "( ! [X0] : ((p(X0) | q(X0,X0)) <=> ~n(X0)) )", "splitting_component_introduction"},
+  };
+  for (const Case& c : cases) {
+    std::string name = std::to_string(c.clause->number());
+    std::string text = printWith(d, "tptp", c.clause);
+    EXPECT_NE(text.find("  inference(cnf_transformation,[],[f" + name + "_D])).\nfof(f" + name +
+                        "_D,plain,(\n  " + c.definition + "),\n  introduced(" + c.rule + ",[])).\n"),
+              std::string::npos)
+        << text;
+  }
+
+  // A backtracking component is defined by the negation of its levels.
+  const uint32_t level[] = {3};
+  Clause* c83 = d.derived(83, {lit(true, "p", {var(0)})},
+                          new Inference(Inference::BACKTRACKING_SPLITTING_COMPONENT));
+  c83->setSplits(SplitSet::create(level, 1));
+  EXPECT_EQ(printWith(d, "tptp", c83),
+            "fof(f83,plain,(\n  ( ! [X0] : (p(X0)) ) | $spl3),\n  inference(cnf_transformation,[],[f83_D])).\n"
+            "fof(f83_D,plain,(\n  ( ! [X0] : (p(X0)) ) <=> ~$spl3),\n"
+            "  introduced(backtracking_splitting_component,[])).\n");
+
+  // A split refutation refers to its second premise by its definition.
+  Clause* c84 = d.input(84, {lit(true, "p", {app("a")})});
+  Clause* c85 = d.input(85, {lit(true, "p", {app("b")})});
+  Clause* c86 = d.input(86, {lit(true, "p", {app("c")})});
+  Kernel::UnitList* premises = nullptr;
+  Kernel::UnitList::push(c86, premises);
+  Kernel::UnitList::push(c85, premises);
+  Kernel::UnitList::push(c84, premises);
+  Clause* c87 = d.derived(87, {}, new Kernel::InferenceMany(Inference::BACKTRACKING_SPLIT_REFUTATION, premises));
+  std::string text = printWith(d, "tptp", c87);
+  EXPECT_EQ(text.substr(0, text.find("fof(f86")),
+            "fof(f87,plain,(\n  $false),\n  inference(backtracking_split_refutation,[],[f84,f85_D,f86])).\n");
+}
+
+} // namespace

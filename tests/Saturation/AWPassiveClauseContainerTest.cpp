@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Kernel/Clause.hpp"
+#include "Kernel/ClauseMatchingTestSupport.hpp"
+#include "Kernel/OrderingTestSupport.hpp"
+#include "Kernel/TermTestSupport.hpp"
+#include "Saturation/AWPassiveClauseContainer.hpp"
+#include "Saturation/AlgorithmDouble.hpp"
+#include "Shell/Statistics.hpp"
+
+using Kernel::Clause;
+using Kernel::Literal;
+using Kernel::TermList;
+using Saturation::AWPassiveClauseContainer;
+using SaturationTestSupport::AlgorithmDouble;
+using TermTestSupport::app;
+using TermTestSupport::lit;
+
+namespace {
+
+// p(f^k(a)), a literal of weight k + 2.
+Literal* heavy(unsigned k, const char* predicate = "p") {
+  TermList t = app("a");
+  for (unsigned i = 0; i < k; i++) {
+    t = app("f", {t});
+  }
+  return lit(true, predicate, {t});
+}
+
+Clause* clause(std::initializer_list<Literal*> literals, int age,
+               Kernel::Unit::InputType type = Kernel::Unit::CONJECTURE) {
+  Clause* c = ClauseMatchingTestSupport::clauseOf(std::vector<Literal*>(literals), type);
+  c->setAge(age);
+  return c;
+}
+
+class EventLog {
+public:
+  void onClause(Clause* c) { clauses.push_back(c); }
+  std::vector<Clause*> clauses;
+};
+
+class AWPassiveTest : public OrderingTestSupport::FreshSignatureTest {
+protected:
+  void SetUp() override {
+    FreshSignatureTest::SetUp();
+    passive = new AWPassiveClauseContainer();
+    algorithm = new AlgorithmDouble(passive);
+  }
+  void TearDown() override {
+    delete algorithm;
+    FreshSignatureTest::TearDown();
+  }
+  void add(Clause* c, Clause::Store store = Clause::PASSIVE) {
+    c->setStore(store);
+    passive->addClause(c);
+  }
+  // Clauses whose age order is the reverse of their weight order.
+  std::vector<Clause*> crossed(unsigned n) {
+    std::vector<Clause*> clauses;
+    for (unsigned i = 0; i < n; i++) {
+      clauses.push_back(clause({heavy(n - i)}, static_cast<int>(i)));
+      add(clauses.back());
+    }
+    return clauses;
+  }
+
+  AWPassiveClauseContainer* passive = nullptr;
+  AlgorithmDouble* algorithm = nullptr;
+};
+
+// Which queue each selection came from: "a" the oldest held clause, "w" the
+// lightest (the two differ for every clause but the last).
+TEST_F(AWPassiveTest, SelectionsFollowTheRatio) {
+  struct Case {
+    int age;
+    int weight;
+    const char* expected;
+  } cases[] = {
+      {1, 1, "wawawaw"}, {3, 1, "awaaawa"}, {1, 5, "wawwwww"},
+      {1, 0, "aaaaaaa"}, {0, 1, "wwwwwww"}, {0, 0, "wwwwwww"},
+  };
+  for (const Case& test : cases) {
+    delete algorithm;
+    passive = new AWPassiveClauseContainer();
+    passive->setAgeWeightRatio(test.age, test.weight);
+    algorithm = new AlgorithmDouble(passive);
+    std::vector<Clause*> held = crossed(8);
+    std::string picks;
+    while (held.size() > 1) {
+      ASSERT_FALSE(passive->isEmpty());
+      Clause* c = passive->popSelected();
+      c->setStore(Clause::SELECTED);
+      // held stays in age order, which is the reverse of the weight order.
+      picks += c == held.front() ? "a" : c == held.back() ? "w" : "?";
+      held.erase(std::find(held.begin(), held.end(), c));
+    }
+    EXPECT_EQ(test.expected, picks) << test.age << ":" << test.weight;
+    EXPECT_EQ(1u, passive->size());
+  }
+}
+
+// With one queue in use the iterator, the limit rule and the destructor
+// walk that queue.
+TEST_F(AWPassiveTest, OneQueueConfigurationsWalkTheQueueInUse) {
+  for (auto ratio : {std::make_pair(1, 0), std::make_pair(0, 1), std::make_pair(0, 0)}) {
+    delete algorithm;
+    passive = new AWPassiveClauseContainer();
+    passive->setAgeWeightRatio(ratio.first, ratio.second);
+    algorithm = new AlgorithmDouble(passive);
+    std::vector<Clause*> held = crossed(4);
+    unsigned walked = 0;
+    Kernel::ClauseIterator it = passive->iterator();
+    while (it.hasNext()) {
+      it.next();
+      walked++;
+    }
+    EXPECT_EQ(4u, walked) << ratio.first << ":" << ratio.second;
+    // Ages 0..3, weights 6..3: age 1 and above with weight above 4 go.
+    algorithm->getLimits()->setLimits(0, 4);
+    EXPECT_EQ(3u, passive->size()) << ratio.first << ":" << ratio.second;
+    EXPECT_EQ(Clause::NONE, held[1]->store());
+    delete algorithm;
+    algorithm = nullptr;
+    EXPECT_EQ(Clause::NONE, held[0]->store()) << ratio.first << ":" << ratio.second;
+    EXPECT_EQ(Clause::NONE, held[3]->store()) << ratio.first << ":" << ratio.second;
+    passive = new AWPassiveClauseContainer();
+    algorithm = new AlgorithmDouble(passive);
+  }
+}
+
+TEST_F(AWPassiveTest, NonGoalClausesWeighMore) {
+  set("nongoal_weight_coefficient", "2.0");
+  AWPassiveClauseContainer scaled;
+  EXPECT_EQ(200, AWPassiveClauseContainer::nongoalWeightNumerator);
+  EXPECT_EQ(100, AWPassiveClauseContainer::nongoalWeightDenominator);
+  Clause* axiom = clause({heavy(4)}, 0, Kernel::Unit::AXIOM);
+  Clause* conjecture = clause({heavy(8)}, 0);
+  ASSERT_EQ(6u, axiom->weight());
+  ASSERT_EQ(10u, conjecture->weight());
+  // 6 * 200 = 1200 against 10 * 100 = 1000.
+  EXPECT_EQ(Lib::GREATER, AWPassiveClauseContainer::compareWeight(axiom, conjecture));
+  EXPECT_EQ(Lib::LESS, AWPassiveClauseContainer::compareWeight(conjecture, axiom));
+  // Both axioms: plain weights.
+  Clause* lightAxiom = clause({heavy(3)}, 0, Kernel::Unit::AXIOM);
+  EXPECT_EQ(Lib::GREATER, AWPassiveClauseContainer::compareWeight(axiom, lightAxiom));
+}
+
+TEST_F(AWPassiveTest, TiesGoToTheHigherInputTypeThenTheLowerNumber) {
+  Clause* axiom = clause({heavy(2)}, 1, Kernel::Unit::AXIOM);
+  Clause* conjecture = clause({heavy(2)}, 1);
+  Clause* laterConjecture = clause({heavy(2)}, 1);
+  Saturation::AgeQueue byAge;
+  Saturation::WeightQueue byWeight;
+  for (Kernel::ClauseQueue* queue : {static_cast<Kernel::ClauseQueue*>(&byAge), static_cast<Kernel::ClauseQueue*>(&byWeight)}) {
+    EXPECT_TRUE(queue->lessThan(conjecture, axiom));
+    EXPECT_FALSE(queue->lessThan(axiom, conjecture));
+    EXPECT_TRUE(queue->lessThan(conjecture, laterConjecture));
+    EXPECT_FALSE(queue->lessThan(laterConjecture, conjecture));
+  }
+}
+
+TEST_F(AWPassiveTest, ReactivatedClauseEntersSilentlyAndLeavesAnnounced) {
+  EventLog added;
+  EventLog removed;
+  passive->addedEvent.subscribe(&added, &EventLog::onClause);
+  passive->removedEvent.subscribe(&removed, &EventLog::onClause);
+  Clause* c = clause({heavy(1)}, 0);
+  add(c, Clause::REACTIVATED);
+  EXPECT_TRUE(added.clauses.empty());
+  EXPECT_EQ(1u, passive->size());
+  passive->remove(c);
+  EXPECT_EQ((std::vector<Clause*>{c}), removed.clauses);
+  // The algorithm's hook takes it back to the active store only.
+  EXPECT_EQ(Clause::ACTIVE, c->store());
+}
+
+TEST_F(AWPassiveTest, UpdateLimits) {
+  Saturation::Limits* limits = algorithm->getLimits();
+  passive->updateLimits(3);
+  EXPECT_EQ(-1, limits->maxAge());
+  // An empty container with an estimate of 0 sets nothing.
+  passive->updateLimits(0);
+  EXPECT_FALSE(limits->limitsActive());
+
+  // Ages A0 B1 C2 D3, weights A10 B5 C7 D3.
+  Clause* a = clause({heavy(8)}, 0);
+  Clause* b = clause({heavy(3)}, 1);
+  Clause* c = clause({heavy(5)}, 2);
+  Clause* d = clause({heavy(1)}, 3);
+  for (Clause* cl : {a, b, c, d}) {
+    add(cl);
+  }
+  // More reachable than held: no limits.
+  passive->updateLimits(5);
+  EXPECT_FALSE(limits->limitsActive());
+  // Two selections of 1:1 reach D by weight and A by age; the limits (0, 3)
+  // drop B and C.
+  passive->updateLimits(2);
+  EXPECT_EQ(0, limits->maxAge());
+  EXPECT_EQ(3, limits->maxWeight());
+  EXPECT_EQ(2u, passive->size());
+  EXPECT_EQ(Clause::NONE, b->store());
+  EXPECT_EQ(Clause::NONE, c->store());
+  // An estimate of 0 with both queues in use: (0, 0).
+  passive->updateLimits(0);
+  EXPECT_EQ(0, limits->maxAge());
+  EXPECT_EQ(0, limits->maxWeight());
+}
+
+TEST_F(AWPassiveTest, UpdateLimitsOnOneQueueStopsAtItsLastClause) {
+  delete algorithm;
+  passive = new AWPassiveClauseContainer();
+  passive->setAgeWeightRatio(1, 0);
+  algorithm = new AlgorithmDouble(passive);
+  crossed(3);
+  // The age walk reaches the last clause: no age limit; weight limit 0.
+  passive->updateLimits(3);
+  EXPECT_EQ(-1, algorithm->getLimits()->maxAge());
+  EXPECT_EQ(0, algorithm->getLimits()->maxWeight());
+  // One step: the age of the first clause.
+  passive->updateLimits(1);
+  EXPECT_EQ(0, algorithm->getLimits()->maxAge());
+}
+
+// At the age limit a clause is judged without its heaviest literal:
+// weight 9, heaviest 4.
+TEST_F(AWPassiveTest, ClauseAtTheAgeLimitIsJudgedWithoutItsHeaviestLiteral) {
+  Clause* c = clause({heavy(2), heavy(1, "q"), heavy(0, "r")}, 2);
+  ASSERT_EQ(9u, c->weight());
+  add(c);
+  algorithm->getLimits()->setLimits(2, 6);
+  EXPECT_EQ(1u, passive->size());
+  algorithm->getLimits()->setLimits(2, 5);
+  EXPECT_EQ(0u, passive->size());
+  EXPECT_EQ(Clause::NONE, c->store());
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "Shell/InequalitySplitter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Kernel/Literal.hpp"
+#include "Shell/PreprocessingTestSupport.hpp"
+#include "Shell/Statistics.hpp"
+
+using namespace Kernel;
+using namespace TermTestSupport;
+using namespace ClauseTestSupport;
+using namespace PreprocessingTestSupport;
+using Shell::InequalitySplitter;
+
+namespace {
+
+class InequalitySplitterTest : public ::testing::Test {
+protected:
+  void SetUp() override { ensureGlobals(); }
+};
+
+Literal* neq(TermList a, TermList b) { return Literal::createEquality(false, a, b); }
+
+} // namespace
+
+TEST_F(InequalitySplitterTest, Thresholds) {
+  TermList x = var(0), a = app("is_a"), b = app("is_b"), c = app("is_c"), d = app("is_d");
+  TermList fbc = app("is_f", {b, c});
+  struct Case {
+    unsigned threshold;
+    Literal* literal;
+    // The split-off side, or empty when the literal stays.
+    TermList split;
+  };
+  TermList none = TermList::empty();
+  const Case cases[] = {
+      {3, neq(a, fbc), fbc},
+      {3, neq(app("is_g", {x}), app("is_h", {a})), none},
+      {3, neq(x, app("is_f", {a, b})), app("is_f", {a, b})},
+      {3, neq(app("is_k", {x, a, b}), c), none},
+      {3, Literal::createEquality(true, a, fbc), none},
+      {3, neq(a, b), none},
+      // Both sides splittable: the first stored argument is split off.
+      {1, neq(a, b), *neq(a, b)->nthArgument(0)},
+      {3, neq(app("is_f", {a, b}), app("is_g", {c, d})),
+       *neq(app("is_f", {a, b}), app("is_g", {c, d}))->nthArgument(0)},
+      {1, neq(x, c), c},
+  };
+  for (const Case& k : cases) {
+    InequalitySplitter splitter(k.threshold);
+    Clause* cl = clause({lit(true, "is_p", {x}), k.literal}, nullptr, Unit::CONJECTURE);
+    cl->setAge(7);
+    Clause* result = splitter.splitClause(cl);
+    if (k.split.isEmpty()) {
+      EXPECT_EQ(cl, result) << k.literal->toString();
+      continue;
+    }
+    ASSERT_NE(cl, result) << k.literal->toString();
+    TermList first = *k.literal->nthArgument(0);
+    TermList second = *k.literal->nthArgument(1);
+    TermList r = k.split;
+    TermList s = r == first ? second : first;
+    Literal* named = (*result)[1];
+    EXPECT_TRUE(named->polarity());
+    EXPECT_EQ(s, *named->nthArgument(0)) << k.literal->toString();
+    EXPECT_EQ((*cl)[0], (*result)[0]);
+    EXPECT_EQ(7, result->age());
+    std::vector<Unit*> ps = premises(result);
+    ASSERT_EQ(2u, ps.size());
+    EXPECT_EQ(cl, ps[0]);
+    Clause* name = static_cast<Clause*>(ps[1]);
+    ASSERT_EQ(1u, name->length());
+    EXPECT_EQ(Literal::complementary(Literal::create(named, &r)), (*name)[0]);
+    EXPECT_EQ(Unit::CONJECTURE, name->inputType());
+    EXPECT_EQ(Inference::INEQUALITY_SPLITTING_NAME_INTRODUCTION, name->inference()->rule());
+  }
+}
+
+TEST_F(InequalitySplitterTest, TwoLiteralsAndListOrder) {
+  TermList a = app("is_a"), b = app("is_b"), c = app("is_c"), d = app("is_d");
+  Lib::globalContext.statistics = Lib::globalContext.statistics
+                                      ? Lib::globalContext.statistics
+                                      : new Shell::Statistics();
+  uint32_t before = Lib::globalContext.statistics->splitInequalities;
+  Clause* two = clause({neq(app("is_f", {a, b}), app("is_g", {c, d})), lit(true, "is_q"),
+                        neq(app("is_h", {a, b}), c)});
+  Clause* other = clause({lit(true, "is_q")});
+  Clause* last = clause({lit(false, "is_q")});
+  Unit* f = formulaUnit(FormulaTestSupport::atom("is_q"));
+  InequalitySplitter::UnitList* list = units({two, f, other, last});
+  InequalitySplitter splitter(3);
+  splitter.apply(list);
+  EXPECT_EQ(before + 2, Lib::globalContext.statistics->splitInequalities);
+  std::vector<Unit*> out;
+  for (auto* l = list; l; l = l->tail()) {
+    out.push_back(l->head());
+  }
+  ASSERT_EQ(6u, out.size());
+  Unit* split = out[0];
+  std::vector<Unit*> ps = premises(split);
+  ASSERT_EQ(3u, ps.size());
+  EXPECT_EQ(two, ps[0]);
+  // The premises hold the name clauses newest first; so does the list,
+  // between the last-but-one and the last unit.
+  EXPECT_EQ((std::vector<Unit*>{split, f, other, ps[1], ps[2], last}), out);
+  EXPECT_NE((*static_cast<Clause*>(split))[0]->predicate(),
+            (*static_cast<Clause*>(split))[2]->predicate());
+}

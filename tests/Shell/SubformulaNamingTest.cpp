@@ -1,0 +1,190 @@
+#include "Shell/SubformulaNaming.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Kernel/Literal.hpp"
+#include "Kernel/Signature.hpp"
+#include "Shell/PreprocessingTestSupport.hpp"
+
+using namespace Kernel;
+using namespace TermTestSupport;
+using namespace FormulaTestSupport;
+using namespace PreprocessingTestSupport;
+using Shell::SubformulaNaming;
+
+namespace {
+
+class SubformulaNamingTest : public ::testing::Test {
+protected:
+  void SetUp() override { ensureGlobals(); }
+};
+
+// A conjunction of k fresh propositional atoms: k clauses when positive.
+Formula* clauses(const std::string& stem, int k) {
+  FormulaList* args = nullptr;
+  for (int i = k; i-- > 0;) {
+    FormulaList::push(atom(stem + std::to_string(i)), args);
+  }
+  return k == 1 ? args->head() : new JunctionFormula(AND, args);
+}
+
+std::vector<Unit*> listed(SubformulaNaming::UnitList* us) {
+  std::vector<Unit*> result;
+  for (; us; us = us->tail()) {
+    result.push_back(us->head());
+  }
+  return result;
+}
+
+FormulaList* listOf(const std::vector<Formula*>& fs) {
+  FormulaList* result = nullptr;
+  for (auto it = fs.rbegin(); it != fs.rend(); ++it) {
+    FormulaList::push(*it, result);
+  }
+  return result;
+}
+
+bool isName(Formula* f) {
+  return f->connective() == LITERAL && f->literal()->predicateName().rfind("sP", 0) == 0;
+}
+
+} // namespace
+
+TEST_F(SubformulaNamingTest, OrProductNamesLargestFirst) {
+  struct Case {
+    std::vector<int> sizes;
+    // Which arguments get names, in the order they were named.
+    std::vector<unsigned> named;
+  };
+  const Case cases[] = {
+      {{3, 3, 3}, {0, 1}},
+      {{2, 3, 3}, {1}},
+      {{3, 2, 2}, {0}},
+      {{2, 2, 2}, {}},
+      {{9, 1}, {0}},
+      {{1, 2, 3, 4}, {3}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::vector<Formula*> args;
+    for (int size : c.sizes) {
+      args.push_back(clauses("nm" + std::to_string(n++) + "_", size));
+    }
+    Formula* f = new JunctionFormula(OR, listOf(args));
+    FormulaUnit* u = formulaUnit(f, Unit::CONJECTURE);
+    SubformulaNaming naming(8);
+    SubformulaNaming::UnitList* defs = nullptr;
+    FormulaUnit* result = naming.apply(u, defs);
+    if (c.named.empty()) {
+      EXPECT_EQ(u, result);
+      EXPECT_EQ(nullptr, defs);
+      continue;
+    }
+    std::vector<Unit*> definitions = listed(defs);
+    ASSERT_EQ(c.named.size(), definitions.size());
+    // Premises: the unit, then the definitions newest first.
+    std::vector<Unit*> expectedPremises{u};
+    expectedPremises.insert(expectedPremises.end(), definitions.begin(), definitions.end());
+    EXPECT_EQ(Inference::DEFINITION_FOLDING, result->inference()->rule());
+    EXPECT_EQ(expectedPremises, premises(result));
+    EXPECT_EQ(Unit::CONJECTURE, result->inputType());
+    FormulaList* out = result->formula()->args();
+    for (size_t k = 0; k < c.named.size(); k++) {
+      // The definition made k-th stands at position size - 1 - k.
+      Unit* d = definitions[definitions.size() - 1 - k];
+      EXPECT_EQ(Unit::AXIOM, d->inputType());
+      EXPECT_EQ(Inference::PREDICATE_DEFINITION_INTRODUCTION, d->inference()->rule());
+      EXPECT_TRUE(premises(d).empty());
+      Formula* def = static_cast<FormulaUnit*>(d)->formula();
+      // ~name | arg (the argument is an AND, so it stays one disjunct).
+      ASSERT_EQ(OR, def->connective());
+      Formula* first = def->args()->head();
+      ASSERT_EQ(NOT, first->connective());
+      EXPECT_EQ(args[c.named[k]], def->args()->tail()->head());
+      Formula* name = first->uarg();
+      FormulaList* cell = out;
+      for (unsigned i = 0; i < c.named[k]; i++) {
+        cell = cell->tail();
+      }
+      EXPECT_TRUE(isName(cell->head()));
+      EXPECT_EQ(name->literal(), cell->head()->literal());
+    }
+  }
+}
+
+TEST_F(SubformulaNamingTest, WhereNamesDoNotArise) {
+  SubformulaNaming naming(8);
+  SubformulaNaming::UnitList* defs = nullptr;
+  // The arguments of a top AND are never named for it.
+  Formula* bigAnd = conj({clauses("na_a", 5), clauses("na_b", 5), clauses("na_c", 5)});
+  FormulaUnit* u = formulaUnit(bigAnd);
+  EXPECT_EQ(u, naming.apply(u, defs));
+  EXPECT_EQ(nullptr, defs);
+  // Nor is an equivalence of two literals at the top.
+  FormulaUnit* v = formulaUnit(binary(IFF, atom("na_p"), atom("na_q")));
+  EXPECT_EQ(v, naming.apply(v, defs));
+  FormulaUnit* t = formulaUnit(constant(true));
+  EXPECT_EQ(t, naming.apply(t, defs));
+  // Names still arise inside: an OR among the AND's arguments.
+  Formula* inner = disj({clauses("na_d", 3), clauses("na_e", 3), clauses("na_f", 3)});
+  FormulaUnit* w = formulaUnit(conj({atom("na_g"), inner}));
+  FormulaUnit* named = naming.apply(w, defs);
+  EXPECT_NE(w, named);
+  EXPECT_EQ(2u, listed(defs).size());
+}
+
+TEST_F(SubformulaNamingTest, DefinitionShapes) {
+  TermList x0 = var(0), x1 = var(1);
+  SubformulaNaming naming(8);
+  SubformulaNaming::UnitList* defs = nullptr;
+  // Free variables X0, X1: the definition is closed over them and the name
+  // atom has them as arguments in the quantifier's order.
+  Formula* open = conj({atom("nd_p", {x0, x1}), atom("nd_q", {x1}), atom("nd_r", {x0})});
+  Formula* f = forall({0, 1}, disj({open, clauses("nd_a", 3), clauses("nd_b", 3)}));
+  FormulaUnit* result = naming.apply(formulaUnit(f), defs);
+  std::vector<Unit*> definitions = listed(defs);
+  ASSERT_EQ(2u, definitions.size());
+  Formula* def = static_cast<FormulaUnit*>(definitions[1])->formula();
+  ASSERT_EQ(FORALL, def->connective());
+  std::vector<int> vars;
+  for (Formula::VarList* v = def->vars(); v; v = v->tail()) {
+    vars.push_back(v->head());
+  }
+  std::vector<int> sorted = vars;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ((std::vector<int>{0, 1}), sorted);
+  Literal* name = result->formula()->qarg()->args()->head()->literal();
+  ASSERT_EQ(2u, name->arity());
+  EXPECT_EQ(vars[0], static_cast<int>(name->nthArgument(0)->var()));
+  EXPECT_EQ(vars[1], static_cast<int>(name->nthArgument(1)->var()));
+  EXPECT_EQ(open, def->qarg()->args()->tail()->head());
+
+  // Under an IFF the definitions are equivalences; an OR being named would
+  // contribute its own disjuncts after the negated name.
+  Formula* big = disj({clauses("ne_a", 3), clauses("ne_b", 3), clauses("ne_c", 3)});
+  naming.apply(formulaUnit(binary(IFF, big, atom("ne_p"))), defs);
+  definitions = listed(defs);
+  ASSERT_EQ(2u, definitions.size());
+  for (Unit* d : definitions) {
+    Formula* g = static_cast<FormulaUnit*>(d)->formula();
+    ASSERT_EQ(IFF, g->connective());
+    EXPECT_TRUE(isName(g->left()));
+  }
+
+  // A named OR: ~name followed by the OR's own arguments. The inner OR
+  // (3 x 3 clauses) names its first argument, then is named itself by the
+  // outer one (3 x 3 again).
+  Formula* orArg = disj({clauses("nf_a", 3), clauses("nf_b", 3)});
+  naming.apply(formulaUnit(disj({orArg, clauses("nf_d", 3)})), defs);
+  definitions = listed(defs);
+  ASSERT_EQ(2u, definitions.size());
+  Formula* g = static_cast<FormulaUnit*>(definitions[0])->formula();
+  ASSERT_EQ(OR, g->connective());
+  EXPECT_EQ(NOT, g->args()->head()->connective());
+  EXPECT_TRUE(isName(g->args()->tail()->head()));
+  EXPECT_EQ(3u, FormulaList::length(g->args()));
+}

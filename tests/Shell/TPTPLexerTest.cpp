@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Shell/LexerException.hpp"
+#include "Shell/TPTPLexer.hpp"
+#include "Shell/TptpTestSupport.hpp"
+
+using namespace Shell;
+
+namespace {
+
+// "type:text" of every token up to and including TT_EOF, or the lexer's
+// report.
+std::string tokensOf(const std::string& text) {
+  std::string out;
+  std::string report = TptpTestSupport::reportOf([&] {
+    std::istringstream input(text);
+    TPTPLexer lexer(input);
+    Token token;
+    do {
+      lexer.readToken(token);
+      out += std::to_string(token.type) + ":" + token.text + " ";
+    } while (token.type != TT_EOF);
+  });
+  return report == "<no error>" ? out : report;
+}
+
+std::string tok(TokenType type, const std::string& text) { return std::to_string(type) + ":" + text + " "; }
+
+} // namespace
+
+TEST(TPTPLexerTest, TokensOfValidInput) {
+  struct Case {
+    const char* input;
+    std::string tokens;
+  };
+  const std::string eof = tok(TT_EOF, "");
+  const Case cases[] = {
+      {"p(X)", tok(TT_NAME, "p") + tok(TT_LPAR, "(") + tok(TT_VAR, "X") + tok(TT_RPAR, ")") + eof},
+      {"! [X] : ~ p", tok(TT_FORALL, "!") + tok(TT_LBRA, "[") + tok(TT_VAR, "X") + tok(TT_RBRA, "]") +
+                          tok(TT_COLON, ":") + tok(TT_NOT, "~") + tok(TT_NAME, "p") + eof},
+      {"a!=b a<=b", tok(TT_NAME, "a") + tok(TT_NEQ, "!=") + tok(TT_NAME, "b") + tok(TT_NAME, "a") +
+                        tok(TT_REVERSE_IMP, "<=") + tok(TT_NAME, "b") + eof},
+      {"<=> <~> => & | ++ -- = ? .", tok(TT_IFF, "<=>") + tok(TT_XOR, "<~>") + tok(TT_IMP, "=>") +
+                                         tok(TT_AND, "&") + tok(TT_OR, "|") + tok(TT_PP, "++") +
+                                         tok(TT_MM, "--") + tok(TT_EQUAL, "=") + tok(TT_EXISTS, "?") +
+                                         tok(TT_DOT, ".") + eof},
+      {"12 -12 3.14 0.5)", tok(TT_INTEGER, "12") + tok(TT_INTEGER, "-12") + tok(TT_REAL, "3.14") +
+                               tok(TT_REAL, "0.5") + tok(TT_RPAR, ")") + eof},
+      {"1e5", tok(TT_INTEGER, "1") + tok(TT_NAME, "e5") + eof},
+      {"$true $false $trueish $greater", tok(TT_TRUE, "$true") + tok(TT_FALSE, "$false") +
+                                             tok(TT_NAME, "$trueish") + tok(TT_NAME, "$greater") + eof},
+      {"'Hello World' 'it\\'s' 'a\\\\b' 'Abc' '$true'", tok(TT_NAME, "Hello World") + tok(TT_NAME, "it's") +
+                                                           tok(TT_NAME, "a\\b") + tok(TT_NAME, "Abc") +
+                                                           tok(TT_NAME, "$true") + eof},
+      {"/* a % b */ p", tok(TT_NAME, "p") + eof},
+      {"/* x **/ p /***/ q", tok(TT_NAME, "p") + tok(TT_NAME, "q") + eof},
+      {"p /* c */", tok(TT_NAME, "p") + eof},
+      {"% comment without line end", eof},
+      {"", eof},
+      {"a_B9 _x", tok(TT_NAME, "a_B9") + tok(TT_VAR, "_x") + eof},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.tokens, tokensOf(c.input)) << c.input;
+  }
+}
+
+TEST(TPTPLexerTest, ErrorsCarryTheirPosition) {
+  struct Case {
+    const char* input;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"![X]:~p(X)", "Lexer exception: illegal symbolic character :~ in line 1"},
+      {"\n\n~~p", "Lexer exception: illegal symbolic character ~~ in line 3"},
+      {"- 5", "Lexer exception: illegal symbolic character - in line 1"},
+      {"a + b", "Lexer exception: illegal symbolic character + in line 1"},
+      {"a < b", "Lexer exception: illegal symbolic character < in line 1"},
+      {"12.)", "Lexer exception: incorrect number format in 12. in line 1"},
+      {"12.", "Lexer exception: incorrect number format in 12. at end of input"},
+      {"/* never closed", "Lexer exception: non-terminated comment at end of input"},
+      {"/* never closed *", "Lexer exception: non-terminated comment at end of input"},
+      {"/", "Lexer exception: illegal character after '/'  at end of input"},
+      {"/x", "Lexer exception: illegal character after '/'  in line 1"},
+      {"*", "Lexer exception: illegal character '*' in line 1"},
+      {"a*b", "Lexer exception: illegal character * in line 1"},
+      {"p/* c */", "Lexer exception: illegal character / in line 1"},
+      {"\"a\"", "Lexer exception: illegal character \" in line 1"},
+      {"a;", "Lexer exception: illegal character ; in line 1"},
+      {"'abc", "Lexer exception: file ended while reading quoted string  at end of input"},
+      {"'a\\b'", "Lexer exception: invalid escape sequence in quoted string  in line 1"},
+      // the current character is the line end of line 2: line 2, not 3
+      {"a\n12.\nb", "Lexer exception: incorrect number format in 12. in line 2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.report, tokensOf(c.input)) << c.input;
+  }
+}
+
+TEST(TPTPLexerTest, LinesCountEveryLineEndOnce) {
+  std::istringstream input("% comment\np\n\n-\n5 -\n7 q");
+  TPTPLexer lexer(input);
+  Token token;
+  std::vector<std::pair<std::string, int>> seen;
+  // "-\n5": the minus is looked ahead of; the line end after it is still
+  // counted once.
+  std::string report = TptpTestSupport::reportOf([&] {
+    do {
+      lexer.readToken(token);
+      seen.push_back({token.text, token.line});
+    } while (token.type != TT_EOF);
+  });
+  EXPECT_EQ("Lexer exception: illegal symbolic character - in line 4", report);
+  ASSERT_EQ(1u, seen.size());
+  EXPECT_EQ("p", seen[0].first);
+  EXPECT_EQ(2, seen[0].second);
+
+  std::istringstream second("a\n-5\nb\n");
+  TPTPLexer lexer2(second);
+  lexer2.readToken(token);
+  lexer2.readToken(token);
+  EXPECT_EQ("-5", token.text);
+  EXPECT_EQ(2, token.line);
+  lexer2.readToken(token);
+  EXPECT_EQ(3, token.line);
+  lexer2.readToken(token);
+  EXPECT_EQ(TT_EOF, token.type);
+  EXPECT_EQ(4, token.line);
+}
+
+TEST(TPTPLexerTest, LongTokensAreReadWhole) {
+  std::string name(5000, 'a');
+  std::string quoted = "'" + std::string(3000, 'Q') + "'";
+  EXPECT_EQ(tok(TT_NAME, name) + tok(TT_NAME, std::string(3000, 'Q')) + tok(TT_EOF, ""),
+            tokensOf(name + " " + quoted));
+}
+
+TEST(TPTPLexerTest, TypeNames) {
+  EXPECT_EQ("(", Token::typeName(TT_LPAR));
+  EXPECT_EQ("|", Token::typeName(TT_OR));
+  EXPECT_EQ("<end-of-file>", Token::typeName(TT_EOF));
+  EXPECT_EQ("QUOTED_STRING", Token::typeName(static_cast<TokenType>(34)));
+  EXPECT_EQ("ADD_ASSUMPTION", Token::typeName(static_cast<TokenType>(93)));
+  EXPECT_EQ("<user value>", Token::typeName(TT_USER_VALUE));
+  EXPECT_EQ("", Token::typeName(TT_REVERSE_IMP));
+}

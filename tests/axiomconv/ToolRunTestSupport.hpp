@@ -1,0 +1,149 @@
+#ifndef TESTS_AXIOMCONV_TOOLRUNTESTSUPPORT_HPP
+#define TESTS_AXIOMCONV_TOOLRUNTESTSUPPORT_HPP
+
+// Running a built tool in a folder of its own and looking at what it left:
+// shared by the tests of the standalone command-line tools.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tool_test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the temporary directory, removed with its content.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tooltest.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write_text(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+inline int mode_bits(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+// Every path below `root`, relative to it, folders included.
+inline std::set<std::string> paths_under(const std::string& root) {
+  std::set<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    paths.insert(fs::relative(entry.path(), root).string());
+  }
+  return paths;
+}
+
+// An output folder "out" inside a fresh parent folder, so that anything a
+// run writes beside its output folder shows.
+class OutputFolder {
+ public:
+  OutputFolder() : out_(parent_ / "out") { fs::create_directory(out_); }
+
+  const std::string& path() const { return out_; }
+  std::string operator/(const std::string& relative) const { return out_ + "/" + relative; }
+
+  // Every path under the parent, relative to the output folder ("../x" for
+  // a path beside it).
+  std::set<std::string> paths() const {
+    std::set<std::string> paths;
+    for (const std::string& p : paths_under(parent_.path())) {
+      if (p != "out") {
+        paths.insert(p.rfind("out/", 0) == 0 ? p.substr(4) : "../" + p);
+      }
+    }
+    return paths;
+  }
+
+ private:
+  TempDir parent_;
+  std::string out_;
+};
+
+struct ToolRun {
+  int status;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+// Runs `argv` (looked up in PATH) with `workdir` as working directory and an
+// empty standard input; its outputs are captured outside `workdir`.
+inline ToolRun run_command(const std::vector<std::string>& argv, const std::string& workdir) {
+  TempDir capture;
+  const std::string out_path = capture / "out";
+  const std::string err_path = capture / "err";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || chdir(workdir.c_str()) != 0 || dup2(in, 0) < 0 ||
+        dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+      _exit(126);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) {
+      args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  return ToolRun{status, read_text(out_path), read_text(err_path)};
+}
+
+// The command line of a built program of this build: a cross build runs it
+// through its emulator.
+inline std::vector<std::string> program_command(const std::string& program, const std::string& emulator,
+                                                const std::vector<std::string>& args) {
+  std::vector<std::string> argv;
+  if (!emulator.empty()) {
+    argv.push_back(emulator);
+  }
+  argv.push_back(program);
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+}  // namespace tool_test
+
+#endif

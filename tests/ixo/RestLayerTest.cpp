@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "ixo/rest/errors.h"
+#include "ixo/rest/scanner.h"
+#include "ixo/rest/trees.h"
+#include "tests/ixo/IxoTestSupport.hpp"
+
+using IxoTest::captureOutput;
+
+TEST(IxoScannerTest, NumbersParseWithSignsFractionsAndExponents) {
+  struct Case {
+    const char* text;
+    double value;
+    TokenType after;
+  } cases[] = {
+      {"0.5", 0.5, NoToken},     {"-2.25,", -2.25, Comma}, {"+3", 3.0, NoToken},
+      {"1e3)", 1000.0, CloseBracket}, {"2.5e-1", 0.25, NoToken}, {"7 .5", 7.0, Fullstop},
+  };
+  for (const Case& c : cases) {
+    Scanner_p in = CreateScannerString(c.text);
+    EXPECT_DOUBLE_EQ(ParseFloat(in), c.value) << c.text;
+    EXPECT_EQ(AktTokenType(in), c.after) << c.text;
+    DestroyScanner(in);
+  }
+  Scanner_p in = CreateScannerString("-12 +4 # comment\n 9");
+  EXPECT_EQ(ParseInt(in), -12);
+  EXPECT_EQ(ParseInt(in), 4);
+  EXPECT_EQ(ParseInt(in), 9);
+  EXPECT_TRUE(TestTok(in, NoToken));
+  DestroyScanner(in);
+}
+
+TEST(IxoScannerTest, TokensIdentifiersAndLookahead) {
+  Scanner_p in = CreateScannerString("Name_1($x, \"a b\") 'q'");
+  EXPECT_TRUE(TestId(in, "Other|Name_1"));
+  EXPECT_FALSE(TestId(in, "Name"));
+  EXPECT_EQ(LookTokenType(in, 1), OpenBracket);
+  std::vector<TokenType> types;
+  std::vector<std::string> texts;
+  while (!TestTok(in, NoToken)) {
+    types.push_back(AktTokenType(in));
+    texts.push_back(AktTokenText(in));
+    NextToken(in);
+  }
+  EXPECT_EQ(types, (std::vector<TokenType>{Identifier, OpenBracket, Identifier, Comma, String, CloseBracket, SQString}));
+  EXPECT_EQ(texts[2], "$x");
+  EXPECT_EQ(texts[4], "a b");
+  NextToken(in); // stays at the end
+  EXPECT_TRUE(TestTok(in, NoToken));
+  DestroyScanner(in);
+}
+
+TEST(IxoScannerDeathTest, ErrorsEndTheProgram) {
+  EXPECT_EXIT(
+      {
+        Scanner_p in = CreateScannerString("foo");
+        CheckInpTok(in, PosInt | Comma);
+      },
+      ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "<string>:1:\\(Column 1\\).*integer or ',' expected");
+  EXPECT_EXIT(
+      {
+        Scanner_p in = CreateScannerString("a\n  b");
+        NextToken(in);
+        AcceptInpId(in, "c|d");
+      },
+      ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), ":2:\\(Column 3\\).*identifier \\(c\\|d\\) expected");
+  EXPECT_EXIT(CreateScannerString("\"open"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "unterminated string");
+  EXPECT_EXIT(CreateScannerFile("/nonexistent/ixo-input"), ::testing::ExitedWithCode(IXO_FILE_ERROR),
+              "Cannot open file /nonexistent/ixo-input");
+}
+
+#ifndef IXO_SYSTEM_ALLOC
+// The sanitizer's allocator refuses such sizes itself.
+TEST(IxoMemoryDeathTest, FailedAllocationEndsThroughError) {
+  EXPECT_EXIT(SecureMalloc(SIZE_MAX - 4095), ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory");
+  EXPECT_EXIT(SecureRealloc(nullptr, SIZE_MAX - 4095), ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory");
+}
+#endif
+
+TEST(IxoTreesTest, StringNumberPointerAndQuadTrees) {
+  StrTree_p strs = nullptr;
+  IntOrP one, two;
+  one.i_val = 1;
+  two.i_val = 2;
+  char* key = SecureStrdup("b");
+  EXPECT_NE(StrTreeStore(&strs, key, one, two), nullptr);
+  EXPECT_EQ(StrTreeStore(&strs, key, two, two), nullptr); // present: key left to the caller
+  StrTreeStore(&strs, SecureStrdup("a"), two, one);
+  EXPECT_EQ(StrTreeFind(&strs, "b")->val2.i_val, 2);
+  EXPECT_EQ(StrTreeFind(&strs, "c"), nullptr);
+  std::string order;
+  StrTreeTraverse(strs, [](StrTreeCell* cell, void* out) { *static_cast<std::string*>(out) += cell->key; }, &order);
+  EXPECT_EQ(order, "ab");
+  StrTreeFree(strs);
+
+  NumTree_p nums = nullptr;
+  NumTreeStore(&nums, -4, one, two);
+  EXPECT_EQ(NumTreeFind(&nums, -4)->val1.i_val, 1);
+  EXPECT_TRUE(NumTreeDeleteEntry(&nums, -4));
+  EXPECT_FALSE(NumTreeDeleteEntry(&nums, -4));
+  NumTreeFree(nums);
+
+  PTree_p set = nullptr;
+  int x, y;
+  EXPECT_TRUE(PTreeStore(&set, &x));
+  EXPECT_FALSE(PTreeStore(&set, &x));
+  EXPECT_TRUE(PTreeStore(&set, &y));
+  EXPECT_EQ(PTreeNodes(set), 2);
+  EXPECT_TRUE(PTreeDeleteEntry(&set, &x));
+  EXPECT_FALSE(PTreeFind(&set, &x));
+  EXPECT_EQ(PTreeAnyKey(set), &y);
+  EXPECT_TRUE(PTreeDeleteEntry(&set, &y));
+  EXPECT_EQ(set, nullptr);
+
+  QuadTree_p quads = nullptr;
+  EXPECT_TRUE(QuadTreeStore(&quads, &x, 0, &y, 1, 5));
+  EXPECT_FALSE(QuadTreeStore(&quads, &x, 0, &y, 1, 6));
+  EXPECT_EQ(QuadTreeFind(&quads, &x, 0, &y, 1)->val, 5);
+  EXPECT_EQ(QuadTreeFind(&quads, &y, 1, &x, 0), nullptr);
+  QuadTreeFree(quads);
+
+  bool xFirst = std::less<void*>()(&x, &y);
+  EXPECT_EQ(DoubleKeyCmp(&x, 5, &y, 0), xFirst ? -1 : 1);
+  EXPECT_EQ(DoubleKeyCmp(&x, 1, &x, 2), -1);
+  EXPECT_EQ(DoubleKeyCmp(&x, 2, &x, 2), 0);
+}
+
+class IxoTermPrintTest : public IxoTest::TermsFixture {};
+
+TEST_F(IxoTermPrintTest, PrintsNestedTermsAndFollowsBindingsByMode) {
+  Term_p t = terms->term("f(X1,g(a,X2),b)");
+  // X1 -> X3 -> h(X4), X4 -> c: mode 1 follows one step of a chain,
+  // mode -1 all of it, in every subterm.
+  Term_p x3 = terms->term("X3");
+  t->args[0]->binding = x3;
+  x3->binding = terms->term("h(X4)");
+  x3->binding->args[0]->binding = terms->term("c");
+  EXPECT_EQ(print(t), "f(X1,g(a,X2),b)");
+  EXPECT_EQ(captureOutput([&](FILE* out) { TermPrint(out, t, sig, -1); }), "f(h(c),g(a,X2),b)");
+  EXPECT_EQ(captureOutput([&](FILE* out) { TermPrint(out, t, sig, 1); }), "f(X3,g(a,X2),b)");
+}

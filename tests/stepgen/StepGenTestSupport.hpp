@@ -1,0 +1,34 @@
+#ifndef TESTS_STEPGEN_STEPGENTESTSUPPORT_HPP
+#define TESTS_STEPGEN_STEPGENTESTSUPPORT_HPP
+
+#include <string>
+#include <vector>
+
+#include "axiomconv/ToolRunTestSupport.hpp"
+
+namespace tool_test {
+
+// A run of stepgen in a fresh output folder, on the input file `input_name`
+// written there.
+struct StepRun {
+  OutputFolder out;
+  ToolRun run;
+  StepRun(const std::vector<std::string>& args, const std::string& input_name, const std::string& input) {
+    write_text(out / input_name, input);
+    run = run_command(program_command(STEPGEN_PROGRAM, TOOL_EMULATOR, args), out.path());
+  }
+  std::string file(const std::string& relative) const { return read_text(out / relative); }
+  std::set<std::string> paths() const { return out.paths(); }
+  // Runs the master script with a stand-in prover that writes its arguments,
+  // one per line in brackets, into the result file it is given. (The merge
+  // script prints with echo, which would take a line "-n" as its option.)
+  ToolRun prove() const {
+    write_text(out / "Provus", "#!/bin/sh\nprintf '[%s]\\n' \"$@\" > \"$2\"\n");
+    std::filesystem::permissions(out / "Provus", std::filesystem::perms::owner_all);
+    return run_command({"bash", "prove_theorem.sh"}, out.path());
+  }
+};
+
+}  // namespace tool_test
+
+#endif
