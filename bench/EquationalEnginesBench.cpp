@@ -180,7 +180,9 @@ DemodulationSetup& demodulation() {
     TermList lhs(Term::create(Lib::globalContext.signature->addFunction("f", 1), 1, &inner));
     TermList rhs = random.term(0, 0);
     Literal* eq = Literal::createEquality(true, lhs, rhs);
-    if (Kernel::EqHelper::sidesOrder(eq) != Literal::ArgumentOrder::GREATER) {
+    // Sharing may store the two sides either way round.
+    Literal::ArgumentOrder order = Kernel::EqHelper::sidesOrder(eq);
+    if (order != Literal::ArgumentOrder::GREATER && order != Literal::ArgumentOrder::LESS) {
       continue;
     }
     Clause* c = new (1) Clause(1, Kernel::Unit::AXIOM, new Kernel::Inference(Kernel::Inference::INPUT));
