@@ -23,8 +23,10 @@ while IFS="$(printf '\t')" read -r file expected vars rest; do
   case "$file" in *-01.cnf|hole6.cnf) sets="1 2 3 4" ;; *) sets="1 2" ;; esac
   for n in $sets; do
     eval "extra=\$set_$n"
+    # The prover lets a first SIGTERM pass (it only reports it), so the
+    # outer limit kills.
     # shellcheck disable=SC2086
-    line=$(timeout 3 "$satrun" $base $extra --input_file "$2/sat/$file" </dev/null 2>/dev/null | grep '^Termination reason: ')
+    line=$(timeout -s KILL 3 "$satrun" $base $extra --input_file "$2/sat/$file" </dev/null 2>/dev/null | grep '^Termination reason: ')
     runs=$((runs + 1))
     case "$line" in
       "Termination reason: Refutation") got=UNSAT ;;
