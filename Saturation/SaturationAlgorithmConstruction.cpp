@@ -14,8 +14,10 @@
 #include "Inferences/Factoring.hpp"
 #include "Inferences/FastCondensation.hpp"
 #include "Inferences/ForwardDemodulation.hpp"
+#include "Inferences/ForwardLiteralRewriting.hpp"
 #include "Inferences/InterpretedEvaluation.hpp"
 #include "Inferences/InterpretedSimplifier.hpp"
+#include "Inferences/SLQueryBackwardSubsumption.hpp"
 #include "Inferences/Superposition.hpp"
 #include "Inferences/TautologyDeletionISE.hpp"
 #include "Inferences/TrivialInequalitiesRemovalISE.hpp"
@@ -28,6 +30,8 @@
 #include "Saturation/Discount.hpp"
 #include "Saturation/LRS.hpp"
 #include "Saturation/Otter.hpp"
+#include "Saturation/SWBSplitterWithBDDs.hpp"
+#include "Saturation/SWBSplitterWithoutBDDs.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
 #include "Shell/Options.hpp"
 
@@ -72,16 +76,22 @@ SaturationAlgorithm* newAlgorithm(PassiveClauseContainer* passive, Kernel::Liter
   throw Lib::NotImplementedException(CONSTRUCTION, 229);
 }
 
-// The splitter that `splitting` asks for. Splitting is not part of this
-// build: off adds none, the other values are refused.
-void addSplitter(SaturationAlgorithm*) {
+// The splitter that `splitting` asks for: none when off; splitting without
+// backtracking names its components by BDD variables when propositional
+// parts are BDDs, else by new predicates.
+void addSplitter(SaturationAlgorithm* salg) {
   switch (options().splitting()) {
   case Opt::Splitting::OFF:
     return;
   case Opt::Splitting::BACKTRACKING:
     missing("Saturation/BSplitter");
   case Opt::Splitting::NOBACKTRACKING:
-    missing(options().propositionalToBDD() ? "Saturation/SWBSplitterWithBDDs" : "Saturation/SWBSplitterWithoutBDDs");
+    if (options().propositionalToBDD()) {
+      salg->setSplitter(new SWBSplitterWithBDDs());
+    } else {
+      salg->setSplitter(new SWBSplitterWithoutBDDs());
+    }
+    return;
   }
 }
 
@@ -158,7 +168,7 @@ void SaturationAlgorithm::addForwardSimplifiers(SaturationAlgorithm* salg) {
     salg->addForwardSimplifierToFront(ForwardEngineHandle(new Inferences::InterpretedSimplifier()));
   }
   if (options().forwardLiteralRewriting()) {
-    missing("Inferences/ForwardLiteralRewriting");
+    salg->addForwardSimplifierToFront(ForwardEngineHandle(new Inferences::ForwardLiteralRewriting()));
   }
   // all and preordered build the same engine: it reads the option itself.
   if (options().forwardDemodulation() != Opt::Demodulation::OFF) {
@@ -182,8 +192,10 @@ void SaturationAlgorithm::addBackwardSimplifiers(SaturationAlgorithm* salg) {
   case Opt::Demodulation::OFF:
     break;
   }
-  if (options().backwardSubsumption() != Opt::Subsumption::OFF) {
-    missing("Inferences/SLQueryBackwardSubsumption");
+  Opt::Subsumption subsumption = options().backwardSubsumption();
+  if (subsumption != Opt::Subsumption::OFF) {
+    salg->addBackwardSimplifierToFront(BackwardEngineHandle(
+        new Inferences::SLQueryBackwardSubsumption(subsumption == Opt::Subsumption::UNIT_ONLY)));
   }
   Opt::Subsumption resolution = options().backwardSubsumptionResolution();
   if (resolution != Opt::Subsumption::OFF) {

@@ -19,14 +19,18 @@
 #include "Inferences/Factoring.hpp"
 #include "Inferences/FastCondensation.hpp"
 #include "Inferences/ForwardDemodulation.hpp"
+#include "Inferences/ForwardLiteralRewriting.hpp"
 #include "Inferences/InterpretedEvaluation.hpp"
 #include "Inferences/InterpretedSimplifier.hpp"
+#include "Inferences/SLQueryBackwardSubsumption.hpp"
 #include "Inferences/Superposition.hpp"
 #include "Inferences/TautologyDeletionISE.hpp"
 #include "Inferences/TrivialInequalitiesRemovalISE.hpp"
 #include "Kernel/KBOForEPR.hpp"
 #include "Kernel/OrderingTestSupport.hpp"
 #include "Lib/Exception.hpp"
+#include "Saturation/SWBSplitterWithBDDs.hpp"
+#include "Saturation/SWBSplitterWithoutBDDs.hpp"
 #include "Saturation/SaturationTestSupport.hpp"
 
 using Saturation::SaturationAlgorithm;
@@ -49,6 +53,9 @@ std::string engineName(const Inferences::InferenceEngine* e) {
   if (auto* bsr = dynamic_cast<const BackwardSubsumptionResolution*>(e)) {
     return bsr->byUnitsOnly() ? "subsres(units)" : "subsres";
   }
+  if (auto* bs = dynamic_cast<const SLQueryBackwardSubsumption*>(e)) {
+    return bs->byUnitsOnly() ? "subsumption(units)" : "subsumption";
+  }
   const std::pair<bool, const char*> names[] = {
       {is<BinaryResolution>(e), "resolution"},
       {is<Factoring>(e), "factoring"},
@@ -63,6 +70,7 @@ std::string engineName(const Inferences::InferenceEngine* e) {
       {is<Condensation>(e), "condensation"},
       {is<ForwardDemodulation>(e), "demodulation"},
       {is<InterpretedSimplifier>(e), "interpreted"},
+      {is<ForwardLiteralRewriting>(e), "literalrewriting"},
       {is<BackwardDemodulation>(e), "demodulation"},
   };
   for (const auto& n : names) {
@@ -92,6 +100,17 @@ std::string className(SaturationAlgorithm* salg) {
   return dynamic_cast<Saturation::Discount*>(salg) ? "discount" : "?";
 }
 
+std::string splitterName(SaturationAlgorithm* salg) {
+  Saturation::Splitter* splitter = salg->getSplitter();
+  if (!splitter) {
+    return "no";
+  }
+  if (dynamic_cast<Saturation::SWBSplitterWithBDDs*>(splitter)) {
+    return "bdds";
+  }
+  return dynamic_cast<Saturation::SWBSplitterWithoutBDDs*>(splitter) ? "names" : "?";
+}
+
 // Everything the options decide about the built algorithm, on one line.
 std::string describe(SaturationAlgorithm* salg) {
   auto* gie = dynamic_cast<Inferences::CompositeGIE*>(salg->getGeneratingInferenceEngine().ptr());
@@ -99,7 +118,7 @@ std::string describe(SaturationAlgorithm* salg) {
   std::ostringstream out;
   out << className(salg) << " gie=" << (gie ? listOf(gie->members()) : "?")
       << " ise=" << (ise ? listOf(ise->members()) : "?") << " fw=" << listOf(salg->forwardSimplifiers())
-      << " bw=" << listOf(salg->backwardSimplifiers()) << " splitter=" << (salg->getSplitter() ? "yes" : "no")
+      << " bw=" << listOf(salg->backwardSimplifiers()) << " splitter=" << splitterName(salg)
       << " bddmark=" << (salg->getBDDMarkingSubsumption() ? "yes" : "no") << " limits=" << salg->getLimits()->maxAge()
       << "," << salg->getLimits()->maxWeight()
       << " epr=" << (dynamic_cast<Kernel::KBOForEPR*>(salg->getOrdering()) ? "yes" : "no");
@@ -133,8 +152,8 @@ protected:
   }
 };
 
-// Options that every buildable row starts from: the engines this build
-// lacks (splitting, backward subsumption) switched off.
+// Options that most rows start from, so that they show one engine list at a
+// time: splitting and backward subsumption off.
 const OptionList kBase = {{"splitting", "off"}, {"backward_subsumption", "off"}};
 
 OptionList with(OptionList extra) {
@@ -177,6 +196,16 @@ TEST_F(SaturationAlgorithmConstructionTest, OptionsDecideClassEnginesAndAttachme
       {with({{"bdd_marking_subsumption", "on"}, {"max_weight", "5"}}),
        "lrs " + defaults + " splitter=no bddmark=yes limits=0,5 epr=no"},
       {with({{"max_weight", "0"}}), "lrs " + defaults + tail},
+      {{}, "lrs " + std::string(kGIE) + " " + kISE +
+               " fw=subs+res,demodulation bw=subsumption,demodulation splitter=bdds bddmark=no limits=-1,-1 epr=no"},
+      {{{"propositional_to_bdd", "off"}, {"backward_subsumption", "unit_only"}},
+       "lrs " + std::string(kGIE) + " " + kISE +
+           " fw=subs+res,demodulation bw=subsumption(units),demodulation splitter=names bddmark=no limits=-1,-1"
+           " epr=no"},
+      {with({{"forward_literal_rewriting", "on"}, {"backward_subsumption", "on"},
+             {"backward_subsumption_resolution", "on"}}),
+       std::string("lrs ") + kGIE + " " + kISE +
+           " fw=subs+res,demodulation,literalrewriting bw=subsres,subsumption,demodulation" + tail},
   };
   for (const auto& row : rows) {
     std::string label;
@@ -202,12 +231,7 @@ TEST_F(SaturationAlgorithmConstructionTest, RefusedCombinationsReportTheirText) 
       {with({{"backward_demodulation", "preordered"}}),
        "Not implemented at Saturation/SaturationAlgorithm_Construction:167\n"},
       // Parts this build does not have refuse rather than run without them.
-      {{{"splitting", "off"}}, "Not implemented at Inferences/SLQueryBackwardSubsumption:0\n"},
-      {{{"backward_subsumption", "off"}}, "Not implemented at Saturation/SWBSplitterWithBDDs:0\n"},
-      {{{"backward_subsumption", "off"}, {"propositional_to_bdd", "off"}},
-       "Not implemented at Saturation/SWBSplitterWithoutBDDs:0\n"},
-      {{{"backward_subsumption", "off"}, {"splitting", "backtracking"}}, "Not implemented at Saturation/BSplitter:0\n"},
-      {with({{"forward_literal_rewriting", "on"}}), "Not implemented at Inferences/ForwardLiteralRewriting:0\n"},
+      {{{"propositional_to_bdd", "off"}, {"splitting", "backtracking"}}, "Not implemented at Saturation/BSplitter:0\n"},
       {with({{"mode", "consequence_finding"}}), "Not implemented at Saturation/ConsequenceFinder:0\n"},
       {with({{"show_symbol_elimination", "on"}}), "Not implemented at Saturation/SymbolEliminator:0\n"},
   };
