@@ -27,6 +27,7 @@
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Saturation/AWPassiveClauseContainer.hpp"
+#include "Saturation/BSplitter.hpp"
 #include "Saturation/Discount.hpp"
 #include "Saturation/LRS.hpp"
 #include "Saturation/Otter.hpp"
@@ -76,7 +77,8 @@ SaturationAlgorithm* newAlgorithm(PassiveClauseContainer* passive, Kernel::Liter
   throw Lib::NotImplementedException(CONSTRUCTION, 229);
 }
 
-// The splitter that `splitting` asks for: none when off; splitting without
+// The splitter that `splitting` asks for: none when off; backtracking
+// splitting over split levels; splitting without
 // backtracking names its components by BDD variables when propositional
 // parts are BDDs, else by new predicates.
 void addSplitter(SaturationAlgorithm* salg) {
@@ -84,7 +86,8 @@ void addSplitter(SaturationAlgorithm* salg) {
   case Opt::Splitting::OFF:
     return;
   case Opt::Splitting::BACKTRACKING:
-    missing("Saturation/BSplitter");
+    salg->setSplitter(new BSplitter());
+    return;
   case Opt::Splitting::NOBACKTRACKING:
     if (options().propositionalToBDD()) {
       salg->setSplitter(new SWBSplitterWithBDDs());

@@ -29,6 +29,7 @@
 #include "Kernel/KBOForEPR.hpp"
 #include "Kernel/OrderingTestSupport.hpp"
 #include "Lib/Exception.hpp"
+#include "Saturation/BSplitter.hpp"
 #include "Saturation/SWBSplitterWithBDDs.hpp"
 #include "Saturation/SWBSplitterWithoutBDDs.hpp"
 #include "Saturation/SaturationTestSupport.hpp"
@@ -107,6 +108,9 @@ std::string splitterName(SaturationAlgorithm* salg) {
   }
   if (dynamic_cast<Saturation::SWBSplitterWithBDDs*>(splitter)) {
     return "bdds";
+  }
+  if (dynamic_cast<Saturation::BSplitter*>(splitter)) {
+    return "levels";
   }
   return dynamic_cast<Saturation::SWBSplitterWithoutBDDs*>(splitter) ? "names" : "?";
 }
@@ -202,6 +206,9 @@ TEST_F(SaturationAlgorithmConstructionTest, OptionsDecideClassEnginesAndAttachme
        "lrs " + std::string(kGIE) + " " + kISE +
            " fw=subs+res,demodulation bw=subsumption(units),demodulation splitter=names bddmark=no limits=-1,-1"
            " epr=no"},
+      {{{"splitting", "backtracking"}, {"propositional_to_bdd", "off"}},
+       "lrs " + std::string(kGIE) + " " + kISE +
+           " fw=subs+res,demodulation bw=subsumption,demodulation splitter=levels bddmark=no limits=-1,-1 epr=no"},
       {with({{"forward_literal_rewriting", "on"}, {"backward_subsumption", "on"},
              {"backward_subsumption_resolution", "on"}}),
        std::string("lrs ") + kGIE + " " + kISE +
@@ -231,7 +238,6 @@ TEST_F(SaturationAlgorithmConstructionTest, RefusedCombinationsReportTheirText) 
       {with({{"backward_demodulation", "preordered"}}),
        "Not implemented at Saturation/SaturationAlgorithm_Construction:167\n"},
       // Parts this build does not have refuse rather than run without them.
-      {{{"propositional_to_bdd", "off"}, {"splitting", "backtracking"}}, "Not implemented at Saturation/BSplitter:0\n"},
       {with({{"mode", "consequence_finding"}}), "Not implemented at Saturation/ConsequenceFinder:0\n"},
       {with({{"show_symbol_elimination", "on"}}), "Not implemented at Saturation/SymbolEliminator:0\n"},
   };
