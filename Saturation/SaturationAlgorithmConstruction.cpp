@@ -28,12 +28,14 @@
 #include "Lib/GlobalContext.hpp"
 #include "Saturation/AWPassiveClauseContainer.hpp"
 #include "Saturation/BSplitter.hpp"
+#include "Saturation/ConsequenceFinder.hpp"
 #include "Saturation/Discount.hpp"
 #include "Saturation/LRS.hpp"
 #include "Saturation/Otter.hpp"
 #include "Saturation/SWBSplitterWithBDDs.hpp"
 #include "Saturation/SWBSplitterWithoutBDDs.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/SymbolEliminator.hpp"
 #include "Shell/Options.hpp"
 
 namespace Saturation {
@@ -113,10 +115,10 @@ Lib::SmartPtr<SaturationAlgorithm> SaturationAlgorithm::createFromOptions() {
   addBackwardSimplifiers(salg.ptr());
 
   if (options().mode() == Opt::Mode::CONSEQUENCE_FINDING) {
-    missing("Saturation/ConsequenceFinder");
+    salg->setConsequenceFinder(new ConsequenceFinder());
   }
   if (options().showSymbolElimination()) {
-    missing("Saturation/SymbolEliminator");
+    salg->setSymbolEliminator(new SymbolEliminator());
   }
   addSplitter(salg.ptr());
   if (options().bddMarkingSubsumption()) {

@@ -115,6 +115,14 @@ std::string splitterName(SaturationAlgorithm* salg) {
   return dynamic_cast<Saturation::SWBSplitterWithoutBDDs*>(splitter) ? "names" : "?";
 }
 
+std::string reporters(SaturationAlgorithm* salg) {
+  std::string out = salg->getConsequenceFinder() ? "cf" : "";
+  if (salg->getSymbolEliminator()) {
+    out += out.empty() ? "se" : "+se";
+  }
+  return out.empty() ? "none" : out;
+}
+
 // Everything the options decide about the built algorithm, on one line.
 std::string describe(SaturationAlgorithm* salg) {
   auto* gie = dynamic_cast<Inferences::CompositeGIE*>(salg->getGeneratingInferenceEngine().ptr());
@@ -123,7 +131,8 @@ std::string describe(SaturationAlgorithm* salg) {
   out << className(salg) << " gie=" << (gie ? listOf(gie->members()) : "?")
       << " ise=" << (ise ? listOf(ise->members()) : "?") << " fw=" << listOf(salg->forwardSimplifiers())
       << " bw=" << listOf(salg->backwardSimplifiers()) << " splitter=" << splitterName(salg)
-      << " bddmark=" << (salg->getBDDMarkingSubsumption() ? "yes" : "no") << " limits=" << salg->getLimits()->maxAge()
+      << " bddmark=" << (salg->getBDDMarkingSubsumption() ? "yes" : "no") << " reporters=" << reporters(salg)
+      << " limits=" << salg->getLimits()->maxAge()
       << "," << salg->getLimits()->maxWeight()
       << " epr=" << (dynamic_cast<Kernel::KBOForEPR*>(salg->getOrdering()) ? "yes" : "no");
   return out.str();
@@ -170,7 +179,7 @@ const char* const kGIE = "gie=resolution,factoring,superposition,eqres,eqfact";
 const char* const kISE = "ise=duplicates,tautologies,inequalities";
 
 TEST_F(SaturationAlgorithmConstructionTest, OptionsDecideClassEnginesAndAttachments) {
-  const std::string tail = " splitter=no bddmark=no limits=-1,-1 epr=no";
+  const std::string tail = " splitter=no bddmark=no reporters=none limits=-1,-1 epr=no";
   const std::string defaults = std::string(kGIE) + " " + kISE + " fw=subs+res,demodulation bw=demodulation";
   const struct {
     OptionList options;
@@ -198,17 +207,25 @@ TEST_F(SaturationAlgorithmConstructionTest, OptionsDecideClassEnginesAndAttachme
       {with({{"backward_subsumption_resolution", "unit_only"}, {"backward_demodulation", "off"}}),
        std::string("lrs ") + kGIE + " " + kISE + " fw=subs+res,demodulation bw=subsres(units)" + tail},
       {with({{"bdd_marking_subsumption", "on"}, {"max_weight", "5"}}),
-       "lrs " + defaults + " splitter=no bddmark=yes limits=0,5 epr=no"},
+       "lrs " + defaults + " splitter=no bddmark=yes reporters=none limits=0,5 epr=no"},
       {with({{"max_weight", "0"}}), "lrs " + defaults + tail},
       {{}, "lrs " + std::string(kGIE) + " " + kISE +
-               " fw=subs+res,demodulation bw=subsumption,demodulation splitter=bdds bddmark=no limits=-1,-1 epr=no"},
+               " fw=subs+res,demodulation bw=subsumption,demodulation splitter=bdds bddmark=no reporters=none"
+               " limits=-1,-1 epr=no"},
       {{{"propositional_to_bdd", "off"}, {"backward_subsumption", "unit_only"}},
        "lrs " + std::string(kGIE) + " " + kISE +
-           " fw=subs+res,demodulation bw=subsumption(units),demodulation splitter=names bddmark=no limits=-1,-1"
-           " epr=no"},
+           " fw=subs+res,demodulation bw=subsumption(units),demodulation splitter=names bddmark=no reporters=none"
+           " limits=-1,-1 epr=no"},
       {{{"splitting", "backtracking"}, {"propositional_to_bdd", "off"}},
        "lrs " + std::string(kGIE) + " " + kISE +
-           " fw=subs+res,demodulation bw=subsumption,demodulation splitter=levels bddmark=no limits=-1,-1 epr=no"},
+           " fw=subs+res,demodulation bw=subsumption,demodulation splitter=levels bddmark=no reporters=none"
+           " limits=-1,-1 epr=no"},
+      {with({{"mode", "consequence_finding"}}),
+       "lrs " + defaults + " splitter=no bddmark=no reporters=cf limits=-1,-1 epr=no"},
+      {with({{"show_symbol_elimination", "on"}}),
+       "lrs " + defaults + " splitter=no bddmark=no reporters=se limits=-1,-1 epr=no"},
+      {with({{"mode", "consequence_finding"}, {"show_symbol_elimination", "on"}, {"saturation_algorithm", "discount"}}),
+       "discount " + defaults + " splitter=no bddmark=no reporters=cf+se limits=-1,-1 epr=no"},
       {with({{"forward_literal_rewriting", "on"}, {"backward_subsumption", "on"},
              {"backward_subsumption_resolution", "on"}}),
        std::string("lrs ") + kGIE + " " + kISE +
@@ -237,9 +254,6 @@ TEST_F(SaturationAlgorithmConstructionTest, RefusedCombinationsReportTheirText) 
        "User error: Forward subsumption resolution requires forward subsumption to be enabled.\n"},
       {with({{"backward_demodulation", "preordered"}}),
        "Not implemented at Saturation/SaturationAlgorithm_Construction:167\n"},
-      // Parts this build does not have refuse rather than run without them.
-      {with({{"mode", "consequence_finding"}}), "Not implemented at Saturation/ConsequenceFinder:0\n"},
-      {with({{"show_symbol_elimination", "on"}}), "Not implemented at Saturation/SymbolEliminator:0\n"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(row.expected, build(row.options)) << row.expected;
