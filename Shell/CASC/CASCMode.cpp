@@ -1,5 +1,6 @@
 #include "Shell/CASC/CASCMode.hpp"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <sys/wait.h>
@@ -7,8 +8,12 @@
 #include "Lib/GlobalContext.hpp"
 #include "Lib/Int.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/Stopwatch.hpp"
 #include "Lib/System.hpp"
+#include "Lib/TimeCounters.hpp"
+#include "Shell/CASC/ForkingCM.hpp"
 #include "Shell/Options.hpp"
+#include "Shell/ProblemIO.hpp"
 
 namespace Shell {
 namespace CASC {
@@ -440,6 +445,32 @@ void CASCMode::printStatus(std::ostream& out, const char* status) {
   out << "% SZS status " << status << " for " << globalContext.options->problemName() << std::endl;
 }
 
+bool CASCMode::perform(int, char*[]) {
+  ProblemIO::szsOutput = true;
+  globalContext.runTimer->competitionHook();
+  ForkingCM mode;
+  bool proved = mode.chooseSchedule();
+  // The run ends here; the clock must not add a second status line to the
+  // one below.
+  Lib::MilliClock::timeLimitEnforced = false;
+
+  globalContext.lockOutput();
+  std::ostream& out = globalContext.outputStream();
+  std::string time = Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds());
+  if (proved) {
+    out << "% Success in time " << time << std::endl;
+  } else {
+    out << "% Proof not found in time " << time << std::endl;
+    bool timeout = !timeUnlimited() && globalContext.remainingTime() <= 99;
+    printStatus(out, timeout ? "Timeout" : "GaveUp");
+  }
+  if (globalContext.options->timeStatistics()) {
+    Lib::TimeCounters::printReport(out);
+  }
+  globalContext.unlockOutput();
+  return proved;
+}
+
 bool CASCMode::chooseSchedule() {
   std::cout << "Hi Brann, go and have some cold beer while I am trying to solve this very hard problem!\n";
   std::cout.flush();
@@ -519,8 +550,8 @@ CASCMode::SliceEnd CASCMode::sliceEnd(int waitStatus) {
 
 void CASCMode::beginSliceWait() { Lib::MilliClock::timeLimitEnforced = false; }
 
-bool CASCMode::concludeSlice(int waitStatus) {
-  switch (sliceEnd(waitStatus)) {
+bool CASCMode::concludeSlice(SliceEnd end) {
+  switch (end) {
   case SliceEnd::INTERRUPTED:
     reportInterrupt();
   case SliceEnd::PROOF:
@@ -530,10 +561,12 @@ bool CASCMode::concludeSlice(int waitStatus) {
   case SliceEnd::NO_PROOF:
     break;
   }
-  Lib::MilliClock::timeLimitEnforced = true;
   if (Lib::MilliClock::timeLimitReached()) {
+    // The report of the clock's own end; the clock stays off meanwhile so
+    // that a tick does not report a second time.
     Lib::MilliClock::onTimeLimit();
   }
+  Lib::MilliClock::timeLimitEnforced = true;
   return false;
 }
 

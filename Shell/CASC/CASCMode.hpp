@@ -64,7 +64,7 @@ protected:
   // limit passed during the wait; after a failure the parent's time limit
   // is enforced again, and a limit that passed ends the run as a timeout.
   // The wait itself runs between beginSliceWait and this call.
-  bool concludeSlice(int waitStatus);
+  bool concludeSlice(SliceEnd end);
   // While a slice runs the parent's clock does not end the run: the slice's
   // limit counts from the slice's own start and the slice stops enforcing
   // it when saturation ends, so the parent would report Timeout while its
