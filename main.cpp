@@ -18,6 +18,7 @@
 #include "Lib/PoolAllocator.hpp"
 #include "Lib/Random.hpp"
 #include "Lib/System.hpp"
+#include "Shell/CASC/CASCMode.hpp"
 #include "Shell/CommandLine.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
@@ -150,6 +151,11 @@ void runMode(int argc, char* argv[]) {
   (void)argc;
   (void)argv;
   switch (options().mode()) {
+    case Options::Mode::CASC:
+      if (Shell::CASC::CASCMode::perform(argc, argv)) {
+        exitCode = 0;
+      }
+      break;
     case Options::Mode::CLAUSIFY:
       clausifyMode();
       break;
