@@ -36,6 +36,8 @@ public:
   void detach() override;
   // The records come out newest first.
   void perform(Kernel::Clause* premise, BwSimplificationRecordIterator& simplifications) override;
+  // Whether only unit premises are used.
+  bool byUnitsOnly() const { return _byUnitsOnly; }
 
 private:
   typedef Lib::List<BwSimplificationRecord> RecordList;

@@ -36,6 +36,8 @@ public:
   // Releases the index.
   void detach() override;
   void perform(Kernel::Clause* cl, ForwardSimplificationPerformer* performer) override;
+  // Whether subsumption resolution is tried as well.
+  bool subsumptionResolution() const { return _subsumptionResolution; }
 
   // cl without its literal at resolvedLiteral, by subsumption resolution of
   // cl with premise: premises cl then premise, the larger input type, cl's

@@ -14,6 +14,8 @@ public:
   typedef EngineMembers<GeneratingInferenceEngine>::Handle EngineHandle;
 
   void addFront(const EngineHandle& engine) { _members.addFront(engine); }
+  // The members, the one run first at the head.
+  const EngineMembers<GeneratingInferenceEngine>& members() const { return _members; }
 
   // Store the algorithm, then attach every member, head first.
   void attach(Saturation::SaturationAlgorithm* salg) override;

@@ -14,6 +14,8 @@ public:
   typedef EngineMembers<ImmediateSimplificationEngine>::Handle EngineHandle;
 
   void addFront(const EngineHandle& engine) { _members.addFront(engine); }
+  // The members, the one run first at the head.
+  const EngineMembers<ImmediateSimplificationEngine>& members() const { return _members; }
 
   // Store the algorithm, then attach every member, head first.
   void attach(Saturation::SaturationAlgorithm* salg) override;

@@ -26,6 +26,8 @@ class SLQueryBackwardSubsumption : public BackwardSimplificationEngine {
 public:
   explicit SLQueryBackwardSubsumption(bool unitOnly) : _unitOnly(unitOnly), _index(nullptr) {}
 
+  bool byUnitsOnly() const { return _unitOnly; }
+
   // Requests the simplifying literal index.
   void attach(Saturation::SaturationAlgorithm* salg) override;
   void detach() override;

@@ -10,6 +10,7 @@
 #include "Kernel/Unit.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Shell/Options.hpp"
+#include "Shell/TokenParser.hpp"
 
 namespace Kernel {
 
@@ -30,12 +31,6 @@ private:
 
 } // namespace
 
-InferenceStore::ProofPrinter::InputNameLookup InferenceStore::ProofPrinter::s_inputNames = nullptr;
-
-void InferenceStore::ProofPrinter::setInputNameLookup(InputNameLookup lookup) {
-  s_inputNames = lookup;
-}
-
 InferenceStore::ProofPrinter::ProofPrinter(Unit* refutation, std::ostream& out,
                                            InferenceStore* store)
     : _outstanding(8),
@@ -54,7 +49,7 @@ void InferenceStore::ProofPrinter::requestStep(UnitSpec version) {
 }
 
 bool InferenceStore::ProofPrinter::inputName(Unit* u, std::string& name) const {
-  return _outputAxiomNames && s_inputNames && s_inputNames(u, name);
+  return _outputAxiomNames && Shell::TokenParser::findAxiomName(u, name);
 }
 
 std::string InferenceStore::ProofPrinter::componentText(Clause* component, bool tptp) const {

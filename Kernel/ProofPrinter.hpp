@@ -32,12 +32,6 @@ class Unit;
 // Subclasses replace the per-step output.
 class InferenceStore::ProofPrinter {
 public:
-  // Where the printers find the name that an input unit had in the
-  // problem; the parser that keeps those names installs its lookup. Without
-  // one no unit has an input name.
-  typedef bool (*InputNameLookup)(Unit* u, std::string& name);
-  static void setInputNameLookup(InputNameLookup lookup);
-
   ProofPrinter(Unit* refutation, std::ostream& out, InferenceStore* store);
   virtual ~ProofPrinter() {}
   ProofPrinter(const ProofPrinter&) = delete;
@@ -75,9 +69,6 @@ protected:
   std::ostream& _out;
   BDDManager* _bdd;
   bool _outputAxiomNames;
-
-private:
-  static InputNameLookup s_inputNames;
 };
 
 } // namespace Kernel

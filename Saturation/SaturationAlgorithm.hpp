@@ -81,6 +81,29 @@ public:
   // containers and engines and deletes what it owns.
   ~SaturationAlgorithm() override;
 
+  // ---- building from the options
+
+  // Installs the global ordering (the one for effectively propositional
+  // problems when every function symbol is a constant), then builds the
+  // algorithm class, the passive container, the literal selector and the
+  // engines that the options ask for. Refuses option combinations it cannot
+  // build by throwing; the algorithm made so far is freed then.
+  static Lib::SmartPtr<SaturationAlgorithm> createFromOptions();
+  // A new age-weight container with the ratios of age_weight_ratio.
+  static PassiveClauseContainer* createPassiveContainer();
+  // Binary resolution, factoring, superposition, equality resolution and
+  // equality factoring, applied in this order.
+  static GeneratingEngineHandle createGIE();
+  // Duplicate literals, tautologies, trivial inequalities, then (by the
+  // options) interpreted evaluation and condensation, applied in this order.
+  static ImmediateEngineHandle createISE();
+  // Subsumption (with resolution), demodulation, literal rewriting,
+  // interpreted simplification, each by its option, applied in this order.
+  static void addForwardSimplifiers(SaturationAlgorithm* salg);
+  // Subsumption resolution, subsumption, demodulation, each by its option,
+  // applied in this order.
+  static void addBackwardSimplifiers(SaturationAlgorithm* salg);
+
   // ---- engines and attached objects
 
   void setGeneratingInferenceEngine(const GeneratingEngineHandle& engine);
@@ -143,6 +166,16 @@ public:
   Indexing::IndexManager* getIndexManager() { return &_indexManager; }
   Indexing::VariantClauseMerger* getVariantMerger() { return &_variantMerger; }
   Splitter* getSplitter() const { return _splitter; }
+  Inferences::BDDMarkingSubsumption* getBDDMarkingSubsumption() const { return _bddMarkingSubsumption; }
+  const GeneratingEngineHandle& getGeneratingInferenceEngine() const { return _generator; }
+  const ImmediateEngineHandle& getImmediateSimplifier() const { return _immediateSimplifier; }
+  // The forward and backward engines, the one applied first at the head.
+  const Inferences::EngineMembers<Inferences::ForwardSimplificationEngine>& forwardSimplifiers() const {
+    return _forwardSimplifiers;
+  }
+  const Inferences::EngineMembers<Inferences::BackwardSimplificationEngine>& backwardSimplifiers() const {
+    return _backwardSimplifiers;
+  }
   PassiveClauseContainer* getPassiveClauseContainer() const { return _passive; }
   PassiveClauseContainer* passive() const { return _passive; }
   ActiveClauseContainer* getActiveClauseContainer() const { return _active; }

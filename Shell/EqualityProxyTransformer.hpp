@@ -1,16 +1,49 @@
 #ifndef SHELL_EQUALITY_PROXY_TRANSFORMER_HPP
 #define SHELL_EQUALITY_PROXY_TRANSFORMER_HPP
 
+#include "Kernel/Clause.hpp"
+#include "Kernel/TermList.hpp"
+#include "Kernel/Unit.hpp"
+#include "Lib/List.hpp"
+#include "Shell/Options.hpp"
+
+namespace Kernel {
+class Literal;
+}
+
 namespace Shell {
 
-// The preprocessing step that replaces equality by a proxy predicate. What
-// the rest of the system reads of it is the number of that predicate.
+// The preprocessing step that replaces equality by a proxy predicate and
+// adds axioms about it: modes R, RS and RST replace every equality and add
+// reflexivity, symmetry and transitivity (no congruence, so they keep
+// refutations but not models); mode on replaces negative equalities and
+// positive ones between two variables, and links the proxy back to
+// equality. One object per run of the step.
 class EqualityProxyTransformer {
 public:
+  typedef Lib::List<Kernel::Unit*> UnitList;
+
   // The two-argument predicate that stands for equality after the
   // transformation; 0 while no such predicate exists. The Knuth-Bendix
   // orderings read it when they are built and put it above all others.
   static unsigned proxyPredicateNumber;
+
+  // Reads the mode from the options and registers the proxy predicate,
+  // "sQ1_eqProxy" with one more "_" while the name is taken.
+  EqualityProxyTransformer();
+  explicit EqualityProxyTransformer(Options::EqualityProxy mode);
+
+  void apply(UnitList*& units);
+  // The clause itself when no literal is replaced.
+  Kernel::Clause* replaceEqualities(Kernel::Clause* c);
+  Kernel::Literal* replaceEquality(Kernel::Literal* l);
+  static Kernel::Literal* makeProxyLiteral(bool polarity, Kernel::TermList a, Kernel::TermList b);
+  // The axioms at the front of the list, the last made first.
+  void addAxioms(UnitList*& units);
+
+private:
+  Options::EqualityProxy _mode;
+  bool _replacePositive;
 };
 
 } // namespace Shell

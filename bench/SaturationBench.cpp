@@ -143,12 +143,15 @@ void BM_GivenClauses(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_GivenClauses, Saturation::Otter)->Name("BM_GivenClauses/otter")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_GivenClauses, Saturation::LRS)->Name("BM_GivenClauses/lrs")->Unit(benchmark::kMillisecond);
 
-// Unit clauses u(c0) of distinct unit numbers, made once and reused: a run
-// leaves them active, the next one starts them again without a store.
+// Unit clauses u(c0) of distinct unit numbers, made once, referenced here
+// and reused: a run leaves them active, the next one starts them again
+// without a store.
 const std::vector<Clause*>& units(size_t n) {
   static std::vector<Clause*> clauses;
   while (clauses.size() < n) {
     clauses.push_back(clauseOf({atom("u", "c0")}));
+    // Held here, so that going back to no store never frees them.
+    clauses.back()->incRefCnt();
   }
   return clauses;
 }

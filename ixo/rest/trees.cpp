@@ -99,6 +99,18 @@ bool NumTreeDeleteEntry(NumTree_p* root, long key)
    return *root && (*root)->cells.erase(key) > 0;
 }
 
+void NumTreeTraverse(NumTree_p root, void (*visit)(NumTreeCell*, void*), void* context)
+{
+   if (!root)
+   {
+      return;
+   }
+   for (auto& entry : root->cells)
+   {
+      visit(&entry.second, context);
+   }
+}
+
 void NumTreeFree(NumTree_p root)
 {
    delete root;

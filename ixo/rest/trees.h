@@ -41,6 +41,8 @@ typedef struct numtree* NumTree_p;
 NumTreeCell* NumTreeStore(NumTree_p* root, long key, IntOrP val1, IntOrP val2);
 NumTreeCell* NumTreeFind(NumTree_p* root, long key);
 bool NumTreeDeleteEntry(NumTree_p* root, long key);
+/* Calls visit on every cell in ascending key order. */
+void NumTreeTraverse(NumTree_p root, void (*visit)(NumTreeCell* cell, void* context), void* context);
 void NumTreeFree(NumTree_p root);
 
 /* Pointer sets. */

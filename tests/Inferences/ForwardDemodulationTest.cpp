@@ -58,11 +58,7 @@ protected:
 };
 
 TEST_F(ForwardDemodulationTest, IndexRequestedAndReleasedWithTheEngine) {
-  Indexing::IndexManager& manager = *algorithm.getIndexManager();
-  EXPECT_NE(nullptr, manager.get(Indexing::DEMODULATION_LHS_INDEX));
-  engine.detach();
-  EXPECT_FALSE(manager.contains(Indexing::DEMODULATION_LHS_INDEX));
-  engine.attach(&algorithm);
+  expectIndexesFollowTheEngine(engine, algorithm, {Indexing::DEMODULATION_LHS_INDEX});
 }
 
 // Every occurrence of the subterm in that one literal is rewritten, the

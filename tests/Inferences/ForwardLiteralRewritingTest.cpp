@@ -53,14 +53,12 @@ protected:
 };
 
 TEST_F(ForwardLiteralRewritingTest, IndexRequestedAndReleasedWithTheEngine) {
-  Indexing::IndexManager& manager = *algorithm.getIndexManager();
-  ASSERT_NE(nullptr, manager.get(Indexing::REWRITE_RULE_INDEX));
-  auto* index = static_cast<Indexing::RewriteRuleIndex*>(manager.get(Indexing::REWRITE_RULE_INDEX));
+  auto* index =
+      static_cast<Indexing::RewriteRuleIndex*>(algorithm.getIndexManager()->get(Indexing::REWRITE_RULE_INDEX));
+  ASSERT_NE(nullptr, index);
   EXPECT_EQ(partner, index->getPartner(rule));
   EXPECT_EQ(symmetric, index->getPartner(symmetric));
-  engine.detach();
-  EXPECT_FALSE(manager.contains(Indexing::REWRITE_RULE_INDEX));
-  engine.attach(&algorithm);
+  expectIndexesFollowTheEngine(engine, algorithm, {Indexing::REWRITE_RULE_INDEX});
 }
 
 // A positive literal is rewritten by the partner, a negative one by the

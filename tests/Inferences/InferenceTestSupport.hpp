@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "Indexing/IndexManager.hpp"
+#include "Indexing/IndexType.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseIterator.hpp"
 #include "Kernel/ClauseMatchingTestSupport.hpp"
@@ -394,6 +396,24 @@ protected:
   AlgorithmDouble algorithm;
   Engine engine;
 };
+
+// An attached engine holds the indexes of the given types; detached, it
+// has released them (no other user holds them here) and forgotten the
+// algorithm. It is attached again afterwards.
+template <class Engine>
+void expectIndexesFollowTheEngine(Engine& engine, Saturation::SaturationAlgorithm& algorithm,
+                                  std::initializer_list<Indexing::IndexType> types) {
+  Indexing::IndexManager& manager = *algorithm.getIndexManager();
+  for (Indexing::IndexType t : types) {
+    EXPECT_NE(nullptr, manager.get(t)) << t;
+  }
+  engine.detach();
+  for (Indexing::IndexType t : types) {
+    EXPECT_FALSE(manager.contains(t)) << t;
+  }
+  EXPECT_EQ(nullptr, engine.salg());
+  engine.attach(&algorithm);
+}
 
 // A generating engine attached to an algorithm over two container doubles,
 // with the symbols of declareRandomSymbols and an ordering over them;

@@ -33,11 +33,7 @@ protected:
 };
 
 TEST_F(RefutationSeekerFSETest, IndexRequestedAndReleasedWithTheEngine) {
-  Indexing::IndexManager& manager = *algorithm.getIndexManager();
-  EXPECT_NE(nullptr, manager.get(Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX));
-  engine.detach();
-  EXPECT_FALSE(manager.contains(Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX));
-  engine.attach(&algorithm);
+  expectIndexesFollowTheEngine(engine, algorithm, {Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX});
 }
 
 // p(X) and a kept ~p(a) resolve to the empty clause, which replaces p(X).

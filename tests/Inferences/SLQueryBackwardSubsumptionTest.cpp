@@ -97,12 +97,7 @@ protected:
 };
 
 TEST_F(SLQueryBackwardSubsumptionTest, IndexRequestedAndReleasedWithTheEngine) {
-  Indexing::IndexManager& manager = *algorithm.getIndexManager();
-  EXPECT_NE(nullptr, manager.get(Indexing::SIMPLIFYING_LITERAL_INDEX));
-  engine->detach();
-  EXPECT_FALSE(manager.contains(Indexing::SIMPLIFYING_LITERAL_INDEX));
-  EXPECT_EQ(nullptr, engine->salg());
-  engine->attach(&algorithm);
+  expectIndexesFollowTheEngine(*engine, algorithm, {Indexing::SIMPLIFYING_LITERAL_INDEX});
 }
 
 // The empty clause subsumes every kept clause, a unit clause every clause

@@ -57,11 +57,7 @@ protected:
 };
 
 TEST_F(SLQueryForwardSubsumptionTest, IndexRequestedAndReleasedWithTheEngine) {
-  Indexing::IndexManager& manager = *algorithm.getIndexManager();
-  EXPECT_NE(nullptr, manager.get(Indexing::SIMPLIFYING_LITERAL_INDEX));
-  engine.detach();
-  EXPECT_FALSE(manager.contains(Indexing::SIMPLIFYING_LITERAL_INDEX));
-  engine.attach(&algorithm);
+  expectIndexesFollowTheEngine(engine, algorithm, {Indexing::SIMPLIFYING_LITERAL_INDEX});
 }
 
 // A unit clause subsumes at once; when the clause is still kept after

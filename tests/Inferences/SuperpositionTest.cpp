@@ -51,14 +51,8 @@ protected:
 };
 
 TEST_F(SuperpositionTest, IndexesRequestedAndReleasedWithTheEngine) {
-  Indexing::IndexManager& manager = *algorithm->getIndexManager();
-  EXPECT_NE(nullptr, manager.get(Indexing::SUPERPOSITION_SUBTERM_INDEX));
-  EXPECT_NE(nullptr, manager.get(Indexing::SUPERPOSITION_LHS_INDEX));
-  engine.detach();
-  EXPECT_FALSE(manager.contains(Indexing::SUPERPOSITION_SUBTERM_INDEX));
-  EXPECT_FALSE(manager.contains(Indexing::SUPERPOSITION_LHS_INDEX));
-  EXPECT_EQ(nullptr, engine.salg());
-  engine.attach(algorithm);
+  expectIndexesFollowTheEngine(engine, *algorithm,
+                               {Indexing::SUPERPOSITION_SUBTERM_INDEX, Indexing::SUPERPOSITION_LHS_INDEX});
 }
 
 // The premise rewritten by an active equation, and the same pair met from

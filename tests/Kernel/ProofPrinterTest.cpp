@@ -235,24 +235,10 @@ TEST(ProofPrinterTest, FormulaUnitsAndTheTruthConstants) {
       << tptp;
 }
 
-bool inputNames(Unit* u, std::string& name) {
-  switch (u->number()) {
-  case 60:
-    name = "Ax 1";
-    return true;
-  case 61:
-    name = "ax_12";
-    return true;
-  default:
-    return false;
-  }
-}
-
 TEST(ProofPrinterTest, NamesThatTptpMustQuote) {
   Derivation d;
   Built b = quotedNamesProof(d);
   d.options->setByLongName("input_file", "dir/pro'b.p");
-  InferenceStore::ProofPrinter::setInputNameLookup(&inputNames);
 
   // Input names only with output_axiom_names, and only on input steps.
   d.options->setByLongName("output_axiom_names", "on");
@@ -274,7 +260,6 @@ TEST(ProofPrinterTest, NamesThatTptpMustQuote) {
   std::string tptp = printWith(d, "tptp", b.refutation);
   EXPECT_NE(tptp.find("file('dir/pro\\'b.p',unknown)"), std::string::npos) << tptp;
   EXPECT_EQ(printWith(d, "on", b.refutation).find("[input Ax"), std::string::npos);
-  InferenceStore::ProofPrinter::setInputNameLookup(nullptr);
 }
 
 // Makes the TPTP printer's splitting hook reachable.

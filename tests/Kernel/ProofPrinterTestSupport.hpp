@@ -20,6 +20,7 @@
 #include "Kernel/SplitSet.hpp"
 #include "Kernel/TermTestSupport.hpp"
 #include "Lib/List.hpp"
+#include "Shell/TokenParser.hpp"
 
 namespace ProofPrinterTestSupport {
 
@@ -207,10 +208,13 @@ inline Built formulaProof(Derivation& d) {
   return {c4, {0, 0, 0}};
 }
 
-// Names TPTP must quote: 60. 'Big'('it\'s'), 61. ~'Big'(X0), 62. $false.
+// Names TPTP must quote: 60. 'Big'('it\'s') named "Ax 1" in the input,
+// 61. ~'Big'(X0) named ax_12, 62. $false.
 inline Built quotedNamesProof(Derivation& d) {
   Clause* c60 = d.input(60, {lit(true, "Big", {app("it's")})});
   Clause* c61 = d.input(61, {lit(false, "Big", {var(0)})});
+  Shell::TokenParser::recordAxiomName(c60, "Ax 1");
+  Shell::TokenParser::recordAxiomName(c61, "ax_12");
   Clause* c62 = d.derived(62, {}, by(Inference::RESOLUTION, c60, c61));
   return {c62, {0, 0, 0}};
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Kernel/Literal.hpp"
+#include "Shell/EqualityProxyTransformer.hpp"
 #include "Shell/EqualityResolutionPreprocessor.hpp"
 #include "Shell/FunctionDefinitionEliminator.hpp"
 #include "Shell/InequalitySplitter.hpp"
@@ -142,7 +143,9 @@ std::string textOf(const std::vector<Clause*>& cs) {
 }
 
 // Runs the step on random problems and compares models of each size.
-void checkStep(const char* name, unsigned seed, const std::function<void(UnitList*&)>& apply) {
+// soundOnly: only a model of the input must give one of the output.
+void checkStep(const char* name, unsigned seed, const std::function<void(UnitList*&)>& apply,
+               bool soundOnly = false, unsigned largest = 3) {
   ClauseGenerator gen(seed);
   unsigned cases = 0, changed = 0, models[4] = {0, 0, 0, 0};
   for (unsigned round = 0; round < 30; round++) {
@@ -151,8 +154,11 @@ void checkStep(const char* name, unsigned seed, const std::function<void(UnitLis
     apply(list);
     std::vector<Clause*> output = clausesOf(list);
     changed += output != input;
-    for (unsigned size = 1; size <= 3; size++) {
+    for (unsigned size = 1; size <= largest; size++) {
       bool before = clausesHaveModel(input, size);
+      if (soundOnly && !before) {
+        continue;
+      }
       ASSERT_EQ(before, clausesHaveModel(output, size))
           << name << ", size " << size << "\ninput:\n"
           << textOf(input) << "output:\n"
@@ -197,4 +203,23 @@ TEST_F(ClauseStepsEquisatisfiabilityTest, EqualityResolution) {
     Shell::EqualityResolutionPreprocessor e;
     e.apply(us);
   });
+}
+
+TEST_F(ClauseStepsEquisatisfiabilityTest, EqualityProxy) {
+  checkStep("equality proxy (on)", 77006, [](UnitList*& us) {
+    Shell::EqualityProxyTransformer proxy(Shell::Options::EqualityProxy::ON);
+    proxy.apply(us);
+  }, false, 2);
+  // Without congruence axioms R, RS and RST keep refutations only.
+  const Shell::Options::EqualityProxy modes[] = {Shell::Options::EqualityProxy::R,
+                                                 Shell::Options::EqualityProxy::RS,
+                                                 Shell::Options::EqualityProxy::RST};
+  unsigned seed = 77007;
+  for (Shell::Options::EqualityProxy mode : modes) {
+    checkStep("equality proxy (R, RS, RST)", seed++, [mode](UnitList*& us) {
+      Shell::EqualityProxyTransformer proxy(mode);
+      proxy.apply(us);
+    }, true, 2);
+  }
+  Shell::EqualityProxyTransformer::proxyPredicateNumber = 0;
 }

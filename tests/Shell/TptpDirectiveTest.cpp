@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -39,8 +40,8 @@ private:
 class TptpFolder {
 public:
   TptpFolder() {
-    char pattern[] = "/tmp/tptpincludeXXXXXX";
-    _path = mkdtemp(pattern);
+    std::string pattern = ::testing::TempDir() + "tptpincludeXXXXXX";
+    _path = mkdtemp(pattern.data());
     const char* old = std::getenv("TPTP");
     _hadTptp = old != nullptr;
     _oldTptp = old ? old : "";
@@ -52,8 +53,9 @@ public:
     } else {
       unsetenv("TPTP");
     }
-    std::string command = "rm -rf '" + _path + "'";
-    if (std::system(command.c_str()) != 0) {
+    std::error_code error;
+    std::filesystem::remove_all(_path, error);
+    if (error) {
       ADD_FAILURE() << "cannot remove " << _path;
     }
   }

@@ -78,8 +78,8 @@ TEST(TptpFuzzTest, MutantsParseOrFailCleanly) {
   if (texts.empty()) {
     GTEST_SKIP() << "no benchmark problems at " << TALVORO_BENCH_DIR;
   }
-  char pattern[] = "/tmp/tptpfuzzXXXXXX";
-  std::string emptyFolder = mkdtemp(pattern);
+  std::string pattern = ::testing::TempDir() + "tptpfuzzXXXXXX";
+  std::string emptyFolder = mkdtemp(pattern.data());
   Shell::Options saved = *Lib::globalContext.options;
   Lib::globalContext.options->setByLongName("include", emptyFolder);
 

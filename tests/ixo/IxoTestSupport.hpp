@@ -39,7 +39,8 @@ std::string captureOutput(F write) {
 }
 
 // Terms from text over a signature: lower-case names are function symbols,
-// "X<n>" is variable -n; e.g. "f(a,g(X1))". No blanks.
+// "X<n>" is variable -n, one cell per variable; e.g. "f(a,g(X1))". No
+// blanks.
 class TermBuilder {
 public:
   explicit TermBuilder(Sig_p sig) : _bank(TBAlloc(sig)) {}
@@ -64,7 +65,12 @@ private:
     }
     std::string name = text.substr(start, pos - start);
     if (name[0] == 'X') {
-      return TBVariable(_bank, -std::stol(name.substr(1)));
+      long code = -std::stol(name.substr(1));
+      for (Term_p v : _variables) {
+        if (v->f_code == code) return v;
+      }
+      _variables.push_back(TBVariable(_bank, code));
+      return _variables.back();
     }
     std::vector<Term_p> args;
     if (pos < text.size() && text[pos] == '(') {
@@ -79,6 +85,7 @@ private:
   }
 
   TB_p _bank;
+  std::vector<Term_p> _variables;
 };
 
 // A signature with a term builder, made after the memory baseline.

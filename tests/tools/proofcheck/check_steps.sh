@@ -39,10 +39,13 @@ if [ -n "$refute" ] && [ -d "$bench/problems" ]; then
     grep -q '^ *fof(' "$problem" && continue
     grep -q '^ *cnf(' "$problem" || continue
     name=$(basename "$problem" .p)
-    for format in proofcheck tptp; do
-      timeout 10 "$refute" "$problem" "$format" >"$work/proofs/$name.$format" 2>/dev/null \
-        || rm -f "$work/proofs/$name.$format"
-    done
+    # The TPTP proof only of the problems refuted in time.
+    if timeout 10 "$refute" "$problem" proofcheck >"$work/proofs/$name.proofcheck" 2>/dev/null; then
+      timeout 20 "$refute" "$problem" tptp >"$work/proofs/$name.tptp" 2>/dev/null \
+        || rm -f "$work/proofs/$name.tptp"
+    else
+      rm -f "$work/proofs/$name.proofcheck"
+    fi
   done
 fi
 

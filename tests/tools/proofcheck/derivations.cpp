@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     Derivation d;
     Built b = e.build(d);
     d.options->setByLongName("input_file", e.inputFile);
+    d.options->setByLongName("output_axiom_names", "on");
     for (const char* format : {"proofcheck", "tptp"}) {
       d.options->setByLongName("proof", format);
       std::string path = folder + "/" + e.name + "." + format;

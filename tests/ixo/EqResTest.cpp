@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ixo/reflexres.h"
+#include "tests/ixo/IxoTestSupport.hpp"
+
+using IxoTest::captureOutput;
+
+namespace {
+
+// Literals "s!=t", "s=t", "p(X1)", "~p(a)"; a trailing "*" marks a literal
+// maximal.
+class EqResFixture : public IxoTest::TermsFixture {
+protected:
+  void SetUp() override {
+    IxoTest::TermsFixture::SetUp();
+    vars.v_count = 7;
+    vars.bank = TBAlloc(sig);
+    pos.pos = PStackAllocWithSize(4);
+  }
+  void TearDown() override {
+    PStackFree(pos.pos);
+    TBFree(vars.bank);
+    EqResOnMaximalLiteralsOnly = 1;
+    IxoTest::TermsFixture::TearDown();
+  }
+
+  Clause_p clauseOf(const std::vector<std::string>& literals) {
+    Eqn_p list = nullptr;
+    Eqn_p* tail = &list;
+    for (std::string text : literals) {
+      bool maximal = text.back() == '*';
+      if (maximal) text.pop_back();
+      Eqn_p eqn;
+      size_t ne = text.find("!="), eq = text.find('=');
+      if (ne != std::string::npos) {
+        eqn = EqnAlloc(terms->term(text.substr(0, ne)), terms->term(text.substr(ne + 2)), sig, false);
+      } else if (eq != std::string::npos) {
+        eqn = EqnAlloc(terms->term(text.substr(0, eq)), terms->term(text.substr(eq + 1)), sig, true);
+      } else {
+        bool positive = text[0] != '~';
+        eqn = EqnAlloc(terms->term(positive ? text : text.substr(1)), nullptr, sig, positive);
+      }
+      if (maximal) eqn->properties |= EPIsMaximal;
+      *tail = eqn;
+      tail = &eqn->next;
+    }
+    return ClauseAlloc(list);
+  }
+
+  std::string text(Clause_p clause) {
+    std::string result;
+    for (Eqn_p l = clause->literals; l; l = l->next) {
+      if (!result.empty()) result += " | ";
+      result += print(l->lterm);
+      if (l->rterm) result += (EqnIsPositive(l) ? "=" : "!=") + print(l->rterm);
+    }
+    return result;
+  }
+
+  VarBankCell vars;
+  ClausePosCell pos;
+};
+
+} // namespace
+
+class IxoEqResTest : public EqResFixture {};
+
+TEST_F(IxoEqResTest, ResolventsOfTheFirstEligibleLiteral) {
+  EqResOnMaximalLiteralsOnly = 0;
+  struct Case {
+    std::vector<std::string> literals;
+    const char* resolvent; // nullptr: no unifier
+  } cases[] = {
+      {{"X1!=f(X1)"}, nullptr},
+      {{"X1!=a", "p(X1)"}, "p(a)"},
+      {{"f(X1,b)!=f(a,X2)", "q(X2,X1)", "q(b,a)"}, "q(b,a)"},
+      {{"X1!=a", "q(X1,X2)", "r(X3,X2)"}, "q(a,X1) | r(X2,X1)"},
+      {{"X1!=a", "X1!=a", "b!=b"}, ""},
+      {{"a!=b", "p"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    Clause_p clause = clauseOf(c.literals);
+    ASSERT_NE(ClausePosFirstEqResLiteral(clause, &pos), nullptr);
+    Clause_p resolvent = ComputeEqRes(nullptr, &pos, &vars);
+    if (!c.resolvent) {
+      EXPECT_EQ(resolvent, nullptr) << c.literals[0];
+    } else {
+      ASSERT_NE(resolvent, nullptr) << c.literals[0];
+      EXPECT_EQ(text(resolvent), c.resolvent);
+      ClauseFree(resolvent);
+    }
+    // The bindings are undone: the clause prints as before.
+    EXPECT_EQ(print(clause->literals->lterm), c.literals[0].substr(0, c.literals[0].find("!=")));
+    ClauseFree(clause);
+  }
+}
+
+TEST_F(IxoEqResTest, EligibleLiteralsAreNegativeAndMaximalWhenRequired) {
+  Clause_p clause = clauseOf({"p", "a!=b", "c!=d*", "e=f*", "g!=h*"});
+  Eqn_p second = clause->literals->next;
+  Eqn_p third = second->next;
+  Eqn_p fifth = third->next->next;
+  EXPECT_EQ(EqResOnMaximalLiteralsOnly, 1);
+  EXPECT_EQ(ClausePosFirstEqResLiteral(clause, &pos), third);
+  EXPECT_EQ(pos.clause, clause);
+  EXPECT_EQ(ClausePosNextEqResLiteral(&pos), fifth);
+  EXPECT_EQ(ClausePosNextEqResLiteral(&pos), nullptr);
+  EqResOnMaximalLiteralsOnly = 0;
+  PStackPushInt(pos.pos, 3);
+  EXPECT_EQ(ClausePosFirstEqResLiteral(clause, &pos), second);
+  EXPECT_TRUE(PStackEmpty(pos.pos));
+  EXPECT_EQ(ClausePosNextEqResLiteral(&pos), third);
+  ClauseFree(clause);
+  Clause_p positive = clauseOf({"p", "a=b*"});
+  EXPECT_EQ(ClausePosFirstEqResLiteral(positive, &pos), nullptr);
+  ClauseFree(positive);
+}
+
+TEST_F(IxoEqResTest, VariableStoreCounterStartsAtZeroAndTermsAreShared) {
+  EqResOnMaximalLiteralsOnly = 0;
+  Clause_p clause = clauseOf({"X1!=X2", "p(X2,X3)", "p(X1,X3)"});
+  ClausePosFirstEqResLiteral(clause, &pos);
+  Clause_p resolvent = ComputeEqRes(nullptr, &pos, &vars);
+  ASSERT_NE(resolvent, nullptr);
+  EXPECT_EQ(text(resolvent), "p(X1,X2)"); // the two literals became one
+  EXPECT_EQ(vars.v_count, 2);
+  EXPECT_TRUE(TBTermEqual(resolvent->literals->lterm, resolvent->literals->lterm));
+  EXPECT_FALSE(TBTermEqual(resolvent->literals->lterm, clause->literals->next->lterm));
+  ClauseFree(resolvent);
+  ClauseFree(clause);
+}

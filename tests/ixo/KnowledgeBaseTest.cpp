@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+
+#include <string>
+
+#include "ixo/classifytest.h"
+#include "ixo/learnbase.h"
+#include "ixo/rest/errors.h"
+#include "tests/ixo/IxoTestSupport.hpp"
+
+using IxoTest::captureOutput;
+
+namespace {
+
+KBDesc_p parseDesc(const std::string& text) {
+  Scanner_p in = CreateScannerString(text.c_str());
+  KBDesc_p desc = KBDescParse(in);
+  EXPECT_EQ(AktTokenType(in), NoToken);
+  DestroyScanner(in);
+  return desc;
+}
+
+std::string descText(const char* version) {
+  return std::string("Version: \"") + version + "\"\nNegProp: 0.5\nFailExamples: 3\n";
+}
+
+} // namespace
+
+class IxoKBDescTest : public IxoTest::BalancedMemoryTest {};
+
+TEST_F(IxoKBDescTest, PrintedDescriptionReadsBack) {
+  KBDesc_p desc = KBDescAlloc("0.20dev", 0.25, 42);
+  std::string text = captureOutput([&](FILE* out) { KBDescPrint(out, desc); });
+  EXPECT_EQ(text,
+            "# Ixo theorem prover knowledge base description\n"
+            "Version     : \"0.20dev\"\n"
+            "NegProp     : 0.250000  # Negative example proportion (successful proof search)\n"
+            "FailExamples:       42  # Number of clauses from a failed proof search\n");
+  KBDesc_p back = parseDesc(text);
+  EXPECT_STREQ(back->version, "0.20dev");
+  EXPECT_NE(back->version, desc->version);
+  EXPECT_DOUBLE_EQ(back->neg_proportion, 0.25);
+  EXPECT_EQ(back->fail_neg_examples, 42);
+  KBDescFree(back);
+  KBDescFree(desc);
+  KBDesc_p older = parseDesc(descText("0.19"));
+  EXPECT_STREQ(older->version, "0.19");
+  KBDescFree(older);
+}
+
+TEST_F(IxoKBDescTest, FileNameJoinsDirectoryAndName) {
+  DStr_p name = DStrAlloc();
+  DStrAppendStr(name, "old contents");
+  EXPECT_STREQ(KBFileName(name, "kb", "terms"), "kb/terms");
+  DStrFree(name);
+}
+
+TEST(IxoKBDescDeathTest, YoungerBaseAndBadTokensEndTheProgram) {
+  EXPECT_EXIT(parseDesc(descText("0.21")), ::testing::ExitedWithCode(3),
+              "Knowledge base is younger than your tool set\\. Please update fromhttps://talvoro\\.example/ixo/");
+  EXPECT_EXIT(parseDesc("Version: 0.19\n"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "string expected");
+  EXPECT_EXIT(parseDesc("Version: \"0.19\" NegProp 0.5"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "':' expected");
+  EXPECT_EXIT(parseDesc("Version: \"0.19\" NegProp: 0.5 FailExamples: x"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR),
+              "integer expected");
+}
+
+class IxoClassifyTest : public IxoTest::TermsFixture {};
+
+TEST_F(IxoClassifyTest, ClassesAgainstTheLimitAndTheSetReport) {
+  Term_p a = terms->term("a"); // code 1
+  Term_p b = terms->term("b"); // code 2
+  Term_p c = terms->term("f(a)"); // code 3
+  TSMCell tsm{0.5, 0};
+  TSMAdminCell admin{2.5, &tsm, sig}; // evaluations 1.5, 2.5, 3.5
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(TSMTermClassify(&admin, a, &tsm), -1.0);
+  EXPECT_EQ(TSMTermClassify(&admin, b, &tsm), 1.0); // at the limit
+  fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Evaluation:  1.5000 Evaluation:  2.5000 ");
+
+  TSMClassifiedTermCell terms3[] = {{a, -1.0, 5}, {b, -1.0, 7}, {c, 1.0, 11}};
+  NumTree_p set = nullptr;
+  long keys[] = {30, 10, 20}; // walked 10 (b), 20 (c), 30 (a)
+  for (int i = 0; i < 3; i++) {
+    IntOrP term, unused;
+    term.p_val = &terms3[i];
+    unused.i_val = 0;
+    NumTreeStore(&set, keys[i], term, unused);
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(TSMClassifiedTermCheck(&admin, &terms3[0]), 1);
+  EXPECT_EQ(TSMClassifySet(&admin, set), 5 + 11);
+  fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Evaluation:  1.5000  Termeval: -1.0000 "
+            "Evaluation:  2.5000  Termeval: -1.0000 FAIL b\n"
+            "Evaluation:  3.5000  Termeval:  1.0000 OKOK f(a)\n"
+            "Evaluation:  1.5000  Termeval: -1.0000 OKOK a\n");
+  NumTreeFree(set);
+}

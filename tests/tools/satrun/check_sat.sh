@@ -1,0 +1,45 @@
+#!/bin/sh
+# check_sat.sh <satrun> <bench dir>: saturates every instance of sat.tsv with
+# at most 100 variables under each option set below and fails on an answer
+# that contradicts the expected status; time limits pass. Prints how many
+# runs answered. Exit 77 when the folder is absent.
+satrun="$1"
+list="$2/sat/sat.tsv"
+[ -f "$list" ] || { echo "no $list: skipped"; exit 77; }
+
+# Splitting and backward subsumption are not in this build yet.
+base="--splitting off --backward_subsumption off --time_limit 2"
+set_1=""
+set_2="--sat_solver_for_empty_clause off"
+set_3="--propositional_to_bdd off --saturation_algorithm otter"
+set_4="--propositional_to_bdd off --saturation_algorithm discount"
+
+runs=0; answered=0; wrong=0
+while IFS="$(printf '\t')" read -r file expected vars rest; do
+  case "$vars" in ''|*[!0-9]*) continue ;; esac
+  [ "$vars" -le 100 ] || continue
+  # Without the BDD engine most instances run out of time: the first
+  # instance of each family is enough there.
+  case "$file" in *-01.cnf|hole6.cnf) sets="1 2 3 4" ;; *) sets="1 2" ;; esac
+  for n in $sets; do
+    eval "extra=\$set_$n"
+    # The prover lets a first SIGTERM pass (it only reports it), so the
+    # outer limit kills.
+    # shellcheck disable=SC2086
+    line=$(timeout -s KILL 3 "$satrun" $base $extra --input_file "$2/sat/$file" </dev/null 2>/dev/null | grep '^Termination reason: ')
+    runs=$((runs + 1))
+    case "$line" in
+      "Termination reason: Refutation") got=UNSAT ;;
+      "Termination reason: Satisfiable") got=SAT ;;
+      *) got="" ;;
+    esac
+    [ -n "$got" ] || continue
+    answered=$((answered + 1))
+    if [ "$got" != "$expected" ]; then
+      echo "WRONG: $file with '$extra': $got, expected $expected"
+      wrong=$((wrong + 1))
+    fi
+  done
+done < "$list"
+echo "answered $answered of $runs runs, $wrong wrong"
+[ "$wrong" -eq 0 ] && [ "$runs" -gt 0 ]
