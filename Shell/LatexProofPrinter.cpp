@@ -4,17 +4,24 @@
 #include "Kernel/BDDNode.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
+#include "Kernel/FormulaUnit.hpp"
 #include "Kernel/InferenceStore.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
 #include "Kernel/Term.hpp"
 #include "Kernel/Unit.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/Set.hpp"
 #include "Shell/TptpNames.hpp"
 
 namespace Shell {
 
+using Kernel::BDDNode;
+using Kernel::Clause;
 using Kernel::Formula;
+using Kernel::InferenceStore;
+using Kernel::Unit;
+typedef InferenceStore::UnitSpec UnitSpec;
 
 std::string LatexProofPrinter::preamble() {
   return "\\documentclass[fleqn]{article}\n"
@@ -264,6 +271,208 @@ std::string LatexProofPrinter::formulaToString(Formula* f) {
 std::string LatexProofPrinter::unitLabel(Kernel::Unit* unit, Kernel::BDDNode* prop) {
   return std::to_string(unit->number()) + "_{" +
          Kernel::InferenceStore::instance()->getPropSuffix(unit, prop) + "}";
+}
+
+std::string LatexProofPrinter::unitBodyToString(Unit* unit, BDDNode* prop) {
+  if (!unit->isClause()) {
+    return formulaToString(static_cast<Kernel::FormulaUnit*>(unit)->formula());
+  }
+  return clauseBodyToString(static_cast<Clause*>(unit), prop);
+}
+
+std::string LatexProofPrinter::unitBodyToString(Unit* unit) {
+  return unitBodyToString(unit, unit->isClause() ? static_cast<Clause*>(unit)->prop() : nullptr);
+}
+
+std::string LatexProofPrinter::clauseBodyToString(Clause* clause) {
+  return clauseBodyToString(clause, clause->prop());
+}
+
+std::string LatexProofPrinter::stepText(const Premises& premises, const std::string& conclusionLabel,
+                                        const std::string& conclusionBody, Kernel::Inference::Rule rule) {
+  std::string text = "[$";
+  for (size_t i = 0; i < premises.size(); i++) {
+    text += (i > 0 ? "," : "") + premises[i].first;
+  }
+  if (!premises.empty()) {
+    text += "\\rightarrow ";
+  }
+  text += conclusionLabel + "$, " + Kernel::Inference::ruleName(rule) + "]\\\\*[-2ex]\n";
+  text += "\\[\\begin{TalvoroInference}\n";
+  for (size_t i = 0; i < premises.size(); i++) {
+    if (i > 0) {
+      text += "\\QPremiseSeparator\n";
+    }
+    text += "\\begin{TalvoroPremise}%\n~~" + premises[i].second + "\n\\end{TalvoroPremise}\n";
+  }
+  if (!premises.empty()) {
+    text += "\\QConclusionSeparator\n";
+  }
+  return text + "\\begin{TalvoroConclusion}\n~~" + conclusionBody +
+         "\n\\end{TalvoroConclusion}\n\\end{TalvoroInference}\n\\]\n";
+}
+
+std::string LatexProofPrinter::storedStepToString(Unit* unit, BDDNode* prop,
+                                                  const InferenceStore::FullInference* inference) {
+  Premises premises;
+  const UnitSpec* premise = inference->premises();
+  for (unsigned i = 0; i < inference->premCnt; i++) {
+    premises.emplace_back(unitLabel(premise[i].unit, premise[i].prop),
+                          unitBodyToString(premise[i].unit, premise[i].prop));
+  }
+  std::string label = unitLabel(unit, prop);
+  return stepText(premises, label, unitBodyToString(unit, prop), inference->rule());
+}
+
+std::string LatexProofPrinter::splittingStepToString(const InferenceStore::SplittingRecord* record) {
+  Premises premises;
+  premises.emplace_back(unitLabel(record->premise.unit, record->premise.prop),
+                        unitBodyToString(record->premise.unit, record->premise.prop));
+  for (size_t i = record->components.size(); i-- > 0;) {
+    int name = record->components[i].first;
+    Clause* component = record->components[i].second;
+    std::string nameText = name > 0 ? bddVariableToString(static_cast<unsigned>(name))
+                                    : "\\neg " + bddVariableToString(static_cast<unsigned>(-name));
+    std::string body = clauseBodyToString(component, nullptr);
+    // A body that opens with a letter (a variable on the left of an
+    // equality) would otherwise run into the command name.
+    const char* separator = (body[0] >= 'a' && body[0] <= 'z') ? "\\Qiff " : "\\Qiff";
+    premises.emplace_back(std::to_string(component->number()) + "_D", nameText + separator + body);
+  }
+  std::string label = unitLabel(record->result.unit, record->result.prop);
+  return stepText(premises, label, unitBodyToString(record->result.unit, record->result.prop),
+                  Kernel::Inference::SPLITTING);
+}
+
+std::string LatexProofPrinter::ownStepToString(Unit* unit) {
+  Kernel::Inference* inference = unit->inference();
+  Premises premises;
+  Kernel::Inference::Cursor cursor = inference->premiseCursor();
+  while (inference->hasNextPremise(cursor)) {
+    Unit* premise = inference->nextPremise(cursor);
+    premises.emplace_back(std::to_string(premise->number()), unitBodyToString(premise, nullptr));
+  }
+  return stepText(premises, std::to_string(unit->number()), unitBodyToString(unit, nullptr),
+                  inference->rule());
+}
+
+namespace {
+
+// The steps still to print, each scheduled at most once: clause versions
+// and units printed by their own inference.
+class Schedule {
+public:
+  Schedule() : specs(8), units(8) {}
+
+  void add(UnitSpec spec) {
+    if (!_seenSpecs.contains(spec)) {
+      _seenSpecs.insert(spec);
+      specs.push(spec);
+    }
+  }
+  void add(Unit* unit) {
+    if (!_seenUnits.contains(unit)) {
+      _seenUnits.insert(unit);
+      units.push(unit);
+    }
+  }
+  // A unit as a premise of a unit's own inference: formula units and
+  // clauses without a part as units, other clauses as their version
+  // without part.
+  void addPremise(Unit* unit, BDDNode* none) {
+    if (!unit->isClause() || !static_cast<Clause*>(unit)->prop()) {
+      add(unit);
+    } else {
+      add(UnitSpec(unit, none));
+    }
+  }
+
+  // Whether the unit's own inference is still to be printed; marks it
+  // printed. A version without record and the unit itself print the same
+  // step, which the document holds once.
+  bool ownStepDue(Unit* unit) {
+    if (_ownStepPrinted.contains(unit)) {
+      return false;
+    }
+    _ownStepPrinted.insert(unit);
+    return true;
+  }
+
+  Lib::Stack<UnitSpec> specs;
+  Lib::Stack<Unit*> units;
+
+private:
+  Lib::Set<Unit*, Lib::PtrIdentityHash> _ownStepPrinted;
+  Lib::Set<UnitSpec, InferenceStore::UnitSpecHash> _seenSpecs;
+  Lib::Set<Unit*, Lib::PtrIdentityHash> _seenUnits;
+};
+
+} // namespace
+
+std::string LatexProofPrinter::refutationToString(Unit* refutation) {
+  InferenceStore* store = InferenceStore::instance();
+  Kernel::BDDManager* bdd = Kernel::BDDManager::instance();
+  std::string text = preamble();
+  Schedule schedule;
+  if (!refutation->isClause() || !static_cast<Clause*>(refutation)->prop()) {
+    schedule.add(refutation);
+  } else {
+    schedule.add(store->getUnitSpec(refutation));
+  }
+
+  while (schedule.specs.isNonEmpty()) {
+    UnitSpec spec = schedule.specs.pop();
+    if (bdd->isTrue(spec.prop)) {
+      continue;
+    }
+    const InferenceStore::FullInference* record = store->getFullInference(spec.unit, spec.prop);
+    InferenceStore::SplittingRecord* split =
+        record && record->rule() == Kernel::Inference::SPLITTING
+            ? store->getSplittingRecord(spec.unit, spec.prop)
+            : nullptr;
+    if (split) {
+      text += splittingStepToString(split);
+      if (!bdd->isTrue(split->premise.prop)) {
+        schedule.add(split->premise);
+      }
+    } else if (record) {
+      text += storedStepToString(spec.unit, spec.prop, record);
+      const UnitSpec* premise = record->premises();
+      for (unsigned i = 0; i < record->premCnt; i++) {
+        if (!bdd->isTrue(premise[i].prop)) {
+          schedule.add(premise[i]);
+        }
+      }
+    } else if (schedule.ownStepDue(spec.unit)) {
+      text += ownStepToString(spec.unit);
+      Kernel::Inference* inference = spec.unit->inference();
+      Kernel::Inference::Cursor cursor = inference->premiseCursor();
+      while (inference->hasNextPremise(cursor)) {
+        schedule.addPremise(inference->nextPremise(cursor), bdd->falseNode());
+      }
+    }
+  }
+
+  while (schedule.units.isNonEmpty()) {
+    Unit* unit = schedule.units.pop();
+    if (!schedule.ownStepDue(unit)) {
+      continue;
+    }
+    text += ownStepToString(unit);
+    Kernel::Inference* inference = unit->inference();
+    Kernel::Inference::Cursor cursor = inference->premiseCursor();
+    while (inference->hasNextPremise(cursor)) {
+      schedule.add(inference->nextPremise(cursor));
+    }
+  }
+
+  if (definitions.isNonEmpty()) {
+    text += "\\section{BDD Definitions}\n";
+    for (const std::string& line : definitions) {
+      text += line;
+    }
+  }
+  return text + "\\end{TalvoroProof}\n\\end{document}\n";
 }
 
 } // namespace Shell

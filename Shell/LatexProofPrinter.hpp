@@ -2,7 +2,11 @@
 #define SHELL_LATEX_PROOF_PRINTER_HPP
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Kernel/Inference.hpp"
+#include "Kernel/InferenceStore.hpp"
 #include "Lib/DHMap.hpp"
 #include "Lib/Hash.hpp"
 #include "Lib/Stack.hpp"
@@ -43,6 +47,25 @@ public:
   static std::string bracketedFormulaToString(Kernel::Formula* f);
   static std::string unitLabel(Kernel::Unit* unit, Kernel::BDDNode* prop);
 
+  // The whole document of the refutation: the steps from the refutation
+  // towards the axioms, each once, the versions of clauses recorded in the
+  // inference store before the units printed by their own inference.
+  std::string refutationToString(Kernel::Unit* refutation);
+
+  // A version with a record in the inference store, by that record.
+  std::string storedStepToString(Kernel::Unit* unit, Kernel::BDDNode* prop,
+                                 const Kernel::InferenceStore::FullInference* inference);
+  // A split with named components.
+  std::string splittingStepToString(const Kernel::InferenceStore::SplittingRecord* record);
+  // A unit by its own inference.
+  std::string ownStepToString(Kernel::Unit* unit);
+
+  // Bodies of units: a formula unit's formula, otherwise the clause with
+  // the given part, with its own part, or (for a clause) with its own part.
+  std::string unitBodyToString(Kernel::Unit* unit, Kernel::BDDNode* prop);
+  std::string unitBodyToString(Kernel::Unit* unit);
+  std::string clauseBodyToString(Kernel::Clause* clause);
+
   // A name escaped for math mode.
   static std::string escapeName(const std::string& name);
 
@@ -51,7 +74,14 @@ public:
   Lib::DHMap<Kernel::BDDNode*, std::string, Lib::PtrIdentityHash, Lib::Hash> nodeNames;
 
 private:
+  // (label, body) of a premise.
+  typedef std::vector<std::pair<std::string, std::string>> Premises;
+
   static std::string termToString(Kernel::TermList t);
+  // The frame every step shares: the header line and the displayed
+  // inference from the premises to the conclusion.
+  static std::string stepText(const Premises& premises, const std::string& conclusionLabel,
+                              const std::string& conclusionBody, Kernel::Inference::Rule rule);
 };
 
 } // namespace Shell
