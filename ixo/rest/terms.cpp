@@ -221,6 +221,14 @@ void EqnFree(Eqn_p eqn)
    SizeFree(eqn, sizeof(EqnCell));
 }
 
+void EqnListDelProp(Eqn_p list, int prop)
+{
+   for (Eqn_p l = list; l; l = l->next)
+   {
+      l->properties &= ~prop;
+   }
+}
+
 void EqnListFree(Eqn_p list)
 {
    while (list)
@@ -253,6 +261,7 @@ Clause_p ClauseAlloc(Eqn_p literals)
    clause->literals = literals;
    clause->eval_no = 0;
    clause->evaluations = nullptr;
+   clause->weight = 0.0;
    clause->set = nullptr;
    clause->pred = clause->succ = nullptr;
    return clause;
@@ -282,6 +291,33 @@ void ClauseAddEvalCells(Clause_p clause, int n)
 int ClauseLiteralNumber(Clause_p clause)
 {
    return clause->pos_lit_no + clause->neg_lit_no;
+}
+
+double ClauseStandardWeight(Clause_p clause)
+{
+   double weight = 0.0;
+   PStack_p todo = PStackAllocWithSize(16);
+   for (Eqn_p l = clause->literals; l; l = l->next)
+   {
+      long literal_weight = 0;
+      PStackPushP(todo, l->lterm);
+      if (l->rterm)
+      {
+         PStackPushP(todo, l->rterm);
+      }
+      while (!PStackEmpty(todo))
+      {
+         Term_p t = static_cast<Term_p>(PStackPopP(todo));
+         literal_weight += TermIsVar(t) ? 1 : 2;
+         for (int i = 0; i < t->arity; i++)
+         {
+            PStackPushP(todo, t->args[i]);
+         }
+      }
+      weight += EqnIsPositive(l) ? 1.5 * literal_weight : literal_weight;
+   }
+   PStackFree(todo);
+   return weight;
 }
 
 ClauseSet_p ClauseSetAlloc(void)
@@ -401,6 +437,19 @@ void ClauseSetAddSymbolDistribution(ClauseSet_p set, long* dist_array)
 void ClauseSetAddConjSymbolDistribution(ClauseSet_p set, long* dist_array)
 {
    add_distribution(set, dist_array, true);
+}
+
+OCB_p OCBAlloc(Sig_p sig)
+{
+   OCB_p ocb = static_cast<OCB_p>(SizeMalloc(sizeof(OCBCell)));
+   ocb->sig = sig;
+   ocb->mark_calls = 0;
+   return ocb;
+}
+
+void OCBFree(OCB_p ocb)
+{
+   SizeFree(ocb, sizeof(OCBCell));
 }
 
 void ClauseMarkMaximalTerms(OCB_p ocb, Clause_p clause)
