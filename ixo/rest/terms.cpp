@@ -293,30 +293,36 @@ int ClauseLiteralNumber(Clause_p clause)
    return clause->pos_lit_no + clause->neg_lit_no;
 }
 
+long EqnStandardWeight(Eqn_p eqn)
+{
+   long weight = 0;
+   PStack_p todo = PStackAllocWithSize(16);
+   PStackPushP(todo, eqn->lterm);
+   if (eqn->rterm)
+   {
+      PStackPushP(todo, eqn->rterm);
+   }
+   while (!PStackEmpty(todo))
+   {
+      Term_p t = static_cast<Term_p>(PStackPopP(todo));
+      weight += TermIsVar(t) ? 1 : 2;
+      for (int i = 0; i < t->arity; i++)
+      {
+         PStackPushP(todo, t->args[i]);
+      }
+   }
+   PStackFree(todo);
+   return weight;
+}
+
 double ClauseStandardWeight(Clause_p clause)
 {
    double weight = 0.0;
-   PStack_p todo = PStackAllocWithSize(16);
    for (Eqn_p l = clause->literals; l; l = l->next)
    {
-      long literal_weight = 0;
-      PStackPushP(todo, l->lterm);
-      if (l->rterm)
-      {
-         PStackPushP(todo, l->rterm);
-      }
-      while (!PStackEmpty(todo))
-      {
-         Term_p t = static_cast<Term_p>(PStackPopP(todo));
-         literal_weight += TermIsVar(t) ? 1 : 2;
-         for (int i = 0; i < t->arity; i++)
-         {
-            PStackPushP(todo, t->args[i]);
-         }
-      }
+      long literal_weight = EqnStandardWeight(l);
       weight += EqnIsPositive(l) ? 1.5 * literal_weight : literal_weight;
    }
-   PStackFree(todo);
    return weight;
 }
 

@@ -93,6 +93,7 @@ void EqnListFree(Eqn_p list);
 void EqnListDelProp(Eqn_p list, int prop);
 
 /* Clause properties. */
+#define CPInitial 0x1    /* an input clause as read */
 #define CPIsOriented 0x8 /* maximal terms marked */
 #define CPIsGlobalIndexed 0x40
 #define CPIsGoal 0x200
@@ -100,6 +101,8 @@ void EqnListDelProp(Eqn_p list, int prop);
 #define CPTypeMask 0xe00
 #define CPTypeConjecture 0x600
 #define CPTypeNegConjecture 0xa00
+#define CPIsSOS 0x20000          /* in the set of support */
+#define CPNotSimplified 0x4000000 /* unchanged by simplification so far */
 
 typedef struct evalslot
 {
@@ -131,8 +134,9 @@ void ClauseAddEvalCells(Clause_p clause, int n);
 #define ClauseDelProp(c, p) ((c)->properties &= ~(p))
 #define ClauseQueryProp(c, p) (((c)->properties & (p)) == (p))
 int ClauseLiteralNumber(Clause_p clause);
-/* Function symbols weigh 2 and variables 1; the weight of a positive
- * literal counts one and a half times. */
+/* Function symbols weigh 2 and variables 1 ... */
+long EqnStandardWeight(Eqn_p eqn);
+/* ... and the weight of a positive literal counts one and a half times. */
 double ClauseStandardWeight(Clause_p clause);
 
 typedef struct clausesetcell
