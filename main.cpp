@@ -23,6 +23,7 @@
 #include "Shell/ProblemIO.hpp"
 #include "Shell/Property.hpp"
 #include "Shell/Statistics.hpp"
+#include "Shell/TheoryRecognizer.hpp"
 #include "Shell/TptpParser.hpp"
 #include "Shell/TptpWriter.hpp"
 
@@ -108,6 +109,7 @@ void profileMode() {
     units = Shell::TptpParser::parse(input, conjecture);
   }
   property.scan(units);
+  Shell::TheoryRecognizer(units, &property).search();
 
   globalContext.lockOutput();
   globalContext.outputStream() << property.categoryName() << " " << static_cast<uint32_t>(property.flags) << " "
