@@ -2,7 +2,11 @@
 # Runs one end-to-end case: talvoro with the words of CASE/args (where
 # @BENCH@ stands for the shared benchmark folder and @CASE@ for the case
 # folder), then compares standard output with CASE/expected byte for byte
-# and the exit code with CASE/exit (0 when the file is absent).
+# and the exit code with CASE/exit (0 when the file is absent). When
+# CASE/filter exists, standard output first goes through it as a sed -E
+# script (run sandboxed: it can neither run commands nor touch files), so
+# that a case can mask what changes from run to run, such as times and
+# memory figures.
 # A case whose CASE/needs names a path that does not exist is skipped.
 set -u
 prover=$1
@@ -30,8 +34,13 @@ expected_exit=0
 
 actual=$(mktemp)
 trap 'rm -f "$actual"' EXIT
-"$prover" "${args[@]}" > "$actual"
-code=$?
+if [[ -f $case_dir/filter ]]; then
+  "$prover" "${args[@]}" | sed -E --sandbox -f "$case_dir/filter" > "$actual"
+  code=${PIPESTATUS[0]}
+else
+  "$prover" "${args[@]}" > "$actual"
+  code=$?
+fi
 
 status=0
 if ! diff -u "$case_dir/expected" "$actual"; then
