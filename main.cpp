@@ -18,6 +18,9 @@
 #include "Lib/PoolAllocator.hpp"
 #include "Lib/Random.hpp"
 #include "Lib/System.hpp"
+#include "Shell/CASC/BatchMode.hpp"
+#include "Shell/CASC/CASCMode.hpp"
+#include "Shell/CASC/SimpleBatchMode.hpp"
 #include "Shell/CommandLine.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
@@ -149,9 +152,20 @@ void spiderMode() {
 }
 
 void runMode(int argc, char* argv[]) {
-  (void)argc;
-  (void)argv;
   switch (options().mode()) {
+    case Options::Mode::CASC:
+      if (Shell::CASC::CASCMode::perform(argc, argv)) {
+        exitCode = 0;
+      }
+      break;
+    case Options::Mode::CASC_LTB:
+      Shell::CASC::BatchMode().perform();
+      exitCode = 0;
+      break;
+    case Options::Mode::CASC_SIMPLE_LTB:
+      Shell::CASC::SimpleBatchMode().perform();
+      exitCode = 0;
+      break;
     case Options::Mode::CLAUSIFY:
       clausifyMode();
       break;

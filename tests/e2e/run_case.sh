@@ -2,12 +2,14 @@
 # Runs one end-to-end case: talvoro with the words of CASE/args (where
 # @BENCH@ stands for the shared benchmark folder and @CASE@ for the case
 # folder), then compares standard output with CASE/expected byte for byte
-# and the exit code with CASE/exit (0 when the file is absent). When
-# CASE/filter exists, standard output first goes through it as a sed -E
-# script (run sandboxed: it can neither run commands nor touch files), so
-# that a case can mask what changes from run to run, such as times and
-# memory figures.
+# and the exit code with CASE/exit (0 when the file is absent).
 # A case whose CASE/needs names a path that does not exist is skipped.
+# A case with a file CASE/workdir runs in a fresh temporary copy of its
+# folder (for files that name each other relatively, and for the files a
+# run writes); one with a file CASE/filter has standard output passed
+# through that sed script (extended syntax, sandboxed: it can neither run
+# commands nor touch files) before the comparison, for
+# text that differs from run to run, such as process ids and times.
 set -u
 prover=$1
 case_dir=$2
@@ -33,13 +35,17 @@ expected_exit=0
 [[ -f $case_dir/exit ]] && expected_exit=$(cat "$case_dir/exit")
 
 actual=$(mktemp)
-trap 'rm -f "$actual"' EXIT
+run_dir=$PWD
+if [[ -f $case_dir/workdir ]]; then
+  prover=$(cd "$(dirname "$prover")" && pwd)/$(basename "$prover")
+  run_dir=$(mktemp -d)
+  cp -R "$case_dir"/. "$run_dir"/
+fi
+trap 'rm -f "$actual"; [[ -f $case_dir/workdir ]] && rm -rf "$run_dir"' EXIT
+(cd "$run_dir" && exec "$prover" "${args[@]}") > "$actual"
+code=$?
 if [[ -f $case_dir/filter ]]; then
-  "$prover" "${args[@]}" | sed -E --sandbox -f "$case_dir/filter" > "$actual"
-  code=${PIPESTATUS[0]}
-else
-  "$prover" "${args[@]}" > "$actual"
-  code=$?
+  sed -E --sandbox -f "$case_dir/filter" "$actual" > "$actual.filtered" && mv "$actual.filtered" "$actual"
 fi
 
 status=0
