@@ -7,14 +7,15 @@ satrun="$1"
 list="$2/sat/sat.tsv"
 [ -f "$list" ] || { echo "no $list: skipped"; exit 77; }
 
-# Splitting and backward subsumption are not in this build yet.
-base="--splitting off --backward_subsumption off --time_limit 2"
+base="--time_limit 2"
 set_1=""
 set_2="--sat_solver_for_empty_clause off"
 set_3="--propositional_to_bdd off --saturation_algorithm otter"
 set_4="--propositional_to_bdd off --saturation_algorithm discount"
 
 runs=0; answered=0; wrong=0
+runs_1=0; runs_2=0; runs_3=0; runs_4=0
+answered_1=0; answered_2=0; answered_3=0; answered_4=0
 while IFS="$(printf '\t')" read -r file expected vars rest; do
   case "$vars" in ''|*[!0-9]*) continue ;; esac
   [ "$vars" -le 100 ] || continue
@@ -23,11 +24,13 @@ while IFS="$(printf '\t')" read -r file expected vars rest; do
   case "$file" in *-01.cnf|hole6.cnf) sets="1 2 3 4" ;; *) sets="1 2" ;; esac
   for n in $sets; do
     eval "extra=\$set_$n"
-    # The prover lets a first SIGTERM pass (it only reports it), so the
-    # outer limit kills.
+    # The time limit ends a run; the outer limit only guards against a
+    # hang. It kills, since the prover lets a first SIGTERM pass (it only
+    # reports it).
     # shellcheck disable=SC2086
-    line=$(timeout -s KILL 3 "$satrun" $base $extra --input_file "$2/sat/$file" </dev/null 2>/dev/null | grep '^Termination reason: ')
+    line=$(timeout -s KILL 6 "$satrun" $base $extra --input_file "$2/sat/$file" </dev/null 2>/dev/null | grep '^Termination reason: ')
     runs=$((runs + 1))
+    eval "runs_$n=\$((runs_$n + 1))"
     case "$line" in
       "Termination reason: Refutation") got=UNSAT ;;
       "Termination reason: Satisfiable") got=SAT ;;
@@ -35,11 +38,15 @@ while IFS="$(printf '\t')" read -r file expected vars rest; do
     esac
     [ -n "$got" ] || continue
     answered=$((answered + 1))
+    eval "answered_$n=\$((answered_$n + 1))"
     if [ "$got" != "$expected" ]; then
       echo "WRONG: $file with '$extra': $got, expected $expected"
       wrong=$((wrong + 1))
     fi
   done
 done < "$list"
+for n in 1 2 3 4; do
+  eval "echo \"options '\$set_$n': answered \$answered_$n of \$runs_$n\""
+done
 echo "answered $answered of $runs runs, $wrong wrong"
 [ "$wrong" -eq 0 ] && [ "$runs" -gt 0 ]
