@@ -78,7 +78,6 @@ Kernel::Clause* toClause(SAT::SATClause* sc) {
 int main(int argc, char* argv[]) {
   using Lib::globalContext;
   System::setSignalHandlers();
-  startResyncTimer();
   try {
     Shell::CommandLine(argc, argv).interpret(*globalContext.options);
     unsigned maxVar = 0;
@@ -87,6 +86,7 @@ int main(int argc, char* argv[]) {
     while (satClauses.hasNext()) {
       clauses.push(toClause(satClauses.next()));
     }
+    startResyncTimer();
     Saturation::SaturationRun::runOnClauses(
         Kernel::ClauseIterator(new Lib::ProxyIterator<Kernel::Clause*, Lib::Stack<Kernel::Clause*>::Iterator>(
             Lib::Stack<Kernel::Clause*>::Iterator(clauses))));
