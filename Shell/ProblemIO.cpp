@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Kernel/Clause.hpp"
+#include "Kernel/Formula.hpp"
 #include "Kernel/InferenceStore.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -12,6 +13,8 @@
 #include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
 #include "Saturation/SaturationRun.hpp"
+#include "Shell/InterpolantBuilder.hpp"
+#include "Shell/LatexProofPrinter.hpp"
 #include "Shell/LispExpressionParser.hpp"
 #include "Shell/LispLexer.hpp"
 #include "Shell/Options.hpp"
@@ -66,6 +69,17 @@ void outputRefutation(std::ostream& out) {
     Kernel::InferenceStore::instance()->outputProof(out, stats().refutation);
     if (ProblemIO::szsOutput) {
       out << "% SZS output end Proof for " << name << std::endl;
+    }
+  }
+  if (options().showInterpolant()) {
+    out << "Interpolant: " << InterpolantBuilder::getInterpolant(stats().refutation)->toString() << std::endl;
+  }
+  if (options().latexOutput() != "off") {
+    // A file that cannot be created gets nothing; the result output goes on.
+    std::ofstream latex(options().latexOutput(), std::ios::out | std::ios::trunc);
+    if (latex) {
+      LatexProofPrinter printer;
+      latex << printer.refutationToString(stats().refutation);
     }
   }
 }
