@@ -1,7 +1,7 @@
 #!/bin/bash
 # Step check of printed proofs.
 #
-#   check_steps.sh <derivations tool> <work folder> <bench folder> [refute tool]
+#   check_steps.sh <derivations tool> <work folder> <bench folder> [talvoro [problem list]]
 #
 # Every proof in the proof-check format is split at its "%#" lines into one
 # problem per step (the step's conclusion as conjecture, its premises as
@@ -12,14 +12,18 @@
 # rules that introduce definitions or theory axioms are counted, not
 # checked. TPTP proofs go to cvc5's parser.
 #
-# Proofs come from the derivations tool (hand-built derivations) and, when a
-# refute tool is given, from the cnf problems of the bench folder that it
-# refutes within 10 s. Exits 77 when neither prover is installed.
+# Proofs come from the derivations tool (hand-built derivations) and, when
+# the prover is given, from `talvoro --proof proofcheck` (and --proof tptp)
+# on the bench problems it refutes within 10 s: those named in the problem
+# list (one file name a line, # starts a comment), else every problem
+# that problems.tsv calls a theorem or unsatisfiable. Exits 77 when neither
+# prover is installed.
 set -u
 derivations=$1
 work=$2
 bench=$3
-refute=${4:-}
+talvoro=${4:-}
+list=${5:-}
 
 have_spass=0
 have_cvc5=0
@@ -34,18 +38,33 @@ rm -rf "$work"
 mkdir -p "$work/proofs" "$work/steps" "$work/kept"
 "$derivations" "$work/proofs" || { echo "the derivations tool failed"; exit 1; }
 
-if [ -n "$refute" ] && [ -d "$bench/problems" ]; then
-  for problem in "$bench"/problems/*.p; do
-    grep -q '^ *fof(' "$problem" && continue
-    grep -q '^ *cnf(' "$problem" || continue
-    name=$(basename "$problem" .p)
-    # The TPTP proof only of the problems refuted in time.
-    if timeout 10 "$refute" "$problem" proofcheck >"$work/proofs/$name.proofcheck" 2>/dev/null; then
-      timeout 20 "$refute" "$problem" tptp >"$work/proofs/$name.tptp" 2>/dev/null \
-        || rm -f "$work/proofs/$name.tptp"
-    else
-      rm -f "$work/proofs/$name.proofcheck"
-    fi
+# The problems whose proofs are checked.
+problem_names() {
+  if [ -n "$list" ]; then
+    sed -e 's/#.*//' -e 's/[[:space:]]*$//' "$list" | grep -v '^$'
+  else
+    awk -F '\t' 'NR > 1 && ($2 == "Theorem" || $2 == "Unsatisfiable") { print $1 }' "$bench/problems.tsv"
+  fi
+}
+
+# The prover's output for a problem in a proof format.
+proof_of() {
+  timeout -s KILL "$1" "$talvoro" --proof "$2" --statistics none -t 10 --input_file "$3" 2>/dev/null
+}
+
+if [ -n "$talvoro" ] && [ -f "$bench/problems.tsv" ]; then
+  for name in $(problem_names); do
+    problem=$bench/problems/$name
+    [ -f "$problem" ] || continue
+    base=${name%.p}
+    out=$(proof_of 12 proofcheck "$problem")
+    case "$out" in *"Refutation found."*) ;; *) continue ;; esac
+    # Only the proof lines: not the status lines before them.
+    printf '%s\n' "$out" | grep -E '^(fof\(|cnf\(|%#$)' >"$work/proofs/$base.proofcheck"
+    out=$(proof_of 22 tptp "$problem")
+    case "$out" in
+      *"Refutation found."*) printf '%s\n' "$out" | sed -n '/^\(fof\|cnf\)(/,$p' >"$work/proofs/$base.tptp" ;;
+    esac
   done
 fi
 
@@ -68,6 +87,30 @@ verdict_cvc5() {
   esac
 }
 
+# Prints the verdict on one step problem and its file name.
+check_step() {
+  local step=$1 rule verdict v
+  rule=$(sed -n '1s/.*). %//p' "$step")
+  if [[ "$rule" =~ $unchecked ]]; then
+    echo "skipped $step"
+    return
+  fi
+  verdict=unknown
+  if [ $have_spass = 1 ]; then
+    verdict=$(verdict_spass "$(timeout 15 SPASS -TPTP -TimeLimit=10 "$step" 2>&1)")
+  fi
+  if [ "$verdict" != confirmed ] && [ $have_cvc5 = 1 ]; then
+    v=$(verdict_cvc5 "$(timeout 15 cvc5 --lang=tptp --tlimit=10000 "$step" 2>&1)")
+    if [ "$v" = confirmed ] || [ "$verdict" = unknown ]; then
+      verdict=$v
+    fi
+  fi
+  echo "$verdict $step"
+}
+export -f check_step verdict_spass verdict_cvc5
+export unchecked have_spass have_cvc5
+jobs=$(nproc 2>/dev/null || echo 2)
+
 status=0
 printf '%-28s %9s %7s %9s %7s\n' proof confirmed refuted timed_out skipped
 for proof in "$work"/proofs/*.proofcheck; do
@@ -80,25 +123,11 @@ for proof in "$work"/proofs/*.proofcheck; do
     { if (n == 0) file = sprintf("%s/step%05d.p", dir, k); print > file; n++ }
   ' "$proof"
   confirmed=0 refuted=0 timedout=0 skipped=0
-  for step in "$work"/steps/step*.p; do
-    [ -e "$step" ] || continue
-    rule=$(sed -n '1s/.*). %//p' "$step")
-    if [[ "$rule" =~ $unchecked ]]; then
-      skipped=$((skipped + 1))
-      continue
-    fi
-    verdict=unknown
-    if [ $have_spass = 1 ]; then
-      verdict=$(verdict_spass "$(timeout 15 SPASS -TPTP -TimeLimit=10 "$step" 2>&1)")
-    fi
-    if [ "$verdict" != confirmed ] && [ $have_cvc5 = 1 ]; then
-      v=$(verdict_cvc5 "$(timeout 15 cvc5 --lang=tptp --tlimit=10000 "$step" 2>&1)")
-      if [ "$v" = confirmed ] || [ "$verdict" = unknown ]; then
-        verdict=$v
-      fi
-    fi
+  # The steps run in parallel; each prints its verdict and file name.
+  while read -r verdict step; do
     case $verdict in
       confirmed) confirmed=$((confirmed + 1)) ;;
+      skipped) skipped=$((skipped + 1)) ;;
       refuted)
         refuted=$((refuted + 1))
         cp "$step" "$work/kept/$name-$(basename "$step")"
@@ -106,7 +135,7 @@ for proof in "$work"/proofs/*.proofcheck; do
         status=1 ;;
       *) timedout=$((timedout + 1)) ;;
     esac
-  done
+  done < <(find "$work/steps" -name 'step*.p' | sort | xargs -r -n 1 -P "$jobs" bash -c 'check_step "$0"')
   printf '%-28s %9d %7d %9d %7d\n' "$name" $confirmed $refuted $timedout $skipped
 done
 
