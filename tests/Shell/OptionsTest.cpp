@@ -348,3 +348,17 @@ TEST(OptionsTest, DirectiveCannotChooseFilesToWrite) {
 }
 
 } // namespace
+
+// Options made after the driver has set the process-wide seed default to
+// that seed; those made before keep theirs.
+TEST(OptionsTest, RandomSeedDefaultIsTheProcessSeed) {
+  unsigned saved = Shell::randomSeed;
+  Shell::randomSeed = 1;
+  Shell::Options earlier;
+  Shell::randomSeed = 7;
+  Shell::Options later;
+  Shell::randomSeed = saved;
+  EXPECT_EQ(1u, earlier.randomSeed());
+  EXPECT_EQ(7u, later.randomSeed());
+  EXPECT_EQ(7u, Shell::Options(later).randomSeed());
+}
