@@ -18,6 +18,8 @@
 #include "Lib/PoolAllocator.hpp"
 #include "Lib/Random.hpp"
 #include "Lib/System.hpp"
+#include "Shell/CASC/BatchMode.hpp"
+#include "Shell/CASC/SimpleBatchMode.hpp"
 #include "Shell/CommandLine.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
@@ -150,6 +152,18 @@ void runMode(int argc, char* argv[]) {
   (void)argc;
   (void)argv;
   switch (options().mode()) {
+    case Options::Mode::CASC_LTB: {
+      Shell::CASC::BatchMode batch;
+      batch.perform();
+      exitCode = 0;
+      break;
+    }
+    case Options::Mode::CASC_SIMPLE_LTB: {
+      Shell::CASC::SimpleBatchMode batch;
+      batch.perform();
+      exitCode = 0;
+      break;
+    }
     case Options::Mode::CLAUSIFY:
       clausifyMode();
       break;

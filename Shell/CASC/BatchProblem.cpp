@@ -266,9 +266,6 @@ void reportException(const Lib::Exception& exception) {
   globalContext.unlockOutput();
 }
 
-// The result output of the driver replaces this once it exists.
-void printResult(std::ostream&) { throw Lib::NotImplementedException("Shell/ProblemIO", 0); }
-
 } // namespace
 
 BatchProblem::BatchProblem(BatchMode* batch, const std::string& inputName, const std::string& outputName)
@@ -383,8 +380,7 @@ void BatchProblem::parseProblem(NameList* skippedIncludes) {
   TptpParser parser(lexer, 0);
   parser.setSkippedIncludes(skippedIncludes);
   units = parser.units();
-  // The driver's conjecture flag is set here once the result output exists.
-  (void)parser.conjectureSeen();
+  ProblemIO::conjectureSeen = parser.conjectureSeen();
 }
 
 void BatchProblem::scanProblem() {
@@ -504,7 +500,7 @@ void BatchProblem::childBody(const Options& options) {
   bool refutation = globalContext.statistics->terminationReason == Statistics::REFUTATION;
 
   globalContext.lockOutput();
-  printResult(globalContext.outputStream());
+  ProblemIO::outputResult(globalContext.outputStream());
   globalContext.unlockOutput();
   std::exit(refutation ? 0 : 1);
 }
