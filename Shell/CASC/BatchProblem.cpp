@@ -281,8 +281,8 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
       units(nullptr),
       property(property),
       writerPid(0),
-      problemTimeLimit(problemTimeLimit),
-      writerReaped(false) {}
+      writerReaped(false),
+      problemTimeLimit(problemTimeLimit) {}
 
 void BatchProblem::setTimeOption(Options& options, const char* name, int deciseconds) {
   // Time options read seconds; one decimal carries the deciseconds exactly.

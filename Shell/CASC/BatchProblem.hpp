@@ -96,6 +96,8 @@ protected:
   Property property;
   pid_t writerPid;
   Lib::SharedPipe outputPipe;
+  Lib::Stack<pid_t> runningSlices;
+  bool writerReaped;
 
 private:
   // Milliseconds left of the problem's limit; a limit of 0 leaves all.
@@ -108,8 +110,6 @@ private:
   void closeOutputAndWaitForWriter();
 
   int problemTimeLimit;
-  Lib::Stack<pid_t> runningSlices;
-  bool writerReaped;
 };
 
 } // namespace CASC
