@@ -1,11 +1,13 @@
 #include "Shell/CASC/BatchProblem.hpp"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -282,6 +284,7 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
       property(property),
       writerPid(0),
       writerReaped(false),
+      proofWritten(nullptr),
       problemTimeLimit(problemTimeLimit) {}
 
 void BatchProblem::setTimeOption(Options& options, const char* name, int deciseconds) {
@@ -411,6 +414,12 @@ void BatchProblem::runSolver() {
   globalContext.setOutputPipe(&outputPipe);
   ProblemIO::szsOutput = true;
   try {
+    void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+      throw Lib::SystemFailException("Call to mmap() function failed.", errno);
+    }
+    proofWritten = static_cast<volatile int*>(shared);
+    *proofWritten = 0;
     chooseSlices();
   } catch (const Lib::Exception& exception) {
     // The pipe must not be left behind as output channel by unwinding.
@@ -499,8 +508,13 @@ void BatchProblem::childBody(const Options& options) {
   Saturation::SaturationRun::runOnProblem(units, &property);
   bool refutation = globalContext.statistics->terminationReason == Statistics::REFUTATION;
 
+  // Once one slice has written its proof, the file is complete: the
+  // results of slices that end before the solver stops them are dropped.
   globalContext.lockOutput();
-  ProblemIO::outputResult(globalContext.outputStream());
+  if (!*proofWritten) {
+    *proofWritten = refutation;
+    ProblemIO::outputResult(globalContext.outputStream());
+  }
   globalContext.unlockOutput();
   std::exit(refutation ? 0 : 1);
 }

@@ -98,6 +98,9 @@ protected:
   Lib::SharedPipe outputPipe;
   Lib::Stack<pid_t> runningSlices;
   bool writerReaped;
+  // Shared by the solver and its slices: set, inside the output section,
+  // by the first slice that writes a proof.
+  volatile int* proofWritten;
 
 private:
   // Milliseconds left of the problem's limit; a limit of 0 leaves all.
