@@ -322,6 +322,14 @@ int BatchProblem::firstListNumber(const Property& property) {
 
 BatchProblem::CodeList BatchProblem::sliceList(int n) { return LISTS[n - 1]; }
 
+int BatchProblem::scaleTime(unsigned deciseconds) {
+  // Stored, so that the product is rounded to double precision also where
+  // the floating-point unit computes wider (1.15 x 100 lies below 115).
+  volatile double scaled = 1.15 * deciseconds;
+  double product = scaled;
+  return product >= INT_MAX ? INT_MAX : static_cast<int>(product);
+}
+
 int BatchProblem::sliceTime(const char* code) {
   std::string text(code);
   size_t underscore = text.rfind('_');
@@ -332,8 +340,7 @@ int BatchProblem::sliceTime(const char* code) {
   if (!Lib::Int::parseUnsigned(text, nominal)) {
     nominal = 0;
   }
-  double scaled = 1.15 * nominal;
-  int cut = scaled >= INT_MAX - 2 ? INT_MAX - 2 : static_cast<int>(scaled);
+  int cut = std::min(scaleTime(nominal), INT_MAX - 2);
   int time = cut + 1;
   return time <= 9 ? time + 1 : time;
 }
@@ -478,7 +485,7 @@ void BatchProblem::runSlice(const char* code, int deciseconds) {
     options.decodeStrategyCode(code);
     setTimeOption(options, "time_limit", deciseconds);
     if (options.simulatedTimeLimit() != 0) {
-      setTimeOption(options, "simulated_time_limit", static_cast<int>(options.simulatedTimeLimit() * 1.15));
+      setTimeOption(options, "simulated_time_limit", scaleTime(static_cast<unsigned>(options.simulatedTimeLimit())));
     }
     childBody(options);
   } catch (const Lib::Exception& exception) {

@@ -54,6 +54,8 @@ public:
   // The slice time in deciseconds of a code: 1.15 times its number, cut,
   // plus 1, plus 1 more when that is at most 9.
   static int sliceTime(const char* code);
+  // 1.15 times the deciseconds in double precision, cut toward zero.
+  static int scaleTime(unsigned deciseconds);
   [[noreturn]] void runSlice(const char* code, int deciseconds);
   [[noreturn]] void childBody(const Options& options);
   // Waits until a known slice ends; a normal exit with code 0 ends the

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "Lib/ForkManager.hpp"
@@ -70,12 +73,18 @@ TEST(BatchProcessTest, OnlyASlicesExitZeroSucceeds) {
   ChildProcess::Result result = solver.finish();
   ASSERT_TRUE(result.exited);
   EXPECT_EQ(result.code, 0);
-  std::string out = result.output;
-  size_t two = out.find("two returned\n");
-  ASSERT_NE(two, std::string::npos) << out;
-  out.erase(two, 13);
-  size_t half = out.size() / 2;
-  EXPECT_EQ(out.substr(0, half), out.substr(half));
+  // The two failures may end in either order where forks are slow.
+  std::vector<std::string> lines;
+  std::istringstream text(result.output);
+  for (std::string l; std::getline(text, l);) {
+    lines.push_back(l);
+  }
+  ASSERT_EQ(lines.size(), 7u) << result.output;
+  EXPECT_EQ(lines[5], "two returned");
+  std::sort(lines.begin(), lines.begin() + 2);
+  std::sort(lines.begin() + 3, lines.begin() + 5);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+            std::vector<std::string>({lines[3], lines[4], lines[6]}));
 }
 
 // finish waits for the slices still running; a success among them is a
