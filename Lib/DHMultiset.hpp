@@ -99,6 +99,28 @@ public:
   bool isEmpty() const { return _size == 0; }
   unsigned capacity() const { return _capacity; }
 
+  // The distinct elements in cell order.
+  class Iterator {
+  public:
+    explicit Iterator(const DHMultiset& set) : _next(set._cells), _end(set._afterLast) {}
+
+    bool hasNext() {
+      while (_next != _end && !(multiplicityOf(_next) != 0 && !(_next->info & DELETED))) {
+        ++_next;
+      }
+      return _next != _end;
+    }
+
+    T next() {
+      hasNext();
+      return (_next++)->element;
+    }
+
+  private:
+    const Cell* _next;
+    const Cell* _end;
+  };
+
 private:
   static unsigned multiplicityOf(const Cell* cell) { return cell->info >> 2; }
 

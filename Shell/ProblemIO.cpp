@@ -15,6 +15,7 @@
 #include "Shell/LispExpressionParser.hpp"
 #include "Shell/LispLexer.hpp"
 #include "Shell/Options.hpp"
+#include "Shell/Preprocessor.hpp"
 #include "Shell/Property.hpp"
 #include "Shell/SimplifySyntaxTranslator.hpp"
 #include "Shell/Statistics.hpp"
@@ -46,19 +47,6 @@ ProblemIO::UnitList* readUnits(std::istream& input) {
   ProblemIO::UnitList* units = TptpParser::parse(input, conjecture);
   ProblemIO::conjectureSeen = conjecture;
   return units;
-}
-
-// Turns the units into the clauses saturation starts from, in place.
-void preprocess(ProblemIO::UnitList*& units) {
-  Lib::TimeCounters counter(Lib::TimeCounters::PREPROCESSING);
-  stats().phase = ExecutionPhase::PROPERTY_SCANNING;
-  Property property;
-  property.scan(units);
-  for (ProblemIO::UnitList* cell = units; cell; cell = cell->tail()) {
-    if (!cell->head()->isClause()) {
-      throw Lib::NotImplementedException("Shell/ProblemIO.cpp", 59);
-    }
-  }
 }
 
 Kernel::ClauseIterator clausesOf(ProblemIO::UnitList* units) {
@@ -104,7 +92,11 @@ ProblemIO::UnitList* ProblemIO::readInputProblem() {
 
 Kernel::ClauseIterator ProblemIO::prepareProblem() {
   UnitList* units = readInputProblem();
-  preprocess(units);
+  Lib::TimeCounters counter(Lib::TimeCounters::PREPROCESSING);
+  stats().phase = ExecutionPhase::PROPERTY_SCANNING;
+  Property property;
+  property.scan(units);
+  Preprocessor(property, options()).preprocess(units);
   return clausesOf(units);
 }
 
@@ -112,7 +104,6 @@ void ProblemIO::proveProblem() {
   UnitList* units;
   try {
     units = readInputProblem();
-    preprocess(units);
   } catch (const Lib::TimeLimitExceededException&) {
     // Saturating what was read before the limit could call half a problem
     // satisfiable.
@@ -120,7 +111,7 @@ void ProblemIO::proveProblem() {
     stats().refutation = nullptr;
     return;
   }
-  Saturation::SaturationRun::runOnClauses(clausesOf(units));
+  Saturation::SaturationRun::runOnProblem(units, nullptr);
 }
 
 void ProblemIO::outputResult(std::ostream& out) {

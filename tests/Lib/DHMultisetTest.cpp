@@ -138,4 +138,15 @@ TEST(DHMultisetTest, AgreesWithAStandardMapOfCounts) {
       }
     }
   }
+  // Iteration yields every distinct element once.
+  std::map<std::pair<int, int>, unsigned> seen;
+  DHMultiset<std::pair<int, int>>::Iterator it(pairs);
+  while (it.hasNext()) {
+    seen[it.next()]++;
+  }
+  EXPECT_EQ(seen.size(), model.size());
+  for (const auto& entry : seen) {
+    EXPECT_EQ(entry.second, 1u);
+    EXPECT_EQ(model.count(entry.first), 1u);
+  }
 }

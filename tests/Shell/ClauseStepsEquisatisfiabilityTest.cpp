@@ -14,6 +14,7 @@
 #include "Shell/EqualityProxyTransformer.hpp"
 #include "Shell/EqualityResolutionPreprocessor.hpp"
 #include "Shell/FunctionDefinitionEliminator.hpp"
+#include "Shell/GeneralSplitter.hpp"
 #include "Shell/InequalitySplitter.hpp"
 #include "Shell/ModelFinderTestSupport.hpp"
 #include "Shell/Options.hpp"
@@ -222,4 +223,11 @@ TEST_F(ClauseStepsEquisatisfiabilityTest, EqualityProxy) {
     }, true, 2);
   }
   Shell::EqualityProxyTransformer::proxyPredicateNumber = 0;
+}
+
+TEST_F(ClauseStepsEquisatisfiabilityTest, GeneralSplitting) {
+  checkStep("general splitting", 77010, [](UnitList*& us) {
+    Shell::GeneralSplitter splitter;
+    splitter.apply(us);
+  });
 }
