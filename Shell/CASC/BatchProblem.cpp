@@ -1,11 +1,13 @@
 #include "Shell/CASC/BatchProblem.hpp"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -266,9 +268,6 @@ void reportException(const Lib::Exception& exception) {
   globalContext.unlockOutput();
 }
 
-// The result output of the driver replaces this once it exists.
-void printResult(std::ostream&) { throw Lib::NotImplementedException("Shell/ProblemIO", 0); }
-
 } // namespace
 
 BatchProblem::BatchProblem(BatchMode* batch, const std::string& inputName, const std::string& outputName)
@@ -284,8 +283,9 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
       units(nullptr),
       property(property),
       writerPid(0),
-      problemTimeLimit(problemTimeLimit),
-      writerReaped(false) {}
+      writerReaped(false),
+      proofWritten(nullptr),
+      problemTimeLimit(problemTimeLimit) {}
 
 void BatchProblem::setTimeOption(Options& options, const char* name, int deciseconds) {
   // Time options read seconds; one decimal carries the deciseconds exactly.
@@ -322,6 +322,14 @@ int BatchProblem::firstListNumber(const Property& property) {
 
 BatchProblem::CodeList BatchProblem::sliceList(int n) { return LISTS[n - 1]; }
 
+int BatchProblem::scaleTime(unsigned deciseconds) {
+  // Stored, so that the product is rounded to double precision also where
+  // the floating-point unit computes wider (1.15 x 100 lies below 115).
+  volatile double scaled = 1.15 * deciseconds;
+  double product = scaled;
+  return product >= INT_MAX ? INT_MAX : static_cast<int>(product);
+}
+
 int BatchProblem::sliceTime(const char* code) {
   std::string text(code);
   size_t underscore = text.rfind('_');
@@ -332,8 +340,7 @@ int BatchProblem::sliceTime(const char* code) {
   if (!Lib::Int::parseUnsigned(text, nominal)) {
     nominal = 0;
   }
-  double scaled = 1.15 * nominal;
-  int cut = scaled >= INT_MAX - 2 ? INT_MAX - 2 : static_cast<int>(scaled);
+  int cut = std::min(scaleTime(nominal), INT_MAX - 2);
   int time = cut + 1;
   return time <= 9 ? time + 1 : time;
 }
@@ -383,8 +390,7 @@ void BatchProblem::parseProblem(NameList* skippedIncludes) {
   TptpParser parser(lexer, 0);
   parser.setSkippedIncludes(skippedIncludes);
   units = parser.units();
-  // The driver's conjecture flag is set here once the result output exists.
-  (void)parser.conjectureSeen();
+  ProblemIO::conjectureSeen = parser.conjectureSeen();
 }
 
 void BatchProblem::scanProblem() {
@@ -415,6 +421,12 @@ void BatchProblem::runSolver() {
   globalContext.setOutputPipe(&outputPipe);
   ProblemIO::szsOutput = true;
   try {
+    void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+      throw Lib::SystemFailException("Call to mmap() function failed.", errno);
+    }
+    proofWritten = static_cast<volatile int*>(shared);
+    *proofWritten = 0;
     chooseSlices();
   } catch (const Lib::Exception& exception) {
     // The pipe must not be left behind as output channel by unwinding.
@@ -473,7 +485,7 @@ void BatchProblem::runSlice(const char* code, int deciseconds) {
     options.decodeStrategyCode(code);
     setTimeOption(options, "time_limit", deciseconds);
     if (options.simulatedTimeLimit() != 0) {
-      setTimeOption(options, "simulated_time_limit", static_cast<int>(options.simulatedTimeLimit() * 1.15));
+      setTimeOption(options, "simulated_time_limit", scaleTime(static_cast<unsigned>(options.simulatedTimeLimit())));
     }
     childBody(options);
   } catch (const Lib::Exception& exception) {
@@ -503,8 +515,13 @@ void BatchProblem::childBody(const Options& options) {
   Saturation::SaturationRun::runOnProblem(units, &property);
   bool refutation = globalContext.statistics->terminationReason == Statistics::REFUTATION;
 
+  // Once one slice has written its proof, the file is complete: the
+  // results of slices that end before the solver stops them are dropped.
   globalContext.lockOutput();
-  printResult(globalContext.outputStream());
+  if (!*proofWritten) {
+    *proofWritten = refutation;
+    ProblemIO::outputResult(globalContext.outputStream());
+  }
   globalContext.unlockOutput();
   std::exit(refutation ? 0 : 1);
 }

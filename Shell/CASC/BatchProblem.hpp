@@ -54,6 +54,8 @@ public:
   // The slice time in deciseconds of a code: 1.15 times its number, cut,
   // plus 1, plus 1 more when that is at most 9.
   static int sliceTime(const char* code);
+  // 1.15 times the deciseconds in double precision, cut toward zero.
+  static int scaleTime(unsigned deciseconds);
   [[noreturn]] void runSlice(const char* code, int deciseconds);
   [[noreturn]] void childBody(const Options& options);
   // Waits until a known slice ends; a normal exit with code 0 ends the
@@ -96,6 +98,11 @@ protected:
   Property property;
   pid_t writerPid;
   Lib::SharedPipe outputPipe;
+  Lib::Stack<pid_t> runningSlices;
+  bool writerReaped;
+  // Shared by the solver and its slices: set, inside the output section,
+  // by the first slice that writes a proof.
+  volatile int* proofWritten;
 
 private:
   // Milliseconds left of the problem's limit; a limit of 0 leaves all.
@@ -108,8 +115,6 @@ private:
   void closeOutputAndWaitForWriter();
 
   int problemTimeLimit;
-  Lib::Stack<pid_t> runningSlices;
-  bool writerReaped;
 };
 
 } // namespace CASC

@@ -92,7 +92,8 @@ TEST(BatchScheduleTest, SliceTimeOptionsKeepDeciseconds) {
     EXPECT_EQ(options.timeLimitInDeciseconds(), deciseconds);
   }
   options.decodeStrategyCode("lrs+11_3:2_bs=unit_only:stl=60_26");
-  BatchProblem::setTimeOption(options, "simulated_time_limit", static_cast<int>(options.simulatedTimeLimit() * 1.15));
+  BatchProblem::setTimeOption(options, "simulated_time_limit",
+                              BatchProblem::scaleTime(static_cast<unsigned>(options.simulatedTimeLimit())));
   EXPECT_EQ(options.simulatedTimeLimit(), 690);
 }
 
