@@ -63,7 +63,7 @@ Lib::Stack<BSplitter::GiveBack>& BSplitter::giveBackStack() {
 // ------------------------------------------------------------- splitting
 
 Clause* BSplitter::chooseComponent(Clause* cl) {
-  static Lib::DHMap<unsigned, int> firstMet;
+  static VariableMap firstMet;
   static Lib::Stack<Literal*> literals(8);
 
   const unsigned n = cl->length();
@@ -138,8 +138,8 @@ bool BSplitter::doSplitting(Clause* cl) {
 void BSplitter::assignSplitSet(Clause* cl, SplitSet* splits) {
   cl->setSplits(splits);
   for (size_t i = 0; i < splits->size(); i++) {
-    // A level undone already has no record; a clause made from its
-    // clauses never meets a container, as those left with the level.
+    // The levels of a new clause's premises are live; a level undone
+    // before has no record and nothing left to book the clause on.
     if (SplitRecord* record = _splitRecords[(*splits)[i]]) {
       cl->incRefCnt();
       record->dependent.push(cl);

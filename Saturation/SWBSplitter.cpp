@@ -4,7 +4,6 @@
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
 #include "Lib/DArray.hpp"
-#include "Lib/DHMap.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/IntDisjointSets.hpp"
 #include "Lib/Stack.hpp"
@@ -29,7 +28,7 @@ bool SWBSplitter::componentAllowed(Literal* l) { return l->polarity() || !splitP
 bool SWBSplitter::splitPositiveComponents() { return splitPositive(); }
 
 bool SWBSplitter::doSplitting(Clause* cl) {
-  static Lib::DHMap<unsigned, int> firstOccurrence;
+  static VariableMap firstOccurrence;
   static Lib::DArray<Literal*> buffer(16);
   static Lib::DArray<CompRec> components(16);
   static Lib::Stack<int> visit(16);

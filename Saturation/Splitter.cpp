@@ -41,18 +41,23 @@ bool Splitter::canSplit(Clause* cl) {
 }
 
 void Splitter::joinSharedVariables(Kernel::Literal* l, int index, Lib::IntDisjointSets& sets,
-                                   Lib::DHMap<unsigned, int>& firstMet) {
+                                   VariableMap& firstMet) {
   Kernel::VariableIterator variables(l);
   while (variables.hasNext()) {
-    unsigned v = variables.next().var();
-    int j;
-    if (!firstMet.find(v, j)) {
-      j = index;
-      firstMet.insert(v, j);
+    int first;
+    if (!firstMet.mapOrGet(variables.next().var(), index, first) && first != index) {
+      sets.merge(first, index);
     }
-    if (j != index) {
-      sets.merge(j, index);
+  }
+}
+
+void Splitter::VariableMap::reset() {
+  if (++_stamp == 0) {
+    // After 2^32 - 1 clauses old stamps could match again: clear them.
+    for (Cell& cell : _cells) {
+      cell.stamp = 0;
     }
+    _stamp = 1;
   }
 }
 

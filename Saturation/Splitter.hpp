@@ -2,7 +2,7 @@
 #define SATURATION_SPLITTER_HPP
 
 #include "Kernel/ClauseIterator.hpp"
-#include "Lib/DHMap.hpp"
+#include "Lib/DArray.hpp"
 
 namespace Kernel {
 class Clause;
@@ -52,11 +52,45 @@ public:
   static bool splitPositive();
 
 protected:
+  // Variable number to the index of the literal of one clause in which it
+  // was met first. The cells are indexed by the variable number (variables
+  // are numbered densely from 0) and grow to the largest one met; a cell
+  // counts only when its stamp is the current one, so emptying the map
+  // between clauses is one increment.
+  class VariableMap {
+  public:
+    VariableMap() : _cells(0), _stamp(1) {}
+    void reset();
+    // True, with the variable now mapped to `index`, when it was not mapped
+    // yet; otherwise false with `first` set to its literal.
+    bool mapOrGet(unsigned var, int index, int& first) {
+      if (var >= _cells.size()) {
+        _cells.expand(var + 1);
+      }
+      Cell& cell = _cells[var];
+      if (cell.stamp != _stamp) {
+        cell.stamp = _stamp;
+        cell.index = index;
+        return true;
+      }
+      first = cell.index;
+      return false;
+    }
+
+  private:
+    struct Cell {
+      unsigned stamp;
+      int index;
+    };
+    Lib::DArray<Cell> _cells;
+    unsigned _stamp;
+  };
+
   // One step of grouping a clause's literals into components: literal
   // `index` joins, for each of its variables left to right, the literal in
   // which that variable was first met (`firstMet`, filled on the way).
   static void joinSharedVariables(Kernel::Literal* l, int index, Lib::IntDisjointSets& sets,
-                                  Lib::DHMap<unsigned, int>& firstMet);
+                                  VariableMap& firstMet);
 
   SaturationAlgorithm* _salg;
 };

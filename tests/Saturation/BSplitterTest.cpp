@@ -12,6 +12,7 @@
 #include "Kernel/TermTestSupport.hpp"
 #include "Lib/List.hpp"
 #include "Saturation/AlgorithmDouble.hpp"
+#include "Saturation/SaturationTestSupport.hpp"
 #include "Saturation/BSplitter.hpp"
 #include "Shell/Statistics.hpp"
 
@@ -150,6 +151,21 @@ TEST_F(BSplitterTest, ComponentChoice) {
       EXPECT_TRUE(bdd().isFalse(k->prop()));
     }
   }
+}
+
+// Looking for a component in clauses that have one takes no memory from the
+// pool after the first time; nor does uniting and subtracting stored sets.
+TEST_F(BSplitterTest, SteadyStateTakesNoMemory) {
+  TermList x = var(0), y = var(1);
+  Clause* one = ClauseMatchingTestSupport::clauseOf({lit(true, "p", {x, y}), lit(false, "q", {y}), lit(true, "r", {x})});
+  uint32_t l13[] = {1, 3}, l23[] = {2, 3};
+  auto round = [&]() {
+    EXPECT_EQ(nullptr, splitter().chooseComponent(one));
+    SplitSet* u = SplitSet::getUnion(SplitSet::getFromArray(l13, 2), SplitSet::getFromArray(l23, 2));
+    EXPECT_EQ(3u, u->size());
+    EXPECT_EQ(1u, SplitSet::subtract(u, SplitSet::getFromArray(l13, 2))->size());
+  };
+  SaturationTestSupport::expectSteadyState(round);
 }
 
 TEST_F(BSplitterTest, LevelsFromOneAndSetsFromPremises) {

@@ -10,6 +10,7 @@
 #include "Kernel/Signature.hpp"
 #include "Kernel/TermTestSupport.hpp"
 #include "Saturation/AlgorithmDouble.hpp"
+#include "Saturation/SaturationTestSupport.hpp"
 #include "Saturation/SWBSplitter.hpp"
 #include "Saturation/SWBSplitterWithBDDs.hpp"
 #include "Saturation/SWBSplitterWithoutBDDs.hpp"
@@ -101,6 +102,20 @@ TEST_F(SWBSplitterTest, PositiveSplitting) {
   TermList x = var(0), y = var(1), z = var(2);
   EXPECT_EQ("not split", split({lit(false, "p", {x}), lit(false, "q", {y})}));
   EXPECT_EQ("{q(X1), ~r(X2)}{p(X0)}", split({lit(true, "p", {x}), lit(true, "q", {y}), lit(false, "r", {z})}));
+}
+
+// Splitting the same clauses again and again takes no more memory from the
+// pool after the first round: the scratch storage is reused and whatever a
+// call takes it gives back.
+TEST_F(SWBSplitterTest, SteadyStateTakesNoMemory) {
+  TermList x = var(0), y = var(1), z = var(2);
+  Clause* one = input({lit(true, "p", {x, y}), lit(false, "q", {y}), lit(true, "r", {x, app("a")})});
+  Clause* three = input({lit(true, "p", {x, y}), lit(true, "q", {y}), lit(true, "r", {z}), lit(true, "s", {app("a")})});
+  auto round = [&]() {
+    EXPECT_FALSE(splitter.doSplitting(one));
+    EXPECT_TRUE(splitter.doSplitting(three));
+  };
+  SaturationTestSupport::expectSteadyState(round);
 }
 
 // An algorithm that only records the clauses handed to it.

@@ -29,6 +29,7 @@
 #include "Kernel/Clause.hpp"
 #include "Kernel/LiteralSelector.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/PoolAllocator.hpp"
 #include "Saturation/AWPassiveClauseContainer.hpp"
 #include "Saturation/Discount.hpp"
 #include "Saturation/LRS.hpp"
@@ -172,6 +173,24 @@ inline bool satisfiable(const std::vector<GroundClause>& clauses, unsigned atoms
     }
   }
   return false;
+}
+
+// Runs `round` two times, then 1000 times more, and expects the pool to
+// have taken no further memory in the later rounds: neither page runs
+// (used bytes) nor its carving reserve. The first round's blocks go back
+// to the free lists, where later work of the same round may take them, so
+// the second round still counts as warming up.
+inline void expectSteadyState(const std::function<void()>& round) {
+  round();
+  round();
+  auto reserve = []() { return Lib::PoolAllocator::current ? Lib::PoolAllocator::current->reserveBytes() : 0; };
+  const uint64_t used = Lib::PoolAllocator::usedBytes;
+  const size_t reserved = reserve();
+  for (unsigned i = 0; i < 1000; i++) {
+    round();
+  }
+  EXPECT_EQ(used, Lib::PoolAllocator::usedBytes);
+  EXPECT_EQ(reserved, reserve());
 }
 
 } // namespace SaturationTestSupport
