@@ -182,7 +182,6 @@ Unit* PredicateDefinitionRemover::makeOneSidedDefinition(unsigned p, bool occurs
   if (whole != f) {
     result = new QuantifiedFormula(FORALL, copyVars(whole->vars()), implication);
   }
-  definition->incRefCnt();
   Unit* replacement = new FormulaUnit(
       result, new Inference1(Inference::UNUSED_PREDICATE_DEFINITION_REMOVAL, definition),
       definition->inputType());
@@ -344,7 +343,6 @@ Unit* PredicateDefinitionRemover::pureFormulaUnitReplacement(FormulaUnit* u) {
   if (f == u->formula()) {
     return u;
   }
-  u->incRefCnt();
   return new FormulaUnit(f, new Inference1(Inference::PURE_PREDICATE_REMOVAL, u), u->inputType());
 }
 
