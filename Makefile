@@ -24,7 +24,7 @@ release: build/build.ninja
 	@$(CMAKE) --build build -j $(JOBS)
 
 run: release
-	./build/talvoro --version  # becomes examples/agatha.p once problems can be read
+	./build/talvoro --input_file examples/agatha.p
 
 test: test-release test-i386 test-asan
 

@@ -1,17 +1,38 @@
-// The talvoro program: sets up the run environment, reads the command line
-// into the global options and applies the memory limit and random seed. The
-// proving modes arrive later; for now a good command line ends the run.
+// The talvoro program: reads the command line into the global options,
+// applies the memory limit and the random seed, and runs the mode the
+// options name. The exit code is 0 only after a success of that mode (a
+// refutation in the single-run and spider modes).
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <new>
 
+#include "Inferences/CompositeISE.hpp"
+#include "Inferences/DuplicateLiteralRemovalISE.hpp"
+#include "Inferences/TautologyDeletionISE.hpp"
+#include "Inferences/TrivialInequalitiesRemovalISE.hpp"
+#include "Kernel/Clause.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/PoolAllocator.hpp"
 #include "Lib/Random.hpp"
 #include "Lib/System.hpp"
+#include "Shell/CASC/CASCMode.hpp"
 #include "Shell/CommandLine.hpp"
 #include "Shell/Options.hpp"
+#include "Shell/ProblemIO.hpp"
+#include "Shell/Property.hpp"
+#include "Shell/Statistics.hpp"
+#include "Shell/TptpParser.hpp"
+#include "Shell/TptpWriter.hpp"
 
 namespace {
+
+using Lib::globalContext;
+using Shell::Options;
+using Shell::ProblemIO;
+using Shell::Statistics;
 
 // The millisecond clock starts before main, as part of the run environment
 // that this program's global objects build.
@@ -19,22 +40,171 @@ struct ClockStart {
   ClockStart() { Lib::MilliClock::initialize(); }
 } clockStart;
 
+// What main returns; only a mode that succeeds sets it to 0.
+int exitCode = 1;
+
+const Options& options() { return *globalContext.options; }
+Statistics& stats() { return *globalContext.statistics; }
+
+void reportException(const Lib::Exception& exception) {
+  globalContext.lockOutput();
+  exception.report(globalContext.outputStream());
+  globalContext.unlockOutput();
+}
+
+// The single proof attempt of the modes talvoro and consequence_finding.
+void defaultMode() {
+  globalContext.lockOutput();
+  globalContext.outputStream() << options().testId() << " on " << options().problemName() << std::endl;
+  globalContext.unlockOutput();
+
+  ProblemIO::proveProblem();
+
+  globalContext.lockOutput();
+  ProblemIO::outputResult(globalContext.outputStream());
+  globalContext.unlockOutput();
+  if (stats().terminationReason == Statistics::REFUTATION) {
+    exitCode = 0;
+  }
+}
+
+// The clauses preprocessing makes, as TPTP units with an empty line after
+// each; each clause gets the first of duplicate literal removal, tautology
+// deletion and trivial inequality removal that changes it, and a tautology
+// is not printed.
+void clausifyMode() {
+  using Inferences::CompositeISE;
+  CompositeISE simplifier;
+  simplifier.addFront(CompositeISE::EngineHandle(new Inferences::TrivialInequalitiesRemovalISE()));
+  simplifier.addFront(CompositeISE::EngineHandle(new Inferences::TautologyDeletionISE()));
+  simplifier.addFront(CompositeISE::EngineHandle(new Inferences::DuplicateLiteralRemovalISE()));
+
+  Kernel::ClauseIterator clauses = ProblemIO::prepareProblem();
+  globalContext.lockOutput();
+  std::ostream& out = globalContext.outputStream();
+  while (clauses.hasNext()) {
+    Kernel::Clause* clause = simplifier.simplify(clauses.next());
+    if (clause) {
+      out << Shell::TptpWriter::unitToString(clause) << "\n";
+    }
+  }
+  globalContext.unlockOutput();
+  exitCode = 0;
+}
+
+// One line: the problem's category, its flag word and its atom count. The
+// input is read as TPTP whatever input_syntax says.
+void profileMode() {
+  Shell::Property property;
+  const std::string& fileName = options().inputFile();
+  bool conjecture = false;
+  Shell::TptpParser::UnitList* units;
+  if (fileName.empty()) {
+    units = Shell::TptpParser::parse(std::cin, conjecture);
+  } else {
+    std::ifstream input(fileName);
+    if (!input) {
+      throw Lib::UserErrorException("Cannot open input file: " + fileName);
+    }
+    units = Shell::TptpParser::parse(input, conjecture);
+  }
+  property.scan(units);
+
+  globalContext.lockOutput();
+  globalContext.outputStream() << property.categoryName() << " " << static_cast<uint32_t>(property.flags) << " "
+                               << property.atomCount << "\n";
+  globalContext.unlockOutput();
+  exitCode = 0;
+}
+
+// One proof attempt reported by the spider line alone (and the statistics).
+void spiderMode() {
+  try {
+    ProblemIO::proveProblem();
+  } catch (...) {
+    globalContext.lockOutput();
+    System::printSpiderFailLine();
+    globalContext.unlockOutput();
+    return;
+  }
+  globalContext.lockOutput();
+  switch (stats().terminationReason) {
+    case Statistics::REFUTATION:
+      System::printSpiderLine('+');
+      exitCode = 0;
+      break;
+    case Statistics::SATISFIABLE:
+      System::printSpiderLine('-');
+      break;
+    case Statistics::REFUTATION_NOT_FOUND:
+    case Statistics::UNKNOWN:
+    case Statistics::TIME_LIMIT:
+    case Statistics::MEMORY_LIMIT:
+      System::printSpiderLine('?');
+      break;
+  }
+  System::environment.printStatistics(globalContext.outputStream());
+  globalContext.unlockOutput();
+}
+
+void runMode(int argc, char* argv[]) {
+  (void)argc;
+  (void)argv;
+  switch (options().mode()) {
+    case Options::Mode::CASC:
+      if (Shell::CASC::CASCMode::perform(argc, argv)) {
+        exitCode = 0;
+      }
+      break;
+    case Options::Mode::CLAUSIFY:
+      clausifyMode();
+      break;
+    case Options::Mode::CONSEQUENCE_FINDING:
+    case Options::Mode::TALVORO:
+      defaultMode();
+      break;
+    case Options::Mode::GROUNDING:
+      throw Lib::UserErrorException("Use the talground executable for grounding.");
+    case Options::Mode::PROFILE:
+      profileMode();
+      break;
+    case Options::Mode::RULE:
+      throw Lib::UserErrorException("Rule mode is not implemented");
+    case Options::Mode::SPIDER:
+      spiderMode();
+      break;
+    default:
+      throw Lib::UserErrorException("Unsupported mode");
+  }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-  using Lib::globalContext;
   System::setSignalHandlers();
-  Lib::Random::setSeed(123456);
+  Shell::randomSeed = 123456;
+  Lib::Random::setSeed(Shell::randomSeed);
   try {
-    Shell::Options& options = *globalContext.options;
-    Shell::CommandLine(argc, argv).interpret(options);
-    Lib::PoolAllocator::setMemoryLimit(options.memoryLimit() * 1048576ull);
-    Lib::Random::setSeed(options.randomSeed());
+    Shell::CommandLine(argc, argv).interpret(*globalContext.options);
+    Shell::randomSeed = options().randomSeed();
+    Lib::PoolAllocator::setMemoryLimit(options().memoryLimit() << 20);
+    Lib::Random::setSeed(options().randomSeed());
+    runMode(argc, argv);
   } catch (const Lib::UserErrorException& exception) {
+    System::printSpiderFailLine();
+    reportException(exception);
+  } catch (const Lib::Exception& exception) {
+    System::printSpiderFailLine();
     globalContext.lockOutput();
-    exception.report(globalContext.outputStream());
+    reportException(exception);
+    System::environment.printStatistics(globalContext.outputStream());
     globalContext.unlockOutput();
-    System::exitNow(1);
+  } catch (const std::bad_alloc&) {
+    System::printSpiderFailLine();
+    globalContext.lockOutput();
+    globalContext.outputStream() << "Insufficient system memory\n";
+    globalContext.unlockOutput();
   }
-  System::exitNow(0);
+  std::cout.flush();
+  System::exitNow(exitCode);
 }

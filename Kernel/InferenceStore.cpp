@@ -290,6 +290,14 @@ std::string InferenceStore::getQuantifiedTptpStr(Unit* u) {
   return closure(variables, body);
 }
 
+const InferenceStore::FullInference* InferenceStore::getFullInference(Unit* u, BDDNode* prop) const {
+  FullInference* rec = nullptr;
+  if (u->isClause()) {
+    _records.find(UnitSpec(u, normalised(prop)), rec);
+  }
+  return rec;
+}
+
 InferenceStore::SplittingRecord* InferenceStore::getSplittingRecord(Unit* u, BDDNode* prop) const {
   SplittingRecord* rec = nullptr;
   _splittingRecords.find(UnitSpec(u, normalised(prop)), rec);

@@ -209,6 +209,9 @@ public:
   // the text can stand as a disjunct.
   std::string getQuantifiedTptpStr(Unit* u);
 
+  // The step recorded for a clause version, null when the version has no
+  // record of its own (parentsOf then falls back to the unit's inference).
+  const FullInference* getFullInference(Unit* u, BDDNode* prop) const;
   // The splitting record of a version, null when there is none.
   SplittingRecord* getSplittingRecord(Unit* u, BDDNode* prop) const;
   // The literal naming the component (u, prop), null when there is none.

@@ -16,12 +16,30 @@ namespace Kernel {
 //
 // Split sets belong to the splitter that makes them; clauses only point to
 // them and never free them. The record is never changed after creation.
+//
+// The backtracking splitter makes every set through the process-wide store
+// (getUnique and the operations built on it): a store set is unique per
+// content, so two store sets are equal exactly when they are one object,
+// and store sets are never freed.
 class SplitSet {
 public:
   SplitSet(const SplitSet&) = delete;
   SplitSet& operator=(const SplitSet&) = delete;
 
-  // A new set holding the given levels, which must be ascending.
+  // ---- the store
+
+  // The store set of `count` ascending levels without repeats (the empty
+  // set for count 0); made and entered on first request.
+  static SplitSet* getUnique(const uint32_t* levels, size_t count);
+  // The store set of the given distinct levels in any order.
+  static SplitSet* getFromArray(const uint32_t* levels, size_t count);
+  // The levels of a or b, each once.
+  static SplitSet* getUnion(SplitSet* a, SplitSet* b);
+  // The levels of a that are not in b.
+  static SplitSet* subtract(SplitSet* a, SplitSet* b);
+
+  // A new set outside the store holding the given levels, which must be
+  // ascending.
   static SplitSet* create(const uint32_t* levels, size_t count) {
     void* block = Lib::PoolAllocator::allocateSized(blockSize(count));
     SplitSet* set = new (block) SplitSet(count);
@@ -43,6 +61,12 @@ public:
   size_t size() const { return _count; }
   bool isEmpty() const { return _count == 0; }
   uint32_t operator[](size_t i) const { return levels()[i]; }
+
+  // The largest level; the set must not be empty.
+  uint32_t last() const { return levels()[_count - 1]; }
+  bool contains(uint32_t level) const;
+  // Whether the two sets have a level in common.
+  bool meets(const SplitSet* other) const;
 
   uint32_t* levels() { return reinterpret_cast<uint32_t*>(this + 1); }
   const uint32_t* levels() const { return reinterpret_cast<const uint32_t*>(this + 1); }

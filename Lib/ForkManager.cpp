@@ -51,19 +51,24 @@ pid_t ForkManager::fork() {
 }
 
 pid_t ForkManager::waitForChild(int& status) {
+  ChildEnd end = waitForChildEnd();
+  status = end.value;
+  return end.pid;
+}
+
+ForkManager::ChildEnd ForkManager::waitForChildEnd(pid_t pid) {
   siginfo_t info;
   int result;
   do {
     std::memset(&info, 0, sizeof(info));
     errno = 0;
-    result = waitid(P_ALL, 0, &info, WEXITED);
+    result = pid == -1 ? waitid(P_ALL, 0, &info, WEXITED) : waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED);
     // The millisecond clock's SIGALRM must not end the wait.
   } while (result == -1 && errno == EINTR);
   if (result == -1) {
     throw SystemFailException("Call to waitid() function failed.", errno);
   }
-  status = info.si_status;
-  return info.si_pid;
+  return ChildEnd{info.si_pid, info.si_code == CLD_EXITED, info.si_status};
 }
 
 } // namespace Lib

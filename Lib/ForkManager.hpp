@@ -30,9 +30,21 @@ public:
   // The child's process id in the parent, 0 in the child.
   pid_t fork();
 
+  // How a child ended: by a normal exit with a code, or by a signal.
+  struct ChildEnd {
+    pid_t pid;
+    bool exited;
+    // The exit code when exited, otherwise the signal number.
+    int value;
+    bool exitedWith(int code) const { return exited && value == code; }
+  };
+
   // Waits for any child to end and returns its process id; status receives
   // its exit code, or the number of the signal that ended it.
   pid_t waitForChild(int& status);
+  // Waits for the child with this id to end, or for any child when pid is
+  // -1, and tells an exit code from a signal.
+  ChildEnd waitForChildEnd(pid_t pid = -1);
 
 private:
   ForkManager() = default;

@@ -42,18 +42,21 @@ public:
     store(hashOf(x), x);
   }
 
-  bool contains(const T& x) const {
+  bool contains(const T& x) const { return find(x) != nullptr; }
+
+  // The stored element equal to x, or null; valid until the next insertion.
+  const T* find(const T& x) const {
     if (_capacity == 0) {
-      return false;
+      return nullptr;
     }
     unsigned h = hashOf(x);
     const Cell* cell = _cells + h % _capacity;
     for (;;) {
       if (cell->hash == 0) {
-        return false;
+        return nullptr;
       }
       if (cell->hash == h && cell->element == x) {
-        return true;
+        return &cell->element;
       }
       if (++cell == _end) {
         cell = _cells;

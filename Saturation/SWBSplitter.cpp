@@ -3,7 +3,6 @@
 #include "Kernel/Clause.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
-#include "Kernel/VariableIterator.hpp"
 #include "Lib/DArray.hpp"
 #include "Lib/DHMap.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -55,18 +54,7 @@ bool SWBSplitter::doSplitting(Clause* cl) {
         sets.merge(pinned, static_cast<int>(i));
       }
     }
-    Kernel::VariableIterator variables(l);
-    while (variables.hasNext()) {
-      unsigned v = variables.next().var();
-      int j;
-      if (!firstOccurrence.find(v, j)) {
-        j = static_cast<int>(i);
-        firstOccurrence.insert(v, j);
-      }
-      if (j != static_cast<int>(i)) {
-        sets.merge(j, static_cast<int>(i));
-      }
-    }
+    joinSharedVariables(l, static_cast<int>(i), sets, firstOccurrence);
   }
   sets.evalComponents();
   int k = sets.componentCount();

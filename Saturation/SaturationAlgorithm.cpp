@@ -19,8 +19,10 @@
 #include "Lib/SingletonIterator.hpp"
 #include "Lib/Stopwatch.hpp"
 #include "Saturation/AWPassiveClauseContainer.hpp"
+#include "Saturation/ConsequenceFinder.hpp"
 #include "Saturation/PassiveClauseContainer.hpp"
 #include "Saturation/Splitter.hpp"
+#include "Saturation/SymbolEliminator.hpp"
 #include "Shell/Options.hpp"
 
 namespace Saturation {
@@ -82,6 +84,8 @@ SaturationAlgorithm::SaturationAlgorithm(PassiveClauseContainer* passive, Kernel
       _selector(selector),
       _splitter(nullptr),
       _bddMarkingSubsumption(nullptr),
+      _consequenceFinder(nullptr),
+      _symbolEliminator(nullptr),
       _emptyClauseVersions(8),
       _accumulatedEmptyClause(nullptr) {
   _unprocessed = new UnprocessedClauseContainer();
@@ -110,6 +114,8 @@ SaturationAlgorithm::~SaturationAlgorithm() {
   PassiveClauseContainer::unregisterInstance();
 
   delete _splitter;
+  delete _consequenceFinder;
+  delete _symbolEliminator;
   delete _bddMarkingSubsumption;
 
   _active->detach();
@@ -159,6 +165,16 @@ void SaturationAlgorithm::setBDDMarkingSubsumption(Inferences::BDDMarkingSubsump
   _bddMarkingSubsumption = subsumption;
 }
 
+void SaturationAlgorithm::setConsequenceFinder(ConsequenceFinder* finder) {
+  delete _consequenceFinder;
+  _consequenceFinder = finder;
+}
+
+void SaturationAlgorithm::setSymbolEliminator(SymbolEliminator* eliminator) {
+  delete _symbolEliminator;
+  _symbolEliminator = eliminator;
+}
+
 Kernel::Ordering* SaturationAlgorithm::getOrdering() const { return Kernel::Ordering::globalInstance(); }
 
 int SaturationAlgorithm::timeSinceStart() const { return elapsedMilliseconds() - _startTime; }
@@ -169,6 +185,12 @@ SaturationAlgorithm::Result SaturationAlgorithm::saturate() {
   _variantMerger.init(this);
   if (_splitter) {
     _splitter->init(this);
+  }
+  if (_consequenceFinder) {
+    _consequenceFinder->init(this);
+  }
+  if (_symbolEliminator) {
+    _symbolEliminator->init(this);
   }
   if (_bddMarkingSubsumption) {
     _bddMarkingSubsumption->init(this);
@@ -222,11 +244,17 @@ void SaturationAlgorithm::doUnprocessedLoop() {
 }
 
 void SaturationAlgorithm::onAllProcessed() {
+  if (_symbolEliminator) {
+    _symbolEliminator->onAllProcessed();
+  }
   if (_splitter) {
     _splitter->onAllProcessed();
   }
   if (_bddMarkingSubsumption) {
     _bddMarkingSubsumption->runPass();
+  }
+  if (_consequenceFinder) {
+    _consequenceFinder->onAllProcessed();
   }
 }
 
@@ -241,6 +269,10 @@ void SaturationAlgorithm::newClausesToUnprocessed() {
       continue;
     }
     switch (c->store()) {
+    case Clause::PASSIVE:
+    case Clause::REACTIVATED:
+      onNonRedundantClause(c);
+      break;
     case Clause::ACTIVE:
       reactivate(c);
       break;
@@ -303,6 +335,9 @@ void SaturationAlgorithm::onNewPropositionalClause(Clause* c) {
   if (_bddMarkingSubsumption) {
     _bddMarkingSubsumption->markClause(c);
   }
+  if (_consequenceFinder) {
+    _consequenceFinder->onNewPropositionalClause(c);
+  }
 }
 
 void SaturationAlgorithm::printTrace(const char* prefix, Clause* c) {
@@ -355,6 +390,9 @@ bool SaturationAlgorithm::activate(Clause* c) {
   if (_bddMarkingSubsumption && _bddMarkingSubsumption->isMarked(c)) {
     return false;
   }
+  if (_consequenceFinder && _consequenceFinder->isRedundant(c)) {
+    return false;
+  }
   if (_splitter && options().splitAtActivation() && _splitter->doSplitting(c)) {
     return false;
   }
@@ -374,7 +412,18 @@ bool SaturationAlgorithm::activate(Clause* c) {
   if (!_generator.isEmpty()) {
     ClauseIterator conclusions = _generator->generate(c);
     while (conclusions.hasNext()) {
-      addNewClause(conclusions.next());
+      Clause* g = conclusions.next();
+      addNewClause(g);
+      if (_symbolEliminator) {
+        Kernel::Inference* inference = g->inference();
+        Kernel::Inference::Cursor cursor = inference->premiseCursor();
+        while (inference->hasNextPremise(cursor)) {
+          Kernel::Unit* premise = inference->nextPremise(cursor);
+          if (premise->isClause()) {
+            _symbolEliminator->onParenthood(g, static_cast<Clause*>(premise));
+          }
+        }
+      }
     }
   }
   _postponing = false;
@@ -441,6 +490,9 @@ void SaturationAlgorithm::addInputClauses(ClauseIterator clauses) {
 void SaturationAlgorithm::addInputClause(Clause* c) {
   c->markInput();
   c->initProp(bdd()->falseNode());
+  if (_symbolEliminator) {
+    _symbolEliminator->onInputClause(c);
+  }
   if (_propositionalToBDD) {
     c = _propositionalToBDDEngine.simplify(c);
     if (!c) {
@@ -597,6 +649,12 @@ void SaturationAlgorithm::onClauseReduction(Clause* cl, Clause* replacement, Cla
   if (_splitter) {
     _splitter->onClauseReduction(cl, overStack(collected), replacement);
   }
+  if (replacement && _symbolEliminator) {
+    _symbolEliminator->onParenthood(replacement, cl);
+    for (size_t i = collected.size(); i-- > 0;) {
+      _symbolEliminator->onParenthood(replacement, collected[i]);
+    }
+  }
 }
 
 void SaturationAlgorithm::onClauseReduction(Clause* cl, Clause* replacement, Clause* premise) {
@@ -638,6 +696,7 @@ void SaturationAlgorithm::handleEmptyClause(Clause* c) {
 }
 
 void SaturationAlgorithm::handleEmptyClauseBySat(Clause* c) {
+  onNonRedundantClause(c);
   onNewPropositionalClause(c);
   if (!_emptyClauseConjunction) {
     _emptyClauseConjunction.reset(new Kernel::SATCheckedBDDConjunction());
@@ -666,13 +725,15 @@ void SaturationAlgorithm::handleEmptyClauseByBdds(Clause* c) {
   BDDNode* accumulated = _accumulatedEmptyClause->prop();
   BDDNode* n = bdd()->conjunction(accumulated, c->prop());
   if (n != accumulated) {
+    onNonRedundantClause(c);
     onNewPropositionalClause(c);
   }
   if (bdd()->isFalse(n)) {
     InferenceStore::instance()->recordMerge(c, c->prop(), _accumulatedEmptyClause, n);
     c->setProp(n);
+    onNonRedundantClause(c);
     onNewPropositionalClause(c);
-    refute(c);
+    throw RefutationFoundException(c);
   }
   if (n == accumulated) {
     stats().subsumedEmptyClauses++;
@@ -683,6 +744,7 @@ void SaturationAlgorithm::handleEmptyClauseByBdds(Clause* c) {
   }
   InferenceStore::instance()->recordMerge(_accumulatedEmptyClause, accumulated, c, n);
   _accumulatedEmptyClause->setProp(n);
+  onNonRedundantClause(_accumulatedEmptyClause);
 }
 
 void SaturationAlgorithm::performEmptyClauseSubsumption(Clause* c, BDDNode* accumulated) {
@@ -755,6 +817,7 @@ void SaturationAlgorithm::onActiveRemoved(Clause* c) {
 }
 
 void SaturationAlgorithm::onPassiveAdded(Clause* c) {
+  onNonRedundantClause(c);
   if (options().showPassive()) {
     printTrace("Passive: ", c);
   }
@@ -774,9 +837,17 @@ void SaturationAlgorithm::onClauseRetained(Clause*) {}
 
 bool SaturationAlgorithm::isComplete() { return options().isComplete(); }
 
-void SaturationAlgorithm::onParenthood(Clause*, Clause*) {}
+void SaturationAlgorithm::onParenthood(Clause* child, Clause* parent) {
+  if (_symbolEliminator) {
+    _symbolEliminator->onParenthood(child, parent);
+  }
+}
 
-void SaturationAlgorithm::onNonRedundantClause(Clause*) {}
+void SaturationAlgorithm::onNonRedundantClause(Clause* c) {
+  if (_symbolEliminator) {
+    _symbolEliminator->onNonRedundantClause(c);
+  }
+}
 
 // ============================================================== containers
 

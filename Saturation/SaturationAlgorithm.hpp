@@ -27,8 +27,10 @@ class SATCheckedBDDConjunction;
 
 namespace Saturation {
 
+class ConsequenceFinder;
 class PassiveClauseContainer;
 class Splitter;
+class SymbolEliminator;
 
 // The given-clause loop. New clauses go through immediate simplification
 // into the unprocessed container, through forward simplification into the
@@ -115,6 +117,9 @@ public:
   void setSplitter(Splitter* splitter);
   // Takes the BDD-marking subsumption over (null: none).
   void setBDDMarkingSubsumption(Inferences::BDDMarkingSubsumption* subsumption);
+  // Take the consequence finder and the symbol eliminator over (null: none).
+  void setConsequenceFinder(ConsequenceFinder* finder);
+  void setSymbolEliminator(SymbolEliminator* eliminator);
 
   // ---- the run
 
@@ -145,8 +150,8 @@ public:
   // the accumulated part.
   void performEmptyClauseSubsumption(Kernel::Clause* c, Kernel::BDDNode* accumulated);
 
-  // Hooks of derivation links and surviving clauses for the symbol
-  // elimination output, which this build does not have: they do nothing.
+  // Hooks of derivation links and surviving clauses, forwarded to the
+  // symbol eliminator when there is one.
   virtual void onParenthood(Kernel::Clause* child, Kernel::Clause* parent);
   virtual void onNonRedundantClause(Kernel::Clause* c);
 
@@ -167,6 +172,8 @@ public:
   Indexing::VariantClauseMerger* getVariantMerger() { return &_variantMerger; }
   Splitter* getSplitter() const { return _splitter; }
   Inferences::BDDMarkingSubsumption* getBDDMarkingSubsumption() const { return _bddMarkingSubsumption; }
+  ConsequenceFinder* getConsequenceFinder() const { return _consequenceFinder; }
+  SymbolEliminator* getSymbolEliminator() const { return _symbolEliminator; }
   const GeneratingEngineHandle& getGeneratingInferenceEngine() const { return _generator; }
   const ImmediateEngineHandle& getImmediateSimplifier() const { return _immediateSimplifier; }
   // The forward and backward engines, the one applied first at the head.
@@ -255,6 +262,8 @@ private:
   Splitter* _splitter;
   Inferences::PropositionalToBDDISE _propositionalToBDDEngine;
   Inferences::BDDMarkingSubsumption* _bddMarkingSubsumption;
+  ConsequenceFinder* _consequenceFinder;
+  SymbolEliminator* _symbolEliminator;
   Indexing::VariantClauseMerger _variantMerger;
 
   // The empty clauses with propositional parts met so far: with

@@ -27,12 +27,15 @@
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Saturation/AWPassiveClauseContainer.hpp"
+#include "Saturation/BSplitter.hpp"
+#include "Saturation/ConsequenceFinder.hpp"
 #include "Saturation/Discount.hpp"
 #include "Saturation/LRS.hpp"
 #include "Saturation/Otter.hpp"
 #include "Saturation/SWBSplitterWithBDDs.hpp"
 #include "Saturation/SWBSplitterWithoutBDDs.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
+#include "Saturation/SymbolEliminator.hpp"
 #include "Shell/Options.hpp"
 
 namespace Saturation {
@@ -76,7 +79,8 @@ SaturationAlgorithm* newAlgorithm(PassiveClauseContainer* passive, Kernel::Liter
   throw Lib::NotImplementedException(CONSTRUCTION, 229);
 }
 
-// The splitter that `splitting` asks for: none when off; splitting without
+// The splitter that `splitting` asks for: none when off; backtracking
+// splitting over split levels; splitting without
 // backtracking names its components by BDD variables when propositional
 // parts are BDDs, else by new predicates.
 void addSplitter(SaturationAlgorithm* salg) {
@@ -84,7 +88,8 @@ void addSplitter(SaturationAlgorithm* salg) {
   case Opt::Splitting::OFF:
     return;
   case Opt::Splitting::BACKTRACKING:
-    missing("Saturation/BSplitter");
+    salg->setSplitter(new BSplitter());
+    return;
   case Opt::Splitting::NOBACKTRACKING:
     if (options().propositionalToBDD()) {
       salg->setSplitter(new SWBSplitterWithBDDs());
@@ -110,10 +115,10 @@ Lib::SmartPtr<SaturationAlgorithm> SaturationAlgorithm::createFromOptions() {
   addBackwardSimplifiers(salg.ptr());
 
   if (options().mode() == Opt::Mode::CONSEQUENCE_FINDING) {
-    missing("Saturation/ConsequenceFinder");
+    salg->setConsequenceFinder(new ConsequenceFinder());
   }
   if (options().showSymbolElimination()) {
-    missing("Saturation/SymbolEliminator");
+    salg->setSymbolEliminator(new SymbolEliminator());
   }
   addSplitter(salg.ptr());
   if (options().bddMarkingSubsumption()) {

@@ -1,12 +1,19 @@
 #include "Saturation/SaturationRun.hpp"
 
+#include <utility>
+
 #include "Kernel/Clause.hpp"
 #include "Kernel/Unit.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
 #include "Lib/PoolAllocator.hpp"
+#include "Lib/ProxyIterator.hpp"
+#include "Lib/StaticCastIterator.hpp"
+#include "Lib/TimeCounters.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
+#include "Shell/Preprocessor.hpp"
+#include "Shell/Property.hpp"
 #include "Shell/Statistics.hpp"
 
 namespace Saturation {
@@ -20,19 +27,51 @@ void endWithoutRefutation(Shell::Statistics::TerminationReason reason) {
   stats().refutation = nullptr;
 }
 
-} // namespace
-
-void SaturationRun::runOnClauses(Kernel::ClauseIterator clauses) {
+// The limit exceptions of a proof attempt turned into its termination
+// reason. A memory limit raises the pool's limit first, to leave room for
+// the report that follows.
+template <class Attempt>
+void underLimits(Attempt attempt) {
   try {
-    runSaturation(clauses);
+    attempt();
   } catch (const Lib::MemoryLimitExceededException&) {
-    // Room for the report that follows.
     Lib::PoolAllocator::memoryLimit += 1000000;
     Lib::PoolAllocator::toleratedLimit = Lib::PoolAllocator::memoryLimit + Lib::PoolAllocator::memoryLimit / 10;
     endWithoutRefutation(Shell::Statistics::MEMORY_LIMIT);
   } catch (const Lib::TimeLimitExceededException&) {
     endWithoutRefutation(Shell::Statistics::TIME_LIMIT);
   }
+}
+
+// The clauses of a preprocessed unit list, which the list keeps owning.
+Kernel::ClauseIterator clausesOf(Kernel::UnitList* units) {
+  typedef Lib::StaticCastIterator<Kernel::Clause*, Kernel::UnitList::Iterator> Clauses;
+  return Kernel::ClauseIterator(
+      new Lib::ProxyIterator<Kernel::Clause*, Clauses>(Clauses(Kernel::UnitList::Iterator(units))));
+}
+
+} // namespace
+
+void SaturationRun::runOnProblem(Kernel::UnitList*& units, Shell::Property* property) {
+  underLimits([&]() {
+    Kernel::ClauseIterator clauses;
+    {
+      Lib::TimeCounters counter(Lib::TimeCounters::PREPROCESSING);
+      Shell::Property scanned;
+      if (!property) {
+        stats().phase = Shell::ExecutionPhase::PROPERTY_SCANNING;
+        scanned.scan(units);
+        property = &scanned;
+      }
+      Shell::Preprocessor(*property, *Lib::globalContext.options).preprocess(units);
+      clauses = clausesOf(units);
+    }
+    runSaturation(std::move(clauses));
+  });
+}
+
+void SaturationRun::runOnClauses(Kernel::ClauseIterator clauses) {
+  underLimits([&]() { runSaturation(std::move(clauses)); });
 }
 
 void SaturationRun::runSaturation(Kernel::ClauseIterator clauses) {

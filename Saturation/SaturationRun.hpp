@@ -2,6 +2,11 @@
 #define SATURATION_SATURATION_RUN_HPP
 
 #include "Kernel/ClauseIterator.hpp"
+#include "Kernel/Inference.hpp"
+
+namespace Shell {
+class Property;
+}
 
 namespace Saturation {
 
@@ -12,6 +17,11 @@ namespace Saturation {
 // error. The operations have no state of their own.
 class SaturationRun {
 public:
+  // Preprocesses the units into clauses (scanning a property of them first
+  // when none is given) and saturates them, under the same limit handlers
+  // as runOnClauses, which also cover preprocessing. The list is replaced
+  // by its clausified form.
+  static void runOnProblem(Kernel::UnitList*& units, Shell::Property* property);
   // runSaturation inside the handlers of the time and memory limits: a
   // memory limit raises the pool's limit by 1,000,000 bytes (tolerating a
   // tenth more) and ends with MEMORY_LIMIT, a time limit outside the loop

@@ -1,6 +1,9 @@
 #include "Saturation/Splitter.hpp"
 
 #include "Kernel/Clause.hpp"
+#include "Kernel/Literal.hpp"
+#include "Kernel/VariableIterator.hpp"
+#include "Lib/IntDisjointSets.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/ProxyIterator.hpp"
 #include "Lib/SingletonIterator.hpp"
@@ -35,6 +38,22 @@ bool Splitter::canSplit(Clause* cl) {
     return cl->inputType() == Clause::CONJECTURE;
   }
   return true;
+}
+
+void Splitter::joinSharedVariables(Kernel::Literal* l, int index, Lib::IntDisjointSets& sets,
+                                   Lib::DHMap<unsigned, int>& firstMet) {
+  Kernel::VariableIterator variables(l);
+  while (variables.hasNext()) {
+    unsigned v = variables.next().var();
+    int j;
+    if (!firstMet.find(v, j)) {
+      j = index;
+      firstMet.insert(v, j);
+    }
+    if (j != index) {
+      sets.merge(j, index);
+    }
+  }
 }
 
 bool Splitter::splitPositive() { return Lib::globalContext.options->splitPositive(); }

@@ -2,9 +2,15 @@
 #define SATURATION_SPLITTER_HPP
 
 #include "Kernel/ClauseIterator.hpp"
+#include "Lib/DHMap.hpp"
 
 namespace Kernel {
 class Clause;
+class Literal;
+} // namespace Kernel
+
+namespace Lib {
+class IntDisjointSets;
 }
 
 namespace Saturation {
@@ -46,6 +52,12 @@ public:
   static bool splitPositive();
 
 protected:
+  // One step of grouping a clause's literals into components: literal
+  // `index` joins, for each of its variables left to right, the literal in
+  // which that variable was first met (`firstMet`, filled on the way).
+  static void joinSharedVariables(Kernel::Literal* l, int index, Lib::IntDisjointSets& sets,
+                                  Lib::DHMap<unsigned, int>& firstMet);
+
   SaturationAlgorithm* _salg;
 };
 

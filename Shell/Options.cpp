@@ -41,6 +41,8 @@ const char* const ALGORITHM_CODES[] = {"dis", "lrs", "ott"};
 
 } // namespace
 
+unsigned randomSeed = 1;
+
 Options::Options() {
   for (int index = 0; index < OPTION_COUNT; index++) {
     const OptionDescriptor& row = OptionTable::row(index);
@@ -48,6 +50,7 @@ Options::Options() {
       store(index, row.name, row.defaultValue);
     }
   }
+  _randomSeed = Shell::randomSeed;
 }
 
 void Options::setByLongName(const std::string& name, const std::string& value) {

@@ -11,6 +11,12 @@ namespace Shell {
 
 class OptionTable;
 
+// The process-wide seed, 1 at start: every options object built takes it as
+// the default of random_seed. The driver sets it to random_seed once the
+// command line is read, so options made later (a slice's copy, a strategy
+// code's encoding) default to the run's seed.
+extern unsigned randomSeed;
+
 // Every setting of a run, as typed fields. The options, their names, kinds,
 // word lists and defaults are described once, in Shell::OptionTable; every
 // option is set by name through that table and read through a plain

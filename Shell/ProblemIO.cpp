@@ -1,7 +1,155 @@
 #include "Shell/ProblemIO.hpp"
 
+#include <fstream>
+#include <iostream>
+
+#include "Kernel/Clause.hpp"
+#include "Kernel/InferenceStore.hpp"
+#include "Lib/Exception.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Lib/ProxyIterator.hpp"
+#include "Lib/StaticCastIterator.hpp"
+#include "Lib/System.hpp"
+#include "Lib/TimeCounters.hpp"
+#include "Saturation/SaturationRun.hpp"
+#include "Shell/LispExpressionParser.hpp"
+#include "Shell/LispLexer.hpp"
+#include "Shell/Options.hpp"
+#include "Shell/Property.hpp"
+#include "Shell/SimplifySyntaxTranslator.hpp"
+#include "Shell/Statistics.hpp"
+#include "Shell/TptpParser.hpp"
+
 namespace Shell {
 
+bool ProblemIO::conjectureSeen = false;
 bool ProblemIO::szsOutput = false;
+
+namespace {
+
+using Lib::globalContext;
+
+Statistics& stats() { return *globalContext.statistics; }
+const Options& options() { return *globalContext.options; }
+
+ProblemIO::UnitList* readUnits(std::istream& input) {
+  if (options().inputSyntax() == Options::InputSyntax::SIMPLIFY) {
+    LispLexer lexer(input);
+    LispExpressionParser parser(lexer);
+    LispExpressionParser::Expression* root = parser.parse();
+    SimplifySyntaxTranslator translator;
+    ProblemIO::UnitList* units = translator.units(root);
+    LispExpressionParser::Expression::destroy(root);
+    return units;
+  }
+  bool conjecture = false;
+  ProblemIO::UnitList* units = TptpParser::parse(input, conjecture);
+  ProblemIO::conjectureSeen = conjecture;
+  return units;
+}
+
+// Turns the units into the clauses saturation starts from, in place.
+void preprocess(ProblemIO::UnitList*& units) {
+  Lib::TimeCounters counter(Lib::TimeCounters::PREPROCESSING);
+  stats().phase = ExecutionPhase::PROPERTY_SCANNING;
+  Property property;
+  property.scan(units);
+  for (ProblemIO::UnitList* cell = units; cell; cell = cell->tail()) {
+    if (!cell->head()->isClause()) {
+      throw Lib::NotImplementedException("Shell/ProblemIO.cpp", 59);
+    }
+  }
+}
+
+Kernel::ClauseIterator clausesOf(ProblemIO::UnitList* units) {
+  return Lib::makeVirtual(Lib::getStaticCastIterator<Kernel::Clause*>(ProblemIO::UnitList::Iterator(units)));
+}
+
+void outputRefutation(std::ostream& out) {
+  const std::string& name = options().problemName();
+  if (ProblemIO::szsOutput) {
+    out << "% SZS status " << (ProblemIO::conjectureSeen ? "Theorem" : "Unsatisfiable") << " for " << name
+        << std::endl;
+  }
+  if (options().proof() != Options::Proof::OFF) {
+    if (ProblemIO::szsOutput) {
+      out << "% SZS output start Proof for " << name << std::endl;
+    }
+    Kernel::InferenceStore::instance()->outputProof(out, stats().refutation);
+    if (ProblemIO::szsOutput) {
+      out << "% SZS output end Proof for " << name << std::endl;
+    }
+  }
+}
+
+} // namespace
+
+ProblemIO::UnitList* ProblemIO::readInputProblem() {
+  Lib::TimeCounters counter(Lib::TimeCounters::PARSING);
+  stats().phase = ExecutionPhase::PARSING;
+  const std::string& fileName = options().inputFile();
+  UnitList* units;
+  if (fileName.empty()) {
+    units = readUnits(std::cin);
+  } else {
+    std::ifstream input(fileName);
+    if (!input) {
+      throw Lib::UserErrorException("Cannot open problem file: " + fileName);
+    }
+    units = readUnits(input);
+  }
+  stats().phase = ExecutionPhase::UNKNOWN;
+  return units;
+}
+
+Kernel::ClauseIterator ProblemIO::prepareProblem() {
+  UnitList* units = readInputProblem();
+  preprocess(units);
+  return clausesOf(units);
+}
+
+void ProblemIO::proveProblem() {
+  UnitList* units;
+  try {
+    units = readInputProblem();
+    preprocess(units);
+  } catch (const Lib::TimeLimitExceededException&) {
+    // Saturating what was read before the limit could call half a problem
+    // satisfiable.
+    stats().terminationReason = Statistics::TIME_LIMIT;
+    stats().refutation = nullptr;
+    return;
+  }
+  Saturation::SaturationRun::runOnClauses(clausesOf(units));
+}
+
+void ProblemIO::outputResult(std::ostream& out) {
+  switch (stats().terminationReason) {
+    case Statistics::REFUTATION:
+      out << "Refutation found. Thanks to " << options().thanks() << "!\n";
+      outputRefutation(out);
+      break;
+    case Statistics::SATISFIABLE:
+      out << "Refutation not found!\n";
+      break;
+    case Statistics::REFUTATION_NOT_FOUND:
+      if (options().isComplete()) {
+        out << "Refutation not found, LRS age and weight limit was active for some time!\n";
+      } else {
+        out << "Refutation not found with incomplete strategy!\n";
+      }
+      break;
+    case Statistics::UNKNOWN:
+      out << "Unknown reason of termination!\n";
+      break;
+    case Statistics::TIME_LIMIT:
+      out << "Time limit reached!\n";
+      break;
+    case Statistics::MEMORY_LIMIT:
+      out << "Memory limit exceeded!\n";
+      break;
+  }
+  System::environment.printStatistics(out);
+}
 
 } // namespace Shell

@@ -1,11 +1,43 @@
 #ifndef SHELL_PROBLEM_IO_HPP
 #define SHELL_PROBLEM_IO_HPP
 
+#include <ostream>
+
+#include "Kernel/ClauseIterator.hpp"
+#include "Kernel/Unit.hpp"
+#include "Lib/List.hpp"
+
 namespace Shell {
 
-// Problem input and result output of a run.
+// Problem input and result output of a run, shared by every mode: read the
+// problem the options name, turn it into clauses, saturate them, and print
+// the outcome that the statistics record. The flags below are process-wide,
+// false at start and never reset once set.
 class ProblemIO {
 public:
+  typedef Lib::List<Kernel::Unit*> UnitList;
+
+  // The units of the problem, in input order, from input_file (standard
+  // input when it is empty) in the syntax of input_syntax. The phase is
+  // PARSING while reading and UNKNOWN after; on an error it stays PARSING.
+  // A file that cannot be opened is a user error "Cannot open problem
+  // file: " + name; syntax errors pass unchanged.
+  static UnitList* readInputProblem();
+  // Reads, scans and preprocesses the problem; the clauses that saturation
+  // starts from.
+  static Kernel::ClauseIterator prepareProblem();
+  // Prepares and saturates; the outcome is left in the statistics. When the
+  // time limit ends reading, only the units read so far exist: they are not
+  // saturated, and the termination reason stays TIME_LIMIT.
+  static void proveProblem();
+  // The result lines of the recorded outcome, after a refutation the SZS
+  // lines (while szsOutput is set) and the proof, then the statistics. The
+  // caller holds the output section.
+  static void outputResult(std::ostream& out);
+
+  // The TPTP input had a conjecture: a refutation is a Theorem, not merely
+  // Unsatisfiable.
+  static bool conjectureSeen;
   // This process prints SZS status lines: set by the competition mode when it
   // starts its schedule and by each batch solver process. The clock's
   // time-limit end prints the SZS timeout lines instead of the statistics

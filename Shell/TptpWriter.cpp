@@ -204,6 +204,17 @@ std::string TptpWriter::literalToString(const Literal* l) {
   return out;
 }
 
+std::string TptpWriter::literalsToString(const Clause* c) {
+  std::string out;
+  for (unsigned i = 0; i < c->length(); i++) {
+    if (i > 0) {
+      out += " | ";
+    }
+    out += literalToString((*c)[i]);
+  }
+  return out;
+}
+
 std::string TptpWriter::formulaToString(Formula* f) {
   std::string out;
   writeFormula(out, f);
@@ -216,12 +227,7 @@ std::string TptpWriter::unitToString(Unit* u) {
   if (u->kind() == Unit::CLAUSE) {
     kind = "cnf";
     Clause* clause = static_cast<Clause*>(u);
-    for (unsigned i = 0; i < clause->length(); i++) {
-      if (i > 0) {
-        text += " | ";
-      }
-      text += literalToString((*clause)[i]);
-    }
+    text = literalsToString(clause);
     BDDManager* bdd = BDDManager::instance();
     bool hasProp = clause->prop() && !bdd->isFalse(clause->prop());
     if (clause->length() == 0 && !hasProp) {

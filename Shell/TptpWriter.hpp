@@ -4,6 +4,7 @@
 #include <string>
 
 namespace Kernel {
+class Clause;
 class Formula;
 class Literal;
 class Term;
@@ -25,6 +26,9 @@ public:
   static std::string unitToString(Kernel::Unit* u);
   // A literal in the layout of Kernel::Literal::toString, names quoted.
   static std::string literalToString(const Kernel::Literal* l);
+  // The literals of a clause, names quoted, joined by " | " (empty for a
+  // clause without literals).
+  static std::string literalsToString(const Kernel::Clause* c);
   // The symbol names of a term, quoted where needed.
   static void appendTerm(std::string& out, const Kernel::Term* t);
 };

@@ -32,4 +32,10 @@ void SysWarning(const char* message)
    fflush(stderr);
 }
 
+void Warning(const char* message)
+{
+   fprintf(stderr, "%s: Warning: %s\n", program_name, message);
+   fflush(stderr);
+}
+
 } // extern "C"

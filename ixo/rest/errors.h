@@ -24,6 +24,8 @@ void InitError(const char* program_name);
 void Error(const char* message, int code);
 /* Writes the message and the text of TmpErrno to standard error. */
 void SysWarning(const char* message);
+/* Writes the message to standard error. */
+void Warning(const char* message);
 
 #ifdef __cplusplus
 }

@@ -221,6 +221,14 @@ void EqnFree(Eqn_p eqn)
    SizeFree(eqn, sizeof(EqnCell));
 }
 
+void EqnListDelProp(Eqn_p list, int prop)
+{
+   for (Eqn_p l = list; l; l = l->next)
+   {
+      l->properties &= ~prop;
+   }
+}
+
 void EqnListFree(Eqn_p list)
 {
    while (list)
@@ -253,6 +261,7 @@ Clause_p ClauseAlloc(Eqn_p literals)
    clause->literals = literals;
    clause->eval_no = 0;
    clause->evaluations = nullptr;
+   clause->weight = 0.0;
    clause->set = nullptr;
    clause->pred = clause->succ = nullptr;
    return clause;
@@ -282,6 +291,39 @@ void ClauseAddEvalCells(Clause_p clause, int n)
 int ClauseLiteralNumber(Clause_p clause)
 {
    return clause->pos_lit_no + clause->neg_lit_no;
+}
+
+long EqnStandardWeight(Eqn_p eqn)
+{
+   long weight = 0;
+   PStack_p todo = PStackAllocWithSize(16);
+   PStackPushP(todo, eqn->lterm);
+   if (eqn->rterm)
+   {
+      PStackPushP(todo, eqn->rterm);
+   }
+   while (!PStackEmpty(todo))
+   {
+      Term_p t = static_cast<Term_p>(PStackPopP(todo));
+      weight += TermIsVar(t) ? 1 : 2;
+      for (int i = 0; i < t->arity; i++)
+      {
+         PStackPushP(todo, t->args[i]);
+      }
+   }
+   PStackFree(todo);
+   return weight;
+}
+
+double ClauseStandardWeight(Clause_p clause)
+{
+   double weight = 0.0;
+   for (Eqn_p l = clause->literals; l; l = l->next)
+   {
+      long literal_weight = EqnStandardWeight(l);
+      weight += EqnIsPositive(l) ? 1.5 * literal_weight : literal_weight;
+   }
+   return weight;
 }
 
 ClauseSet_p ClauseSetAlloc(void)
@@ -401,6 +443,19 @@ void ClauseSetAddSymbolDistribution(ClauseSet_p set, long* dist_array)
 void ClauseSetAddConjSymbolDistribution(ClauseSet_p set, long* dist_array)
 {
    add_distribution(set, dist_array, true);
+}
+
+OCB_p OCBAlloc(Sig_p sig)
+{
+   OCB_p ocb = static_cast<OCB_p>(SizeMalloc(sizeof(OCBCell)));
+   ocb->sig = sig;
+   ocb->mark_calls = 0;
+   return ocb;
+}
+
+void OCBFree(OCB_p ocb)
+{
+   SizeFree(ocb, sizeof(OCBCell));
 }
 
 void ClauseMarkMaximalTerms(OCB_p ocb, Clause_p clause)

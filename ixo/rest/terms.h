@@ -71,6 +71,8 @@ void TermPrint(FILE* out, Term_p term, Sig_p sig, int deref);
 #define EPIsPositive   0x1
 #define EPIsMaximal    0x2
 #define EPIsEquLiteral 0x8 /* bit 3: an equation (rterm set) */
+#define EPIsSelected   0x400
+#define EPInheritSelection 0x800 /* marked for inherited selection */
 
 /* Literal: lterm = rterm for an equation, lterm alone for an atom. */
 typedef struct eqncell
@@ -87,11 +89,20 @@ void EqnFree(Eqn_p eqn);
 void EqnListFree(Eqn_p list);
 #define EqnIsPositive(e) (((e)->properties & EPIsPositive) != 0)
 #define EqnIsEquLit(e) (((e)->properties & EPIsEquLiteral) != 0)
+/* Clears the property bits on every literal of the list. */
+void EqnListDelProp(Eqn_p list, int prop);
 
 /* Clause properties. */
+#define CPInitial 0x1    /* an input clause as read */
 #define CPIsOriented 0x8 /* maximal terms marked */
 #define CPIsGlobalIndexed 0x40
 #define CPIsGoal 0x200
+/* The clause type lives in bits 9 to 11. */
+#define CPTypeMask 0xe00
+#define CPTypeConjecture 0x600
+#define CPTypeNegConjecture 0xa00
+#define CPIsSOS 0x20000          /* in the set of support */
+#define CPNotSimplified 0x4000000 /* unchanged by simplification so far */
 
 typedef struct evalslot
 {
@@ -108,6 +119,7 @@ typedef struct clause_cell
    Eqn_p literals;
    int eval_no;
    EvalSlot* evaluations;
+   double weight; /* the standard weight where a caller stored it */
    struct clausesetcell* set;
    struct clause_cell* pred;
    struct clause_cell* succ;
@@ -122,6 +134,10 @@ void ClauseAddEvalCells(Clause_p clause, int n);
 #define ClauseDelProp(c, p) ((c)->properties &= ~(p))
 #define ClauseQueryProp(c, p) (((c)->properties & (p)) == (p))
 int ClauseLiteralNumber(Clause_p clause);
+/* Function symbols weigh 2 and variables 1 ... */
+long EqnStandardWeight(Eqn_p eqn);
+/* ... and the weight of a positive literal counts one and a half times. */
+double ClauseStandardWeight(Clause_p clause);
 
 typedef struct clausesetcell
 {
@@ -165,6 +181,8 @@ typedef struct ocbcell
    long mark_calls;
 } OCBCell, *OCB_p;
 
+OCB_p OCBAlloc(Sig_p sig);
+void OCBFree(OCB_p ocb);
 /* Records the call and sets CPIsOriented. */
 void ClauseMarkMaximalTerms(OCB_p ocb, Clause_p clause);
 

@@ -59,6 +59,19 @@ bool refuseForks() {
   return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// Forks a child that exits with exitCode, or, when that is negative, kills
+// itself with the signal.
+pid_t forkEnding(int exitCode, int signal) {
+  pid_t pid = ForkManager::instance().fork();
+  if (pid == 0) {
+    if (exitCode < 0) {
+      raise(signal);
+    }
+    _exit(exitCode);
+  }
+  return pid;
+}
+
 } // namespace
 
 TEST(ForkManagerTest, HandlersRunNewestFirstInTheirProcess) {
@@ -91,13 +104,7 @@ TEST(ForkManagerTest, WaitReportsExitCodeOrSignal) {
       int expected;
     } cases[] = {{0, 0, 0}, {3, 0, 3}, {-1, SIGKILL, 9}, {-1, SIGTERM, 15}};
     for (const Case& c : cases) {
-      pid_t pid = manager.fork();
-      if (pid == 0) {
-        if (c.exitCode < 0) {
-          raise(c.signal);
-        }
-        _exit(c.exitCode);
-      }
+      pid_t pid = forkEnding(c.exitCode, c.signal);
       int status = -1;
       pid_t ended = manager.waitForChild(status);
       std::cout << (ended == pid) << ":" << status << " ";
@@ -107,6 +114,39 @@ TEST(ForkManagerTest, WaitReportsExitCodeOrSignal) {
   ChildProcess::Result result = child.finish();
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.output, "1:0 1:3 1:9 1:15 ");
+}
+
+// Exit code 9 and death by SIGKILL (9) look alike to waitForChild; the
+// child-end form tells them apart, and waiting by id skips other children.
+TEST(ForkManagerTest, ChildEndTellsExitCodeFromSignal) {
+  ChildProcess child([] {
+    ForkManager& manager = ForkManager::instance();
+    struct Case {
+      int exitCode;  // -1: kill itself with the signal instead
+      int signal;
+    } cases[] = {{0, 0}, {9, 0}, {-1, SIGKILL}, {-1, SIGPIPE}};
+    for (const Case& c : cases) {
+      pid_t pid = forkEnding(c.exitCode, c.signal);
+      ForkManager::ChildEnd end = manager.waitForChildEnd();
+      std::cout << (end.pid == pid) << (end.exited ? "x" : "s") << end.value << end.exitedWith(0) << " ";
+    }
+    pid_t late = manager.fork();
+    if (late == 0) {
+      usleep(200000);
+      _exit(4);
+    }
+    pid_t early = manager.fork();
+    if (early == 0) {
+      _exit(5);
+    }
+    ForkManager::ChildEnd first = manager.waitForChildEnd(late);
+    ForkManager::ChildEnd second = manager.waitForChildEnd(early);
+    std::cout << (first.pid == late) << first.value << (second.pid == early) << second.value;
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "1x01 1x90 1s90 1s130 1415");
 }
 
 // The before-handlers have run, the parent handlers have not.

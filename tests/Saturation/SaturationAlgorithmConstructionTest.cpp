@@ -29,6 +29,7 @@
 #include "Kernel/KBOForEPR.hpp"
 #include "Kernel/OrderingTestSupport.hpp"
 #include "Lib/Exception.hpp"
+#include "Saturation/BSplitter.hpp"
 #include "Saturation/SWBSplitterWithBDDs.hpp"
 #include "Saturation/SWBSplitterWithoutBDDs.hpp"
 #include "Saturation/SaturationTestSupport.hpp"
@@ -108,7 +109,18 @@ std::string splitterName(SaturationAlgorithm* salg) {
   if (dynamic_cast<Saturation::SWBSplitterWithBDDs*>(splitter)) {
     return "bdds";
   }
+  if (dynamic_cast<Saturation::BSplitter*>(splitter)) {
+    return "levels";
+  }
   return dynamic_cast<Saturation::SWBSplitterWithoutBDDs*>(splitter) ? "names" : "?";
+}
+
+std::string reporters(SaturationAlgorithm* salg) {
+  std::string out = salg->getConsequenceFinder() ? "cf" : "";
+  if (salg->getSymbolEliminator()) {
+    out += out.empty() ? "se" : "+se";
+  }
+  return out.empty() ? "none" : out;
 }
 
 // Everything the options decide about the built algorithm, on one line.
@@ -119,7 +131,8 @@ std::string describe(SaturationAlgorithm* salg) {
   out << className(salg) << " gie=" << (gie ? listOf(gie->members()) : "?")
       << " ise=" << (ise ? listOf(ise->members()) : "?") << " fw=" << listOf(salg->forwardSimplifiers())
       << " bw=" << listOf(salg->backwardSimplifiers()) << " splitter=" << splitterName(salg)
-      << " bddmark=" << (salg->getBDDMarkingSubsumption() ? "yes" : "no") << " limits=" << salg->getLimits()->maxAge()
+      << " bddmark=" << (salg->getBDDMarkingSubsumption() ? "yes" : "no") << " reporters=" << reporters(salg)
+      << " limits=" << salg->getLimits()->maxAge()
       << "," << salg->getLimits()->maxWeight()
       << " epr=" << (dynamic_cast<Kernel::KBOForEPR*>(salg->getOrdering()) ? "yes" : "no");
   return out.str();
@@ -166,7 +179,7 @@ const char* const kGIE = "gie=resolution,factoring,superposition,eqres,eqfact";
 const char* const kISE = "ise=duplicates,tautologies,inequalities";
 
 TEST_F(SaturationAlgorithmConstructionTest, OptionsDecideClassEnginesAndAttachments) {
-  const std::string tail = " splitter=no bddmark=no limits=-1,-1 epr=no";
+  const std::string tail = " splitter=no bddmark=no reporters=none limits=-1,-1 epr=no";
   const std::string defaults = std::string(kGIE) + " " + kISE + " fw=subs+res,demodulation bw=demodulation";
   const struct {
     OptionList options;
@@ -194,14 +207,25 @@ TEST_F(SaturationAlgorithmConstructionTest, OptionsDecideClassEnginesAndAttachme
       {with({{"backward_subsumption_resolution", "unit_only"}, {"backward_demodulation", "off"}}),
        std::string("lrs ") + kGIE + " " + kISE + " fw=subs+res,demodulation bw=subsres(units)" + tail},
       {with({{"bdd_marking_subsumption", "on"}, {"max_weight", "5"}}),
-       "lrs " + defaults + " splitter=no bddmark=yes limits=0,5 epr=no"},
+       "lrs " + defaults + " splitter=no bddmark=yes reporters=none limits=0,5 epr=no"},
       {with({{"max_weight", "0"}}), "lrs " + defaults + tail},
       {{}, "lrs " + std::string(kGIE) + " " + kISE +
-               " fw=subs+res,demodulation bw=subsumption,demodulation splitter=bdds bddmark=no limits=-1,-1 epr=no"},
+               " fw=subs+res,demodulation bw=subsumption,demodulation splitter=bdds bddmark=no reporters=none"
+               " limits=-1,-1 epr=no"},
       {{{"propositional_to_bdd", "off"}, {"backward_subsumption", "unit_only"}},
        "lrs " + std::string(kGIE) + " " + kISE +
-           " fw=subs+res,demodulation bw=subsumption(units),demodulation splitter=names bddmark=no limits=-1,-1"
-           " epr=no"},
+           " fw=subs+res,demodulation bw=subsumption(units),demodulation splitter=names bddmark=no reporters=none"
+           " limits=-1,-1 epr=no"},
+      {{{"splitting", "backtracking"}, {"propositional_to_bdd", "off"}},
+       "lrs " + std::string(kGIE) + " " + kISE +
+           " fw=subs+res,demodulation bw=subsumption,demodulation splitter=levels bddmark=no reporters=none"
+           " limits=-1,-1 epr=no"},
+      {with({{"mode", "consequence_finding"}}),
+       "lrs " + defaults + " splitter=no bddmark=no reporters=cf limits=-1,-1 epr=no"},
+      {with({{"show_symbol_elimination", "on"}}),
+       "lrs " + defaults + " splitter=no bddmark=no reporters=se limits=-1,-1 epr=no"},
+      {with({{"mode", "consequence_finding"}, {"show_symbol_elimination", "on"}, {"saturation_algorithm", "discount"}}),
+       "discount " + defaults + " splitter=no bddmark=no reporters=cf+se limits=-1,-1 epr=no"},
       {with({{"forward_literal_rewriting", "on"}, {"backward_subsumption", "on"},
              {"backward_subsumption_resolution", "on"}}),
        std::string("lrs ") + kGIE + " " + kISE +
@@ -230,10 +254,6 @@ TEST_F(SaturationAlgorithmConstructionTest, RefusedCombinationsReportTheirText) 
        "User error: Forward subsumption resolution requires forward subsumption to be enabled.\n"},
       {with({{"backward_demodulation", "preordered"}}),
        "Not implemented at Saturation/SaturationAlgorithm_Construction:167\n"},
-      // Parts this build does not have refuse rather than run without them.
-      {{{"propositional_to_bdd", "off"}, {"splitting", "backtracking"}}, "Not implemented at Saturation/BSplitter:0\n"},
-      {with({{"mode", "consequence_finding"}}), "Not implemented at Saturation/ConsequenceFinder:0\n"},
-      {with({{"show_symbol_elimination", "on"}}), "Not implemented at Saturation/SymbolEliminator:0\n"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(row.expected, build(row.options)) << row.expected;

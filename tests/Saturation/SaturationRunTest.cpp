@@ -14,7 +14,9 @@
 #include "Lib/PoolAllocator.hpp"
 #include "Saturation/SaturationRun.hpp"
 #include "Saturation/SaturationTestSupport.hpp"
+#include "Shell/Property.hpp"
 #include "Shell/Statistics.hpp"
+#include "Shell/TptpTestSupport.hpp"
 
 using Kernel::Clause;
 using TermTestSupport::lit;
@@ -117,6 +119,39 @@ TEST_F(SaturationRunTest, RefusalsPassThrough) {
     return std::string("ran");
   });
   EXPECT_EQ("refused at 167", out);
+}
+
+// A parsed problem is preprocessed and saturated; with and without a
+// property of its own, and with the default options (splitting included).
+TEST_F(SaturationRunTest, ProblemsArePreprocessedAndSaturated) {
+  const std::string theorem =
+      "fof(a, axiom, ![X]: (man(X) => mortal(X))).\n"
+      "fof(b, axiom, man(socrates)).\n"
+      "fof(c, conjecture, ?[Y]: mortal(Y)).\n";
+  const std::string consistent = "fof(a, axiom, ![X]: (p(X) | q(f(X)))).\n";
+  auto attempt = [](const std::string& text, bool withProperty) {
+    return SaturationTestSupport::forked([&]() {
+      std::istringstream input(text);
+      bool conjecture = false;
+      Kernel::UnitList* units = Shell::TptpParser::parse(input, conjecture);
+      Shell::Property property;
+      if (withProperty) {
+        property.scan(units);
+      }
+      Saturation::SaturationRun::runOnProblem(units, withProperty ? &property : nullptr);
+      for (Kernel::UnitList* cell = units; cell; cell = cell->tail()) {
+        if (!cell->head()->isClause()) {
+          return std::string("formula left");
+        }
+      }
+      return std::string(SaturationTestSupport::reasonName(stats().terminationReason)) + " " +
+             Shell::Statistics::phaseName(stats().phase);
+    });
+  };
+  const std::string finalization = Shell::Statistics::phaseName(Shell::ExecutionPhase::FINALIZATION);
+  EXPECT_EQ("refutation " + finalization, attempt(theorem, false));
+  EXPECT_EQ("refutation " + finalization, attempt(theorem, true));
+  EXPECT_EQ("satisfiable " + finalization, attempt(consistent, false));
 }
 
 } // namespace

@@ -23,6 +23,7 @@ using namespace Kernel;
 using Lib::globalContext;
 using TptpTestSupport::parse;
 using TptpTestSupport::parseReport;
+using TptpTestSupport::TptpFolder;
 
 namespace {
 
@@ -34,43 +35,6 @@ protected:
 
 private:
   Shell::Options _saved;
-};
-
-// A temporary folder of TPTP files; TPTP points at it while it lives.
-class TptpFolder {
-public:
-  TptpFolder() {
-    std::string pattern = ::testing::TempDir() + "tptpincludeXXXXXX";
-    _path = mkdtemp(pattern.data());
-    const char* old = std::getenv("TPTP");
-    _hadTptp = old != nullptr;
-    _oldTptp = old ? old : "";
-    setenv("TPTP", _path.c_str(), 1);
-  }
-  ~TptpFolder() {
-    if (_hadTptp) {
-      setenv("TPTP", _oldTptp.c_str(), 1);
-    } else {
-      unsetenv("TPTP");
-    }
-    std::error_code error;
-    std::filesystem::remove_all(_path, error);
-    if (error) {
-      ADD_FAILURE() << "cannot remove " << _path;
-    }
-  }
-  const std::string& path() const { return _path; }
-  void write(const std::string& name, const std::string& text) const {
-    std::string file = _path + "/" + name;
-    std::string::size_type slash = file.rfind('/');
-    mkdir(file.substr(0, slash).c_str(), 0700);
-    std::ofstream(file) << text;
-  }
-
-private:
-  std::string _path;
-  bool _hadTptp;
-  std::string _oldTptp;
 };
 
 std::string namesOf(const TptpTestSupport::Parsed& parsed) {

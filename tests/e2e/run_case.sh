@@ -4,6 +4,11 @@
 # folder), then compares standard output with CASE/expected byte for byte
 # and the exit code with CASE/exit (0 when the file is absent).
 # A case whose CASE/needs names a path that does not exist is skipped.
+# A case with a file CASE/workdir runs in a fresh temporary copy of its
+# folder (for files that name each other relatively, and for the files a
+# run writes); one with a file CASE/filter has standard output passed
+# through that sed script (extended syntax) before the comparison, for
+# text that differs from run to run, such as process ids and times.
 set -u
 prover=$1
 case_dir=$2
@@ -29,9 +34,18 @@ expected_exit=0
 [[ -f $case_dir/exit ]] && expected_exit=$(cat "$case_dir/exit")
 
 actual=$(mktemp)
-trap 'rm -f "$actual"' EXIT
-"$prover" "${args[@]}" > "$actual"
+run_dir=$PWD
+if [[ -f $case_dir/workdir ]]; then
+  prover=$(cd "$(dirname "$prover")" && pwd)/$(basename "$prover")
+  run_dir=$(mktemp -d)
+  cp -R "$case_dir"/. "$run_dir"/
+fi
+trap 'rm -f "$actual"; [[ -f $case_dir/workdir ]] && rm -rf "$run_dir"' EXIT
+(cd "$run_dir" && exec "$prover" "${args[@]}") > "$actual"
 code=$?
+if [[ -f $case_dir/filter ]]; then
+  sed -E -f "$case_dir/filter" "$actual" > "$actual.filtered" && mv "$actual.filtered" "$actual"
+fi
 
 status=0
 if ! diff -u "$case_dir/expected" "$actual"; then

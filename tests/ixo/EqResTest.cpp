@@ -10,8 +10,6 @@ using IxoTest::captureOutput;
 
 namespace {
 
-// Literals "s!=t", "s=t", "p(X1)", "~p(a)"; a trailing "*" marks a literal
-// maximal.
 class EqResFixture : public IxoTest::TermsFixture {
 protected:
   void SetUp() override {
@@ -25,39 +23,6 @@ protected:
     TBFree(vars.bank);
     EqResOnMaximalLiteralsOnly = 1;
     IxoTest::TermsFixture::TearDown();
-  }
-
-  Clause_p clauseOf(const std::vector<std::string>& literals) {
-    Eqn_p list = nullptr;
-    Eqn_p* tail = &list;
-    for (std::string text : literals) {
-      bool maximal = text.back() == '*';
-      if (maximal) text.pop_back();
-      Eqn_p eqn;
-      size_t ne = text.find("!="), eq = text.find('=');
-      if (ne != std::string::npos) {
-        eqn = EqnAlloc(terms->term(text.substr(0, ne)), terms->term(text.substr(ne + 2)), sig, false);
-      } else if (eq != std::string::npos) {
-        eqn = EqnAlloc(terms->term(text.substr(0, eq)), terms->term(text.substr(eq + 1)), sig, true);
-      } else {
-        bool positive = text[0] != '~';
-        eqn = EqnAlloc(terms->term(positive ? text : text.substr(1)), nullptr, sig, positive);
-      }
-      if (maximal) eqn->properties |= EPIsMaximal;
-      *tail = eqn;
-      tail = &eqn->next;
-    }
-    return ClauseAlloc(list);
-  }
-
-  std::string text(Clause_p clause) {
-    std::string result;
-    for (Eqn_p l = clause->literals; l; l = l->next) {
-      if (!result.empty()) result += " | ";
-      result += print(l->lterm);
-      if (l->rterm) result += (EqnIsPositive(l) ? "=" : "!=") + print(l->rterm);
-    }
-    return result;
   }
 
   VarBankCell vars;

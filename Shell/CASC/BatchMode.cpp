@@ -1,0 +1,218 @@
+#include "Shell/CASC/BatchMode.hpp"
+
+#include <fstream>
+#include <ostream>
+
+#include "Lib/Exception.hpp"
+#include "Lib/ForkManager.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Lib/MilliClock.hpp"
+#include "Lib/TimeCounters.hpp"
+#include "Shell/CASC/BatchProblem.hpp"
+#include "Shell/Options.hpp"
+#include "Shell/Statistics.hpp"
+#include "Shell/TPTPLexer.hpp"
+#include "Shell/TptpParser.hpp"
+
+namespace Shell {
+namespace CASC {
+
+using Lib::globalContext;
+using Lib::UserErrorException;
+
+namespace {
+
+// A marker line or key word must be exactly the expected text.
+void expect(const std::string& found, const char* expected) {
+  if (found != expected) {
+    throw UserErrorException(std::string("\"") + expected + "\" expected, \"" + found + "\" found.");
+  }
+}
+
+// Reads a line; the newline is dropped and nothing else is trimmed. On a
+// failed stream the line keeps what it held.
+void readLine(std::istream& in, std::string& line) { std::getline(in, line); }
+
+bool endsBlock(const std::string& line) { return !line.empty() && line[0] == '%'; }
+
+// The name between the first and the last "'" of an include line.
+std::string includeName(const std::string& line) {
+  size_t first = line.find('\'');
+  size_t last = line.rfind('\'');
+  if (first == std::string::npos || first == last) {
+    throw UserErrorException("Include specification must contain the file name enclosed in the ' characters:\"" +
+                             line + "\".");
+  }
+  return line.substr(first + 1, last - first - 1);
+}
+
+// The problem file before the first blank and the output file after it, up
+// to the next blank.
+BatchMode::ProblemNames problemNames(const std::string& line) {
+  size_t blank = line.find(' ');
+  if (blank == std::string::npos || blank == 0 || blank + 1 == line.size()) {
+    throw UserErrorException("Two file names separated by a single space expected:\"" + line + "\".");
+  }
+  size_t outputStart = blank + 1;
+  size_t outputEnd = line.find(' ', outputStart);
+  std::string output =
+      line.substr(outputStart, outputEnd == std::string::npos ? std::string::npos : outputEnd - outputStart);
+  return BatchMode::ProblemNames(line.substr(0, blank), output);
+}
+
+} // namespace
+
+BatchMode::BatchMode() : problemTimeLimit(0), overallTimeLimit(0), includeNames(nullptr), problems(8), units(nullptr) {}
+
+void BatchMode::readBatchFile() {
+  readBatchFile(category, problemTimeLimit, overallTimeLimit, &includeNames, problems);
+}
+
+void BatchMode::readBatchFile(std::string& category, int& problemTimeLimit, int& overallTimeLimit,
+                              NameList** includeNames, ProblemStack& problems) {
+  const std::string& fileName = globalContext.options->inputFile();
+  if (fileName.empty()) {
+    throw UserErrorException("Input file must be specified for cltb mode");
+  }
+  std::ifstream in(fileName);
+  if (!in) {
+    throw UserErrorException("Cannot open input file: " + fileName);
+  }
+  readBatchStream(in, category, problemTimeLimit, overallTimeLimit, includeNames, problems);
+}
+
+// Once a read fails the stream stays failed and later reads leave their
+// targets as they were, so a check after the end of the file reports the
+// text its target last held.
+void BatchMode::readBatchStream(std::istream& in, std::string& category, int& problemTimeLimit,
+                                int& overallTimeLimit, NameList** includeNames, ProblemStack& problems) {
+  std::string line;
+  readLine(in, line);
+  expect(line, "% SZS start BatchConfiguration");
+
+  std::string word;
+  in >> word;
+  expect(word, "division.category");
+  in >> category;
+  in >> word;
+  expect(word, "limit.time.problem.wc");
+  in >> problemTimeLimit;
+  in >> word;
+  expect(word, "limit.time.overall.wc");
+  in >> overallTimeLimit;
+
+  // The rest of the overall limit's line, then any empty lines.
+  readLine(in, line);
+  while (!in.eof() && line.empty()) {
+    readLine(in, line);
+  }
+  expect(line, "% SZS end BatchConfiguration");
+  readLine(in, line);
+  expect(line, "% SZS start BatchIncludes");
+
+  if (includeNames) {
+    NameList::destroy(*includeNames);
+    *includeNames = nullptr;
+  }
+  readLine(in, line);
+  while (!in.eof() && !endsBlock(line)) {
+    if (includeNames) {
+      NameList::push(includeName(line), *includeNames);
+    }
+    readLine(in, line);
+  }
+  expect(line, "% SZS end BatchIncludes");
+  readLine(in, line);
+  expect(line, "% SZS start BatchProblems");
+
+  readLine(in, line);
+  while (!in.eof() && !endsBlock(line)) {
+    problems.push(problemNames(line));
+    readLine(in, line);
+  }
+  expect(line, "% SZS end BatchProblems");
+}
+
+void BatchMode::loadIncludes() {
+  Statistics& statistics = *globalContext.statistics;
+  Lib::TimeCounters parsing(Lib::TimeCounters::PARSING);
+  statistics.phase = ExecutionPhase::PARSING;
+  units = nullptr;
+
+  // From the last include line to the first, each file's units go in front,
+  // so units ends in the order of the lines.
+  for (NameList::Iterator names(includeNames); names.hasNext();) {
+    std::string path = globalContext.options->includeFileName(names.next());
+    std::ifstream input(path);
+    if (!input) {
+      throw UserErrorException("Cannot open included file: " + path);
+    }
+    TPTPLexer lexer(input);
+    TptpParser parser(lexer, 0);
+    UnitList* fileUnits = parser.units();
+    if (parser.conjectureSeen()) {
+      throw UserErrorException("Axiom file " + path + " contains a conjecture.");
+    }
+    UnitList* last = nullptr;
+    for (UnitList* cell = fileUnits; cell; cell = cell->tail()) {
+      cell->head()->markIncluded();
+      last = cell;
+    }
+    if (last) {
+      last->setTail(units);
+      units = fileUnits;
+    }
+  }
+
+  parsing.stop();
+  Lib::TimeCounters preprocessing(Lib::TimeCounters::PREPROCESSING);
+  statistics.phase = ExecutionPhase::PROPERTY_SCANNING;
+  property.scan(units);
+  statistics.phase = ExecutionPhase::UNKNOWN;
+}
+
+void BatchMode::perform() {
+  readBatchFile();
+  BatchProblem::setTimeOption(*globalContext.options, "time_limit", overallTimeLimit * 10);
+  loadIncludes();
+  solveProblems(problems, [this](const ProblemNames& names) {
+    BatchProblem problem(this, names.first, names.second);
+    problem.solve();
+  });
+}
+
+void BatchMode::solveProblems(const ProblemStack& problems,
+                              const std::function<void(const ProblemNames&)>& solveInChild) {
+  Lib::ForkManager& forks = Lib::ForkManager::instance();
+  size_t solved = 0;
+  for (size_t i = 0; i < problems.size(); i++) {
+    const std::string& inputName = problems[i].first;
+    pid_t solver = forks.fork();
+    if (solver == 0) {
+      solveInChild(problems[i]);
+    }
+    globalContext.lockOutput();
+    globalContext.outputStream() << "% SZS status Started for " << inputName << std::endl
+                                 << "solver pid " << solver << std::endl;
+    globalContext.unlockOutput();
+
+    Lib::ForkManager::ChildEnd end = forks.waitForChildEnd(solver);
+    globalContext.lockOutput();
+    std::ostream& out = globalContext.outputStream();
+    if (end.exitedWith(0)) {
+      out << "% SZS status Theorem for " << inputName << std::endl;
+      solved++;
+    } else {
+      out << "% SZS status GaveUp for " << inputName << std::endl;
+    }
+    out << "% SZS status Ended for " << inputName << std::endl;
+    globalContext.unlockOutput();
+    Lib::MilliClock::resync();
+  }
+  globalContext.lockOutput();
+  globalContext.outputStream() << "Solved " << solved << " out of " << problems.size() << std::endl;
+  globalContext.unlockOutput();
+}
+
+} // namespace CASC
+} // namespace Shell

@@ -1,0 +1,82 @@
+#ifndef SHELL_CASC_BATCH_MODE_HPP
+#define SHELL_CASC_BATCH_MODE_HPP
+
+#include <functional>
+#include <istream>
+#include <string>
+#include <utility>
+
+#include "Kernel/Unit.hpp"
+#include "Lib/List.hpp"
+#include "Lib/Stack.hpp"
+#include "Shell/Property.hpp"
+
+namespace Shell {
+namespace CASC {
+
+// Mode casc_ltb in the batch process: reads the batch configuration file,
+// parses the shared axiom files once, and solves the listed problems one
+// after another, each in a forked solver process that finds the shared
+// axioms already parsed in its memory. The batch process only waits for
+// each solver and reports its outcome by exit code.
+//
+// The batch configuration file, line by line: "% SZS start
+// BatchConfiguration"; the words division.category C limit.time.problem.wc
+// N limit.time.overall.wc M (in this order, on one line or several); empty
+// lines; "% SZS end BatchConfiguration"; "% SZS start BatchIncludes"; one
+// include line each naming a file between its first and last "'"; "% SZS
+// end BatchIncludes"; "% SZS start BatchProblems"; one line per problem, the
+// problem file, a blank and the output file; "% SZS end BatchProblems".
+// Lines are taken as read (a trailing blank or carriage return stays part
+// of the line); a block ends at a line beginning with "%" or at the end of
+// the file. Nothing after the last marker is read.
+class BatchMode {
+public:
+  typedef Lib::List<std::string> NameList;
+  typedef Lib::List<Kernel::Unit*> UnitList;
+  // A problem line: the problem file and the file that receives its output.
+  typedef std::pair<std::string, std::string> ProblemNames;
+  typedef Lib::Stack<ProblemNames> ProblemStack;
+
+  BatchMode();
+
+  // The whole mode: reads the batch file, loads the includes and solves the
+  // problems; returns after the "Solved" line.
+  void perform();
+  // Reads the file named by input_file into the batch settings below.
+  void readBatchFile();
+  // Parses the include files into units (in the order of the include
+  // lines, flagged included) and scans them into property.
+  void loadIncludes();
+
+  // The reader that both batch modes share. With includeNames null the
+  // lines of the include block are skipped unread; otherwise the names are
+  // put at the front of *includeNames, one per line. Every error is a
+  // Lib::UserErrorException.
+  static void readBatchFile(std::string& category, int& problemTimeLimit, int& overallTimeLimit,
+                            NameList** includeNames, ProblemStack& problems);
+  static void readBatchStream(std::istream& in, std::string& category, int& problemTimeLimit,
+                              int& overallTimeLimit, NameList** includeNames, ProblemStack& problems);
+
+  // The problem loop that both batch modes share: for each problem forks a
+  // solver child that runs solveInChild (which never returns), waits for it
+  // and writes the status lines; at the end writes the "Solved" line.
+  static void solveProblems(const ProblemStack& problems,
+                            const std::function<void(const ProblemNames&)>& solveInChild);
+
+  // Batch settings. category is read and kept; nothing uses it.
+  std::string category;
+  int problemTimeLimit;
+  int overallTimeLimit;
+  // In reverse order of the include lines.
+  NameList* includeNames;
+  ProblemStack problems;
+  // The units of all include files; never freed.
+  UnitList* units;
+  Property property;
+};
+
+} // namespace CASC
+} // namespace Shell
+
+#endif

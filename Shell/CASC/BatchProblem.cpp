@@ -1,0 +1,604 @@
+#include "Shell/CASC/BatchProblem.hpp"
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <signal.h>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+#include "Lib/ForkManager.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Lib/Int.hpp"
+#include "Lib/MilliClock.hpp"
+#include "Lib/Stopwatch.hpp"
+#include "Lib/System.hpp"
+#include "Lib/TimeCounters.hpp"
+#include "Saturation/SaturationRun.hpp"
+#include "Shell/CASC/BatchMode.hpp"
+#include "Shell/CASC/SliceChild.hpp"
+#include "Shell/Options.hpp"
+#include "Shell/ProblemIO.hpp"
+#include "Shell/ProblemNormalizer.hpp"
+#include "Shell/Statistics.hpp"
+#include "Shell/TPTPLexer.hpp"
+#include "Shell/TptpParser.hpp"
+
+namespace Shell {
+namespace CASC {
+
+using Lib::globalContext;
+
+namespace {
+
+// L1: FEQ, more than 1,000,000 atoms.
+const char* const L1[] = {
+    "dis+1_14_bsr=unit_only:cond=on:drc=off:ep=on:flr=on:fsr=off:fde=none:lcm=reverse:nwc=1.5:ptb=off:ssec=off:sd=10:ss=included:st=1.5:sagn=off:sgo=on:sio=off:spl=backtracking:sfv=off:sp=occurrence:updr=off_754",
+    "dis+1002_8:1_bs=unit_only:bsr=on:cond=on:ep=RS:fde=none:nwc=2:ptb=off:ssec=off:ss=included:sio=off:spo=on:swb=on:sp=reverse_arity_711",
+    "lrs+4_10_bd=off:bs=off:drc=off:ep=on:flr=on:fsr=off:lcm=reverse:nwc=3:ptb=off:ssec=off:stl=120:sd=7:ss=included:st=2.0:sos=on:sio=off:spo=on:spl=backtracking:updr=off_707",
+    nullptr};
+
+// L2: FEQ, more than 600,000 and at most 1,000,000 atoms.
+const char* const L2[] = {
+    "lrs-1003_14_bd=off:bs=off:nwc=1.2:nicw=on:ptb=off:ssec=off:stl=60:ss=included:st=3.0:sac=on:sgo=on:sio=off:spl=backtracking:updr=off_120",
+    "dis-4_5_bd=off:bs=off:ep=RST:fde=none:lcm=predicate:nwc=2.0:nicw=on:ptb=off:ssec=off:ss=included:st=5.0:sio=off:spl=backtracking:updr=off_117",
+    nullptr};
+
+// L3: FEQ, more than 450,000 and at most 600,000 atoms.
+const char* const L3[] = {
+    "lrs+1002_2_bd=off:bs=off:bsr=unit_only:bms=on:cond=on:ep=on:fde=none:gsp=input_only:lcm=reverse:nwc=3:nicw=on:sswn=on:stl=60:sd=1:ss=axioms:st=5.0:sos=on:sac=on:sgo=on:sio=off:sfv=off:updr=off_53",
+    "lrs+1002_10_bd=off:bs=off:bsr=unit_only:ecs=on:gsp=input_only:lcm=reverse:nwc=1.2:nicw=on:ssec=off:stl=30:sd=1:ss=included:st=1.2:sos=on:sio=off:spl=off:sfv=off_45",
+    "dis-1010_1_bd=off:bs=unit_only:bsr=on:bms=on:cond=fast:ep=on:fde=none:gsp=input_only:nwc=1.1:ssec=off:sd=1:ss=axioms:sac=on:sgo=on:sio=off:sp=occurrence:updr=off_42",
+    "dis-1010_5:4_bms=on:cond=fast:ep=on:flr=on:fde=none:nwc=5:nicw=on:sd=2:ss=axioms:sos=on:sac=on:spo=on:sfv=off_46",
+    "lrs+2_1_drc=off:ecs=on:ep=on:gsp=input_only:lcm=predicate:nwc=1:ssec=off:stl=60:sd=2:ss=axioms:st=1.2:sos=on:sfv=off:sp=occurrence_50",
+    "dis+3_4_bs=unit_only:bsr=on:drc=off:ep=RST:fsr=off:nwc=1.3:ssec=off:sd=1:ss=axioms:st=1.2:sos=on:sgo=on:sfv=off_82",
+    "dis-1010_5:1_bd=off:bsr=on:drc=off:ep=on:fde=none:nwc=1.1:ptb=off:ssec=off:sd=1:ss=included:sagn=off:sac=on:sgo=on:sio=off:sfv=off:sp=occurrence_125",
+    "lrs-2_128_bd=off:bs=off:drc=off:ep=R:gsp=input_only:lcm=predicate:nwc=1.5:nicw=on:sswn=on:stl=30:sd=7:ss=axioms:st=1.2:sos=on_255",
+    nullptr};
+
+// L4: FEQ, more than 350,000 and at most 450,000 atoms.
+const char* const L4[] = {
+    "lrs+2_5:4_bms=on:cond=on:ep=on:flr=on:fde=none:lcm=reverse:nwc=1.5:nicw=on:sswn=on:stl=60:sd=2:ss=axioms:st=1.5:sos=on:sgo=on:spo=on:sfv=off:sp=reverse_arity:updr=off_45",
+    "lrs-1_2:3_bsr=on:bms=on:ep=RST:fde=none:nwc=10:stl=60:sd=1:ss=included:sos=on:sio=off:sfv=off:updr=off_40",
+    "lrs-10_5:4_bd=off:bs=off:bsr=on:cond=fast:drc=off:flr=on:gsp=input_only:nwc=1:ptb=off:ssec=off:stl=30:sd=3:ss=axioms:sos=on:sac=on:sio=off:spo=on:spl=backtracking:sp=reverse_arity_29",
+    "dis+1_1_bd=off:bs=unit_only:bsr=on:ep=on:fde=none:gsp=input_only:lcm=predicate:nwc=2:ptb=off:ssec=off:sswn=on:sd=1:ss=included:sos=on:sagn=off:sac=on:sgo=on:sio=off:spl=backtracking_139",
+    "lrs+1011_5:1_bd=off:cond=fast:fde=none:lcm=reverse:nwc=10:nicw=on:ptb=off:ssec=off:stl=60:sos=on:sgo=on:sio=off:spl=backtracking:sfv=off:sp=occurrence:updr=off_359",
+    nullptr};
+
+// L5: FEQ, more than 250,000 and at most 350,000 atoms.
+const char* const L5[] = {
+    "dis-1010_2_bs=off:ep=on:nwc=1.5:sswn=on:sswsr=on:ss=included:st=1.5:sgo=on:sp=occurrence_71",
+    "lrs+2_1_drc=off:ecs=on:ep=on:gsp=input_only:lcm=predicate:nwc=1:ssec=off:stl=60:sd=2:ss=axioms:st=1.2:sos=on:sfv=off:sp=occurrence_48",
+    "lrs-2_128_bd=off:bs=off:drc=off:ep=R:gsp=input_only:lcm=predicate:nwc=1.5:nicw=on:sswn=on:stl=30:sd=7:ss=axioms:st=1.2:sos=on_22",
+    "lrs-1_2:3_bsr=on:bms=on:ep=RST:fde=none:nwc=10:stl=60:sd=1:ss=included:sos=on:sio=off:sfv=off:updr=off_23",
+    "dis-1_14_bd=off:bsr=unit_only:bms=on:ep=RST:gsp=input_only:lcm=reverse:nwc=3:nicw=on:sswsr=on:sd=1:ss=included:sos=on:spo=on:sp=reverse_arity_34",
+    "dis-4_8_bs=unit_only:drc=off:ep=on:flr=on:nwc=2:ptb=off:ssec=off:sd=2:ss=axioms:st=1.5:sos=on:sagn=off:sgo=on:sio=off:swb=on_46",
+    "dis+2_1_bd=off:bs=off:cond=on:drc=off:ep=on:gsp=input_only:lcm=reverse:nwc=1.7:nicw=on:ptb=off:ssec=off:sio=off:spo=on:spl=backtracking:sfv=off:updr=off_200",
+    "lrs+1_4:1_bs=off:ep=on:fde=none:nwc=1.1:nicw=on:ptb=off:ssec=off:stl=60:sd=1:ss=included:st=3.0:sos=on:sio=off:swb=on:sp=reverse_arity_340",
+    "dis-1003_3:1_bd=off:bs=unit_only:bsr=unit_only:cond=on:ep=RST:gsp=input_only:lcm=predicate:nwc=3:ptb=off:ssec=off:sd=1:ss=included:st=1.2:sos=on:sagn=off:sac=on:swb=on:sfv=off:sp=occurrence_443",
+    nullptr};
+
+// L6: FEQ, more than 150,000 and at most 250,000 atoms.
+const char* const L6[] = {
+    "lrs+2_5:4_bms=on:cond=on:ep=on:flr=on:fde=none:lcm=reverse:nwc=1.5:nicw=on:sswn=on:stl=60:sd=2:ss=axioms:st=1.5:sos=on:sgo=on:spo=on:sfv=off:sp=reverse_arity:updr=off_24",
+    "dis+2_3_bd=off:bs=unit_only:bsr=unit_only:ep=on:flr=on:nwc=2:nicw=on:sswn=on:sswsr=on:sd=1:ss=included:sac=on:sio=off:spo=on:sp=occurrence_78",
+    "dis-1010_5:4_bms=on:cond=fast:ep=on:flr=on:fde=none:nwc=5:nicw=on:sd=2:ss=axioms:sos=on:sac=on:spo=on:sfv=off_46",
+    "lrs+1011_1_bs=unit_only:bsr=unit_only:cond=fast:drc=off:fde=none:gsp=input_only:lcm=reverse:nwc=1.7:stl=30:sd=1:ss=axioms:st=1.2:sac=on:sgo=on:sp=reverse_arity:updr=off_24",
+    "dis-3_128_bd=off:bsr=unit_only:bms=on:ecs=on:ep=R:fsr=off:fde=none:nwc=1.3:ssec=off:sd=1:ss=included:st=2.0:sos=on:spo=on:sp=reverse_arity_17",
+    "dis-4_8_bs=unit_only:drc=off:ep=on:flr=on:nwc=2:ptb=off:ssec=off:sd=2:ss=axioms:st=1.5:sos=on:sagn=off:sgo=on:sio=off:swb=on_27",
+    "dis+1_1_bd=off:bs=unit_only:bsr=on:ep=on:fde=none:gsp=input_only:lcm=predicate:nwc=2:ptb=off:ssec=off:sswn=on:sd=1:ss=included:sos=on:sagn=off:sac=on:sgo=on:sio=off:spl=backtracking_518",
+    "dis+2_5:4_bd=off:bs=unit_only:bsr=unit_only:ep=on:nwc=1.2:ssec=off:sd=1:ss=included:st=3.0:sos=on:spo=on:sp=occurrence_153",
+    "dis+1_6_bs=unit_only:bsr=on:drc=off:flr=on:gsp=input_only:lcm=predicate:nwc=1.3:sswn=on:sswsr=on:sd=1:ss=included:st=1.5:spo=on_395",
+    "dis-1002_7_bs=unit_only:lcm=reverse:nwc=1.1:ptb=off:ssec=off:sd=2:ss=axioms:st=1.2:sos=on:sgo=on:sio=off:spl=backtracking:sp=reverse_arity:updr=off_22",
+    "dis-1010_5:1_bd=off:bsr=on:drc=off:ep=on:fde=none:nwc=1.1:ptb=off:ssec=off:sd=1:ss=included:sagn=off:sac=on:sgo=on:sio=off:sfv=off:sp=occurrence_30",
+    nullptr};
+
+// L7: FEQ, more than 120,000 and at most 150,000 atoms.
+const char* const L7[] = {
+    "dis-1002_7_bs=unit_only:lcm=reverse:nwc=1.1:ptb=off:ssec=off:sd=2:ss=axioms:st=1.2:sos=on:sgo=on:sio=off:spl=backtracking:sp=reverse_arity:updr=off_11",
+    "dis-1010_5:4_bms=on:cond=fast:ep=on:flr=on:fde=none:nwc=5:nicw=on:sd=2:ss=axioms:sos=on:sac=on:spo=on:sfv=off_10",
+    "lrs-10_5:4_bd=off:bs=off:bsr=on:cond=fast:drc=off:flr=on:gsp=input_only:nwc=1:ptb=off:ssec=off:stl=30:sd=3:ss=axioms:sos=on:sac=on:sio=off:spo=on:spl=backtracking:sp=reverse_arity_10",
+    "dis+3_4_bs=unit_only:bsr=on:drc=off:ep=RST:fsr=off:nwc=1.3:ssec=off:sd=1:ss=axioms:st=1.2:sos=on:sgo=on:sfv=off_19",
+    "lrs-1_2:3_bsr=on:bms=on:ep=RST:fde=none:nwc=10:stl=60:sd=1:ss=included:sos=on:sio=off:sfv=off:updr=off_11",
+    "lrs+2_5:4_bms=on:cond=on:ep=on:flr=on:fde=none:lcm=reverse:nwc=1.5:nicw=on:sswn=on:stl=60:sd=2:ss=axioms:st=1.5:sos=on:sgo=on:spo=on:sfv=off:sp=reverse_arity:updr=off_14",
+    "dis-3_2:3_bd=off:bs=off:cond=fast:ep=RST:fsr=off:gsp=input_only:nwc=2:ssec=off:sd=2:ss=included:st=1.5:sos=on:sgo=on:sio=off:updr=off_12",
+    "dis+1_1_bd=off:bs=unit_only:bsr=on:ep=on:fde=none:gsp=input_only:lcm=predicate:nwc=2:ptb=off:ssec=off:sswn=on:sd=1:ss=included:sos=on:sagn=off:sac=on:sgo=on:sio=off:spl=backtracking_65",
+    "lrs+11_2:3_bs=off:cond=fast:ecs=on:ep=on:fsr=off:fde=none:lcm=predicate:nwc=5:nicw=on:ssec=off:stl=30:sd=1:ss=axioms:sio=off:spo=on:sp=reverse_arity:updr=off_13",
+    "dis-1010_5_bd=off:bs=off:cond=fast:ep=on:fde=none:lcm=predicate:nwc=1.3:nicw=on:ptb=off:ssec=off:sos=on:sac=on:sgo=on:sio=off:spl=backtracking:updr=off_53",
+    "lrs+2_1_drc=off:ecs=on:ep=on:gsp=input_only:lcm=predicate:nwc=1:ssec=off:stl=60:sd=2:ss=axioms:st=1.2:sos=on:sfv=off:sp=occurrence_64",
+    "lrs+1011_5:1_bd=off:cond=fast:fde=none:lcm=reverse:nwc=10:nicw=on:ptb=off:ssec=off:stl=60:sos=on:sgo=on:sio=off:spl=backtracking:sfv=off:sp=occurrence:updr=off_197",
+    "lrs-1010_3_bd=off:bs=off:ep=on:fde=none:gsp=input_only:nwc=5.0:ptb=off:ssec=off:stl=60:sos=on:sac=on:sgo=on:sio=off:spl=backtracking_439",
+    "dis-1_14_bd=off:bsr=unit_only:bms=on:ep=RST:gsp=input_only:lcm=reverse:nwc=3:nicw=on:sswsr=on:sd=1:ss=included:sos=on:spo=on:sp=reverse_arity_8",
+    "lrs+1002_2_bd=off:bs=off:bsr=unit_only:bms=on:cond=on:ep=on:fde=none:gsp=input_only:lcm=reverse:nwc=3:nicw=on:sswn=on:stl=60:sd=1:ss=axioms:st=5.0:sos=on:sac=on:sgo=on:sio=off:sfv=off:updr=off_10",
+    nullptr};
+
+// L8: FEQ, more than 90,000 and at most 120,000 atoms.
+const char* const L8[] = {
+    "dis-1002_3_bd=off:bs=off:cond=fast:drc=off:ep=R:flr=on:fde=none:nwc=2:nicw=on:ptb=off:ssec=off:sswn=on:ss=included:st=2.0:spl=backtracking:sp=occurrence_76",
+    "lrs+2_5:4_bms=on:cond=on:ep=on:flr=on:fde=none:lcm=reverse:nwc=1.5:nicw=on:sswn=on:stl=60:sd=2:ss=axioms:st=1.5:sos=on:sgo=on:spo=on:sfv=off:sp=reverse_arity:updr=off_8",
+    "dis-1010_5_bd=off:bs=off:cond=fast:ep=on:fde=none:lcm=predicate:nwc=1.3:nicw=on:ptb=off:ssec=off:sos=on:sac=on:sgo=on:sio=off:spl=backtracking:updr=off_58",
+    "dis-1003_3:1_bd=off:bs=unit_only:bsr=unit_only:cond=on:ep=RST:gsp=input_only:lcm=predicate:nwc=3:ptb=off:ssec=off:sd=1:ss=included:st=1.2:sos=on:sagn=off:sac=on:swb=on:sfv=off:sp=occurrence_366",
+    "lrs+1_4:1_bs=off:ep=on:fde=none:nwc=1.1:nicw=on:ptb=off:ssec=off:stl=60:sd=1:ss=included:st=3.0:sos=on:sio=off:swb=on:sp=reverse_arity_248",
+    nullptr};
+
+// L9: FEQ, more than 60,000 and at most 90,000 atoms.
+const char* const L9[] = {
+    "lrs-1_2:3_bsr=on:bms=on:ep=RST:fde=none:nwc=10:stl=60:sd=1:ss=included:sos=on:sio=off:sfv=off:updr=off_6",
+    "lrs+1_2:1_bs=off:ep=on:gsp=input_only:lcm=predicate:nwc=1.1:nicw=on:ptb=off:ssec=off:stl=60:sos=on:sac=on:sgo=on:sio=off:spo=on:spl=backtracking:sp=occurrence:updr=off_13",
+    "dis-1010_2_bs=off:ep=on:nwc=1.5:sswn=on:sswsr=on:ss=included:st=1.5:sgo=on:sp=occurrence_9",
+    "lrs-1003_14_bd=off:bs=off:nwc=1.2:nicw=on:ptb=off:ssec=off:stl=60:ss=included:st=3.0:sac=on:sgo=on:sio=off:spl=backtracking:updr=off_8",
+    "dis-3_128_bd=off:bsr=unit_only:bms=on:ecs=on:ep=R:fsr=off:fde=none:nwc=1.3:ssec=off:sd=1:ss=included:st=2.0:sos=on:spo=on:sp=reverse_arity_6",
+    "dis-1010_1_bd=off:bs=unit_only:bsr=on:bms=on:cond=fast:ep=on:fde=none:gsp=input_only:nwc=1.1:ssec=off:sd=1:ss=axioms:sac=on:sgo=on:sio=off:sp=occurrence:updr=off_6",
+    "dis-4_8_bs=unit_only:drc=off:ep=on:flr=on:nwc=2:ptb=off:ssec=off:sd=2:ss=axioms:st=1.5:sos=on:sagn=off:sgo=on:sio=off:swb=on_16",
+    "lrs+2_5:4_bms=on:cond=on:ep=on:flr=on:fde=none:lcm=reverse:nwc=1.5:nicw=on:sswn=on:stl=60:sd=2:ss=axioms:st=1.5:sos=on:sgo=on:spo=on:sfv=off:sp=reverse_arity:updr=off_45",
+    "dis-1002_7_bs=unit_only:lcm=reverse:nwc=1.1:ptb=off:ssec=off:sd=2:ss=axioms:st=1.2:sos=on:sgo=on:sio=off:spl=backtracking:sp=reverse_arity:updr=off_10",
+    "lrs+1011_1_bs=unit_only:bsr=unit_only:cond=fast:drc=off:fde=none:gsp=input_only:lcm=reverse:nwc=1.7:stl=30:sd=1:ss=axioms:st=1.2:sac=on:sgo=on:sp=reverse_arity:updr=off_9",
+    "lrs+2_1_drc=off:ecs=on:ep=on:gsp=input_only:lcm=predicate:nwc=1:ssec=off:stl=60:sd=2:ss=axioms:st=1.2:sos=on:sfv=off:sp=occurrence_48",
+    "dis+2_5:4_bd=off:bs=unit_only:bsr=unit_only:ep=on:nwc=1.2:ssec=off:sd=1:ss=included:st=3.0:sos=on:spo=on:sp=occurrence_184",
+    "dis+1_1_bd=off:bs=unit_only:bsr=on:ep=on:fde=none:gsp=input_only:lcm=predicate:nwc=2:ptb=off:ssec=off:sswn=on:sd=1:ss=included:sos=on:sagn=off:sac=on:sgo=on:sio=off:spl=backtracking_530",
+    "dis-1010_5_bd=off:bs=off:cond=fast:ep=on:fde=none:lcm=predicate:nwc=1.3:nicw=on:ptb=off:ssec=off:sos=on:sac=on:sgo=on:sio=off:spl=backtracking:updr=off_119",
+    "lrs+10_1_bs=off:cond=fast:ep=on:lcm=predicate:stl=60:sos=on:updr=off_354",
+    nullptr};
+
+// L10: FEQ, more than 15,000 and at most 60,000 atoms.
+const char* const L10[] = {
+    "lrs-2_128_bd=off:bs=off:drc=off:ep=R:gsp=input_only:lcm=predicate:nwc=1.5:nicw=on:sswn=on:stl=30:sd=7:ss=axioms:st=1.2:sos=on_4",
+    "dis+1_1_bd=off:bs=unit_only:bsr=on:ep=on:fde=none:gsp=input_only:lcm=predicate:nwc=2:ptb=off:ssec=off:sswn=on:sd=1:ss=included:sos=on:sagn=off:sac=on:sgo=on:sio=off:spl=backtracking_16",
+    "dis-1002_3_bd=off:bs=off:cond=fast:drc=off:ep=R:flr=on:fde=none:nwc=2:nicw=on:ptb=off:ssec=off:sswn=on:ss=included:st=2.0:spl=backtracking:sp=occurrence_45",
+    "lrs-10_5:4_bd=off:bs=off:bsr=on:cond=fast:drc=off:flr=on:gsp=input_only:nwc=1:ptb=off:ssec=off:stl=30:sd=3:ss=axioms:sos=on:sac=on:sio=off:spo=on:spl=backtracking:sp=reverse_arity_3",
+    "lrs+2_5:4_bms=on:cond=on:ep=on:flr=on:fde=none:lcm=reverse:nwc=1.5:nicw=on:sswn=on:stl=60:sd=2:ss=axioms:st=1.5:sos=on:sgo=on:spo=on:sfv=off:sp=reverse_arity:updr=off_49",
+    "dis-1_14_bd=off:bsr=unit_only:bms=on:ep=RST:gsp=input_only:lcm=reverse:nwc=3:nicw=on:sswsr=on:sd=1:ss=included:sos=on:spo=on:sp=reverse_arity_4",
+    "lrs-1003_6_cond=on:ep=on:flr=on:fsr=off:fde=none:lcm=predicate:nwc=10:ptb=off:ssec=off:stl=60:sd=1:ss=axioms:st=1.5:sio=off:swb=on:sp=reverse_arity_5",
+    "dis-1003_3:1_bd=off:bs=unit_only:bsr=unit_only:cond=on:ep=RST:gsp=input_only:lcm=predicate:nwc=3:ptb=off:ssec=off:sd=1:ss=included:st=1.2:sos=on:sagn=off:sac=on:swb=on:sfv=off:sp=occurrence_10",
+    "lrs+1002_2_bd=off:bs=off:bsr=unit_only:bms=on:cond=on:ep=on:fde=none:gsp=input_only:lcm=reverse:nwc=3:nicw=on:sswn=on:stl=60:sd=1:ss=axioms:st=5.0:sos=on:sac=on:sgo=on:sio=off:sfv=off:updr=off_6",
+    "dis+1004_2:1_bd=off:bs=off:bsr=unit_only:ep=on:fsr=off:fde=none:gsp=input_only:lcm=reverse:nwc=1:sswn=on:sd=1:ss=included:st=3.0:sos=on:sagn=off:sfv=off:sp=reverse_arity_9",
+    "dis+3_4_bs=unit_only:bsr=on:drc=off:ep=RST:fsr=off:nwc=1.3:ssec=off:sd=1:ss=axioms:st=1.2:sos=on:sgo=on:sfv=off_9",
+    "dis-1010_5:4_bms=on:cond=fast:ep=on:flr=on:fde=none:nwc=5:nicw=on:sd=2:ss=axioms:sos=on:sac=on:spo=on:sfv=off_40",
+    "lrs+10_3:2_bs=off:cond=fast:drc=off:ep=on:fde=none:nwc=10:nicw=on:ptb=off:ssec=off:stl=60:sd=2:ss=included:sio=off:spl=backtracking_6",
+    "lrs+1_4:1_bs=off:ep=on:fde=none:nwc=1.1:nicw=on:ptb=off:ssec=off:stl=60:sd=1:ss=included:st=3.0:sos=on:sio=off:swb=on:sp=reverse_arity_30",
+    "dis-1004_40_bd=off:bms=on:drc=off:fde=none:lcm=reverse:nwc=1.1:nicw=on:sd=1:ss=axioms:st=5.0:sos=on:sgo=on:sp=reverse_arity_6",
+    "dis-4_8_bs=unit_only:drc=off:ep=on:flr=on:nwc=2:ptb=off:ssec=off:sd=2:ss=axioms:st=1.5:sos=on:sagn=off:sgo=on:sio=off:swb=on_19",
+    "dis-3_2:3_bd=off:bs=off:cond=fast:ep=RST:fsr=off:gsp=input_only:nwc=2:ssec=off:sd=2:ss=included:st=1.5:sos=on:sgo=on:sio=off:updr=off_3",
+    "lrs+1011_1_bs=unit_only:bsr=unit_only:cond=fast:drc=off:fde=none:gsp=input_only:lcm=reverse:nwc=1.7:stl=30:sd=1:ss=axioms:st=1.2:sac=on:sgo=on:sp=reverse_arity:updr=off_10",
+    "lrs+2_1_drc=off:ecs=on:ep=on:gsp=input_only:lcm=predicate:nwc=1:ssec=off:stl=60:sd=2:ss=axioms:st=1.2:sos=on:sfv=off:sp=occurrence_13",
+    "dis+1_6_bd=off:bs=off:lcm=predicate:nwc=1.5:nicw=on:sswsr=on:ss=included:st=1.5:sac=on:sp=occurrence_28",
+    "dis-1010_5_bd=off:bs=off:cond=fast:ep=on:fde=none:lcm=predicate:nwc=1.3:nicw=on:ptb=off:ssec=off:sos=on:sac=on:sgo=on:sio=off:spl=backtracking:updr=off_361",
+    "lrs+11_14_bd=off:bs=off:bsr=on:cond=on:drc=off:fsr=off:fde=none:gsp=input_only:lcm=reverse:nwc=10:ptb=off:ssec=off:stl=60:sos=on:sgo=on:sio=off:spl=backtracking:sfv=off:sp=reverse_arity_96",
+    "dis+10_1_ep=R:nwc=1.5:nicw=on:ptb=off:ssec=off:sac=on:sgo=on:sio=off:spo=on:spl=backtracking_237",
+    "dis+2_10_bs=off:cond=fast:fde=none:gsp=input_only:lcm=predicate:nwc=2.5:ptb=off:ssec=off:ss=included:sos=on:sgo=on:spl=backtracking:sp=reverse_arity:updr=off_381",
+    "dis-1002_1_cond=fast:lcm=predicate:nwc=2.5_149",
+    nullptr};
+
+// L11: FEQ, more than 10,000 and at most 15,000 atoms.
+const char* const L11[] = {
+    "dis+1011_3_bs=off:cond=fast:gsp=input_only:lcm=predicate:nwc=1.5:nicw=on:ssec=off:sos=on:spo=on:sp=reverse_arity_2",
+    "lrs+1011_1_bs=unit_only:bsr=unit_only:cond=fast:drc=off:fde=none:gsp=input_only:lcm=reverse:nwc=1.7:stl=30:sd=1:ss=axioms:st=1.2:sac=on:sgo=on:sp=reverse_arity:updr=off_2",
+    "lrs-1010_4_bd=off:bs=off:ep=on:fde=none:nwc=4.0:ptb=off:ssec=off:stl=60:ss=axioms:st=2.0:sos=on:spo=on:spl=backtracking:sp=occurrence_3",
+    "lrs+3_28_bd=off:bs=unit_only:bms=on:drc=off:ep=on:flr=on:fsr=off:fde=none:nwc=1.3:ssec=off:stl=120:sd=3:ss=included:st=2.0:sagn=off:sac=on:sgo=on:sio=off:spo=on:sp=occurrence_2",
+    "lrs-10_5:4_bd=off:bs=off:bsr=on:cond=fast:drc=off:flr=on:gsp=input_only:nwc=1:ptb=off:ssec=off:stl=30:sd=3:ss=axioms:sos=on:sac=on:sio=off:spo=on:spl=backtracking:sp=reverse_arity_3",
+    "dis+1003_8_bms=on:ecs=on:lcm=predicate:nwc=3.0:ssec=off:sgo=on:sio=off:spo=on:sp=occurrence:updr=off_40",
+    "lrs+2_1_drc=off:ecs=on:ep=on:gsp=input_only:lcm=predicate:nwc=1:ssec=off:stl=60:sd=2:ss=axioms:st=1.2:sos=on:sfv=off:sp=occurrence_6",
+    "dis+1_1_bd=off:bs=unit_only:bsr=on:ep=on:fde=none:gsp=input_only:lcm=predicate:nwc=2:ptb=off:ssec=off:sswn=on:sd=1:ss=included:sos=on:sagn=off:sac=on:sgo=on:sio=off:spl=backtracking_253",
+    "lrs+10_8_bs=off:fde=none:lcm=predicate:nwc=1.7:ptb=off:ssec=off:stl=60:sac=on:sgo=on:sio=off:spl=backtracking:sp=occurrence_73",
+    "dis+11_1_bs=unit_only:ep=R:fde=none:lcm=predicate:nwc=1.3:nicw=on:ptb=off:ssec=off:sd=2:ss=axioms:sos=on:sagn=off:sgo=on:sio=off:spl=backtracking:sp=occurrence:updr=off_21",
+    "dis+2_3_bd=off:bs=unit_only:bsr=unit_only:ep=on:flr=on:nwc=2:nicw=on:sswn=on:sswsr=on:sd=1:ss=included:sac=on:sio=off:spo=on:sp=occurrence_193",
+    "dis+2_5:4_bd=off:bs=unit_only:bsr=unit_only:ep=on:nwc=1.2:ssec=off:sd=1:ss=included:st=3.0:sos=on:spo=on:sp=occurrence_189",
+    nullptr};
+
+// L12: FEQ, at most 10,000 atoms.
+const char* const L12[] = {
+    "dis+2_4_bs=off:ep=on:nwc=1.5:nicw=on:ptb=off:ssec=off:sac=on:sio=off:spl=backtracking_4",
+    "lrs+1011_5:1_bd=off:cond=fast:fde=none:lcm=reverse:nwc=10:nicw=on:ptb=off:ssec=off:stl=60:sos=on:sgo=on:sio=off:spl=backtracking:sfv=off:sp=occurrence:updr=off_1",
+    "dis+1003_8_bms=on:ecs=on:lcm=predicate:nwc=3.0:ssec=off:sgo=on:sio=off:spo=on:sp=occurrence:updr=off_4",
+    "lrs+1_2:1_bs=off:ep=on:gsp=input_only:lcm=predicate:nwc=1.1:nicw=on:ptb=off:ssec=off:stl=60:sos=on:sac=on:sgo=on:sio=off:spo=on:spl=backtracking:sp=occurrence:updr=off_52",
+    "dis+1011_3:2_bd=off:bs=off:bsr=on:nwc=2.5:nicw=on:ptb=off:ssec=off:sac=on:sio=off:spl=backtracking:sp=reverse_arity_16",
+    "dis-1010_4_bd=off:bsr=unit_only:cond=fast:drc=off:ep=on:fde=none:lcm=reverse:nwc=1.3:nicw=on:ptb=off:ssec=off:sac=on:sgo=on:sio=off:spl=backtracking:sfv=off:sp=reverse_arity_45",
+    "lrs+1_1_bs=off:lcm=predicate:nwc=5.0:ptb=off:ssec=off:stl=60:sos=on:sagn=off:sac=on:spl=backtracking:updr=off_48",
+    "dis+1002_128_bs=off:flr=on:gsp=input_only:lcm=predicate:nwc=1.1:ptb=off:ssec=off:sgo=on:spl=backtracking:updr=off_1",
+    "dis+11_40_bs=off:drc=off:ep=on:gsp=input_only:lcm=reverse:nwc=10:ptb=off:ssec=off:sac=on:sgo=on:spl=backtracking_36",
+    "lrs+11_14_bd=off:bs=off:bsr=on:cond=on:drc=off:fsr=off:fde=none:gsp=input_only:lcm=reverse:nwc=10:ptb=off:ssec=off:stl=60:sos=on:sgo=on:sio=off:spl=backtracking:sfv=off:sp=reverse_arity_72",
+    "dis+1011_5_bs=off:cond=fast:drc=off:ep=on:lcm=predicate:nwc=1.5:nicw=on:sswn=on:sswsr=on:sac=on:sio=off:spo=on:sfv=off:sp=occurrence:updr=off_90",
+    "dis-1010_5_bd=off:bs=off:cond=fast:ep=on:fde=none:lcm=predicate:nwc=1.3:nicw=on:ptb=off:ssec=off:sos=on:sac=on:sgo=on:sio=off:spl=backtracking:updr=off_107",
+    "lrs+10_1_bs=off:cond=fast:ep=on:lcm=predicate:stl=60:sos=on:updr=off_383",
+    "dis+1004_20_bd=off:bs=off:gsp=input_only:lcm=reverse:nwc=2.0:nicw=on:ptb=off:ssec=off:sgo=on:sio=off:spl=backtracking:sp=occurrence:updr=off_4",
+    "lrs+1002_5:4_bs=off:flr=on:fde=none:gsp=input_only:nwc=2.0:ptb=off:ssec=off:stl=30:sac=on:sgo=on:sio=off:spl=backtracking_5",
+    "dis+1011_8:1_bs=off:drc=off:ep=RS:fde=none:nwc=1:ptb=off:ssec=off:sio=off:swb=on:sp=occurrence_26",
+    nullptr};
+
+// L13: FNE, any atom count.
+const char* const L13[] = {
+    "dis+10_10_bs=off:gsp=input_only:lcm=reverse:nwc=10.0:nicw=on:sswn=on:sgo=on_62",
+    "lrs+11_3:2_bs=unit_only:bsr=unit_only:cond=on:fsr=off:lcm=predicate:nwc=1.3:ptb=off:ssec=off:stl=60:sac=on:spl=backtracking_26",
+    "dis+10_24_bsr=unit_only:cond=fast:nwc=10:ptb=off:ssec=off:sgo=on:sio=off:spo=on:spl=backtracking:sp=reverse_arity:updr=off_4",
+    "dis+4_10_bs=off:ep=on:nicw=on:ptb=off:ssec=off:sac=on:sio=off:spl=backtracking_16",
+    "dis-4_128_nwc=1.2:ptb=off:ssec=off:sac=on:sgo=on:swb=on:sp=reverse_arity_7",
+    "dis+1011_3_bs=off:cond=fast:gsp=input_only:lcm=predicate:nwc=1.5:nicw=on:ssec=off:sos=on:spo=on:sp=reverse_arity_22",
+    "dis+1002_32_fsr=off:lcm=predicate:nwc=1.1:nicw=on:ptb=off:ssec=off:sos=on:sagn=off:sac=on:sgo=on:sio=off:spo=on:spl=backtracking_6",
+    "dis+1011_128_bsr=on:bms=on:cond=on:fsr=off:lcm=reverse:nwc=4:nicw=on:sswn=on:sswsr=on:sac=on:sio=off:sp=occurrence:updr=off_57",
+    "dis+1002_24_bs=off:cond=on:ecs=on:lcm=reverse:ssec=off:spo=on:sp=reverse_arity:updr=off_217",
+    "dis+1002_128_bs=off:flr=on:gsp=input_only:lcm=predicate:nwc=1.1:ptb=off:ssec=off:sgo=on:spl=backtracking:updr=off_32",
+    "dis+1004_5_bs=off:flr=on:lcm=predicate:nwc=5.0:ptb=off:ssec=off:sgo=on:swb=on:sp=occurrence_148",
+    "dis+2_28_bs=off:lcm=reverse:nwc=1:nicw=on:sswn=on:sswsr=on:sac=on:sgo=on:spo=on:sp=reverse_arity:updr=off_564",
+    "lrs+1002_2:3_bs=off:bsr=on:gsp=input_only:nwc=1:ptb=off:ssec=off:stl=60:sagn=off:sac=on:sio=off:spl=backtracking:sp=reverse_arity_441",
+    "dis+10_128_bs=off:cond=on:fsr=off:gsp=input_only:lcm=reverse:nwc=3.0:ptb=off:ssec=off:sos=on:sio=off:spo=on:spl=backtracking:sp=reverse_arity_316",
+    nullptr};
+
+// L14: fallback, run after the first list in every category.
+const char* const L14[] = {
+    "dis+11_128_nwc=5.0:sac=on:ss=included:st=3.0:spl=backtracking_10000",
+    "dis+10_32_nwc=2.0:sac=on:spl=backtracking_10000",
+    "dis+4_8_10000",
+    nullptr};
+
+const char* const* const LISTS[BatchProblem::LIST_COUNT] = {L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12, L13, L14};
+
+// Lower bounds (exclusive) of the atom counts of lists L1 to L11 in
+// category FEQ; at most 10,000 atoms take L12.
+const unsigned FEQ_ATOM_BOUNDS[] = {1000000, 600000, 450000, 350000, 250000, 150000,
+                                    120000,  90000,  60000,  15000,  10000};
+
+// A slice or solver whose pipe lost its reader has not solved anything:
+// it ends as after a fatal signal.
+void onBrokenPipe(int) { System::exitNow(2); }
+
+// The writer ends when its solver ends; what it copied stays in the file.
+void onWriterHangUp(int) { System::exitNow(0); }
+
+void installHandler(int signal, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+// Reports an exception of a slice or of the solver into the output
+// channel, as the top level would; other errors than the user's come with
+// the statistics.
+void reportException(const Lib::Exception& exception) {
+  globalContext.lockOutput();
+  std::ostream& out = globalContext.outputStream();
+  exception.report(out);
+  if (!dynamic_cast<const Lib::UserErrorException*>(&exception)) {
+    globalContext.statistics->print(out);
+  }
+  globalContext.unlockOutput();
+}
+
+// The result output of the driver replaces this once it exists.
+void printResult(std::ostream&) { throw Lib::NotImplementedException("Shell/ProblemIO", 0); }
+
+} // namespace
+
+BatchProblem::BatchProblem(BatchMode* batch, const std::string& inputName, const std::string& outputName)
+    : BatchProblem(batch->problemTimeLimit, inputName, outputName, batch->property) {
+  this->batch = batch;
+}
+
+BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, const std::string& outputName,
+                           const Property& property)
+    : batch(nullptr),
+      inputName(inputName),
+      outputName(outputName),
+      units(nullptr),
+      property(property),
+      writerPid(0),
+      problemTimeLimit(problemTimeLimit),
+      writerReaped(false) {}
+
+void BatchProblem::setTimeOption(Options& options, const char* name, int deciseconds) {
+  // Time options read seconds; one decimal carries the deciseconds exactly.
+  long long value = deciseconds;
+  std::string sign = value < 0 ? "-" : "";
+  long long magnitude = value < 0 ? -value : value;
+  options.setByLongName(name, sign + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10));
+}
+
+int BatchProblem::remainingMilliseconds() {
+  if (globalContext.options->timeLimitInDeciseconds() == 0) {
+    return INT_MAX;
+  }
+  return globalContext.remainingTime();
+}
+
+int BatchProblem::firstListNumber(const Property& property) {
+  if (property.category == Property::FNE) {
+    return 13;
+  }
+  if (property.category != Property::FEQ) {
+    return 0;
+  }
+  unsigned atoms = static_cast<unsigned>(property.atomCount);
+  int list = 1;
+  for (unsigned bound : FEQ_ATOM_BOUNDS) {
+    if (atoms > bound) {
+      return list;
+    }
+    list++;
+  }
+  return 12;
+}
+
+BatchProblem::CodeList BatchProblem::sliceList(int n) { return LISTS[n - 1]; }
+
+int BatchProblem::sliceTime(const char* code) {
+  std::string text(code);
+  size_t underscore = text.rfind('_');
+  if (underscore != std::string::npos) {
+    text = text.substr(underscore + 1);
+  }
+  unsigned nominal;
+  if (!Lib::Int::parseUnsigned(text, nominal)) {
+    nominal = 0;
+  }
+  double scaled = 1.15 * nominal;
+  int cut = scaled >= INT_MAX - 2 ? INT_MAX - 2 : static_cast<int>(scaled);
+  int time = cut + 1;
+  return time <= 9 ? time + 1 : time;
+}
+
+void BatchProblem::solve() {
+  startSolver();
+  parseProblem(batch->includeNames);
+  {
+    Lib::TimeCounters preprocessing(Lib::TimeCounters::PREPROCESSING);
+    scanProblem();
+    globalContext.statistics->phase = ExecutionPhase::UNKNOWN;
+    // The shared axioms follow the problem's own units.
+    if (units) {
+      UnitList* last = units;
+      while (last->tail()) {
+        last = last->tail();
+      }
+      last->setTail(batch->units);
+    } else {
+      units = batch->units;
+    }
+    if (static_cast<unsigned>(property.atomCount) <= 1000000) {
+      normalize();
+    }
+  }
+  runSolver();
+}
+
+void BatchProblem::startSolver() {
+  System::setParentDeathSignal();
+  globalContext.runTimer->reset();
+  globalContext.runTimer->start();
+  Lib::TimeCounters::reinitialize();
+  Options& options = *globalContext.options;
+  setTimeOption(options, "time_limit", problemTimeLimit * 10);
+  options.setInputFile(inputName);
+}
+
+void BatchProblem::parseProblem(NameList* skippedIncludes) {
+  Lib::TimeCounters parsing(Lib::TimeCounters::PARSING);
+  globalContext.statistics->phase = ExecutionPhase::PARSING;
+  std::ifstream input(inputName);
+  if (!input) {
+    throw Lib::UserErrorException("Cannot open problem file: " + inputName);
+  }
+  TPTPLexer lexer(input);
+  TptpParser parser(lexer, 0);
+  parser.setSkippedIncludes(skippedIncludes);
+  units = parser.units();
+  // The driver's conjecture flag is set here once the result output exists.
+  (void)parser.conjectureSeen();
+}
+
+void BatchProblem::scanProblem() {
+  globalContext.statistics->phase = ExecutionPhase::PROPERTY_SCANNING;
+  property.scan(units);
+}
+
+void BatchProblem::normalize() {
+  globalContext.statistics->phase = ExecutionPhase::NORMALIZATION;
+  units = ProblemNormalizer().normalizeUnits(units);
+}
+
+void BatchProblem::runSolver() {
+  // From here on the solver only plans slices by the remaining time.
+  Lib::MilliClock::timeLimitEnforced = false;
+  globalContext.statistics->phase = ExecutionPhase::UNKNOWN;
+
+  // A child inherits unflushed standard output and would write it again.
+  std::cout.flush();
+  writerPid = Lib::ForkManager::instance().fork();
+  if (writerPid == 0) {
+    runWriter();
+  }
+  std::cout << "writer pid " << writerPid << std::endl;
+  installHandler(SIGPIPE, &onBrokenPipe);
+
+  outputPipe.closeReadEnd();
+  globalContext.setOutputPipe(&outputPipe);
+  ProblemIO::szsOutput = true;
+  try {
+    chooseSlices();
+  } catch (const Lib::Exception& exception) {
+    // The pipe must not be left behind as output channel by unwinding.
+    reportException(exception);
+  }
+  finish();
+}
+
+void BatchProblem::chooseSlices() {
+  std::cout << "Hi Brann, go and have some cold beer while I am trying to solve this very hard problem!"
+            << std::endl;
+  int first = firstListNumber(property);
+  if (remainingMilliseconds() < 100) {
+    return;
+  }
+  if (first != 0) {
+    runSchedule(sliceList(first));
+  }
+  if (remainingMilliseconds() < 100) {
+    return;
+  }
+  runSchedule(sliceList(FALLBACK_LIST));
+}
+
+bool BatchProblem::runSchedule(CodeList codes) {
+  int cores = System::getNumberOfCores() - 1;
+  size_t parallel = cores > 0 ? static_cast<size_t>(cores) : 1;
+  for (CodeList code = codes; *code; code++) {
+    int remaining = remainingMilliseconds() / 100;
+    if (remaining <= 0) {
+      return false;
+    }
+    int time = std::min(remaining, sliceTime(*code));
+    std::cout.flush();
+    pid_t slice = Lib::ForkManager::instance().fork();
+    if (slice == 0) {
+      runSlice(*code, time);
+    }
+    runningSlices.push(slice);
+    Lib::MilliClock::resync();
+    std::cout << "slice pid " << slice << " slice: " << *code << " time: " << time << std::endl;
+    if (runningSlices.size() >= parallel) {
+      waitForSlice();
+    }
+  }
+  while (runningSlices.isNonEmpty()) {
+    waitForSlice();
+    Lib::MilliClock::resync();
+  }
+  return false;
+}
+
+void BatchProblem::runSlice(const char* code, int deciseconds) {
+  try {
+    Options options(*globalContext.options);
+    options.decodeStrategyCode(code);
+    setTimeOption(options, "time_limit", deciseconds);
+    if (options.simulatedTimeLimit() != 0) {
+      setTimeOption(options, "simulated_time_limit", static_cast<int>(options.simulatedTimeLimit() * 1.15));
+    }
+    childBody(options);
+  } catch (const Lib::Exception& exception) {
+    // Unwinding further would run the solver's code in this process.
+    reportException(exception);
+    std::exit(1);
+  }
+}
+
+void BatchProblem::childBody(const Options& options) {
+  System::setParentDeathSignal();
+  sliceChild = true;
+  globalContext.runTimer->reset();
+  globalContext.runTimer->start();
+  Lib::TimeCounters::reinitialize();
+  Lib::MilliClock::timeLimitEnforced = true;
+
+  Options& current = *globalContext.options;
+  current = options;
+  // The solver normalised the problem already.
+  current.setByLongName("normalize", "off");
+
+  globalContext.lockOutput();
+  globalContext.outputStream() << current.testId() << " on " << current.problemName() << std::endl;
+  globalContext.unlockOutput();
+
+  Saturation::SaturationRun::runOnProblem(units, &property);
+  bool refutation = globalContext.statistics->terminationReason == Statistics::REFUTATION;
+
+  globalContext.lockOutput();
+  printResult(globalContext.outputStream());
+  globalContext.unlockOutput();
+  std::exit(refutation ? 0 : 1);
+}
+
+void BatchProblem::waitForSlice() {
+  while (runningSlices.isNonEmpty()) {
+    Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd();
+    if (end.pid == writerPid) {
+      // A writer that ended early is never a slice.
+      writerReaped = true;
+      continue;
+    }
+    size_t i = 0;
+    while (i < runningSlices.size() && runningSlices[i] != end.pid) {
+      i++;
+    }
+    if (i == runningSlices.size()) {
+      continue;
+    }
+    runningSlices[i] = runningSlices.top();
+    runningSlices.pop();
+    if (end.exitedWith(0)) {
+      std::cout << "terminated slice pid " << end.pid << " (success)" << std::endl;
+      succeed();
+    }
+    std::cout << "terminated slice pid " << end.pid << " (fail)" << std::endl;
+    return;
+  }
+}
+
+void BatchProblem::succeed() {
+  // Holding the write lock, no other slice is inside an output section, so
+  // none is cut in the middle of one; the kernel gives back the semaphore
+  // operations of the killed ones.
+  globalContext.lockOutput();
+  for (pid_t slice : runningSlices) {
+    kill(slice, SIGKILL);
+  }
+  while (runningSlices.isNonEmpty()) {
+    Lib::ForkManager::instance().waitForChildEnd(runningSlices.pop());
+  }
+  globalContext.unlockOutput();
+  closeOutputAndWaitForWriter();
+  System::exitNow(0);
+}
+
+void BatchProblem::closeOutputAndWaitForWriter() {
+  globalContext.setOutputPipe(nullptr);
+  outputPipe.closeWriteEnd();
+  if (!writerReaped) {
+    Lib::ForkManager::instance().waitForChildEnd(writerPid);
+    writerReaped = true;
+  }
+}
+
+void BatchProblem::finish() {
+  // A slice still running may yet succeed.
+  while (runningSlices.isNonEmpty()) {
+    waitForSlice();
+  }
+  globalContext.lockOutput();
+  std::ostream& out = globalContext.outputStream();
+  out << "% Proof not found in time " << Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds())
+      << std::endl;
+  out << (remainingMilliseconds() >= 100 ? "% SZS status GaveUp for " : "% SZS status Timeout for ")
+      << globalContext.options->problemName() << std::endl;
+  globalContext.unlockOutput();
+  closeOutputAndWaitForWriter();
+  std::cout << "terminated solver pid " << System::getPID() << " (fail)" << std::endl;
+  System::exitNow(1);
+}
+
+void BatchProblem::runWriter() {
+  System::setParentDeathSignal();
+  installHandler(SIGHUP, &onWriterHangUp);
+  Lib::MilliClock::timeLimitEnforced = false;
+  outputPipe.closeWriteEnd();
+  // A file that cannot be opened gets nothing, but the pipe is still read
+  // to its end so that no writer of it blocks.
+  std::ofstream file(outputName, std::ios::out | std::ios::trunc);
+  outputPipe.acquireRead();
+  std::istream& in = *outputPipe.readStream();
+  std::string line;
+  while (in) {
+    std::getline(in, line);
+    if (file) {
+      file << line << '\n';
+      file.flush();
+    }
+  }
+  file.close();
+  outputPipe.releaseRead();
+  System::exitNow(0);
+}
+
+} // namespace CASC
+} // namespace Shell

@@ -1,0 +1,118 @@
+#ifndef SHELL_CASC_BATCH_PROBLEM_HPP
+#define SHELL_CASC_BATCH_PROBLEM_HPP
+
+#include <string>
+#include <sys/types.h>
+
+#include "Kernel/Unit.hpp"
+#include "Lib/List.hpp"
+#include "Lib/SharedPipe.hpp"
+#include "Lib/Stack.hpp"
+#include "Shell/Property.hpp"
+
+namespace Shell {
+
+class Options;
+
+namespace CASC {
+
+class BatchMode;
+
+// One problem of a batch, in its solver process (a forked child of the
+// batch process) and the solver's children. The solver parses, profiles and
+// normalises the problem once, forks a writer that copies everything
+// written into outputPipe to the output file, and runs strategy slices in
+// children of their own, at most P = processors - 1 (at least 1) at a time.
+// The first slice that exits normally with code 0 ends the solver with 0;
+// a schedule that runs out ends it with 1.
+//
+// Invariants of the solver: runningSlices holds exactly the ids of the
+// slice children not yet reaped; the writer is reaped at most once
+// (writerReaped), and the solver ends only after the writer has ended, so
+// the output file is complete when the batch process learns the outcome.
+// A time_limit of 0 means no limit.
+class BatchProblem {
+public:
+  typedef Lib::List<Kernel::Unit*> UnitList;
+  typedef Lib::List<std::string> NameList;
+  // A slice list: strategy codes ended by a null entry; the number after a
+  // code's last "_" is its nominal time in deciseconds.
+  typedef const char* const* CodeList;
+
+  BatchProblem(BatchMode* batch, const std::string& inputName, const std::string& outputName);
+  BatchProblem(const BatchProblem&) = delete;
+  BatchProblem& operator=(const BatchProblem&) = delete;
+  // Runs only when an exception leaves solve before the writer exists.
+  ~BatchProblem() = default;
+
+  // The whole life of the solver process; never returns normally.
+  [[noreturn]] void solve();
+  // Runs the first list that the profile picks, then the fallback list.
+  void chooseSlices();
+  // Runs the slices of one list; always false (a success ends the process).
+  bool runSchedule(CodeList codes);
+  // The slice time in deciseconds of a code: 1.15 times its number, cut,
+  // plus 1, plus 1 more when that is at most 9.
+  static int sliceTime(const char* code);
+  [[noreturn]] void runSlice(const char* code, int deciseconds);
+  [[noreturn]] void childBody(const Options& options);
+  // Waits until a known slice ends; a normal exit with code 0 ends the
+  // solver with 0, anything else returns.
+  void waitForSlice();
+  [[noreturn]] void finish();
+  [[noreturn]] void runWriter();
+
+  // The number (1 to 13) of the first list for a profile, 0 for none:
+  // FEQ by atom count (L1 above 1,000,000 down to L12 at most 10,000), FNE
+  // L13. List 14 is the fallback.
+  static int firstListNumber(const Property& property);
+  // List n, 1 to 14.
+  static CodeList sliceList(int n);
+  static const int LIST_COUNT = 14;
+  static const int FALLBACK_LIST = 14;
+
+  // Sets a time option to a number of deciseconds.
+  static void setTimeOption(Options& options, const char* name, int deciseconds);
+
+protected:
+  // The members of a problem whose solver reads its own includes.
+  BatchProblem(int problemTimeLimit, const std::string& inputName, const std::string& outputName,
+               const Property& property);
+
+  // Steps of solve: restarting the clock and setting the problem's limit
+  // and input file; parsing (skipping these include files); after the
+  // problem is normalised, everything from the writer on.
+  void startSolver();
+  void parseProblem(NameList* skippedIncludes);
+  // Adds the problem's units to property; the phase stays PROPERTY_SCANNING.
+  void scanProblem();
+  void normalize();
+  [[noreturn]] void runSolver();
+
+  BatchMode* batch;
+  std::string inputName;
+  std::string outputName;
+  UnitList* units;
+  Property property;
+  pid_t writerPid;
+  Lib::SharedPipe outputPipe;
+
+private:
+  // Milliseconds left of the problem's limit; a limit of 0 leaves all.
+  static int remainingMilliseconds();
+  // Ends every other running slice (inside an output section, so that none
+  // of them is cut in the middle of one), then ends the solver with 0.
+  [[noreturn]] void succeed();
+  // Makes standard output the output channel, closes the write end and
+  // waits for the writer, which then has copied everything.
+  void closeOutputAndWaitForWriter();
+
+  int problemTimeLimit;
+  Lib::Stack<pid_t> runningSlices;
+  bool writerReaped;
+};
+
+} // namespace CASC
+} // namespace Shell
+
+#endif

@@ -1,0 +1,88 @@
+#ifndef SHELL_CASC_CASC_MODE_HPP
+#define SHELL_CASC_CASC_MODE_HPP
+
+#include "Shell/Property.hpp"
+
+namespace Shell {
+class Options;
+
+namespace CASC {
+
+// The competition mode: a portfolio of built-in strategy schedules chosen by
+// the problem's category, property flag word and atom count. Each strategy
+// code runs for a slice of the remaining time until one finds a proof; then
+// a two-code fallback schedule runs if time remains. How one slice runs is
+// the subclass's business (a forked child or a spawned process); it reports
+// the slice's end as a wait status that sliceEnd maps.
+//
+// A schedule is an array of strategy codes ended by a null entry; the number
+// after a code's last "_" is the slice's nominal length in deciseconds.
+//
+// A time_limit of 0 means no limit here as everywhere else: every slice runs
+// its full slice time and the run never reports Timeout.
+class CASCMode {
+public:
+  // How a slice ended, from its wait status.
+  enum class SliceEnd { PROOF, NO_PROOF, INTERRUPTED };
+
+  static const char* const FALLBACK_SCHEDULE[];
+
+  virtual ~CASCMode() = default;
+
+  // Mode casc: reads the problem, runs the schedules in forked slices and
+  // prints the outcome; true when a slice found a proof. The arguments are
+  // not used.
+  static bool perform(int argc, char* argv[]);
+
+  // Prints the greeting, runs the chosen schedule, then the fallback.
+  bool chooseSchedule();
+  bool runSchedule(const char* const* schedule);
+  // Runs one slice: the global options with the code applied and the slice
+  // time (deciseconds) as time limit.
+  bool runCodedSlice(const char* code, unsigned sliceTime);
+  // The slice time in deciseconds of a code: its nominal length U gives
+  // floor(1.35 U) + 1, one more when that is at most 9.
+  static unsigned sliceTime(const char* code);
+  // Prints "% Terminated by SIGINT!", the status User and the statistics,
+  // and ends the process with exit code 3.
+  [[noreturn]] static void reportInterrupt();
+
+  // The built-in schedule for a problem profile.
+  static const char* const* scheduleFor(const Property& property);
+  // Exit code 0 is a proof; exit code 3 or death by SIGINT an interrupt;
+  // every other exit code, signal or stop is a failed slice.
+  static SliceEnd sliceEnd(int waitStatus);
+
+protected:
+  CASCMode() = default;
+
+  // Runs one slice with the given options; true when it found a proof.
+  virtual bool runSlice(Options& options) = 0;
+
+  // The parent's end of a slice, once the wait for it returned: an
+  // interrupt ends the run; a proof is a proof even when the parent's own
+  // limit passed during the wait; after a failure the parent's time limit
+  // is enforced again, and a limit that passed ends the run as a timeout.
+  // The wait itself runs between beginSliceWait and this call.
+  bool concludeSlice(SliceEnd end);
+  // While a slice runs the parent's clock does not end the run: the slice's
+  // limit counts from the slice's own start and the slice stops enforcing
+  // it when saturation ends, so the parent would report Timeout while its
+  // slice still prints a proof.
+  static void beginSliceWait();
+
+  // Remaining time of the run in deciseconds; unlimited when time_limit is 0.
+  static bool timeUnlimited();
+  static int remainingDeciseconds();
+
+  // "% SZS status " + status + " for " + problem name, flushed.
+  static void printStatus(std::ostream& out, const char* status);
+
+  // The problem's profile as read, before normalisation.
+  Property property;
+};
+
+} // namespace CASC
+} // namespace Shell
+
+#endif

@@ -1,0 +1,62 @@
+#ifndef SHELL_INTERPOLANT_BUILDER_HPP
+#define SHELL_INTERPOLANT_BUILDER_HPP
+
+#include <utility>
+
+#include "Kernel/Color.hpp"
+#include "Kernel/InferenceStore.hpp"
+#include "Lib/List.hpp"
+#include "Lib/VirtualIterator.hpp"
+
+namespace Kernel {
+class BDDNode;
+class Formula;
+class Unit;
+} // namespace Kernel
+
+namespace Shell {
+
+// Builds an interpolant from the derivation of a refutation of coloured
+// units. The derivation is walked depth-first as a tree (a unit used by
+// several steps is walked each time) with an explicit stack of items, one
+// per unit on the current path. At every unit whose colour differs from the
+// colour its item took from its premises a formula is computed, and the
+// pairs (unit formula, interpolant) travel upwards in two lists, left and
+// right, filtered by the colour of the unit they pass through.
+//
+// No state outlives a call; the formulas built are never freed and the
+// returned one belongs to the caller.
+class InterpolantBuilder {
+public:
+  typedef std::pair<Kernel::Formula*, Kernel::Formula*> FormulaPair;
+  typedef Lib::List<FormulaPair> PairList;
+
+  // One unit spec on the walk's path. color is the colour of the first
+  // premise of non-zero colour (for an input unit, its own colour joined
+  // with the inherited one first).
+  struct ItemState {
+    ItemState(Kernel::Unit* u, Kernel::BDDNode* p);
+
+    // Sets interpolant from the item's unit and pair lists, and for a left
+    // or right item replaces the list of its own side by (formula,
+    // interpolant).
+    void computeInterpolant();
+
+    Lib::VirtualIterator<Kernel::InferenceStore::UnitSpec> premises;
+    int processedPremises;
+    unsigned color;
+    Kernel::Unit* unit;
+    Kernel::BDDNode* prop;
+    Kernel::Formula* interpolant;
+    PairList* leftPairs;
+    PairList* rightPairs;
+  };
+
+  // The interpolant of the refutation's derivation, with true and false
+  // folded away.
+  static Kernel::Formula* getInterpolant(Kernel::Unit* refutation);
+};
+
+} // namespace Shell
+
+#endif
