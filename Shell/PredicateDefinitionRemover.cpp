@@ -375,9 +375,13 @@ void PredicateDefinitionRemover::rewriteList(UnitList*& units) {
   UnitList* cell = units;
   while (cell) {
     UnitList* next = cell->tail();
-    Unit* u = finalReplacement(cell->head());
-    bool removed =
-        !u || (!u->isClause() && static_cast<FormulaUnit*>(u)->formula()->connective() == TRUE);
+    Unit* u = cell->head();
+    bool removed = false;
+    if (_replacements.find(u)) {
+      u = finalReplacement(u);
+      removed =
+          !u || (!u->isClause() && static_cast<FormulaUnit*>(u)->formula()->connective() == TRUE);
+    }
     if (removed) {
       if (previous) {
         previous->setTail(next);
