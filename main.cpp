@@ -18,12 +18,15 @@
 #include "Lib/PoolAllocator.hpp"
 #include "Lib/Random.hpp"
 #include "Lib/System.hpp"
+#include "Shell/CASC/BatchMode.hpp"
 #include "Shell/CASC/CASCMode.hpp"
+#include "Shell/CASC/SimpleBatchMode.hpp"
 #include "Shell/CommandLine.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
 #include "Shell/Property.hpp"
 #include "Shell/Statistics.hpp"
+#include "Shell/TheoryRecognizer.hpp"
 #include "Shell/TptpParser.hpp"
 #include "Shell/TptpWriter.hpp"
 
@@ -109,6 +112,7 @@ void profileMode() {
     units = Shell::TptpParser::parse(input, conjecture);
   }
   property.scan(units);
+  Shell::TheoryRecognizer(units, &property).search();
 
   globalContext.lockOutput();
   globalContext.outputStream() << property.categoryName() << " " << static_cast<uint32_t>(property.flags) << " "
@@ -148,13 +152,19 @@ void spiderMode() {
 }
 
 void runMode(int argc, char* argv[]) {
-  (void)argc;
-  (void)argv;
   switch (options().mode()) {
     case Options::Mode::CASC:
       if (Shell::CASC::CASCMode::perform(argc, argv)) {
         exitCode = 0;
       }
+      break;
+    case Options::Mode::CASC_LTB:
+      Shell::CASC::BatchMode().perform();
+      exitCode = 0;
+      break;
+    case Options::Mode::CASC_SIMPLE_LTB:
+      Shell::CASC::SimpleBatchMode().perform();
+      exitCode = 0;
       break;
     case Options::Mode::CLAUSIFY:
       clausifyMode();

@@ -49,11 +49,6 @@ const Opt& options() { return *Lib::globalContext.options; }
 // The file name under which refused option combinations are reported.
 const char* const CONSTRUCTION = "Saturation/SaturationAlgorithm_Construction";
 
-// Engines and attachments that this build does not have yet. Asking for
-// one stops the run instead of saturating without it, which could turn a
-// consequence-finding or splitting run into a different one unnoticed.
-[[noreturn]] void missing(const char* component) { throw Lib::NotImplementedException(component, 0); }
-
 // Whether every function symbol is a constant (also when there is none).
 bool onlyConstants() {
   const Kernel::Signature& signature = *Lib::globalContext.signature;

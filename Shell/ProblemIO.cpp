@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Kernel/Clause.hpp"
+#include "Kernel/Formula.hpp"
 #include "Kernel/InferenceStore.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -12,9 +13,12 @@
 #include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
 #include "Saturation/SaturationRun.hpp"
+#include "Shell/InterpolantBuilder.hpp"
+#include "Shell/LatexProofPrinter.hpp"
 #include "Shell/LispExpressionParser.hpp"
 #include "Shell/LispLexer.hpp"
 #include "Shell/Options.hpp"
+#include "Shell/Preprocessor.hpp"
 #include "Shell/Property.hpp"
 #include "Shell/SimplifySyntaxTranslator.hpp"
 #include "Shell/Statistics.hpp"
@@ -48,19 +52,6 @@ ProblemIO::UnitList* readUnits(std::istream& input) {
   return units;
 }
 
-// Turns the units into the clauses saturation starts from, in place.
-void preprocess(ProblemIO::UnitList*& units) {
-  Lib::TimeCounters counter(Lib::TimeCounters::PREPROCESSING);
-  stats().phase = ExecutionPhase::PROPERTY_SCANNING;
-  Property property;
-  property.scan(units);
-  for (ProblemIO::UnitList* cell = units; cell; cell = cell->tail()) {
-    if (!cell->head()->isClause()) {
-      throw Lib::NotImplementedException("Shell/ProblemIO.cpp", 59);
-    }
-  }
-}
-
 Kernel::ClauseIterator clausesOf(ProblemIO::UnitList* units) {
   return Lib::makeVirtual(Lib::getStaticCastIterator<Kernel::Clause*>(ProblemIO::UnitList::Iterator(units)));
 }
@@ -78,6 +69,17 @@ void outputRefutation(std::ostream& out) {
     Kernel::InferenceStore::instance()->outputProof(out, stats().refutation);
     if (ProblemIO::szsOutput) {
       out << "% SZS output end Proof for " << name << std::endl;
+    }
+  }
+  if (options().showInterpolant()) {
+    out << "Interpolant: " << InterpolantBuilder::getInterpolant(stats().refutation)->toString() << std::endl;
+  }
+  if (options().latexOutput() != "off") {
+    // A file that cannot be created gets nothing; the result output goes on.
+    std::ofstream latex(options().latexOutput(), std::ios::out | std::ios::trunc);
+    if (latex) {
+      LatexProofPrinter printer;
+      latex << printer.refutationToString(stats().refutation);
     }
   }
 }
@@ -104,7 +106,11 @@ ProblemIO::UnitList* ProblemIO::readInputProblem() {
 
 Kernel::ClauseIterator ProblemIO::prepareProblem() {
   UnitList* units = readInputProblem();
-  preprocess(units);
+  Lib::TimeCounters counter(Lib::TimeCounters::PREPROCESSING);
+  stats().phase = ExecutionPhase::PROPERTY_SCANNING;
+  Property property;
+  property.scan(units);
+  Preprocessor(property, options()).preprocess(units);
   return clausesOf(units);
 }
 
@@ -112,7 +118,6 @@ void ProblemIO::proveProblem() {
   UnitList* units;
   try {
     units = readInputProblem();
-    preprocess(units);
   } catch (const Lib::TimeLimitExceededException&) {
     // Saturating what was read before the limit could call half a problem
     // satisfiable.
@@ -120,7 +125,7 @@ void ProblemIO::proveProblem() {
     stats().refutation = nullptr;
     return;
   }
-  Saturation::SaturationRun::runOnClauses(clausesOf(units));
+  Saturation::SaturationRun::runOnProblem(units, nullptr);
 }
 
 void ProblemIO::outputResult(std::ostream& out) {

@@ -7,7 +7,8 @@
 # A case with a file CASE/workdir runs in a fresh temporary copy of its
 # folder (for files that name each other relatively, and for the files a
 # run writes); one with a file CASE/filter has standard output passed
-# through that sed script (extended syntax) before the comparison, for
+# through that sed script (extended syntax, sandboxed: it can neither run
+# commands nor touch files) before the comparison, for
 # text that differs from run to run, such as process ids and times.
 set -u
 prover=$1
@@ -44,7 +45,7 @@ trap 'rm -f "$actual"; [[ -f $case_dir/workdir ]] && rm -rf "$run_dir"' EXIT
 (cd "$run_dir" && exec "$prover" "${args[@]}") > "$actual"
 code=$?
 if [[ -f $case_dir/filter ]]; then
-  sed -E -f "$case_dir/filter" "$actual" > "$actual.filtered" && mv "$actual.filtered" "$actual"
+  sed -E --sandbox -f "$case_dir/filter" "$actual" > "$actual.filtered" && mv "$actual.filtered" "$actual"
 fi
 
 status=0

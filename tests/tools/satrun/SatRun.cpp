@@ -2,6 +2,9 @@
 // becomes the nullary predicate vk. Options come from the command line as
 // for the prover (the file as --input_file); prints the statistics'
 // "Termination reason: " line. A test-only tool, not installed.
+#include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -28,6 +31,38 @@ struct ClockStart {
   ClockStart() { Lib::MilliClock::initialize(); }
 } clockStart;
 
+void onResyncTimer(int) {
+  int savedErrno = errno;
+  Lib::MilliClock::resync();
+  errno = savedErrno;
+}
+
+// The clock counts its SIGALRM ticks, and ticks that come due while the
+// process waits for a processor merge into one; on a busy machine the
+// count falls behind the wall clock and a long BDD operation, which does
+// not resynchronise it, runs far past the time limit. A wall-clock timer
+// brings the count up to date ten times a second, so that the tick ends
+// the run at its time limit.
+void startResyncTimer() {
+  struct sigaction action = {};
+  action.sa_handler = &onResyncTimer;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGALRM);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGVTALRM, &action, nullptr);
+  struct sigevent event = {};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGVTALRM;
+  timer_t timer;
+  if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) {
+    return;
+  }
+  struct itimerspec period = {};
+  period.it_interval.tv_nsec = 100000000;
+  period.it_value.tv_nsec = 100000000;
+  timer_settime(timer, 0, &period, nullptr);
+}
+
 Kernel::Clause* toClause(SAT::SATClause* sc) {
   Lib::Stack<Kernel::Literal*> literals;
   for (unsigned i = 0; i < sc->length(); i++) {
@@ -51,6 +86,7 @@ int main(int argc, char* argv[]) {
     while (satClauses.hasNext()) {
       clauses.push(toClause(satClauses.next()));
     }
+    startResyncTimer();
     Saturation::SaturationRun::runOnClauses(
         Kernel::ClauseIterator(new Lib::ProxyIterator<Kernel::Clause*, Lib::Stack<Kernel::Clause*>::Iterator>(
             Lib::Stack<Kernel::Clause*>::Iterator(clauses))));

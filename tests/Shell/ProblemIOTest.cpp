@@ -1,0 +1,109 @@
+#include "Shell/ProblemIO.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "Kernel/ProofPrinterTestSupport.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Shell/Options.hpp"
+#include "Shell/Statistics.hpp"
+
+using namespace ProofPrinterTestSupport;
+using Shell::ProblemIO;
+using Shell::Statistics;
+
+namespace {
+
+// The result output of a recorded outcome, with the process-wide flags and
+// the statistics' outcome put back afterwards. Statistics are off unless a
+// test asks for them, so that the texts do not depend on time and memory.
+class ProblemIOTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    d.options->setInputFile("demo.p");
+    d.options->setByLongName("statistics", "none");
+    Clause* premise = d.input(10, {lit(true, "p", {app("a")})});
+    Clause* negated = d.input(11, {lit(false, "p", {app("a")})});
+    refutation = d.derived(12, {}, by(Inference::RESOLUTION, premise, negated));
+    proof = d.print(refutation);
+    ASSERT_NE(std::string::npos, proof.find("[resolution 10,11]"));
+  }
+  void TearDown() override {
+    ProblemIO::szsOutput = savedSzs;
+    ProblemIO::conjectureSeen = savedConjecture;
+    stats().terminationReason = savedReason;
+    stats().refutation = savedRefutation;
+  }
+
+  static Statistics& stats() { return *Lib::globalContext.statistics; }
+
+  std::string output(Statistics::TerminationReason reason) {
+    stats().terminationReason = reason;
+    stats().refutation = reason == Statistics::REFUTATION ? refutation : nullptr;
+    std::ostringstream out;
+    ProblemIO::outputResult(out);
+    return out.str();
+  }
+
+  Derivation d;
+  Clause* refutation = nullptr;
+  std::string proof;
+  bool savedSzs = ProblemIO::szsOutput;
+  bool savedConjecture = ProblemIO::conjectureSeen;
+  Statistics::TerminationReason savedReason = stats().terminationReason;
+  Kernel::Unit* savedRefutation = stats().refutation;
+};
+
+TEST_F(ProblemIOTest, SzsStatusIsTheoremOnlyAfterAConjecture) {
+  ProblemIO::szsOutput = true;
+  for (bool conjecture : {true, false}) {
+    ProblemIO::conjectureSeen = conjecture;
+    EXPECT_EQ("Refutation found. Thanks to Zorna!\n"
+              "% SZS status " + std::string(conjecture ? "Theorem" : "Unsatisfiable") + " for demo\n"
+              "% SZS output start Proof for demo\n" + proof +
+              "% SZS output end Proof for demo\n",
+              output(Statistics::REFUTATION));
+  }
+}
+
+TEST_F(ProblemIOTest, ProofOffKeepsTheStatusLineAndDropsTheMarkers) {
+  ProblemIO::szsOutput = true;
+  ProblemIO::conjectureSeen = true;
+  d.options->setByLongName("proof", "off");
+  d.options->setByLongName("thanks", "X");
+  EXPECT_EQ("Refutation found. Thanks to X!\n% SZS status Theorem for demo\n", output(Statistics::REFUTATION));
+}
+
+TEST_F(ProblemIOTest, WithoutSzsOutputOnlyTheProof) {
+  ProblemIO::szsOutput = false;
+  ProblemIO::conjectureSeen = true;
+  EXPECT_EQ("Refutation found. Thanks to Zorna!\n" + proof, output(Statistics::REFUTATION));
+}
+
+TEST_F(ProblemIOTest, FailureLinesHaveNoSzsStatus) {
+  ProblemIO::szsOutput = true;
+  const std::pair<Statistics::TerminationReason, const char*> cases[] = {
+      {Statistics::SATISFIABLE, "Refutation not found!\n"},
+      {Statistics::REFUTATION_NOT_FOUND, "Refutation not found, LRS age and weight limit was active for some time!\n"},
+      {Statistics::UNKNOWN, "Unknown reason of termination!\n"},
+      {Statistics::TIME_LIMIT, "Time limit reached!\n"},
+      {Statistics::MEMORY_LIMIT, "Memory limit exceeded!\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.second, output(c.first));
+  }
+  d.options->setByLongName("sos", "on");
+  EXPECT_EQ("Refutation not found with incomplete strategy!\n", output(Statistics::REFUTATION_NOT_FOUND));
+}
+
+TEST_F(ProblemIOTest, StatisticsFollowTheResult) {
+  d.options->setByLongName("statistics", "brief");
+  d.options->setByLongName("proof", "off");
+  std::string text = output(Statistics::REFUTATION);
+  EXPECT_EQ(0u, text.find("Refutation found. Thanks to Zorna!\n------------------------------\n"));
+  EXPECT_NE(std::string::npos, text.find("Termination reason: Refutation\n"));
+}
+
+} // namespace
