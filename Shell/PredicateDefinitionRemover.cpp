@@ -182,7 +182,6 @@ Unit* PredicateDefinitionRemover::makeOneSidedDefinition(unsigned p, bool occurs
   if (whole != f) {
     result = new QuantifiedFormula(FORALL, copyVars(whole->vars()), implication);
   }
-  definition->incRefCnt();
   Unit* replacement = new FormulaUnit(
       result, new Inference1(Inference::UNUSED_PREDICATE_DEFINITION_REMOVAL, definition),
       definition->inputType());
@@ -344,7 +343,6 @@ Unit* PredicateDefinitionRemover::pureFormulaUnitReplacement(FormulaUnit* u) {
   if (f == u->formula()) {
     return u;
   }
-  u->incRefCnt();
   return new FormulaUnit(f, new Inference1(Inference::PURE_PREDICATE_REMOVAL, u), u->inputType());
 }
 
@@ -377,9 +375,13 @@ void PredicateDefinitionRemover::rewriteList(UnitList*& units) {
   UnitList* cell = units;
   while (cell) {
     UnitList* next = cell->tail();
-    Unit* u = finalReplacement(cell->head());
-    bool removed =
-        !u || (!u->isClause() && static_cast<FormulaUnit*>(u)->formula()->connective() == TRUE);
+    Unit* u = cell->head();
+    bool removed = false;
+    if (_replacements.find(u)) {
+      u = finalReplacement(u);
+      removed =
+          !u || (!u->isClause() && static_cast<FormulaUnit*>(u)->formula()->connective() == TRUE);
+    }
     if (removed) {
       if (previous) {
         previous->setTail(next);

@@ -2,7 +2,6 @@
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/FormulaUnit.hpp"
-#include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/Stack.hpp"
 #include "Shell/Clausifier.hpp"
@@ -10,12 +9,15 @@
 #include "Shell/EqualityResolutionPreprocessor.hpp"
 #include "Shell/FormulaFlattener.hpp"
 #include "Shell/FunctionDefinitionEliminator.hpp"
+#include "Shell/GeneralSplitter.hpp"
 #include "Shell/InequalitySplitter.hpp"
 #include "Shell/NegationNormalForm.hpp"
 #include "Shell/Options.hpp"
+#include "Shell/PredicateDefinitionRemover.hpp"
 #include "Shell/ProblemNormalizer.hpp"
 #include "Shell/Property.hpp"
 #include "Shell/Rectify.hpp"
+#include "Shell/SInESelection.hpp"
 #include "Shell/Skolemiser.hpp"
 #include "Shell/Statistics.hpp"
 #include "Shell/SubformulaNaming.hpp"
@@ -94,7 +96,8 @@ void Preprocessor::preprocess(UnitList*& units) {
   }
   if (global.sineSelection() != Options::SineSelection::OFF) {
     enterPhase(ExecutionPhase::SINE_SELECTION);
-    throw Lib::NotImplementedException("Shell/SInESelection", 0);
+    SInESelection selection;
+    selection.perform(units);
   }
   if (global.theoryAxioms()) {
     enterPhase(ExecutionPhase::INCLUDING_THEORY_AXIOMS);
@@ -106,6 +109,8 @@ void Preprocessor::preprocess(UnitList*& units) {
 
   if (_options.unusedPredicateDefinitionRemoval()) {
     enterPhase(ExecutionPhase::UNUSED_PREDICATE_DEFINITION_REMOVAL);
+    PredicateDefinitionRemover remover;
+    remover.removeUnusedAndPure(units);
   }
 
   if (formulasPresent()) {
@@ -160,7 +165,8 @@ void Preprocessor::preprocess(UnitList*& units) {
   }
   if (_options.generalSplitting() != Options::RuleActivity::OFF) {
     enterPhase(ExecutionPhase::GENERAL_SPLITTING);
-    throw Lib::NotImplementedException("Shell/GeneralSplitter", 0);
+    GeneralSplitter splitter;
+    splitter.apply(units);
   }
 }
 

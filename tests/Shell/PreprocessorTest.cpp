@@ -31,6 +31,9 @@ class PreprocessorTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TermTestSupport::ensureGlobals();
+    // The predicates of the small problems here are mostly pure, which
+    // would empty them; the removal has cases of its own below.
+    _options->set("unused_predicate_definition_removal", "off");
     if (!Lib::globalContext.statistics) {
       Lib::globalContext.statistics = new Shell::Statistics();
     }
@@ -108,6 +111,67 @@ TEST_F(PreprocessorTest, NamingOffIntroducesNoDefinitions) {
   EXPECT_EQ(64u, unnamed);
   _options->set("naming", "2");
   EXPECT_LT(run(big).output.size(), unnamed);
+}
+
+TEST_F(PreprocessorTest, PureAndUnusedPredicatesGo) {
+  _options->set("unused_predicate_definition_removal", "on");
+  _options->set("inequality_splitting", "0");
+  Outcome o = run(
+      "fof(d, axiom, ![X]: (p(X) <=> q(X))).\n"
+      "cnf(pure, axiom, s(X) | r(a)).\n"
+      "cnf(kept, negated_conjecture, r(a) | ~r(b)).\n");
+  // p is defined and used nowhere else, q only in that definition, s pure.
+  ASSERT_EQ(1u, o.output.size());
+  EXPECT_EQ(o.input[2], o.output[0]);
+  EXPECT_EQ(phaseOf(o), Shell::Statistics::phaseName(Shell::ExecutionPhase::CLAUSIFICATION));
+}
+
+TEST_F(PreprocessorTest, ProxyOnNeedsAnEqualityOfTwoVariables) {
+  const std::string problem =
+      "cnf(a, axiom, f(X, c) = g(X, X)).\n"
+      "cnf(b, negated_conjecture, f(c, c) != g(c, c)).\n";
+  _options->set("inequality_splitting", "0");
+  _options->set("equality_proxy", "on");
+  Outcome on = run(problem);
+  EXPECT_EQ(on.input, on.output);
+  EXPECT_NE(phaseOf(on), Shell::Statistics::phaseName(Shell::ExecutionPhase::EQUALITY_PROXY));
+  _options->set("equality_proxy", "RST");
+  Outcome rst = run(problem);
+  EXPECT_GT(rst.output.size(), rst.input.size());
+  EXPECT_EQ(phaseOf(rst), Shell::Statistics::phaseName(Shell::ExecutionPhase::EQUALITY_PROXY));
+}
+
+TEST_F(PreprocessorTest, NoFunctionDefinitionEliminationStillRecordsItsPhase) {
+  _options->set("inequality_splitting", "0");
+  _options->set("function_definition_elimination", "none");
+  Outcome o = run(
+      "cnf(d, axiom, f(X) = g(X, X)).\n"
+      "cnf(c, negated_conjecture, p(f(a)) | ~p(g(a, a))).\n");
+  EXPECT_EQ(o.input, o.output);
+  EXPECT_EQ(phaseOf(o), Shell::Statistics::phaseName(
+                            Shell::ExecutionPhase::FUNCTION_DEFINITION_ELIMINATION));
+}
+
+TEST_F(PreprocessorTest, SineSelectionDropsUnrelatedAxioms) {
+  _options->set("inequality_splitting", "0");
+  _options->set("sine_selection", "axioms");
+  Outcome o = run(
+      "cnf(used, axiom, p(X) | ~p(a)).\n"
+      "cnf(unrelated, axiom, r(X) | ~r(a)).\n"
+      "cnf(goal, negated_conjecture, ~p(a)).\n");
+  ASSERT_EQ(2u, o.output.size());
+  EXPECT_EQ(o.input[2], o.output[0]);
+  EXPECT_EQ(o.input[0], o.output[1]);
+}
+
+TEST_F(PreprocessorTest, GeneralSplittingRunsLast) {
+  _options->set("inequality_splitting", "0");
+  _options->set("general_splitting", "input_only");
+  Outcome o = run("cnf(a, axiom, p(X) | q(Y)).\ncnf(b, axiom, ~p(a)).\n");
+  // Remainder and component in front, then the clause that stays.
+  ASSERT_EQ(3u, o.output.size());
+  EXPECT_EQ(o.input[1], o.output[2]);
+  EXPECT_EQ(phaseOf(o), Shell::Statistics::phaseName(Shell::ExecutionPhase::GENERAL_SPLITTING));
 }
 
 } // namespace
