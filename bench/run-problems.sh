@@ -31,7 +31,8 @@
 # expected status is wrong.
 #
 # Prints each wrong problem and the line "solved S, wrong W, unsolved U of
-# N"; exits 1 when an answer was wrong (or, with -a, a problem unsolved), 2
+# N"; exits 1 when an answer was wrong, when a talvoro-casc run printed
+# other than one "% SZS status" line (or, with -a, a problem unsolved), 2
 # on a bad command line and 77 when the benchmark folder is absent.
 set -u
 
@@ -165,6 +166,10 @@ run_one() {
   esac
   answer=$(answer_of "$out")
   echo "${answer:-none}" > "$work/$name.answer"
+  # The competition mode prints exactly one status line per problem.
+  if [[ $prover == talvoro-casc ]]; then
+    grep -c '% SZS status' "$out" > "$work/$name.szs"
+  fi
 }
 
 running=0
@@ -181,7 +186,12 @@ wait
 solved=0
 wrong=0
 unsolved=0
+bad_status_lines=0
 for name in "${problems[@]}"; do
+  if [[ -f $work/$name.szs && $(cat "$work/$name.szs") != 1 ]]; then
+    bad_status_lines=$((bad_status_lines + 1))
+    echo "status lines: $name printed $(cat "$work/$name.szs") SZS status lines"
+  fi
   answer=$(cat "$work/$name.answer" 2> /dev/null || echo none)
   want=$(sign_of "${expected[$name]}")
   got=$(sign_of "$answer")
@@ -196,6 +206,6 @@ for name in "${problems[@]}"; do
   fi
 done
 echo "solved $solved, wrong $wrong, unsolved $unsolved of ${#problems[@]}"
-[[ $wrong -eq 0 ]] || exit 1
+[[ $wrong -eq 0 && $bad_status_lines -eq 0 ]] || exit 1
 [[ $require_all -eq 0 || $unsolved -eq 0 ]] || exit 1
 exit 0
