@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <unistd.h>
 
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +30,34 @@ using namespace ProofPrinterTestSupport;
 using Shell::LatexProofPrinter;
 
 namespace {
+
+// Whether a step line (one starting with "[$") holds the label of a
+// recorded version, such as 12_{1}: a digit, "_{", digits, "}".
+bool hasVersionLabel(const std::string& document) {
+  size_t line = 0;
+  while (line < document.size()) {
+    size_t end = document.find('\n', line);
+    if (end == std::string::npos) {
+      end = document.size();
+    }
+    if (document.compare(line, 2, "[$") == 0) {
+      for (size_t i = line + 1; i + 3 < end; i++) {
+        if (!std::isdigit(static_cast<unsigned char>(document[i])) || document.compare(i + 1, 2, "_{") != 0) {
+          continue;
+        }
+        size_t j = i + 3;
+        while (j < end && std::isdigit(static_cast<unsigned char>(document[j]))) {
+          j++;
+        }
+        if (j > i + 3 && j < end && document[j] == '}') {
+          return true;
+        }
+      }
+    }
+    line = end + 1;
+  }
+  return false;
+}
 
 // What is wrong with the document's structure, empty when nothing is:
 // braces and \begin/\end must pair up, and after the preamble the
@@ -245,9 +273,7 @@ TEST(LatexCompileTest, RefutationsOfBenchProblemsCompile) {
       if (document.empty()) {
         continue;
       }
-      // A step label of a recorded version, such as 12_{1}.
-      static const std::regex version("\n\\[\\$[^\n]*[0-9]_\\{[0-9]+\\}");
-      sawParts = sawParts || std::regex_search(document, version);
+      sawParts = sawParts || hasVersionLabel(document);
       sawDefinitions = sawDefinitions || document.find("\\section{BDD Definitions}") != std::string::npos;
       expectCompiles(document, problem);
       compiled++;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +20,24 @@ using namespace Kernel;
 using Shell::SimplifySyntaxTranslator;
 
 namespace {
+
+// "sK" and "sP" followed by digits become "sK#" and "sP#".
+std::string maskSymbolNumbers(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    bool prefix = text.compare(i, 2, "sK") == 0 || text.compare(i, 2, "sP") == 0;
+    if (prefix && i + 2 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out += text.substr(i, 2) + "#";
+      i += 2;
+      while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        i++;
+      }
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
 
 typedef Shell::LispExpressionParser::Expression Expression;
 
@@ -57,7 +75,7 @@ std::string translate(const std::string& text) {
   Expression::destroy(root);
   *Lib::globalContext.options = saved;
   // Fresh symbols are numbered over the whole process.
-  return std::regex_replace(out, std::regex("(s[KP])[0-9]+"), "$1#");
+  return maskSymbolNumbers(out);
 }
 
 const std::string AXIOM01 = "'0' != '1' [37,0]\n";
