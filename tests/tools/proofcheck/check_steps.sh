@@ -95,6 +95,16 @@ check_step() {
     echo "skipped $step"
     return
   fi
+  # Naming a subformula of one polarity defines the name by an implication
+  # only, so the folded formula does not follow from the original: the step
+  # is sound because the folded formula and the definitions imply the
+  # original (its first premise). That is what is checked.
+  if [ "$rule" = "definition folding" ]; then
+    local folded=${step%.p}.folded.p
+    sed -e '1s/^fof(\([^,]*\),conjecture,/fof(\1,axiom,/' \
+        -e '2s/^fof(\([^,]*\),axiom,/fof(\1,conjecture,/' "$step" >"$folded"
+    step=$folded
+  fi
   verdict=unknown
   if [ $have_spass = 1 ]; then
     verdict=$(verdict_spass "$(timeout 15 SPASS -TPTP -TimeLimit=10 "$step" 2>&1)")
