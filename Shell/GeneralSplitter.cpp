@@ -130,8 +130,8 @@ bool GeneralSplitter::splitOnce(Clause*& c, ClauseList*& components) {
       component, c->inputType(), new Inference(Inference::GENERAL_SPLITTING_COMPONENT_INTRODUCTION));
   componentClause->setAge(c->age());
   ClauseList::push(componentClause, components);
-  InferenceStore::UnitSpec spec = InferenceStore::instance()->getUnitSpec(componentClause);
-  InferenceStore::instance()->recordIntroducedSymbol(spec.unit, spec.prop, name);
+  InferenceStore::UnitSpec version = InferenceStore::instance()->getUnitSpec(componentClause);
+  InferenceStore::instance()->recordIntroducedSymbol(version.unit, version.prop, name);
 
   Clause* remainderClause = Clause::fromStack(
       remainder, c->inputType(), new Inference2(Inference::GENERAL_SPLITTING, c, componentClause));

@@ -362,12 +362,12 @@ namespace {
 // and units printed by their own inference.
 class Schedule {
 public:
-  Schedule() : specs(8), units(8) {}
+  Schedule() : versions(8), units(8) {}
 
-  void add(UnitSpec spec) {
-    if (!_seenSpecs.contains(spec)) {
-      _seenSpecs.insert(spec);
-      specs.push(spec);
+  void add(UnitSpec version) {
+    if (!_seenVersions.contains(version)) {
+      _seenVersions.insert(version);
+      versions.push(version);
     }
   }
   void add(Unit* unit) {
@@ -398,12 +398,12 @@ public:
     return true;
   }
 
-  Lib::Stack<UnitSpec> specs;
+  Lib::Stack<UnitSpec> versions;
   Lib::Stack<Unit*> units;
 
 private:
   Lib::Set<Unit*, Lib::PtrIdentityHash> _ownStepPrinted;
-  Lib::Set<UnitSpec, InferenceStore::UnitSpecHash> _seenSpecs;
+  Lib::Set<UnitSpec, InferenceStore::UnitSpecHash> _seenVersions;
   Lib::Set<Unit*, Lib::PtrIdentityHash> _seenUnits;
 };
 
@@ -420,15 +420,15 @@ std::string LatexProofPrinter::refutationToString(Unit* refutation) {
     schedule.add(store->getUnitSpec(refutation));
   }
 
-  while (schedule.specs.isNonEmpty()) {
-    UnitSpec spec = schedule.specs.pop();
-    if (bdd->isTrue(spec.prop)) {
+  while (schedule.versions.isNonEmpty()) {
+    UnitSpec version = schedule.versions.pop();
+    if (bdd->isTrue(version.prop)) {
       continue;
     }
-    const InferenceStore::FullInference* record = store->getFullInference(spec.unit, spec.prop);
+    const InferenceStore::FullInference* record = store->getFullInference(version.unit, version.prop);
     InferenceStore::SplittingRecord* split =
         record && record->rule() == Kernel::Inference::SPLITTING
-            ? store->getSplittingRecord(spec.unit, spec.prop)
+            ? store->getSplittingRecord(version.unit, version.prop)
             : nullptr;
     if (split) {
       text += splittingStepToString(split);
@@ -436,16 +436,16 @@ std::string LatexProofPrinter::refutationToString(Unit* refutation) {
         schedule.add(split->premise);
       }
     } else if (record) {
-      text += storedStepToString(spec.unit, spec.prop, record);
+      text += storedStepToString(version.unit, version.prop, record);
       const UnitSpec* premise = record->premises();
       for (unsigned i = 0; i < record->premCnt; i++) {
         if (!bdd->isTrue(premise[i].prop)) {
           schedule.add(premise[i]);
         }
       }
-    } else if (schedule.ownStepDue(spec.unit)) {
-      text += ownStepToString(spec.unit);
-      Kernel::Inference* inference = spec.unit->inference();
+    } else if (schedule.ownStepDue(version.unit)) {
+      text += ownStepToString(version.unit);
+      Kernel::Inference* inference = version.unit->inference();
       Kernel::Inference::Cursor cursor = inference->premiseCursor();
       while (inference->hasNextPremise(cursor)) {
         schedule.addPremise(inference->nextPremise(cursor), bdd->falseNode());

@@ -38,10 +38,7 @@ void enterPhase(ExecutionPhase phase) { Lib::globalContext.statistics->phase = p
 // Applies a per-unit chain to every cell, storing changed results in place.
 void mapUnits(UnitList* units, Unit* (*step)(Unit*)) {
   for (UnitList* cell = units; cell; cell = cell->tail()) {
-    Unit* result = step(cell->head());
-    if (result != cell->head()) {
-      cell->head() = result;
-    }
+    cell->head() = step(cell->head());
   }
 }
 
