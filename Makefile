@@ -23,7 +23,9 @@ build-asan/build.ninja:
 release: build/build.ninja
 	@$(CMAKE) --build build -j $(JOBS)
 
-run: release
+# Builds the program alone (not the tests and tools) before proving the example.
+run: build/build.ninja
+	@$(CMAKE) --build build -j $(JOBS) --target talvoro
 	./build/talvoro --input_file examples/agatha.p
 
 test: test-release test-i386 test-asan
