@@ -35,11 +35,11 @@ test-release: build/build.ninja
 	cd build && ctest -j $(JOBS) --output-on-failure
 
 test-i386: build-i386/build.ninja
-	$(CMAKE) --build build-i386 -j $(JOBS)
+	$(CMAKE) --build build-i386 -j $(JOBS) --target unit_tests
 	cd build-i386 && ctest -j $(JOBS) --output-on-failure -L unit
 
 test-asan: build-asan/build.ninja
-	$(CMAKE) --build build-asan -j $(JOBS)
+	$(CMAKE) --build build-asan -j $(JOBS) --target unit_tests
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j $(JOBS) --output-on-failure -L unit
 
 bench: build/build.ninja
