@@ -30,6 +30,7 @@ int Lexer::readFromStream() {
 }
 
 bool Lexer::readNextChar() {
+  int previous = _lastChar;
   if (_pushedChar != 0) {
     _lastChar = _pushedChar;
     _pushedChar = 0;
@@ -42,7 +43,9 @@ bool Lexer::readNextChar() {
     _eof = true;
     return false;
   }
-  if (_lastChar == '\n') {
+  // A line ends with "\n", "\r\n" or a lone "\r"; the "\n" of "\r\n" was
+  // counted with its "\r".
+  if (_lastChar == '\r' || (_lastChar == '\n' && previous != '\r')) {
     _lineNumber++;
   }
   return true;
@@ -52,7 +55,7 @@ void Lexer::skipBlanksAndLineComments(char commentStart) {
   bool comment = false;
   while (!_eof) {
     int c = _lastChar;
-    if (c == '\n') {
+    if (c == '\n' || c == '\r') {
       comment = false;
     } else if (c == commentStart) {
       comment = true;

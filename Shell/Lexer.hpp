@@ -11,8 +11,9 @@ namespace Shell {
 
 // Character-level base of the lexers: the current character with room for
 // one character read ahead, the line count, the text of the token being
-// read, and numbers. Every line end of the input is counted exactly once,
-// when it becomes the current character (also when it was read ahead).
+// read, and numbers. Every line end of the input ("\n", "\r\n" or a lone
+// "\r") is counted exactly once, when it becomes the current character
+// (also when it was read ahead).
 // The stream belongs to whoever built the lexer.
 class Lexer {
   // The token text buffer with unchecked access; addChar grows it first.

@@ -131,6 +131,38 @@ TEST(TPTPLexerTest, LinesCountEveryLineEndOnce) {
   EXPECT_EQ(4, token.line);
 }
 
+// Line ends may be written as "\n", "\r\n" or a lone "\r": each ends a line
+// comment and counts one line, so positions agree for all three.
+TEST(TPTPLexerTest, AllThreeLineEndsEndCommentsAndCountOnce) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    auto lines = [end](std::initializer_list<const char*> parts) {
+      std::string text;
+      for (const char* part : parts) {
+        text += std::string(part) + end;
+      }
+      return text;
+    };
+    std::istringstream input(lines({"% comment", "p", "", "q % c", "/* a", "b */ r", "-", "5"}));
+    TPTPLexer lexer(input);
+    Token token;
+    std::string seen;
+    std::string report = TptpTestSupport::reportOf([&] {
+      do {
+        lexer.readToken(token);
+        seen += token.text + "@" + std::to_string(token.line) + " ";
+      } while (token.type != TT_EOF);
+    });
+    EXPECT_EQ("p@2 q@4 r@6 ", seen) << "line end " << testing::PrintToString(end);
+    EXPECT_EQ("Lexer exception: illegal symbolic character - in line 7", report)
+        << "line end " << testing::PrintToString(end);
+    // the current character is the line end of line 2
+    EXPECT_EQ("Lexer exception: incorrect number format in 12. in line 2", tokensOf(lines({"a", "12.", "b"})))
+        << "line end " << testing::PrintToString(end);
+  }
+  // "\n\r" is two line ends
+  EXPECT_EQ("Lexer exception: illegal character ; in line 3", tokensOf("a\n\r;"));
+}
+
 TEST(TPTPLexerTest, LongTokensAreReadWhole) {
   std::string name(5000, 'a');
   std::string quoted = "'" + std::string(3000, 'Q') + "'";
