@@ -53,8 +53,8 @@ TptpParser::UnitList* TptpParser::parse(std::istream& input, bool& conjectureSee
 }
 
 TptpParser::UnitList* TptpParser::parseFile(const std::string& path, bool& conjectureSeen) {
-  std::ifstream input(path);
-  if (!input) {
+  std::ifstream input;
+  if (!Lexer::openFile(input, path)) {
     throw Lib::UserErrorException("cannot open file " + path);
   }
   return parse(input, conjectureSeen);
@@ -648,8 +648,8 @@ void TptpParser::readInclude(UnitListBuilder& builder) {
     throw Lib::UserErrorException("include nesting deeper than " + std::to_string(MAX_INCLUDE_DEPTH) +
                                   " levels: " + path);
   }
-  std::ifstream input(path);
-  if (!input) {
+  std::ifstream input;
+  if (!Lexer::openFile(input, path)) {
     NameList::destroy(selection);
     throw Lib::UserErrorException("cannot open file " + path);
   }

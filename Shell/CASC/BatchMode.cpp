@@ -9,6 +9,7 @@
 #include "Lib/MilliClock.hpp"
 #include "Lib/TimeCounters.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
+#include "Shell/Lexer.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Statistics.hpp"
 #include "Shell/TPTPLexer.hpp"
@@ -74,8 +75,8 @@ void BatchMode::readBatchFile(std::string& category, int& problemTimeLimit, int&
   if (fileName.empty()) {
     throw UserErrorException("Input file must be specified for cltb mode");
   }
-  std::ifstream in(fileName);
-  if (!in) {
+  std::ifstream in;
+  if (!Lexer::openFile(in, fileName)) {
     throw UserErrorException("Cannot open input file: " + fileName);
   }
   readBatchStream(in, category, problemTimeLimit, overallTimeLimit, includeNames, problems);
@@ -143,8 +144,8 @@ void BatchMode::loadIncludes() {
   // so units ends in the order of the lines.
   for (NameList::Iterator names(includeNames); names.hasNext();) {
     std::string path = globalContext.options->includeFileName(names.next());
-    std::ifstream input(path);
-    if (!input) {
+    std::ifstream input;
+    if (!Lexer::openFile(input, path)) {
       throw UserErrorException("Cannot open included file: " + path);
     }
     TPTPLexer lexer(input);

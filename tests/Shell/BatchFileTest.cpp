@@ -194,6 +194,11 @@ TEST(BatchFileTest, OpensTheInputFile) {
   std::remove(missing.c_str());
   options.setInputFile(missing);
   EXPECT_EQ(errorOf(BatchMode()), "Cannot open input file: " + missing);
+  // A folder opens, but its first read fails.
+  const std::string folder = ::testing::TempDir();
+  options.setInputFile(folder);
+  EXPECT_EQ(errorOf(BatchMode()), "Cannot open input file: " + folder);
+  EXPECT_EQ(errorOf(SimpleBatchMode()), "Cannot open input file: " + folder);
 
   const std::string path = ::testing::TempDir() + "batch-file-test.txt";
   std::ofstream(path) << CONFIGURATION << INCLUDES << PROBLEMS;

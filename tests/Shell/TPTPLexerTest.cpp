@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "Shell/LexerException.hpp"
+#include "Shell/LispLexer.hpp"
 #include "Shell/TPTPLexer.hpp"
 #include "Shell/TptpTestSupport.hpp"
 
@@ -161,6 +164,38 @@ TEST(TPTPLexerTest, AllThreeLineEndsEndCommentsAndCountOnce) {
   }
   // "\n\r" is two line ends
   EXPECT_EQ("Lexer exception: illegal character ; in line 3", tokensOf("a\n\r;"));
+}
+
+// A failed read (a file buffer throws then) ends the token stream with the
+// lexers' own error, for both lexers on the shared base.
+TEST(TPTPLexerTest, ReadErrorsAreLexerErrors) {
+  // Its text, then a read error.
+  class FailingBuffer : public std::streambuf {
+  public:
+    explicit FailingBuffer(const char* text) : _text(text) { setg(_text.data(), _text.data(), _text.data() + _text.size()); }
+
+  protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+  private:
+    std::string _text;
+  };
+  auto readAll = [](Lexer& lexer) {
+    return TptpTestSupport::reportOf([&] {
+      Token token;
+      do {
+        lexer.readToken(token);
+      } while (token.type != TT_EOF);
+    });
+  };
+  FailingBuffer tptpText("fof(a, axiom,\np");
+  std::istream tptpInput(&tptpText);
+  TPTPLexer tptp(tptpInput);
+  EXPECT_EQ("Lexer exception: cannot read the input in line 2", readAll(tptp));
+  FailingBuffer lispText("(a\n(b");
+  std::istream lispInput(&lispText);
+  LispLexer lisp(lispInput);
+  EXPECT_EQ("Lexer exception: cannot read the input in line 2", readAll(lisp));
 }
 
 TEST(TPTPLexerTest, LongTokensAreReadWhole) {
