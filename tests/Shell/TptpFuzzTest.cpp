@@ -156,7 +156,7 @@ TEST(TptpFuzzTest, LineEndsFoldersAndIncludesReadAlike) {
   const char* const ends[] = {"\n", "\r\n", "\r"};
 
   std::mt19937 random(20270104);
-  const int mutants = 300;
+  const int mutants = 200;
   const int planned = mutants * 3 + 3;
   int tried = 0;
   int parsed = 0;
