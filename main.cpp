@@ -22,6 +22,7 @@
 #include "Shell/CASC/CASCMode.hpp"
 #include "Shell/CASC/SimpleBatchMode.hpp"
 #include "Shell/CommandLine.hpp"
+#include "Shell/Lexer.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
 #include "Shell/Property.hpp"
@@ -105,8 +106,8 @@ void profileMode() {
   if (fileName.empty()) {
     units = Shell::TptpParser::parse(std::cin, conjecture);
   } else {
-    std::ifstream input(fileName);
-    if (!input) {
+    std::ifstream input;
+    if (!Shell::Lexer::openFile(input, fileName)) {
       throw Lib::UserErrorException("Cannot open input file: " + fileName);
     }
     units = Shell::TptpParser::parse(input, conjecture);

@@ -1,6 +1,7 @@
 #include "Shell/Lexer.hpp"
 
 #include <cstring>
+#include <exception>
 #include <streambuf>
 
 #include "Shell/LexerException.hpp"
@@ -20,16 +21,42 @@ Lexer::Lexer(std::istream& input)
 // Out of line: the growth path is rare and keeps addChar small.
 __attribute__((noinline)) void Lexer::growBuffer() { _charBuffer.expandToFit(static_cast<size_t>(_charCount)); }
 
+bool Lexer::openFile(std::ifstream& stream, const std::string& path) {
+  if (path.find('\0') != std::string::npos) {
+    return false;
+  }
+  stream.open(path);
+  if (!stream) {
+    return false;
+  }
+  // The stream turns an exception of its buffer into the bad state.
+  stream.peek();
+  if (stream.bad()) {
+    stream.close();
+    return false;
+  }
+  stream.clear();
+  return true;
+}
+
 int Lexer::readFromStream() {
   std::streambuf* buffer = _input.rdbuf();
   if (!buffer) {
     return -1;
   }
-  int c = buffer->sbumpc();
+  int c;
+  try {
+    c = buffer->sbumpc();
+  } catch (const std::exception&) {
+    // A file buffer throws on a failed read; the reader's callers expect
+    // only its own errors.
+    throw LexerException("cannot read the input", *this);
+  }
   return c == std::char_traits<char>::eof() ? -1 : (c & 0xff);
 }
 
 bool Lexer::readNextChar() {
+  int previous = _lastChar;
   if (_pushedChar != 0) {
     _lastChar = _pushedChar;
     _pushedChar = 0;
@@ -42,7 +69,9 @@ bool Lexer::readNextChar() {
     _eof = true;
     return false;
   }
-  if (_lastChar == '\n') {
+  // A line ends with "\n", "\r\n" or a lone "\r"; the "\n" of "\r\n" was
+  // counted with its "\r".
+  if (_lastChar == '\r' || (_lastChar == '\n' && previous != '\r')) {
     _lineNumber++;
   }
   return true;
@@ -52,7 +81,7 @@ void Lexer::skipBlanksAndLineComments(char commentStart) {
   bool comment = false;
   while (!_eof) {
     int c = _lastChar;
-    if (c == '\n') {
+    if (c == '\n' || c == '\r') {
       comment = false;
     } else if (c == commentStart) {
       comment = true;

@@ -2,7 +2,9 @@
 #define SHELL_LEXER_HPP
 
 #include <cstdint>
+#include <fstream>
 #include <istream>
+#include <string>
 
 #include "Lib/ZIArray.hpp"
 #include "Shell/Token.hpp"
@@ -11,8 +13,9 @@ namespace Shell {
 
 // Character-level base of the lexers: the current character with room for
 // one character read ahead, the line count, the text of the token being
-// read, and numbers. Every line end of the input is counted exactly once,
-// when it becomes the current character (also when it was read ahead).
+// read, and numbers. Every line end of the input ("\n", "\r\n" or a lone
+// "\r") is counted exactly once, when it becomes the current character
+// (also when it was read ahead).
 // The stream belongs to whoever built the lexer.
 class Lexer {
   // The token text buffer with unchecked access; addChar grows it first.
@@ -27,6 +30,12 @@ public:
   Lexer(const Lexer&) = delete;
   Lexer& operator=(const Lexer&) = delete;
   virtual ~Lexer() = default;
+
+  // Opens path for reading into stream and reads its first character
+  // ahead. False when the name holds a NUL character (the file system would
+  // see only the part before it), when the file cannot be opened, or when
+  // its first read fails, as it does for a folder.
+  static bool openFile(std::ifstream& stream, const std::string& path);
 
   // Fills the next token: kind, text and the line of its first character.
   // At the end of input the kind is TT_EOF and the text empty.

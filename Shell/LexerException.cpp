@@ -10,7 +10,7 @@ LexerException::LexerException(const std::string& message, const Lexer& lexer) {
     _message += " at end of input";
   } else {
     int line = lexer.lineNumber();
-    if (lexer.currentChar() == '\n') {
+    if (lexer.currentChar() == '\n' || lexer.currentChar() == '\r') {
       line--;
     }
     _message += " in line " + std::to_string(line);

@@ -15,6 +15,7 @@
 #include "Saturation/SaturationRun.hpp"
 #include "Shell/InterpolantBuilder.hpp"
 #include "Shell/LatexProofPrinter.hpp"
+#include "Shell/Lexer.hpp"
 #include "Shell/LispExpressionParser.hpp"
 #include "Shell/LispLexer.hpp"
 #include "Shell/Options.hpp"
@@ -94,8 +95,8 @@ ProblemIO::UnitList* ProblemIO::readInputProblem() {
   if (fileName.empty()) {
     units = readUnits(std::cin);
   } else {
-    std::ifstream input(fileName);
-    if (!input) {
+    std::ifstream input;
+    if (!Lexer::openFile(input, fileName)) {
       throw Lib::UserErrorException("Cannot open problem file: " + fileName);
     }
     units = readUnits(input);

@@ -220,11 +220,11 @@ void TPTPLexer::skipWhiteSpacesAndComments() {
     switch (_lastChar) {
     case '\t':
     case '\f':
-    case '\r':
     case ' ':
       readNextChar();
       break;
     case '\n':
+    case '\r':
       if (state == LINE_COMMENT) {
         state = NORMAL;
       }

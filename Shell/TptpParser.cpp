@@ -53,8 +53,8 @@ TptpParser::UnitList* TptpParser::parse(std::istream& input, bool& conjectureSee
 }
 
 TptpParser::UnitList* TptpParser::parseFile(const std::string& path, bool& conjectureSeen) {
-  std::ifstream input(path);
-  if (!input) {
+  std::ifstream input;
+  if (!Lexer::openFile(input, path)) {
     throw Lib::UserErrorException("cannot open file " + path);
   }
   return parse(input, conjectureSeen);
@@ -638,7 +638,7 @@ void TptpParser::readInclude(UnitListBuilder& builder) {
   consumeToken(TT_RPAR);
   consumeToken(TT_DOT);
 
-  if (containsName(_skippedIncludes, fileName) || (hasSelection && !selection)) {
+  if (containsName(_skippedIncludes, fileName)) {
     NameList::destroy(selection);
     return;
   }
@@ -648,10 +648,15 @@ void TptpParser::readInclude(UnitListBuilder& builder) {
     throw Lib::UserErrorException("include nesting deeper than " + std::to_string(MAX_INCLUDE_DEPTH) +
                                   " levels: " + path);
   }
-  std::ifstream input(path);
-  if (!input) {
+  // The file is opened also when the selection left no name to read, so
+  // that a missing file is reported all the same.
+  std::ifstream input;
+  if (!Lexer::openFile(input, path)) {
     NameList::destroy(selection);
     throw Lib::UserErrorException("cannot open file " + path);
+  }
+  if (hasSelection && !selection) {
+    return;
   }
   struct SelectionGuard {
     NameList* list;

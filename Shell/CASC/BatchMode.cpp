@@ -1,6 +1,8 @@
 #include "Shell/CASC/BatchMode.hpp"
 
+#include <exception>
 #include <fstream>
+#include <iomanip>
 #include <ostream>
 
 #include "Lib/Exception.hpp"
@@ -9,6 +11,7 @@
 #include "Lib/MilliClock.hpp"
 #include "Lib/TimeCounters.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
+#include "Shell/Lexer.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Statistics.hpp"
 #include "Shell/TPTPLexer.hpp"
@@ -29,9 +32,60 @@ void expect(const std::string& found, const char* expected) {
   }
 }
 
+// Longest line (and so longest word) a batch file may hold; the reader
+// keeps a line in memory whole.
+constexpr size_t MAX_LINE = 1 << 20;
+
+[[noreturn]] void lineTooLong() {
+  throw UserErrorException("Batch file " + globalContext.options->inputFile() + " has a line longer than " +
+                           std::to_string(MAX_LINE) + " characters");
+}
+
 // Reads a line; the newline is dropped and nothing else is trimmed. On a
-// failed stream the line keeps what it held.
-void readLine(std::istream& in, std::string& line) { std::getline(in, line); }
+// failed stream the line keeps what it held; the stream states are those
+// of std::getline.
+void readLine(std::istream& in, std::string& line) {
+  std::istream::sentry ready(in, true);
+  if (!ready) {
+    return;
+  }
+  line.clear();
+  std::streambuf& buffer = *in.rdbuf();
+  std::ios_base::iostate state = std::ios_base::goodbit;
+  bool extracted = false;
+  for (;;) {
+    int c;
+    try {
+      c = buffer.sbumpc();
+    } catch (const std::exception&) {
+      throw UserErrorException("Cannot read input file: " + globalContext.options->inputFile());
+    }
+    if (c == std::char_traits<char>::eof()) {
+      state |= std::ios_base::eofbit;
+      break;
+    }
+    extracted = true;
+    if (c == '\n') {
+      break;
+    }
+    if (line.size() == MAX_LINE) {
+      lineTooLong();
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (!extracted) {
+    state |= std::ios_base::failbit;
+  }
+  in.setstate(state);
+}
+
+// Reads a word (after white space) of at most MAX_LINE characters.
+void readWord(std::istream& in, std::string& word) {
+  in >> std::setw(MAX_LINE + 1) >> word;
+  if (word.size() > MAX_LINE) {
+    lineTooLong();
+  }
+}
 
 bool endsBlock(const std::string& line) { return !line.empty() && line[0] == '%'; }
 
@@ -74,8 +128,8 @@ void BatchMode::readBatchFile(std::string& category, int& problemTimeLimit, int&
   if (fileName.empty()) {
     throw UserErrorException("Input file must be specified for cltb mode");
   }
-  std::ifstream in(fileName);
-  if (!in) {
+  std::ifstream in;
+  if (!Lexer::openFile(in, fileName)) {
     throw UserErrorException("Cannot open input file: " + fileName);
   }
   readBatchStream(in, category, problemTimeLimit, overallTimeLimit, includeNames, problems);
@@ -91,13 +145,13 @@ void BatchMode::readBatchStream(std::istream& in, std::string& category, int& pr
   expect(line, "% SZS start BatchConfiguration");
 
   std::string word;
-  in >> word;
+  readWord(in, word);
   expect(word, "division.category");
-  in >> category;
-  in >> word;
+  readWord(in, category);
+  readWord(in, word);
   expect(word, "limit.time.problem.wc");
   in >> problemTimeLimit;
-  in >> word;
+  readWord(in, word);
   expect(word, "limit.time.overall.wc");
   in >> overallTimeLimit;
 
@@ -143,8 +197,8 @@ void BatchMode::loadIncludes() {
   // so units ends in the order of the lines.
   for (NameList::Iterator names(includeNames); names.hasNext();) {
     std::string path = globalContext.options->includeFileName(names.next());
-    std::ifstream input(path);
-    if (!input) {
+    std::ifstream input;
+    if (!Lexer::openFile(input, path)) {
       throw UserErrorException("Cannot open included file: " + path);
     }
     TPTPLexer lexer(input);

@@ -21,6 +21,7 @@
 #include "Saturation/SaturationRun.hpp"
 #include "Shell/CASC/BatchMode.hpp"
 #include "Shell/CASC/SliceChild.hpp"
+#include "Shell/Lexer.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
 #include "Shell/ProblemNormalizer.hpp"
@@ -382,8 +383,8 @@ void BatchProblem::startSolver() {
 void BatchProblem::parseProblem(NameList* skippedIncludes) {
   Lib::TimeCounters parsing(Lib::TimeCounters::PARSING);
   globalContext.statistics->phase = ExecutionPhase::PARSING;
-  std::ifstream input(inputName);
-  if (!input) {
+  std::ifstream input;
+  if (!Lexer::openFile(input, inputName)) {
     throw Lib::UserErrorException("Cannot open problem file: " + inputName);
   }
   TPTPLexer lexer(input);

@@ -173,6 +173,33 @@ TEST(BatchFileTest, IncludeNamesComeInReverseOrder) {
   EXPECT_EQ(readText(text, true), "LTB.SMO 60 600 includes [C] [B] [A] problems (p.p|out.txt)");
 }
 
+// Lines and words are bounded, so that an endless line (a device, a damaged
+// file) ends in a user error instead of growing memory outside the limit.
+TEST(BatchFileTest, OverlongLinesAreUserErrors) {
+  Shell::Options& options = *Lib::globalContext.options;
+  Shell::Options saved = options;
+  options.setInputFile("batch.txt");
+  const size_t limit = 1 << 20;
+  const std::string tooLong = "error: Batch file batch.txt has a line longer than 1048576 characters";
+  const std::string longName(limit - 2, 'n');
+  const ReaderCase cases[] = {
+      {"first line", std::string(limit + 1, 'x') + "\n" + CONFIGURATION.substr(31) + INCLUDES + PROBLEMS, tooLong},
+      {"first line without newline", std::string(3 * limit, '\0'), tooLong},
+      {"category word", "% SZS start BatchConfiguration\ndivision.category " + std::string(limit + 1, 'c'), tooLong},
+      {"problem line",
+       CONFIGURATION + INCLUDES + "% SZS start BatchProblems\np.p " + std::string(limit, 'o') +
+           "\n% SZS end BatchProblems\n",
+       tooLong},
+      {"include line of the longest length",
+       CONFIGURATION + "% SZS start BatchIncludes\n'" + longName + "'\n% SZS end BatchIncludes\n" + PROBLEMS,
+       "LTB.SMO 60 600 includes [" + longName + "] problems (p.p|out.txt)"},
+  };
+  for (const ReaderCase& c : cases) {
+    EXPECT_EQ(readText(c.text, true), c.expected) << c.what;
+  }
+  options = saved;
+}
+
 // The file is the one input_file names, for both modes.
 TEST(BatchFileTest, OpensTheInputFile) {
   Shell::Options& options = *Lib::globalContext.options;
@@ -194,6 +221,11 @@ TEST(BatchFileTest, OpensTheInputFile) {
   std::remove(missing.c_str());
   options.setInputFile(missing);
   EXPECT_EQ(errorOf(BatchMode()), "Cannot open input file: " + missing);
+  // A folder opens, but its first read fails.
+  const std::string folder = ::testing::TempDir();
+  options.setInputFile(folder);
+  EXPECT_EQ(errorOf(BatchMode()), "Cannot open input file: " + folder);
+  EXPECT_EQ(errorOf(SimpleBatchMode()), "Cannot open input file: " + folder);
 
   const std::string path = ::testing::TempDir() + "batch-file-test.txt";
   std::ofstream(path) << CONFIGURATION << INCLUDES << PROBLEMS;

@@ -97,4 +97,17 @@ TEST_F(BatchIncludesTest, ConjectureOrMissingFileStopsTheMode) {
   EXPECT_EQ(errorOf(viaOption), "Cannot open included file: /elsewhere/A.ax");
 }
 
+// A folder and a name with a NUL character are refused like a missing
+// file; the NUL name does not open the file named by its first part.
+TEST_F(BatchIncludesTest, FoldersAndNulNamesCannotBeOpened) {
+  folder.write("Axioms/D.ax", "fof(d1, axiom, td(d)).\n");
+  folder.write("a", "fof(a1, axiom, firstPart).\n");
+  const std::string nulName = std::string("a") + '\0' + "b.ax";
+  for (const std::string& name : {std::string("Axioms"), nulName}) {
+    BatchMode batch;
+    BatchMode::NameList::push(name, batch.includeNames);
+    EXPECT_EQ(errorOf(batch), "Cannot open included file: " + folder.path() + "/" + name);
+  }
+}
+
 } // namespace

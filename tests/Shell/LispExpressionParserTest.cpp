@@ -71,6 +71,19 @@ TEST(LispExpressionParserTest, Errors) {
   }
 }
 
+// A comment ends at a line end of any of the three kinds, and each line end
+// counts one line.
+TEST(LispExpressionParserTest, AllThreeLineEndsEndCommentsAndCountOnce) {
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    EXPECT_EQ("(x (y))", read("; ( comment" + end + "x" + end + "(y ; z" + end + ")")) << testing::PrintToString(end);
+    EXPECT_EQ("Parser exception: unmatched right parenthesis in line 3 at )",
+              read("; c" + end + "(a" + end + "))" + end))
+        << testing::PrintToString(end);
+    EXPECT_EQ("Lexer exception: incorrect number format in 12. in line 2", read("a" + end + "12." + end))
+        << testing::PrintToString(end);
+  }
+}
+
 TEST(LispExpressionParserTest, StructureOfTheTree) {
   std::istringstream input("(a (b c)) d");
   Shell::LispLexer lexer(input);

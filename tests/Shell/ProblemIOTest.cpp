@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Kernel/ProofPrinterTestSupport.hpp"
+#include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Statistics.hpp"
@@ -104,6 +105,27 @@ TEST_F(ProblemIOTest, StatisticsFollowTheResult) {
   std::string text = output(Statistics::REFUTATION);
   EXPECT_EQ(0u, text.find("Refutation found. Thanks to Zorna!\n------------------------------\n"));
   EXPECT_NE(std::string::npos, text.find("Termination reason: Refutation\n"));
+}
+
+// A folder opens but cannot be read: it is the user error of a missing
+// problem file in both syntaxes, and no stream exception escapes.
+TEST_F(ProblemIOTest, FoldersAndMissingFilesAreUnreadableProblems) {
+  const std::string folder = ::testing::TempDir();
+  const std::string missing = folder + "problem-io-test-missing.p";
+  for (const char* syntax : {"tptp", "simplify"}) {
+    d.options->setByLongName("input_syntax", syntax);
+    for (const std::string& name : {folder, missing}) {
+      d.options->setInputFile(name);
+      std::string message = "<no error>";
+      try {
+        ProblemIO::readInputProblem();
+      } catch (const Lib::UserErrorException& e) {
+        message = e.message();
+      }
+      EXPECT_EQ("Cannot open problem file: " + name, message) << syntax;
+    }
+  }
+  d.options->setByLongName("input_syntax", "tptp");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "Shell/SMTLexer.hpp"
 #include "Shell/SimplifySyntaxTranslator.hpp"
 #include "Shell/SmtBenchmarkParser.hpp"
+#include "Shell/TptpTestSupport.hpp"
 
 namespace {
 
@@ -142,4 +144,55 @@ TEST(SimplifyFuzzTest, RandomAndMutatedInputsEndCleanly) {
   }
   testing::internal::GetCapturedStderr();
   *Lib::globalContext.options = saved;
+}
+
+// Expressions over several lines with comments read alike with "\n",
+// "\r\n" and lone "\r" line ends: the same tree, or the same error at the
+// same line (a quoted name may hold a line end).
+TEST(SimplifyFuzzTest, LineEndsReadAlike) {
+  std::mt19937 random(20270105);
+  const int texts = 500;
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  int tried = 0;
+  for (int i = 0; i < texts; i++) {
+    std::vector<std::string> lines;
+    for (int k = 1 + static_cast<int>(random() % 4); k > 0; k--) {
+      std::string line = randomExpression(random, 3);
+      line = mutate(line, random);
+      if (random() % 3 == 0) {
+        line += " ; (" + randomExpression(random, 2);
+      }
+      lines.push_back(line);
+    }
+    std::string first;
+    for (const char* end : ends) {
+      std::string text;
+      for (const std::string& line : lines) {
+        text += line + end;
+      }
+      std::string outcome;
+      try {
+        std::istringstream input(text);
+        Shell::LispLexer lexer(input);
+        Shell::LispExpressionParser parser(lexer);
+        Expression* root = parser.parse();
+        outcome = TptpTestSupport::withNewlines(root->toString());
+        Expression::destroy(root);
+      } catch (const Lib::Exception& exception) {
+        std::ostringstream out;
+        exception.report(out);
+        outcome = TptpTestSupport::withNewlines(out.str());
+      } catch (...) {
+        outcome = "unexpected exception";
+      }
+      tried++;
+      if (end == ends[0]) {
+        first = outcome;
+      }
+      EXPECT_NE("unexpected exception", outcome) << text;
+      EXPECT_EQ(first, outcome) << testing::PrintToString(text);
+    }
+  }
+  std::cout << "tried " << tried << " inputs\n";
+  EXPECT_EQ(texts * 3, tried);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "Shell/LexerException.hpp"
+#include "Shell/LispLexer.hpp"
 #include "Shell/TPTPLexer.hpp"
 #include "Shell/TptpTestSupport.hpp"
 
@@ -129,6 +132,70 @@ TEST(TPTPLexerTest, LinesCountEveryLineEndOnce) {
   lexer2.readToken(token);
   EXPECT_EQ(TT_EOF, token.type);
   EXPECT_EQ(4, token.line);
+}
+
+// Line ends may be written as "\n", "\r\n" or a lone "\r": each ends a line
+// comment and counts one line, so positions agree for all three.
+TEST(TPTPLexerTest, AllThreeLineEndsEndCommentsAndCountOnce) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    auto lines = [end](std::initializer_list<const char*> parts) {
+      std::string text;
+      for (const char* part : parts) {
+        text += std::string(part) + end;
+      }
+      return text;
+    };
+    std::istringstream input(lines({"% comment", "p", "", "q % c", "/* a", "b */ r", "-", "5"}));
+    TPTPLexer lexer(input);
+    Token token;
+    std::string seen;
+    std::string report = TptpTestSupport::reportOf([&] {
+      do {
+        lexer.readToken(token);
+        seen += token.text + "@" + std::to_string(token.line) + " ";
+      } while (token.type != TT_EOF);
+    });
+    EXPECT_EQ("p@2 q@4 r@6 ", seen) << "line end " << testing::PrintToString(end);
+    EXPECT_EQ("Lexer exception: illegal symbolic character - in line 7", report)
+        << "line end " << testing::PrintToString(end);
+    // the current character is the line end of line 2
+    EXPECT_EQ("Lexer exception: incorrect number format in 12. in line 2", tokensOf(lines({"a", "12.", "b"})))
+        << "line end " << testing::PrintToString(end);
+  }
+  // "\n\r" is two line ends
+  EXPECT_EQ("Lexer exception: illegal character ; in line 3", tokensOf("a\n\r;"));
+}
+
+// A failed read (a file buffer throws then) ends the token stream with the
+// lexers' own error, for both lexers on the shared base.
+TEST(TPTPLexerTest, ReadErrorsAreLexerErrors) {
+  // Its text, then a read error.
+  class FailingBuffer : public std::streambuf {
+  public:
+    explicit FailingBuffer(const char* text) : _text(text) { setg(_text.data(), _text.data(), _text.data() + _text.size()); }
+
+  protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+  private:
+    std::string _text;
+  };
+  auto readAll = [](Lexer& lexer) {
+    return TptpTestSupport::reportOf([&] {
+      Token token;
+      do {
+        lexer.readToken(token);
+      } while (token.type != TT_EOF);
+    });
+  };
+  FailingBuffer tptpText("fof(a, axiom,\np");
+  std::istream tptpInput(&tptpText);
+  TPTPLexer tptp(tptpInput);
+  EXPECT_EQ("Lexer exception: cannot read the input in line 2", readAll(tptp));
+  FailingBuffer lispText("(a\n(b");
+  std::istream lispInput(&lispText);
+  LispLexer lisp(lispInput);
+  EXPECT_EQ("Lexer exception: cannot read the input in line 2", readAll(lisp));
 }
 
 TEST(TPTPLexerTest, LongTokensAreReadWhole) {

@@ -370,3 +370,35 @@ TEST(TptpParserTest, ConjectureRolesKeepTheProblemsMeaning) {
     EXPECT_EQ(c.satisfiable, satisfiable(c.input)) << c.input;
   }
 }
+
+// An include that cannot be read is the user error naming the resolved
+// path: a folder, a name holding a NUL character (which must not open the
+// file named by its first part), and a missing file whose selection keeps
+// no name, which is opened all the same.
+TEST(TptpParserTest, UnreadableIncludesAreUserErrors) {
+  TptpTestSupport::TptpFolder folder;
+  Shell::Options saved = *globalContext.options;
+  globalContext.options->setByLongName("include", "");
+  folder.write("Axioms/A.ax", "fof(a1, axiom, inFolder).\n");
+  folder.write("a", "fof(a1, axiom, firstPartOfTheName).\n");
+  folder.write("Outer.ax", "fof(a1, axiom, outer).\ninclude('Missing.ax', [b1]).\n");
+  const std::string path = folder.path() + "/";
+  struct Case {
+    std::string input;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"include('Axioms').", "User error: cannot open file " + path + "Axioms"},
+      {"include('Axioms', [a1]).", "User error: cannot open file " + path + "Axioms"},
+      {std::string("include('a") + '\0' + "b.ax').", "User error: cannot open file " + path + "a" + '\0' + "b.ax"},
+      {"include('Outer.ax', [a1]).", "User error: cannot open file " + path + "Missing.ax"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.report, parseReport(c.input)) << c.input;
+  }
+  EXPECT_EQ("User error: cannot open file " + path + "Axioms", TptpTestSupport::reportOf([&] {
+              bool conjecture;
+              Shell::TptpParser::parseFile(path + "Axioms", conjecture);
+            }));
+  *globalContext.options = saved;
+}

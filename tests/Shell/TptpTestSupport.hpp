@@ -64,6 +64,22 @@ inline std::string parseReport(const std::string& text) {
   return reportOf([&] { parse(text); });
 }
 
+// The text with every "\r\n" and lone "\r" written as "\n".
+inline std::string withNewlines(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') {
+        i++;
+      }
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 // A temporary folder of TPTP files; TPTP points at it while it lives.
 class TptpFolder {
 public:

@@ -1,0 +1,2 @@
+include('Axioms/A.ax').
+fof(c, conjecture, p(a)).

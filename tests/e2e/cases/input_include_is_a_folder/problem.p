@@ -1,0 +1,2 @@
+include('Axioms').
+fof(c, conjecture, p(a)).
