@@ -173,7 +173,7 @@ void BatchMode::loadIncludes() {
 
 void BatchMode::perform() {
   readBatchFile();
-  BatchProblem::setTimeOption(*globalContext.options, "time_limit", overallTimeLimit * 10);
+  BatchProblem::setTimeOption(*globalContext.options, "time_limit", 10LL * overallTimeLimit);
   loadIncludes();
   solveProblems(problems, [this](const ProblemNames& names) {
     BatchProblem problem(this, names.first, names.second);
