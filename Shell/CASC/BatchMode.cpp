@@ -1,7 +1,9 @@
 #include "Shell/CASC/BatchMode.hpp"
 
 #include <fstream>
+#include <map>
 #include <ostream>
+#include <sys/stat.h>
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
@@ -171,8 +173,39 @@ void BatchMode::loadIncludes() {
   statistics.phase = ExecutionPhase::UNKNOWN;
 }
 
+void BatchMode::checkOutputFiles(const ProblemStack& problems, const NameList* includeNames) {
+  typedef std::pair<dev_t, ino_t> FileId;
+  // The existing input files, each under the first text that names it.
+  std::map<FileId, std::string> inputs;
+  auto note = [&inputs](const std::string& path, const std::string& text) {
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0) {
+      inputs.emplace(FileId(status.st_dev, status.st_ino), text);
+    }
+  };
+  for (const ProblemNames& names : problems) {
+    note(names.first, "the problem file " + names.first);
+  }
+  for (NameList::Iterator names(includeNames); names.hasNext();) {
+    std::string path = globalContext.options->includeFileName(names.next());
+    note(path, "the include file " + path);
+  }
+  for (const ProblemNames& names : problems) {
+    struct stat status;
+    if (stat(names.second.c_str(), &status) != 0) {
+      continue;
+    }
+    auto input = inputs.find(FileId(status.st_dev, status.st_ino));
+    if (input != inputs.end()) {
+      throw UserErrorException("Output file " + names.second + " of problem " + names.first + " is " +
+                               input->second + ".");
+    }
+  }
+}
+
 void BatchMode::perform() {
   readBatchFile();
+  checkOutputFiles(problems, includeNames);
   BatchProblem::setTimeOption(*globalContext.options, "time_limit", 10LL * overallTimeLimit);
   loadIncludes();
   solveProblems(problems, [this](const ProblemNames& names) {

@@ -20,6 +20,8 @@ void SimpleBatchMode::readBatchFile() {
 
 void SimpleBatchMode::perform() {
   readBatchFile();
+  // The include block is not read: only the problem files are known.
+  BatchMode::checkOutputFiles(problems, nullptr);
   BatchProblem::setTimeOption(*Lib::globalContext.options, "time_limit", 10LL * overallTimeLimit);
   BatchMode::solveProblems(problems, [this](const BatchMode::ProblemNames& names) {
     SimpleBatchProblem problem(this, names.first, names.second);
