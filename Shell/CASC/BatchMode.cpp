@@ -174,12 +174,14 @@ void BatchMode::loadIncludes() {
 }
 
 void BatchMode::checkOutputFiles(const ProblemStack& problems, const NameList* includeNames) {
-  typedef std::pair<dev_t, ino_t> FileId;
+  // The 64-bit form, so that on i386 a file with a large inode number does
+  // not read as missing.
+  typedef std::pair<dev_t, ino64_t> FileId;
   // The existing input files, each under the first text that names it.
   std::map<FileId, std::string> inputs;
   auto note = [&inputs](const std::string& path, const std::string& text) {
-    struct stat status;
-    if (stat(path.c_str(), &status) == 0) {
+    struct stat64 status;
+    if (stat64(path.c_str(), &status) == 0) {
       inputs.emplace(FileId(status.st_dev, status.st_ino), text);
     }
   };
@@ -191,8 +193,8 @@ void BatchMode::checkOutputFiles(const ProblemStack& problems, const NameList* i
     note(path, "the include file " + path);
   }
   for (const ProblemNames& names : problems) {
-    struct stat status;
-    if (stat(names.second.c_str(), &status) != 0) {
+    struct stat64 status;
+    if (stat64(names.second.c_str(), &status) != 0) {
       continue;
     }
     auto input = inputs.find(FileId(status.st_dev, status.st_ino));
