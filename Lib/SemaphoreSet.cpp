@@ -28,10 +28,13 @@ const unsigned KEY_SPACE = 0x10000;
 bool processAlive(pid_t pid) { return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM; }
 
 // A set is provably orphaned when it carries this program's key, belongs to
-// this user with the permissions we give, has been fully created (operated
-// on at least once), holds no reference, is not being released, nobody waits
-// on any of its semaphores, and every process that operated on one of its
-// semaphores last is gone.
+// this user with the permissions we give, has its initial values, holds no
+// reference, is not being released, nobody waits on any of its semaphores,
+// and every process that operated on one of its semaphores last is gone.
+// A set that nobody operated on yet (its creator ended between setting the
+// values and taking its reference) is known by the pid that setting the
+// values records on every semaphore: its creator's; without that pid the
+// creator may be alive and about to set them.
 bool isOrphaned(int id, const struct semid_ds& status) {
   if ((status.sem_perm.__key & SemaphoreSet::KEY_TAG_MASK) != SemaphoreSet::KEY_TAG) {
     return false;
@@ -41,9 +44,10 @@ bool isOrphaned(int id, const struct semid_ds& status) {
     return false;
   }
   int semaphores = static_cast<int>(status.sem_nsems);
-  if (semaphores < 2 || status.sem_otime == 0) {
+  if (semaphores < 2) {
     return false;
   }
+  bool operatedOn = status.sem_otime != 0;
   if (semctl(id, semaphores - 2, GETVAL) != 0 || semctl(id, semaphores - 1, GETVAL) != 1) {
     return false;
   }
@@ -52,7 +56,7 @@ bool isOrphaned(int id, const struct semid_ds& status) {
       return false;
     }
     int pid = semctl(id, i, GETPID);
-    if (pid < 0 || (pid > 0 && processAlive(pid))) {
+    if (pid < 0 || (pid == 0 && !operatedOn) || (pid > 0 && processAlive(pid))) {
       return false;
     }
   }

@@ -50,8 +50,9 @@ public:
   static void releaseAll();
 
   // Removes the sets of this program that no process holds any more and that
-  // no live process touched last (their last holder was killed before it
-  // could remove them). Returns how many were removed.
+  // no live process touched last (their last holder, or their creator before
+  // its first operation, was killed before it could remove them), whether
+  // or not anyone operated on them. Returns how many were removed.
   static unsigned removeOrphanedSets();
 
 private:

@@ -3,7 +3,9 @@
 #include <exception>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <ostream>
+#include <sys/stat.h>
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
@@ -225,9 +227,42 @@ void BatchMode::loadIncludes() {
   statistics.phase = ExecutionPhase::UNKNOWN;
 }
 
+void BatchMode::checkOutputFiles(const ProblemStack& problems, const NameList* includeNames) {
+  // The 64-bit form, so that on i386 a file with a large inode number does
+  // not read as missing.
+  typedef std::pair<dev_t, ino64_t> FileId;
+  // The existing input files, each under the first text that names it.
+  std::map<FileId, std::string> inputs;
+  auto note = [&inputs](const std::string& path, const std::string& text) {
+    struct stat64 status;
+    if (stat64(path.c_str(), &status) == 0) {
+      inputs.emplace(FileId(status.st_dev, status.st_ino), text);
+    }
+  };
+  for (const ProblemNames& names : problems) {
+    note(names.first, "the problem file " + names.first);
+  }
+  for (NameList::Iterator names(includeNames); names.hasNext();) {
+    std::string path = globalContext.options->includeFileName(names.next());
+    note(path, "the include file " + path);
+  }
+  for (const ProblemNames& names : problems) {
+    struct stat64 status;
+    if (stat64(names.second.c_str(), &status) != 0) {
+      continue;
+    }
+    auto input = inputs.find(FileId(status.st_dev, status.st_ino));
+    if (input != inputs.end()) {
+      throw UserErrorException("Output file " + names.second + " of problem " + names.first + " is " +
+                               input->second + ".");
+    }
+  }
+}
+
 void BatchMode::perform() {
   readBatchFile();
-  BatchProblem::setTimeOption(*globalContext.options, "time_limit", overallTimeLimit * 10);
+  checkOutputFiles(problems, includeNames);
+  BatchProblem::setTimeOption(*globalContext.options, "time_limit", 10LL * overallTimeLimit);
   loadIncludes();
   solveProblems(problems, [this](const ProblemNames& names) {
     BatchProblem problem(this, names.first, names.second);

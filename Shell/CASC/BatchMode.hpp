@@ -58,6 +58,13 @@ public:
   static void readBatchStream(std::istream& in, std::string& category, int& problemTimeLimit,
                               int& overallTimeLimit, NameList** includeNames, ProblemStack& problems);
 
+  // Fails with a Lib::UserErrorException naming both when the output file
+  // of a problem is the same file (by device and inode, so also through
+  // another path or a link) as a listed problem file or, with includeNames
+  // not null, an include file: its writer would truncate it. An output
+  // file that does not exist yet clashes with nothing.
+  static void checkOutputFiles(const ProblemStack& problems, const NameList* includeNames);
+
   // The problem loop that both batch modes share: for each problem forks a
   // solver child that runs solveInChild (which never returns), waits for it
   // and writes the status lines; at the end writes the "Solved" line.

@@ -1,5 +1,6 @@
 #include "Shell/CASC/BatchProblem.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -288,19 +289,22 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
       proofWritten(nullptr),
       problemTimeLimit(problemTimeLimit) {}
 
-void BatchProblem::setTimeOption(Options& options, const char* name, int deciseconds) {
+void BatchProblem::setTimeOption(Options& options, const char* name, long long deciseconds) {
   // Time options read seconds; one decimal carries the deciseconds exactly.
-  long long value = deciseconds;
+  long long value = std::clamp<long long>(deciseconds, -LONGEST_TIME_LIMIT, LONGEST_TIME_LIMIT);
   std::string sign = value < 0 ? "-" : "";
   long long magnitude = value < 0 ? -value : value;
   options.setByLongName(name, sign + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10));
 }
 
 int BatchProblem::remainingMilliseconds() {
-  if (globalContext.options->timeLimitInDeciseconds() == 0) {
+  long long limit = globalContext.options->timeLimitInDeciseconds();
+  if (limit == 0) {
     return INT_MAX;
   }
-  return globalContext.remainingTime();
+  // A limit of more than 24 days has more milliseconds than an int counts.
+  long long remaining = limit * 100 - globalContext.runTimer->elapsedMilliseconds();
+  return static_cast<int>(std::clamp<long long>(remaining, INT_MIN, INT_MAX));
 }
 
 int BatchProblem::firstListNumber(const Property& property) {
@@ -376,7 +380,7 @@ void BatchProblem::startSolver() {
   globalContext.runTimer->start();
   Lib::TimeCounters::reinitialize();
   Options& options = *globalContext.options;
-  setTimeOption(options, "time_limit", problemTimeLimit * 10);
+  setTimeOption(options, "time_limit", 10LL * problemTimeLimit);
   options.setInputFile(inputName);
 }
 

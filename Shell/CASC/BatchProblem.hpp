@@ -73,8 +73,13 @@ public:
   static const int LIST_COUNT = 14;
   static const int FALLBACK_LIST = 14;
 
-  // Sets a time option to a number of deciseconds.
-  static void setTimeOption(Options& options, const char* name, int deciseconds);
+  // Sets a time option to a number of deciseconds, cut to the range of
+  // +-LONGEST_TIME_LIMIT: a limit longer than that behaves as that long one.
+  static void setTimeOption(Options& options, const char* name, long long deciseconds);
+  // More than six years. Options read their times as text in single
+  // precision, which carries this count exactly and stays inside int also
+  // for the counts just below it.
+  static const int LONGEST_TIME_LIMIT = 2000000000;
 
 protected:
   // The members of a problem whose solver reads its own includes.

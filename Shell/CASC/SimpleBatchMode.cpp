@@ -20,7 +20,9 @@ void SimpleBatchMode::readBatchFile() {
 
 void SimpleBatchMode::perform() {
   readBatchFile();
-  BatchProblem::setTimeOption(*Lib::globalContext.options, "time_limit", overallTimeLimit * 10);
+  // The include block is not read: only the problem files are known.
+  BatchMode::checkOutputFiles(problems, nullptr);
+  BatchProblem::setTimeOption(*Lib::globalContext.options, "time_limit", 10LL * overallTimeLimit);
   BatchMode::solveProblems(problems, [this](const BatchMode::ProblemNames& names) {
     SimpleBatchProblem problem(this, names.first, names.second);
     problem.solve();

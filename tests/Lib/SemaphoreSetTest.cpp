@@ -260,3 +260,78 @@ TEST(SemaphoreSetTest, NoRoomRemovesOnlyOrphanedSets) {
             "touched by a live process there 1\nlive intact 111\n"
             "Cannot create semaphore. error 28: No space left on device\n");
 }
+
+namespace {
+
+// The values of a set of ours with one user semaphore (0, reference count
+// 0, lock 1), set as a creation sets them before its first operation.
+void giveInitialValues(int id) {
+  unsigned short values[3] = {0, 0, 1};
+  union {
+    unsigned short* values;
+  } argument = {values};
+  semctl(id, 0, SETALL, argument);
+}
+
+// Makes a set of three semaphores in a child that ends at once, with the
+// initial values when initialise is set; the child never operates on the
+// set. Returns the set's id.
+int createInDeadChild(key_t key, bool initialise) {
+  int ids[2];
+  if (pipe(ids) != 0) {
+    return -1;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    int id = semget(key, 3, IPC_CREAT | IPC_EXCL | 0600);
+    if (initialise) {
+      giveInitialValues(id);
+    }
+    _exit(write(ids[1], &id, sizeof(id)) == sizeof(id) ? 0 : 1);
+  }
+  int id = -1;
+  if (read(ids[0], &id, sizeof(id)) != sizeof(id)) {
+    id = -1;
+  }
+  waitpid(pid, nullptr, 0);
+  close(ids[0]);
+  close(ids[1]);
+  return id;
+}
+
+} // namespace
+
+// A creator that ends between giving a set its values and its first
+// operation (for one, through a time limit) leaves a set that nobody ever
+// operated on. Its creator's pid, which setting the values records, shows
+// it gone, and the clean-up removes it; sets of others, one whose creator
+// lives, and one that was never given values (its creator is unknown)
+// stay.
+TEST(SemaphoreSetTest, OrphanThatNobodyOperatedOnIsRemoved) {
+  ChildProcess child([] {
+    if (unshare(CLONE_NEWIPC) != 0) {
+      return 77;
+    }
+    int unoperated = createInDeadChild(SemaphoreSet::KEY_TAG | 0x0101, true);
+    int foreign = createInDeadChild(IPC_PRIVATE, true);
+    int uninitialised = createInDeadChild(SemaphoreSet::KEY_TAG | 0x0102, false);
+    int liveCreator = semget(SemaphoreSet::KEY_TAG | 0x0103, 3, IPC_CREAT | IPC_EXCL | 0600);
+    giveInitialValues(liveCreator);
+    if (unoperated == -1 || foreign == -1 || uninitialised == -1 || liveCreator == -1) {
+      return 1;
+    }
+    std::cout << "removed " << SemaphoreSet::removeOrphanedSets() << "\n";
+    std::cout << "unoperated there " << kernelSetExists(unoperated) << "\n";
+    std::cout << "foreign there " << kernelSetExists(foreign) << "\n";
+    std::cout << "uninitialised there " << kernelSetExists(uninitialised) << "\n";
+    std::cout << "live creator's there " << kernelSetExists(liveCreator) << "\n";
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  if (result.code == 77) {
+    GTEST_SKIP() << "cannot make an IPC namespace here";
+  }
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output,
+            "removed 1\nunoperated there 0\nforeign there 1\nuninitialised there 1\nlive creator's there 1\n");
+}

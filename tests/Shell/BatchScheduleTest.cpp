@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "Lib/Exception.hpp"
@@ -95,6 +97,33 @@ TEST(BatchScheduleTest, SliceTimeOptionsKeepDeciseconds) {
   BatchProblem::setTimeOption(options, "simulated_time_limit",
                               BatchProblem::scaleTime(static_cast<unsigned>(options.simulatedTimeLimit())));
   EXPECT_EQ(options.simulatedTimeLimit(), 690);
+}
+
+// Batch limits are seconds in an int; ten times them may pass the int
+// range. A limit longer than the longest that the options carry behaves as
+// the longest one, never as a negative or wrapped one.
+TEST(BatchScheduleTest, HugeTimeLimitsSaturate) {
+  const long long longest = BatchProblem::LONGEST_TIME_LIMIT;
+  const struct {
+    long long deciseconds;
+    long long expected;
+  } cases[] = {
+      {10LL * 214748364, longest},  // just inside int, beyond the longest
+      {10LL * 214748365, longest},  // the first limit whose tenfold wraps
+      {10LL * INT_MAX, longest},
+      {longest, longest},
+      {longest - 1, longest - 1},
+      {10LL * 3000000, 30000000},   // more milliseconds than an int holds
+      {-10LL * 214748365, -longest},
+      {10LL * INT_MIN, -longest},
+  };
+  for (const auto& c : cases) {
+    Shell::Options options;
+    BatchProblem::setTimeOption(options, "time_limit", c.deciseconds);
+    // Single precision: counts this large come back within its rounding.
+    EXPECT_NEAR(options.timeLimitInDeciseconds(), c.expected, std::llabs(c.expected) / 4000000 + 0.5) << c.deciseconds;
+    EXPECT_GT(static_cast<long long>(options.timeLimitInDeciseconds()) * c.expected, 0) << c.deciseconds;
+  }
 }
 
 std::string joined(const char* const* a, const char* const* b) {
