@@ -9,6 +9,7 @@
 #include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Ordering.hpp"
+#include "Kernel/Signature.hpp"
 #include "Kernel/Term.hpp"
 #include "Kernel/Theory.hpp"
 #include "Kernel/VariableIterator.hpp"
@@ -131,7 +132,12 @@ InterpretedSimplifier::ClauseSimplifier::ClauseSimplifier(Indexing::ArithmeticIn
       _changed(false),
       _literals(8),
       _redundant(false),
-      _premises(8) {}
+      _premises(8),
+      _scannedSignature(nullptr),
+      _scannedFunctions(0),
+      _scannedPredicates(0),
+      _numeralsSeen(0),
+      _twoElements(false) {}
 
 bool InterpretedSimplifier::ClauseSimplifier::simplify(Clause* cl, ForwardSimplificationPerformer* performer) {
   static Lib::DArray<Literal*> order(8);
@@ -599,6 +605,29 @@ void InterpretedSimplifier::ClauseSimplifier::removeLiteral(Literal* l) {
   }
 }
 
+bool InterpretedSimplifier::ClauseSimplifier::domainHasTwoElements() {
+  const Kernel::Signature* signature = Lib::globalContext.signature;
+  if (signature != _scannedSignature) {
+    _scannedSignature = signature;
+    _scannedFunctions = 0;
+    _scannedPredicates = 0;
+    _numeralsSeen = 0;
+    _twoElements = false;
+  }
+  for (; !_twoElements && _scannedFunctions < signature->functions(); _scannedFunctions++) {
+    const Kernel::Signature::Symbol* f = signature->getFunction(_scannedFunctions);
+    if (f->interpreted() && (f->arity() > 0 || ++_numeralsSeen >= 2)) {
+      _twoElements = true;
+    }
+  }
+  // Predicate 0 is equality, interpreted in every signature.
+  _scannedPredicates = _scannedPredicates == 0 ? 1 : _scannedPredicates;
+  for (; !_twoElements && _scannedPredicates < signature->predicates(); _scannedPredicates++) {
+    _twoElements = signature->getPredicate(_scannedPredicates)->interpreted();
+  }
+  return _twoElements;
+}
+
 bool InterpretedSimplifier::ClauseSimplifier::removeLoneVariableLiterals() {
   static Lib::DHMap<unsigned, unsigned> occurrences;
   occurrences.reset();
@@ -620,6 +649,11 @@ bool InterpretedSimplifier::ClauseSimplifier::removeLoneVariableLiterals() {
   for (size_t i = _literals.size(); i-- > 0;) {
     Literal* l = _literals[i];
     if (l->arity() != 2 || (l->predicate() != 0 && !isGreaterLiteral(l))) {
+      continue;
+    }
+    // x != t goes by x := t; x = t needs a value of x other than t, and
+    // $greater brings the integers along.
+    if (l->isEquality() && l->polarity() && !domainHasTwoElements()) {
       continue;
     }
     if (lone(*l->nthArgument(0)) || lone(*l->nthArgument(1))) {

@@ -16,6 +16,7 @@ class Clause;
 class Inference;
 class Literal;
 class Ordering;
+class Signature;
 } // namespace Kernel
 
 namespace Inferences {
@@ -28,7 +29,8 @@ namespace Inferences {
 // true, rewrites arithmetic and normalises comparisons where the result is
 // smaller in the term ordering, eliminates a variable bounded only by two
 // $greater literals, and drops equality and $greater literals over a
-// variable that occurs nowhere else. The result goes to the performer with
+// variable that occurs nowhere else (a positive equality only when the
+// domain is known to have a second element, see domainHasTwoElements). The result goes to the performer with
 // the clauses used, in rule "interpreted simplification", counted in
 // "Interpreted simplifications". The new clause has age 0.
 //
@@ -82,6 +84,12 @@ public:
     bool clearFactor(Kernel::TermList& s, Kernel::TermList& o, bool equality);
 
     bool removeLoneVariableLiterals();
+    // Whether the signature shows that every model has two elements at
+    // least: it has a symbol of integer arithmetic (an interpreted function
+    // or comparison predicate) or two numerals, which denote distinct
+    // integers. Symbols are never removed, so the scan goes on from where
+    // it stopped and a true answer stays true.
+    bool domainHasTwoElements();
     bool eliminateVariables();
     static Kernel::Clause* buildClause(const Lib::Stack<Kernel::Literal*>& literals, Kernel::Unit::InputType inputType,
                                        Kernel::Inference* inference);
@@ -110,6 +118,12 @@ public:
     Indexing::ConstraintDatabase _localDatabase;
     bool _redundant;
     Lib::Stack<Kernel::Clause*> _premises;
+    // The part of the signature domainHasTwoElements has looked at.
+    const Kernel::Signature* _scannedSignature;
+    unsigned _scannedFunctions;
+    unsigned _scannedPredicates;
+    unsigned _numeralsSeen;
+    bool _twoElements;
   };
 
 private:

@@ -39,6 +39,18 @@ bool laterTieBreak(Clause* c1, Clause* c2) {
   return c1->number() < c2->number();
 }
 
+// The balance after a selection that moves it by delta (a ratio, so less
+// than 2^31 in magnitude), held within +-2^62. While the ratios pull the
+// balance back towards 0 it stays within the largest ratio; only a negative
+// ratio on the side it selects from drives it further, and then each
+// selection drives it further the same way, so holding it at the bound
+// keeps its sign and every later choice.
+int64_t moveBalance(int64_t balance, int64_t delta) {
+  constexpr int64_t bound = INT64_C(1) << 62;
+  int64_t moved = balance + delta;
+  return moved > bound ? bound : (moved < -bound ? -bound : moved);
+}
+
 } // namespace
 
 Comparison AWPassiveClauseContainer::compareWeight(Clause* c1, Clause* c2) {
@@ -142,11 +154,11 @@ Clause* AWPassiveClauseContainer::popSelected() {
   }
   Clause* c;
   if (byWeight) {
-    _balance -= _ageRatio;
+    _balance = moveBalance(_balance, -static_cast<int64_t>(_ageRatio));
     c = _weightQueue.popFirst();
     _ageQueue.remove(c);
   } else {
-    _balance += _weightRatio;
+    _balance = moveBalance(_balance, _weightRatio);
     c = _ageQueue.popFirst();
     _weightQueue.remove(c);
   }
@@ -204,7 +216,7 @@ void AWPassiveClauseContainer::updateLimits(int64_t estimatedReachable) {
     // Replays n selections of popSelected: a clause met by both cursors
     // counts once, for the cursor that met it first.
     int64_t remaining = n;
-    int b = _ageRatio <= _weightRatio ? 1 : 0;
+    int64_t b = _ageRatio <= _weightRatio ? 1 : 0;
     Kernel::ClauseQueue::Iterator ageIt(_ageQueue);
     Kernel::ClauseQueue::Iterator weightIt(_weightQueue);
     while (remaining > 0) {
@@ -216,13 +228,13 @@ void AWPassiveClauseContainer::updateLimits(int64_t estimatedReachable) {
         wcl.advance(weightIt);
         if (!acl.clause || _ageQueue.lessThan(acl.clause, wcl.clause)) {
           remaining--;
-          b -= _ageRatio;
+          b = moveBalance(b, -static_cast<int64_t>(_ageRatio));
         }
       } else {
         acl.advance(ageIt);
         if (!wcl.clause || _weightQueue.lessThan(wcl.clause, acl.clause)) {
           remaining--;
-          b += _weightRatio;
+          b = moveBalance(b, _weightRatio);
         }
       }
     }

@@ -25,7 +25,9 @@ public:
 // weight queue, from which popSelected takes clauses so that selections by
 // age and by weight follow ageRatio : weightRatio. `balance` keeps the
 // running difference (age selections add weightRatio, weight selections
-// subtract ageRatio); positive means the weight queue is due.
+// subtract ageRatio); positive means the weight queue is due. The balance
+// is 64-bit and held within +-2^62 (see moveBalance in the .cpp), so no
+// ratio an int holds makes it overflow.
 //
 // A queue is in use while its ratio is non-zero; with both ratios 0 the
 // weight queue is in use alone, so every configuration selects something.
@@ -86,7 +88,7 @@ private:
   WeightQueue _weightQueue;
   int _ageRatio;
   int _weightRatio;
-  int _balance;
+  int64_t _balance;
   unsigned _clauseCount;
 };
 

@@ -206,20 +206,32 @@ void PredicateDefinitionRemover::handleUnused(unsigned p) {
   }
 }
 
-void PredicateDefinitionRemover::handlePure(unsigned p) {
-  PredicateRecord& record = _records[p];
-  _purePolarity.insert(p, record.negativeCount == 0);
+void PredicateDefinitionRemover::handlePureRound() {
+  static Lib::Stack<unsigned> round(16);
+  round.reset();
+  while (_pureQueue.isNonEmpty()) {
+    unsigned p = _pureQueue.pop();
+    round.push(p);
+    _purePolarity.insert(p, _records[p].negativeCount == 0);
+  }
   // Taken out first: replacing a unit inserts into other occurrence sets.
+  // A unit holding several of the predicates is listed once for each and
+  // rewritten at its first listing.
   static Lib::Stack<Unit*> affected(16);
   affected.reset();
-  Lib::Set<Unit*>::Iterator it(record.occurrences);
-  while (it.hasNext()) {
-    Unit* u = it.next();
-    if (!_replacements.find(u)) {
-      affected.push(u);
+  for (unsigned p : round) {
+    Lib::Set<Unit*>::Iterator it(_records[p].occurrences);
+    while (it.hasNext()) {
+      Unit* u = it.next();
+      if (!_replacements.find(u)) {
+        affected.push(u);
+      }
     }
   }
   for (Unit* u : affected) {
+    if (_replacements.find(u)) {
+      continue;
+    }
     Unit* replacement = pureUnitReplacement(u);
     if (replacement) {
       countUnit(replacement, 1);
@@ -228,7 +240,7 @@ void PredicateDefinitionRemover::handlePure(unsigned p) {
     _replacements.insert(u, replacement);
   }
   if (Lib::globalContext.statistics) {
-    Lib::globalContext.statistics->purePredicates++;
+    Lib::globalContext.statistics->purePredicates += static_cast<unsigned>(round.size());
   }
 }
 
@@ -409,7 +421,7 @@ void PredicateDefinitionRemover::removeUnusedAndPure(UnitList*& units) {
       handleUnused(_unusedQueue.pop());
     }
     while (_pureQueue.isNonEmpty()) {
-      handlePure(_pureQueue.pop());
+      handlePureRound();
     }
   }
   rewriteList(units);

@@ -23,7 +23,8 @@ namespace Shell {
 //   implication those occurrences need, or deleted;
 // - a pure predicate, occurring in one polarity only and never below an
 //   equivalence or exclusive or, is fixed to true or false: every clause
-//   holding it goes and every formula holding it is simplified.
+//   holding it goes and every formula holding it is simplified. The pure
+//   predicates queued together are fixed together, one rewrite per unit.
 // Counts of polarity +1, -1 and 0 per predicate are kept over the live
 // units (those not replaced yet); every removal lowers the counts of the
 // unit it takes away and re-examines the predicates touched, so the step
@@ -78,7 +79,11 @@ private:
   bool tryRecordDefinition(Kernel::Literal* head, Kernel::Formula* body, Kernel::Unit* unit);
 
   void handleUnused(unsigned p);
-  void handlePure(unsigned p);
+  // Fixes every predicate on the pure queue and rewrites each live unit
+  // holding any of them once, with all of them fixed: a unit with k pure
+  // predicates is rebuilt and recounted once, not k times. Predicates
+  // that become pure meanwhile wait on the queue for the next round.
+  void handlePureRound();
   Kernel::Unit* makeOneSidedDefinition(unsigned p, bool occursPositively);
 
   Kernel::Formula* simplifyPure(Kernel::Formula* f);

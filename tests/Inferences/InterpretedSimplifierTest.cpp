@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -392,6 +394,65 @@ TEST_F(ClauseSimplifierTest, LiteralsFromFactsAndOrder) {
   }
   (void)units;
 }
+
+// x = f(y) | p(y) loses its first literal only where the domain is known to
+// have a second element for x to take: the symbols of integer arithmetic,
+// or two distinct numerals. Without them a one-element model may make
+// x = f(y) true and p(y) false. x != f(y) goes whatever the domain (x :=
+// f(y)).
+struct LoneEqualityRow {
+  const char* name;
+  std::vector<Interpretation> interpreted;
+  std::vector<int> numerals;
+  bool positive;
+  bool removed;
+};
+
+void PrintTo(const LoneEqualityRow& row, std::ostream* out) { *out << row.name; }
+
+class LoneEqualityTest : public OrderingTestSupport::FreshSignatureTest,
+                         public ::testing::WithParamInterface<LoneEqualityRow> {};
+
+TEST_P(LoneEqualityTest, EqualityOverALoneVariable) {
+  const LoneEqualityRow& row = GetParam();
+  for (Interpretation itp : row.interpreted) {
+    sig().symbolForInterpretation(itp);
+  }
+  for (int v : row.numerals) {
+    sig().addNumeralConstant(v);
+  }
+  TermList y = var(1);
+  Literal* equality = Literal::createEquality(row.positive, var(0), TermTestSupport::app("f", {y}));
+  Literal* rest = TermTestSupport::lit(true, "p", {y});
+  Kernel::Ordering::createGlobal(false);
+  ArithmeticIndex index;
+  InterpretedSimplifier::ClauseSimplifier simplifier(&index, Kernel::Ordering::globalInstance());
+  PerformerDouble performer;
+  bool changed = simplifier.simplify(clause({equality, rest}, 0), &performer);
+  EXPECT_EQ(row.removed, changed);
+  std::vector<Literal*> expected = {rest};
+  if (!row.removed) {
+    expected.insert(expected.begin(), equality);
+  }
+  std::vector<Literal*> result(simplifier.literals().begin(), simplifier.literals().end());
+  EXPECT_EQ(text(expected), text(result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Domains, LoneEqualityTest,
+    ::testing::Values(LoneEqualityRow{"uninterpreted", {}, {}, true, false},
+                      LoneEqualityRow{"uninterpreted, disequality", {}, {}, false, true},
+                      LoneEqualityRow{"one numeral", {}, {7}, true, false},
+                      LoneEqualityRow{"two numerals", {}, {7, 8}, true, true},
+                      LoneEqualityRow{"integer addition", {Interpretation::INT_PLUS}, {}, true, true},
+                      LoneEqualityRow{"greater", {Interpretation::GREATER}, {}, true, true}),
+    [](const ::testing::TestParamInfo<LoneEqualityRow>& info) {
+      std::string name;
+      for (const char* c = info.param.name; *c; c++) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      }
+      return name;
+    });
 
 class InterpretedSimplifierTest : public ::testing::Test {
 protected:

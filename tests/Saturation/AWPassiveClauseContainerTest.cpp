@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ TEST_F(AWPassiveTest, SelectionsFollowTheRatio) {
   } cases[] = {
       {1, 1, "wawawaw"}, {3, 1, "awaaawa"}, {1, 5, "wawwwww"},
       {1, 0, "aaaaaaa"}, {0, 1, "wwwwwww"}, {0, 0, "wwwwwww"},
+      // The option accepts negative ratios and the extremes of int: the
+      // balance follows them without wrapping. A negative ratio on the side
+      // that moves the balance away from 0 keeps the selection on one queue
+      // for good.
+      {INT32_MIN, 1, "wwwwwww"}, {1, INT32_MIN, "aaaaaaa"}, {INT32_MIN, INT32_MIN, "wwwwwww"},
+      {INT32_MAX, INT32_MAX, "wawawaw"}, {INT32_MAX, INT32_MIN, "aaaaaaa"}, {INT32_MIN, INT32_MAX, "wwwwwww"},
+      {INT32_MAX, 1, "awaaaaa"}, {1, INT32_MAX, "wawwwww"}, {-1, -1, "wwwwwww"},
+      {-5, 3, "wwwwwww"}, {2, -1, "aaaaaaa"}, {INT32_MIN, 0, "aaaaaaa"},
   };
   for (const Case& test : cases) {
     delete algorithm;
@@ -102,6 +111,28 @@ TEST_F(AWPassiveTest, SelectionsFollowTheRatio) {
     EXPECT_EQ(test.expected, picks) << test.age << ":" << test.weight;
     EXPECT_EQ(1u, passive->size());
   }
+}
+
+// The limit computation replays the selections with the same balance: with
+// age selections that never come it ends where the weight queue alone
+// would, and with weight selections that never come where the age queue
+// alone would.
+TEST_F(AWPassiveTest, ExtremeRatiosLimitAsTheQueueTheySelectFrom) {
+  auto limitsOf = [this](int age, int weight) {
+    delete algorithm;
+    passive = new AWPassiveClauseContainer();
+    passive->setAgeWeightRatio(age, weight);
+    algorithm = new AlgorithmDouble(passive);
+    crossed(8);
+    passive->updateLimits(3);
+    return std::make_pair(algorithm->getLimits()->maxAge(), algorithm->getLimits()->maxWeight());
+  };
+  const auto weightAlone = limitsOf(0, 1);
+  const auto ageAlone = limitsOf(1, 0);
+  EXPECT_EQ(weightAlone, limitsOf(INT32_MIN, 1));
+  EXPECT_EQ(weightAlone, limitsOf(INT32_MIN, INT32_MIN));
+  EXPECT_EQ(ageAlone, limitsOf(1, INT32_MIN));
+  EXPECT_EQ(ageAlone, limitsOf(INT32_MAX, INT32_MIN));
 }
 
 // With one queue in use the iterator, the limit rule and the destructor

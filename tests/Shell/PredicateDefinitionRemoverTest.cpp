@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -390,4 +393,293 @@ TEST_F(PredicateDefinitionRemoverTest, RandomFormulaSetsKeepTheirModels) {
   std::printf("predicate definition removal: %u formula sets, %u changed, models of size 1-3: "
               "%u %u %u\n",
               rounds, changed, models[1], models[2], models[3]);
+}
+
+namespace {
+
+// The arguments of a junction, those of nested junctions of the same
+// connective spliced in.
+void junctionArguments(Formula* f, Connective c, std::vector<Formula*>& out) {
+  for (FormulaList* l = f->args(); l; l = l->tail()) {
+    if (l->head()->connective() == c) {
+      junctionArguments(l->head(), c, out);
+    } else {
+      out.push_back(l->head());
+    }
+  }
+}
+
+// The formula's text with nested junctions of one connective merged and
+// their arguments in sorted order. A rebuilt junction splices in the
+// arguments of same-connective arguments one level deep, after the
+// others; so where a junction is rebuilt more than once, how deep the
+// splicing goes and where the spliced arguments end up follow the number
+// and order of the rebuilds. Removing the predicates one at a time in
+// another order, or all at once, gives the same formula up to that.
+std::string sortedText(Formula* f) {
+  switch (f->connective()) {
+  case AND:
+  case OR: {
+    std::vector<Formula*> nested;
+    junctionArguments(f, f->connective(), nested);
+    std::vector<std::string> args;
+    for (Formula* a : nested) {
+      args.push_back(sortedText(a));
+    }
+    std::sort(args.begin(), args.end());
+    std::string text = "(";
+    for (const std::string& a : args) {
+      text += (text.size() > 1 ? (f->connective() == AND ? " & " : " | ") : "") + a;
+    }
+    return text + ")";
+  }
+  case IMP:
+    return "(" + sortedText(f->left()) + " => " + sortedText(f->right()) + ")";
+  case NOT:
+    return "~" + sortedText(f->uarg());
+  default:
+    return f->toString();
+  }
+}
+
+std::string sortedText(Unit* u) {
+  return u->isClause() ? u->toString() : sortedText(static_cast<FormulaUnit*>(u)->formula());
+}
+
+// The removal of pure predicates done one predicate at a time, as a
+// reference: count the polarities afresh over the live units, fix the
+// lowest-numbered pure predicate, simplify every live unit with all the
+// predicates fixed so far (a clause holding one goes, a formula that
+// becomes true goes), and repeat while a predicate is pure. Only for
+// formulas of AND, OR, NOT and IMP, where no unit is a definition.
+class OneAtATimeRemoval {
+public:
+  std::vector<std::string> run(const std::vector<Unit*>& input) {
+    std::vector<Unit*> live = input;
+    for (;;) {
+      std::map<unsigned, std::pair<int, int>> counts;
+      for (Unit* u : live) {
+        if (u->isClause()) {
+          Clause* c = static_cast<Clause*>(u);
+          for (unsigned i = 0; i < c->length(); i++) {
+            tally(counts, (*c)[i], 1);
+          }
+        } else {
+          count(static_cast<FormulaUnit*>(u)->formula(), 1, counts);
+        }
+      }
+      auto pure = std::find_if(counts.begin(), counts.end(), [this](const auto& entry) {
+        return !_fixed.count(entry.first) && (entry.second.first == 0) != (entry.second.second == 0);
+      });
+      if (pure == counts.end()) {
+        break;
+      }
+      _fixed[pure->first] = pure->second.second == 0;
+      std::vector<Unit*> next;
+      for (Unit* u : live) {
+        if (u->isClause()) {
+          Clause* c = static_cast<Clause*>(u);
+          bool holds = false;
+          for (unsigned i = 0; i < c->length(); i++) {
+            holds = holds || _fixed.count((*c)[i]->predicate());
+          }
+          if (!holds) {
+            next.push_back(u);
+          }
+          continue;
+        }
+        Formula* f = simplify(static_cast<FormulaUnit*>(u)->formula());
+        if (f->connective() != TRUE) {
+          next.push_back(f == static_cast<FormulaUnit*>(u)->formula() ? u : formulaUnit(f));
+        }
+      }
+      live = next;
+    }
+    std::vector<std::string> texts;
+    for (Unit* u : live) {
+      texts.push_back(sortedText(u));
+    }
+    return texts;
+  }
+
+private:
+  static void tally(std::map<unsigned, std::pair<int, int>>& counts, Literal* l, int polarity) {
+    auto& entry = counts[l->predicate()];
+    ((l->polarity() ? polarity : -polarity) > 0 ? entry.first : entry.second)++;
+  }
+
+  static void count(Formula* f, int polarity, std::map<unsigned, std::pair<int, int>>& counts) {
+    switch (f->connective()) {
+    case LITERAL:
+      tally(counts, f->literal(), polarity);
+      return;
+    case AND:
+    case OR:
+      for (FormulaList* l = f->args(); l; l = l->tail()) {
+        count(l->head(), polarity, counts);
+      }
+      return;
+    case IMP:
+      count(f->left(), -polarity, counts);
+      count(f->right(), polarity, counts);
+      return;
+    case NOT:
+      count(f->uarg(), -polarity, counts);
+      return;
+    default:
+      return;
+    }
+  }
+
+  static bool isConstant(Formula* f) { return f->connective() == TRUE || f->connective() == FALSE; }
+
+  Formula* simplify(Formula* f) {
+    switch (f->connective()) {
+    case LITERAL: {
+      auto found = _fixed.find(f->literal()->predicate());
+      return found == _fixed.end() ? f : constant(f->literal()->polarity() == found->second);
+    }
+    case AND:
+    case OR: {
+      Connective absorbing = f->connective() == AND ? FALSE : TRUE;
+      std::vector<Formula*> args;
+      bool changed = false;
+      for (FormulaList* l = f->args(); l; l = l->tail()) {
+        args.push_back(simplify(l->head()));
+        changed = changed || args.back() != l->head();
+        if (args.back()->connective() == absorbing) {
+          return args.back();
+        }
+      }
+      if (!changed) {
+        return f;
+      }
+      // Arguments of the same connective are spliced in after the others,
+      // the last such argument's first.
+      std::vector<Formula*> kept;
+      std::vector<Formula*> spliced;
+      for (Formula* a : args) {
+        if (isConstant(a)) {
+          continue;
+        }
+        if (a->connective() != f->connective()) {
+          kept.push_back(a);
+          continue;
+        }
+        std::vector<Formula*> own;
+        for (FormulaList* l = a->args(); l; l = l->tail()) {
+          own.push_back(l->head());
+        }
+        spliced.insert(spliced.begin(), own.begin(), own.end());
+      }
+      kept.insert(kept.end(), spliced.begin(), spliced.end());
+      if (kept.empty()) {
+        return constant(f->connective() == AND);
+      }
+      if (kept.size() == 1) {
+        return kept[0];
+      }
+      FormulaList* list = nullptr;
+      for (size_t i = kept.size(); i-- > 0;) {
+        FormulaList::push(kept[i], list);
+      }
+      return new JunctionFormula(f->connective(), list);
+    }
+    case IMP: {
+      Formula* b = simplify(f->right());
+      if (b->connective() == TRUE) {
+        return b;
+      }
+      Formula* a = simplify(f->left());
+      if (a->connective() == FALSE) {
+        return constant(true);
+      }
+      if (a->connective() == TRUE) {
+        return b;
+      }
+      if (b->connective() == FALSE) {
+        return neg(a);
+      }
+      return a == f->left() && b == f->right() ? f : imp(a, b);
+    }
+    case NOT: {
+      Formula* a = simplify(f->uarg());
+      if (isConstant(a)) {
+        return constant(a->connective() == FALSE);
+      }
+      return a == f->uarg() ? f : neg(a);
+    }
+    default:
+      return f;
+    }
+  }
+
+  std::map<unsigned, bool> _fixed;
+};
+
+} // namespace
+
+// Random sets of propositional formulas and clauses over five predicates,
+// each leaning to one polarity: the step leaves what removing the pure
+// predicates one at a time leaves, the same units with the same formulas
+// up to the nesting and order of junction arguments.
+TEST_F(PredicateDefinitionRemoverTest, SameResultAsRemovingOnePredicateAtATime) {
+  std::mt19937 random(20260105);
+  auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+  unsigned simplified = 0;
+  for (unsigned round = 0; round < 300; round++) {
+    std::vector<std::string> names;
+    std::vector<bool> lean;
+    for (unsigned i = 0; i < 5; i++) {
+      names.push_back("pdo" + std::to_string(round) + "_" + std::to_string(i));
+      lean.push_back(below(2) == 0);
+    }
+    auto literal = [&]() {
+      unsigned p = below(5);
+      return lit(below(5) != 0 ? lean[p] : !lean[p], names[p]);
+    };
+    std::function<Formula*(unsigned)> formula = [&](unsigned depth) -> Formula* {
+      unsigned roll = below(9);
+      if (depth == 0 || roll < 2) {
+        return atom(literal());
+      }
+      switch (roll) {
+      case 2:
+      case 3:
+        return conj({formula(depth - 1), formula(depth - 1), formula(depth - 1)});
+      case 4:
+      case 5:
+        return disj({formula(depth - 1), formula(depth - 1)});
+      case 6:
+        return imp(formula(depth - 1), formula(depth - 1));
+      default:
+        return neg(formula(depth - 1));
+      }
+    };
+    std::vector<Unit*> input;
+    unsigned n = 2 + below(4);
+    for (unsigned i = 0; i < n; i++) {
+      if (below(4) == 0) {
+        input.push_back(clause({literal(), literal()}));
+      } else {
+        input.push_back(formulaUnit(formula(4)));
+      }
+    }
+    std::vector<std::string> expected = OneAtATimeRemoval().run(input);
+    std::vector<std::string> given;
+    for (Unit* u : input) {
+      given.push_back(sortedText(u));
+    }
+    PreprocessingTestSupport::UnitList* us = nullptr;
+    for (auto it = input.rbegin(); it != input.rend(); ++it) {
+      PreprocessingTestSupport::UnitList::push(*it, us);
+    }
+    std::vector<std::string> actual;
+    for (Unit* u : run(us)) {
+      actual.push_back(sortedText(u));
+    }
+    ASSERT_EQ(expected, actual) << "round " << round;
+    simplified += expected != given;
+  }
+  EXPECT_GT(simplified, 100u);
 }
