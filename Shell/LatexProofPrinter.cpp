@@ -120,11 +120,21 @@ std::string LatexProofPrinter::symbolToString(unsigned number, bool function) {
   return result + "}";
 }
 
+namespace {
+
+std::string functionToString(unsigned function) { return LatexProofPrinter::symbolToString(function, true); }
+
+} // namespace
+
 std::string LatexProofPrinter::termToString(Kernel::TermList t) {
   if (t.isVar()) {
     return varToString(t.var());
   }
-  return symbolToString(t.term()->functor(), true) + termListToString(t.term()->args());
+  // The arguments are written over an explicit stack, so that deep terms do
+  // not deepen the call stack.
+  std::string out = functionToString(t.term()->functor());
+  t.term()->appendArguments(out, &functionToString, &varToString);
+  return out;
 }
 
 std::string LatexProofPrinter::termListToString(const Kernel::TermList* args) {

@@ -49,6 +49,29 @@ TEST(LatexProofPrinterTest, TermsAndLiterals) {
             "\\neg \\mathit{p}(\\mathit{f}(x_{0},\\mathit{a},\\mathit{g}(x_{1})))");
 }
 
+// Terms are written without recursion on their depth.
+TEST(LatexProofPrinterTest, TermNestedAHundredThousandDeep) {
+  TermTestSupport::ensureGlobals();
+  const unsigned depth = 100000;
+  Kernel::TermList t = app("g", {var(3), app("a")});
+  std::string text = "\\mathit{g}(x_{3},\\mathit{a})";
+  for (unsigned i = 0; i < depth; i++) {
+    t = app("f", {t, var(i % 2)});
+  }
+  std::string expected;
+  for (unsigned i = 0; i < depth; i++) {
+    expected += "\\mathit{f}(";
+  }
+  expected += text;
+  for (unsigned i = 0; i < depth; i++) {
+    expected += ",x_{" + std::to_string(i % 2) + "})";
+  }
+  std::string printed = LatexProofPrinter::literalToString(lit(true, "p", {t}));
+  expected = "\\mathit{p}(" + expected + ")";
+  size_t d = std::mismatch(printed.begin(), printed.end(), expected.begin()).first - printed.begin();
+  EXPECT_TRUE(printed == expected) << d << ": " << printed.substr(d, 100) << " / " << expected.substr(d, 100);
+}
+
 // NOT over an equality prints the opposite literal of the one below it.
 TEST(LatexProofPrinterTest, NegatedEqualityFollowsPolarity) {
   using namespace FormulaTestSupport;
