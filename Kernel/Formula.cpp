@@ -1,6 +1,7 @@
 #include "Kernel/Formula.hpp"
 
 #include "Kernel/FormulaFreeVars.hpp"
+#include "Kernel/FormulaWriter.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/SubformulaIterator.hpp"
 #include "Kernel/Term.hpp"
@@ -68,54 +69,28 @@ const std::string& Formula::connectiveText(Connective c) {
   return texts[c];
 }
 
+namespace {
+
+// The text of toString: the writer's own layout, atoms as
+// Literal::toString writes them, "false" and "true" for the constants.
+class PlainWriter : public FormulaWriter {
+protected:
+  void writeLiteral(std::string& out, const Literal* l) const override { out += l->toString(); }
+  const char* constant(Connective c) const override { return Formula::connectiveText(c).c_str(); }
+};
+
+} // namespace
+
 std::string Formula::toString() const {
-  switch (_connective) {
-  case LITERAL:
-    return literal()->toString();
-  case AND:
-  case OR: {
-    const FormulaList* l = args();
-    std::string result = l->head()->toBracketedString();
-    const std::string& op = connectiveText(_connective);
-    for (l = l->tail(); l; l = l->tail()) {
-      result += " " + op + " " + l->head()->toBracketedString();
-    }
-    return result;
-  }
-  case IMP:
-  case IFF:
-  case XOR:
-    return left()->toBracketedString() + " " + connectiveText(_connective) + " " +
-           right()->toBracketedString();
-  case NOT:
-    if (uarg()->connective() == LITERAL) {
-      return "~" + uarg()->literal()->toString();
-    }
-    return "~" + uarg()->toBracketedString();
-  case FORALL:
-  case EXISTS: {
-    std::string result = connectiveText(_connective) + " [";
-    for (const VarList* v = vars(); v; v = v->tail()) {
-      if (v != vars()) {
-        result += ",";
-      }
-      result += Term::variableToString(static_cast<unsigned>(v->head()));
-    }
-    return result + "] : " + qarg()->toBracketedString();
-  }
-  case FALSE:
-  case TRUE:
-    return connectiveText(_connective);
-  }
-  return "";
+  std::string out;
+  PlainWriter().write(out, this);
+  return out;
 }
 
 std::string Formula::toBracketedString() const {
-  // needsParentheses only reads the connective.
-  if (needsParentheses(const_cast<Formula*>(this))) {
-    return "(" + toString() + ")";
-  }
-  return toString();
+  std::string out;
+  PlainWriter().writeArgument(out, this);
+  return out;
 }
 
 bool Formula::onlySkipSymbols() const {
@@ -162,7 +137,7 @@ Formula::VarList* Formula::boundVariables() const {
     // collected before.
     VarList* copy = nullptr;
     VarList* last = nullptr;
-    for (const VarList* v = f->vars(); v; v = v->tail()) {
+    for (const Formula::VarList* v = f->vars(); v; v = v->tail()) {
       append(copy, last, v->head());
     }
     if (last) {

@@ -231,7 +231,7 @@ std::string signatureName(unsigned function) {
 
 void Term::appendArguments(std::string& out) const { appendArguments(out, &signatureName); }
 
-void Term::appendArguments(std::string& out, FunctionNamer name) const {
+void Term::appendArguments(std::string& out, FunctionNamer name, VariableNamer variable) const {
   if (_arity == 0) {
     return;
   }
@@ -252,7 +252,7 @@ void Term::appendArguments(std::string& out, FunctionNamer name) const {
     }
     toPrint.push({position->next(), false});
     if (position->isVar()) {
-      out += variableToString(*position);
+      out += variable ? variable(position->var()) : variableToString(*position);
       continue;
     }
     const Term* s = position->term();

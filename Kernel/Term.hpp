@@ -160,9 +160,11 @@ public:
   static std::string variableToString(unsigned n);
   static std::string variableToString(TermList v);
   // Appends "(" arguments ")" when the arity is above 0, with the function
-  // symbols written by the given namer.
+  // symbols written by the given namer, and the variables by the variable
+  // namer when one is given (else as variableToString writes them).
   typedef std::string (*FunctionNamer)(unsigned function);
-  void appendArguments(std::string& out, FunctionNamer name) const;
+  typedef std::string (*VariableNamer)(unsigned var);
+  void appendArguments(std::string& out, FunctionNamer name, VariableNamer variable = nullptr) const;
   // The term's text; for a literal record the literal's text.
   std::string toString() const;
 

@@ -2,11 +2,11 @@
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
+#include "Kernel/FormulaWriter.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
 #include "Kernel/Term.hpp"
 #include "Lib/GlobalContext.hpp"
-#include "Lib/Stack.hpp"
 #include "Shell/TptpNames.hpp"
 
 namespace Kernel {
@@ -64,84 +64,21 @@ std::string TptpText::clauseLiterals(const Clause* c) {
   return out;
 }
 
+namespace {
+
+// TPTP formula text: the writer's own layout, atoms as TptpText::literal
+// writes them, "$false" and "$true" for the constants.
+class TptpFormulaWriter : public FormulaWriter {
+protected:
+  void writeLiteral(std::string& out, const Literal* l) const override { out += TptpText::literal(l); }
+  const char* constant(Connective c) const override { return c == FALSE ? "$false" : "$true"; }
+};
+
+} // namespace
+
 std::string TptpText::formula(const Formula* f) {
-  // Work items: a subformula to write (bracketed when it is an argument
-  // that needs it), or a fixed piece of text.
-  struct Item {
-    const Formula* formula;
-    const char* text;
-    bool argument;
-  };
-  Lib::Stack<Item> todo(16);
   std::string out;
-  todo.push({f, nullptr, false});
-  while (todo.isNonEmpty()) {
-    Item item = todo.pop();
-    if (!item.formula) {
-      out += item.text;
-      continue;
-    }
-    Formula* g = const_cast<Formula*>(item.formula);
-    if (item.argument && Formula::needsParentheses(g)) {
-      out += '(';
-      todo.push({nullptr, ")", false});
-      todo.push({g, nullptr, false});
-      continue;
-    }
-    switch (g->connective()) {
-    case LITERAL:
-      out += literal(g->literal());
-      break;
-    case AND:
-    case OR: {
-      // Pushed last argument first, so the first is written first.
-      Lib::Stack<const Formula*> args(8);
-      for (const FormulaList* l = g->args(); l; l = l->tail()) {
-        args.push(l->head());
-      }
-      const char* separator = g->connective() == AND ? " & " : " | ";
-      for (size_t i = args.size(); i-- > 0;) {
-        todo.push({args[i], nullptr, true});
-        if (i > 0) {
-          todo.push({nullptr, separator, false});
-        }
-      }
-      break;
-    }
-    case IMP:
-    case IFF:
-    case XOR: {
-      const char* op = g->connective() == IMP ? " => " : g->connective() == IFF ? " <=> " : " <~> ";
-      todo.push({g->right(), nullptr, true});
-      todo.push({nullptr, op, false});
-      todo.push({g->left(), nullptr, true});
-      break;
-    }
-    case NOT:
-      out += '~';
-      todo.push({g->uarg(), nullptr, true});
-      break;
-    case FORALL:
-    case EXISTS: {
-      out += g->connective() == FORALL ? "! [" : "? [";
-      for (const Formula::VarList* v = g->vars(); v; v = v->tail()) {
-        if (v != g->vars()) {
-          out += ',';
-        }
-        out += Term::variableToString(static_cast<unsigned>(v->head()));
-      }
-      out += "] : ";
-      todo.push({g->qarg(), nullptr, true});
-      break;
-    }
-    case FALSE:
-      out += "$false";
-      break;
-    case TRUE:
-      out += "$true";
-      break;
-    }
-  }
+  TptpFormulaWriter().write(out, f);
   return out;
 }
 

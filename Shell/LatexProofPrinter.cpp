@@ -5,6 +5,7 @@
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
 #include "Kernel/FormulaUnit.hpp"
+#include "Kernel/FormulaWriter.hpp"
 #include "Kernel/InferenceStore.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
@@ -119,11 +120,21 @@ std::string LatexProofPrinter::symbolToString(unsigned number, bool function) {
   return result + "}";
 }
 
+namespace {
+
+std::string functionToString(unsigned function) { return LatexProofPrinter::symbolToString(function, true); }
+
+} // namespace
+
 std::string LatexProofPrinter::termToString(Kernel::TermList t) {
   if (t.isVar()) {
     return varToString(t.var());
   }
-  return symbolToString(t.term()->functor(), true) + termListToString(t.term()->args());
+  // The arguments are written over an explicit stack, so that deep terms do
+  // not deepen the call stack.
+  std::string out = functionToString(t.term()->functor());
+  t.term()->appendArguments(out, &functionToString, &varToString);
+  return out;
 }
 
 std::string LatexProofPrinter::termListToString(const Kernel::TermList* args) {
@@ -215,57 +226,52 @@ std::string LatexProofPrinter::clauseBodyToString(Kernel::Clause* clause, Kernel
   return result;
 }
 
-std::string LatexProofPrinter::bracketedFormulaToString(Formula* f) {
-  if (Formula::needsParentheses(f)) {
-    return "(" + formulaToString(f) + ")";
+// Formulas in math mode: connectives as the document's \Q commands, each
+// quantified variable as its own "\forall X0 " inside one pair of
+// parentheses, a negated equality as its opposite literal.
+class LatexProofPrinter::FormulaText : public Kernel::FormulaWriter {
+protected:
+  void writeLiteral(std::string& out, const Kernel::Literal* l) const override {
+    // literalToString only reads the literal.
+    out += literalToString(const_cast<Kernel::Literal*>(l));
   }
-  return formulaToString(f);
+  const char* constant(Kernel::Connective c) const override { return c == Kernel::FALSE ? "\\bot" : "\\top"; }
+  const char* infix(Kernel::Connective c) const override {
+    static const char* const texts[] = {" \\Qand ", " \\Qor ", " \\Qimp ", " \\Qiff ", " \\Qxor "};
+    return texts[c - Kernel::AND];
+  }
+  const char* negation() const override { return "\\neg "; }
+  void writeQuantifier(std::string& out, const Formula* f) const override {
+    const char* text = f->connective() == Kernel::FORALL ? "\\forall " : "\\exists ";
+    out += '(';
+    for (const Formula::VarList* v = f->vars(); v; v = v->tail()) {
+      out += text;
+      out += varToString(static_cast<unsigned>(v->head()));
+      out += ' ';
+    }
+    out += ')';
+  }
+  bool writeNegatedAtom(std::string& out, const Kernel::Literal* l) const override {
+    if (l->functor() != 0) {
+      return false;
+    }
+    out += termToString(*l->nthArgument(0));
+    out += l->polarity() ? " \\neq " : "=";
+    out += termToString(*l->nthArgument(1));
+    return true;
+  }
+};
+
+std::string LatexProofPrinter::bracketedFormulaToString(Formula* f) {
+  std::string out;
+  FormulaText().writeArgument(out, f);
+  return out;
 }
 
 std::string LatexProofPrinter::formulaToString(Formula* f) {
-  static const std::string connectives[] = {"",       " \\Qand ", " \\Qor ",  " \\Qimp ",
-                                            " \\Qiff ", " \\Qxor ", "\\neg ",   "\\forall ",
-                                            "\\exists ", "\\bot",   "\\top"};
-  const std::string& text = connectives[f->connective()];
-  switch (f->connective()) {
-  case Kernel::LITERAL:
-    return literalToString(f->literal());
-  case Kernel::AND:
-  case Kernel::OR: {
-    std::string result;
-    for (Kernel::FormulaList* it = f->args(); it; it = it->tail()) {
-      if (it != f->args()) {
-        result += text;
-      }
-      result += bracketedFormulaToString(it->head());
-    }
-    return result;
-  }
-  case Kernel::IMP:
-  case Kernel::IFF:
-  case Kernel::XOR:
-    return bracketedFormulaToString(f->left()) + text + bracketedFormulaToString(f->right());
-  case Kernel::NOT: {
-    Formula* arg = f->uarg();
-    if (arg->connective() == Kernel::LITERAL && arg->literal()->functor() == 0) {
-      // The negation of an equality reads as its opposite literal.
-      Kernel::Literal* l = arg->literal();
-      return termToString(*l->nthArgument(0)) + (l->polarity() ? " \\neq " : "=") +
-             termToString(*l->nthArgument(1));
-    }
-    return "\\neg " + bracketedFormulaToString(arg);
-  }
-  case Kernel::FORALL:
-  case Kernel::EXISTS: {
-    std::string result = "(";
-    for (Formula::VarList* v = f->vars(); v; v = v->tail()) {
-      result += text + varToString(static_cast<unsigned>(v->head())) + " ";
-    }
-    return result + ")" + bracketedFormulaToString(f->qarg());
-  }
-  default:
-    return text;
-  }
+  std::string out;
+  FormulaText().write(out, f);
+  return out;
 }
 
 std::string LatexProofPrinter::unitLabel(Kernel::Unit* unit, Kernel::BDDNode* prop) {

@@ -78,6 +78,8 @@ private:
   typedef std::vector<std::pair<std::string, std::string>> Premises;
 
   static std::string termToString(Kernel::TermList t);
+  // The formula writer of formulaToString.
+  class FormulaText;
   // The frame every step shares: the header line and the displayed
   // inference from the premises to the conclusion.
   static std::string stepText(const Premises& premises, const std::string& conclusionLabel,

@@ -3,9 +3,11 @@
 #include <sstream>
 #include <string>
 
+#include "Kernel/FormulaTextTestSupport.hpp"
 #include "Kernel/ProofPrinter.hpp"
 #include "Kernel/ProofPrinterTestSupport.hpp"
 #include "Kernel/TPTPProofPrinter.hpp"
+#include "Kernel/TptpText.hpp"
 #include "Lib/Exception.hpp"
 
 using namespace Kernel;
@@ -361,6 +363,32 @@ TEST(ProofPrinterTest, TptpSplittingSteps) {
   std::string text = printWith(d, "tptp", c87);
   EXPECT_EQ(text.substr(0, text.find("fof(f86")),
             "fof(f87,plain,(\n  $false),\n  inference(backtracking_split_refutation,[],[f84,f85_D,f86])).\n");
+}
+
+// A formula nested 100,000 deep in two formula units of a proof: every
+// format writes it whole, in its own text.
+TEST(ProofPrinterTest, FormulaUnitsNestedAHundredThousandDeep) {
+  using namespace FormulaTextTestSupport;
+  Derivation d;
+  Style plain{[](Literal* l) { return l->toString(); }, plainTexts("false", "true"), plainQuantifier, nullptr};
+  Style tptp{[](Literal* l) { return TptpText::literal(l); }, plainTexts("$false", "$true"), plainQuantifier,
+             nullptr};
+  Deep deep = deepFormula(100000, plain);
+  std::string tptpText = deepFormula(100000, tptp).text;
+  FormulaUnit* f1 = d.formula(1, deep.formula, new Inference(Inference::INPUT));
+  FormulaUnit* f2 = d.formula(2, deep.formula, by(Inference::FLATTENING, f1));
+  Clause* c3 = d.derived(3, {}, by(Inference::CNF_TRANSFORMATION, f2));
+
+  std::string on = printWith(d, "on", c3);
+  EXPECT_NE(on.find("\n2. " + deep.text + "[flattening 1]\n1. " + deep.text + "[input]\n"), std::string::npos)
+      << on.substr(0, 200);
+  std::string check = printWith(d, "proofcheck", c3);
+  // X1 is free in the formula: the problems and the TPTP steps close it.
+  EXPECT_NE(check.find(" ! [X1] : (" + deep.text + ") ) | $false ). %flattening\n"), std::string::npos)
+      << check.substr(0, 200);
+  std::string text = printWith(d, "tptp", c3);
+  EXPECT_NE(text.find("fof(f2,plain,(\n  ( ! [X1] : (" + tptpText + ") )),\n"), std::string::npos)
+      << text.substr(0, 200);
 }
 
 } // namespace

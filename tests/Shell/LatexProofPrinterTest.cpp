@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "Kernel/FormulaTextTestSupport.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/ProofPrinterTestSupport.hpp"
 #include "Shell/LatexProofPrinter.hpp"
@@ -45,6 +47,29 @@ TEST(LatexProofPrinterTest, TermsAndLiterals) {
   Literal* l = lit(false, "p", {app("f", {var(0), app("a"), app("g", {var(1)})})});
   EXPECT_EQ(LatexProofPrinter::literalToString(l),
             "\\neg \\mathit{p}(\\mathit{f}(x_{0},\\mathit{a},\\mathit{g}(x_{1})))");
+}
+
+// Terms are written without recursion on their depth.
+TEST(LatexProofPrinterTest, TermNestedAHundredThousandDeep) {
+  TermTestSupport::ensureGlobals();
+  const unsigned depth = 100000;
+  Kernel::TermList t = app("g", {var(3), app("a")});
+  std::string text = "\\mathit{g}(x_{3},\\mathit{a})";
+  for (unsigned i = 0; i < depth; i++) {
+    t = app("f", {t, var(i % 2)});
+  }
+  std::string expected;
+  for (unsigned i = 0; i < depth; i++) {
+    expected += "\\mathit{f}(";
+  }
+  expected += text;
+  for (unsigned i = 0; i < depth; i++) {
+    expected += ",x_{" + std::to_string(i % 2) + "})";
+  }
+  std::string printed = LatexProofPrinter::literalToString(lit(true, "p", {t}));
+  expected = "\\mathit{p}(" + expected + ")";
+  size_t d = std::mismatch(printed.begin(), printed.end(), expected.begin()).first - printed.begin();
+  EXPECT_TRUE(printed == expected) << d << ": " << printed.substr(d, 100) << " / " << expected.substr(d, 100);
 }
 
 // NOT over an equality prints the opposite literal of the one below it.
@@ -293,6 +318,52 @@ TEST(LatexProofPrinterTest, FormulaUnitsAndSharedPremises) {
   std::vector<std::string> steps = headers(second.refutationToString(c6));
   EXPECT_EQ(steps.size(), 6u);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "[$71$, input]\\\\*[-2ex]"), 1);
+}
+
+// The LaTeX texts of formulas, as a recursive printer puts them together:
+// a negated equality as the opposite literal, each quantified variable
+// with its own quantifier inside one pair of parentheses.
+FormulaTextTestSupport::Style latexStyle() {
+  FormulaTextTestSupport::Style s;
+  s.literal = [](Literal* l) { return LatexProofPrinter::literalToString(l); };
+  s.texts = {"", " \\Qand ", " \\Qor ", " \\Qimp ", " \\Qiff ", " \\Qxor ", "\\neg ", "", "", "\\bot", "\\top"};
+  s.quantifier = [](Kernel::Formula* f) {
+    std::string head = "(";
+    for (Kernel::Formula::VarList* v = f->vars(); v; v = v->tail()) {
+      head += (f->connective() == Kernel::FORALL ? "\\forall " : "\\exists ") +
+              LatexProofPrinter::varToString(static_cast<unsigned>(v->head())) + " ";
+    }
+    return head + ")";
+  };
+  s.negatedAtom = [](Literal* l, std::string& text) {
+    if (l->functor() != 0) {
+      return false;
+    }
+    text = LatexProofPrinter::literalToString(Literal::complementary(l));
+    return true;
+  };
+  return s;
+}
+
+TEST(LatexProofPrinterTest, RandomFormulasReadAsTheRecursiveReference) {
+  TermTestSupport::ensureGlobals();
+  FormulaTextTestSupport::Style style = latexStyle();
+  std::mt19937 rng(20240612);
+  for (unsigned i = 0; i < 3000; i++) {
+    Kernel::Formula* f = FormulaTextTestSupport::randomFormula(rng, 1 + i % 6);
+    ASSERT_EQ(LatexProofPrinter::formulaToString(f), FormulaTextTestSupport::reference(f, style)) << i;
+    ASSERT_EQ(LatexProofPrinter::bracketedFormulaToString(f), FormulaTextTestSupport::reference(f, style, true))
+        << i;
+  }
+}
+
+// Far deeper than the call stack allows a recursive printer to go.
+TEST(LatexProofPrinterTest, FormulaNestedAHundredThousandDeep) {
+  TermTestSupport::ensureGlobals();
+  FormulaTextTestSupport::Deep deep = FormulaTextTestSupport::deepFormula(100000, latexStyle());
+  std::string text = LatexProofPrinter::formulaToString(deep.formula);
+  EXPECT_EQ(text.size(), deep.text.size());
+  EXPECT_TRUE(text == deep.text) << text.substr(0, 200);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "Kernel/FormulaTextTestSupport.hpp"
 #include "Kernel/ProofPrinterTestSupport.hpp"
 #include "Shell/RefutationPrinter.hpp"
 
@@ -43,6 +44,16 @@ TEST(RefutationPrinterTest, DepthFirstLastPremiseFirstEachUnitOnce) {
             "12. $false (0:0) [resolution 10,11]\n"
             "11. ~p(a) | $bdd" + std::to_string(v) + " (0:2) [factoring 10]\n"
             "10. p(a) (0:2) [input]\n");
+}
+
+TEST(RefutationPrinterTest, FormulaNestedAHundredThousandDeep) {
+  using namespace FormulaTextTestSupport;
+  Derivation d;
+  Style plain{[](Literal* l) { return l->toString(); }, plainTexts("false", "true"), plainQuantifier, nullptr};
+  Deep deep = deepFormula(100000, plain);
+  FormulaUnit* f1 = d.formula(1, deep.formula, new Inference(Inference::INPUT));
+  Clause* c2 = d.derived(2, {}, by(Inference::CNF_TRANSFORMATION, f1));
+  EXPECT_TRUE(printed(c2) == "2. $false (0:0) [cnf transformation 1]\n1. " + deep.text + " [input]\n");
 }
 
 } // namespace

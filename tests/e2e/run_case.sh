@@ -10,6 +10,9 @@
 # through that sed script (extended syntax, sandboxed: it can neither run
 # commands nor touch files) before the comparison, for
 # text that differs from run to run, such as process ids and times.
+# A case with a file CASE/generate runs in a fresh copy too, and that bash
+# script runs there first, with the case folder as its argument, to write
+# inputs too big to check in.
 set -u
 prover=$1
 case_dir=$2
@@ -36,12 +39,18 @@ expected_exit=0
 
 actual=$(mktemp)
 run_dir=$PWD
-if [[ -f $case_dir/workdir ]]; then
+fresh=false
+[[ -f $case_dir/workdir || -f $case_dir/generate ]] && fresh=true
+if $fresh; then
   prover=$(cd "$(dirname "$prover")" && pwd)/$(basename "$prover")
   run_dir=$(mktemp -d)
   cp -R "$case_dir"/. "$run_dir"/
 fi
-trap 'rm -f "$actual"; [[ -f $case_dir/workdir ]] && rm -rf "$run_dir"' EXIT
+trap 'rm -f "$actual"; $fresh && rm -rf "$run_dir"' EXIT
+if [[ -f $case_dir/generate ]] && ! (case_path=$(cd "$case_dir" && pwd) && cd "$run_dir" && bash ./generate "$case_path"); then
+  echo "generate failed"
+  exit 1
+fi
 (cd "$run_dir" && exec "$prover" "${args[@]}") > "$actual"
 code=$?
 if [[ -f $case_dir/filter ]]; then
