@@ -1,5 +1,6 @@
 #include "Lib/GlobalContext.hpp"
 
+#include <climits>
 #include <iostream>
 
 #include "Indexing/TermSharing.hpp"
@@ -114,8 +115,16 @@ std::ostream& GlobalContext::outputStream() {
   return *outputPipe->writeStream();
 }
 
+long long GlobalContext::remainingMilliseconds() const {
+  return static_cast<long long>(options->timeLimitInDeciseconds()) * 100 - runMilliseconds();
+}
+
 int GlobalContext::remainingTime() const {
-  return options->timeLimitInDeciseconds() * 100 - runMilliseconds();
+  long long remaining = remainingMilliseconds();
+  if (remaining > INT_MAX) {
+    return INT_MAX;
+  }
+  return remaining < INT_MIN ? INT_MIN : static_cast<int>(remaining);
 }
 
 bool GlobalContext::timeLimitReached() const {

@@ -121,6 +121,10 @@ public:
   // s (seconds when none), rounded half away from zero. Fails with
   // "wrong value for time limit: " + value.
   static int parseTime(const std::string& value);
+  // The longest time parseTime takes, in deciseconds: the largest
+  // single-precision value below 2^31. Its text in seconds with one decimal
+  // reads back exactly, so computed times are capped here.
+  static const int LONGEST_TIME = 2147483520;
   // Whether `selection` can take the number.
   static bool isAcceptedSelection(int selection);
   // "age:weight", or a weight alone for age 1. Fails with

@@ -46,6 +46,25 @@ TEST(GlobalContextTest, TimeLimitIsReachedOneDecisecondLate) {
   EXPECT_EQ(result.code, 0) << result.output;
 }
 
+TEST(GlobalContextTest, HugeTimeLimitsAreFarAhead) {
+  // Limits whose milliseconds do not fit in 32 bits, up to the longest the
+  // option takes; the remaining time saturates at the largest int.
+  ChildProcess child([] {
+    const char* const limits[] = {"25d", "2147484s", "214748352s"};
+    int code = 10;
+    for (const char* limit : limits) {
+      globalContext.options->setByLongName("time_limit", limit);
+      if (globalContext.remainingTime() != 2147483647) return code + 1;
+      if (globalContext.timeLimitReached()) return code + 2;
+      code += 10;
+    }
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0) << result.output;
+}
+
 TEST(GlobalContextTest, OutputToPipeNeedsAnOpenSection) {
   SharedPipe pipe;
   globalContext.setOutputPipe(&pipe);
