@@ -136,6 +136,7 @@ void MilliClock::onTimeLimit() {
     run.unlockOutput();
   } catch (...) {
   }
+  System::flushStandardOutput();
   System::exitNow(1);
 }
 

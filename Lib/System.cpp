@@ -20,7 +20,7 @@ bool noStatistics() { return false; }
 void noStatisticsPrint(std::ostream&) {}
 long long noStopwatch() { return 0; }
 void noLock() {}
-void flushStandardOutput() { std::cout.flush(); }
+void flushOutput() { std::cout.flush(); }
 std::ostream& standardOutput() { return std::cout; }
 
 const int SIGNAL_TABLE_SIZE = 24;
@@ -39,7 +39,7 @@ const int handledSignals[] = {SIGTERM, SIGINT,  SIGILL,  SIGFPE, SIGSEGV, SIGABR
 
 System::Environment System::environment = {
     &noOptions,         &notSpider,   &noText, &noText, &noText,          &noStatistics,
-    &noStatisticsPrint, &noStopwatch, &noLock, &flushStandardOutput, &standardOutput};
+    &noStatisticsPrint, &noStopwatch, &noLock, &flushOutput, &standardOutput};
 
 bool System::exitHandlersRan = false;
 bool System::initialisationOver = false;
@@ -213,6 +213,17 @@ void System::onSignal(int signal) {
     default:
       return;
   }
+}
+
+bool System::flushStandardOutput() {
+  std::cout.flush();
+  if (!std::cout.fail()) {
+    return true;
+  }
+  const char message[] = "Error writing to standard output\n";
+  ssize_t ignored = write(STDERR_FILENO, message, sizeof(message) - 1);
+  (void)ignored;
+  return false;
 }
 
 int System::getNumberOfCores() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)); }

@@ -56,6 +56,12 @@ public:
   static void printSpiderLine(char status);
   static void printSpiderFailLine() { printSpiderLine('!'); }
 
+  // Flushes standard output; when that or an earlier write to it failed (a
+  // full device, a closed descriptor), writes "Error writing to standard
+  // output" to standard error and returns false. Allocates nothing and uses
+  // only write(2) for the report, so it may run in a signal handler.
+  static bool flushStandardOutput();
+
   static int getNumberOfCores();
   static uint64_t getSystemMemory();
   static void setParentDeathSignal();
