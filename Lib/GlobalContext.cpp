@@ -68,9 +68,9 @@ void GlobalContext::connectServices() {
 
   System::environment.hasOptions = [] { return globalContext.options != nullptr; };
   System::environment.spiderMode = [] { return globalContext.options->mode() == Shell::Options::Mode::SPIDER; };
-  System::environment.inputFile = [] { return globalContext.options->inputFile(); };
-  System::environment.problemName = [] { return globalContext.options->problemName(); };
-  System::environment.testId = [] { return globalContext.options->testId(); };
+  System::environment.inputFile = [] { return globalContext.options->inputFile().c_str(); };
+  System::environment.problemName = [] { return globalContext.options->problemName().c_str(); };
+  System::environment.testId = [] { return globalContext.options->testId().c_str(); };
   System::environment.hasStatistics = [] { return globalContext.statistics != nullptr; };
   System::environment.printStatistics = printStatistics;
   System::environment.elapsedMilliseconds = [] { return static_cast<long long>(runMilliseconds()); };

@@ -44,6 +44,8 @@ void MilliClock::initialize() {
   if (ticks != -1) {
     return;
   }
+  // The tick's end at the time limit may interrupt the allocator.
+  System::prepareSignalPaths();
   ticks = 0;
   // Before the first tick, which measures from here.
   startMilliseconds = systemMilliseconds();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -15,7 +16,7 @@ namespace {
 
 bool noOptions() { return false; }
 bool notSpider() { return false; }
-std::string noText() { return std::string(); }
+const char* noText() { return ""; }
 bool noStatistics() { return false; }
 void noStatisticsPrint(std::ostream&) {}
 long long noStopwatch() { return 0; }
@@ -61,7 +62,19 @@ System::HandlerTable& System::initHandlers() {
   return *table;
 }
 
+void System::prepareSignalPaths() {
+  static bool prepared = false;
+  if (prepared) {
+    return;
+  }
+  prepared = true;
+  exitHandlers();
+  static char outputBuffer[BUFSIZ];
+  setvbuf(stdout, outputBuffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, sizeof(outputBuffer));
+}
+
 void System::setSignalHandlers() {
+  prepareSignalPaths();
   // Handlers stay installed after they run, the signal being handled is
   // blocked while its handler runs, and system calls that can be restarted
   // after the millisecond clock's SIGALRM are restarted.

@@ -104,7 +104,7 @@ public:
   // Sets input_file and, when the value is not empty, derives problem_name
   // from it: the text after the last '/', cut before its last '.'.
   void setInputFile(const std::string& value);
-  std::string problemName() const { return _problemName; }
+  const std::string& problemName() const { return _problemName; }
 
   // Strategy codes: algorithm, signed selection, age-weight ratio, the
   // option pairs that differ from the defaults and the time limit, as in

@@ -289,8 +289,8 @@ const int LIMIT_DECISECONDS = 3;
 bool limitPassed() { return runWatch.elapsedMilliseconds() / 100 > LIMIT_DECISECONDS; }
 long long runElapsed() { return runWatch.elapsedMilliseconds(); }
 bool yes() { return true; }
-std::string problemName() { return "PUZ001-1"; }
-std::string testId() { return "t7"; }
+const char* problemName() { return "PUZ001-1"; }
+const char* testId() { return "t7"; }
 void printStatistics(std::ostream& out) { out << "STATISTICS\n"; }
 
 void exitHandler() {
