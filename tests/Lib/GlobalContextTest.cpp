@@ -27,18 +27,33 @@ volatile bool countAllocations = false;
 volatile int allocations = 0;
 } // namespace
 
-void* operator new(size_t size) {
+// Every plain form is replaced, so that each block goes back the way it came.
+namespace {
+void* countedBlock(size_t size) noexcept {
   if (countAllocations) {
     allocations = allocations + 1;
   }
-  void* block = std::malloc(size == 0 ? 1 : size);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* countedBlockOrThrow(size_t size) {
+  void* block = countedBlock(size);
   if (!block) {
     throw std::bad_alloc();
   }
   return block;
 }
+} // namespace
+
+void* operator new(size_t size) { return countedBlockOrThrow(size); }
+void* operator new[](size_t size) { return countedBlockOrThrow(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return countedBlock(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return countedBlock(size); }
 void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 TEST(GlobalContextTest, OwnsTheRunObjects) {
   EXPECT_NE(globalContext.options, nullptr);

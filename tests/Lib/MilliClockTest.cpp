@@ -220,8 +220,10 @@ TEST(MilliClockTest, TickCatchesUpWithLostExpirations) {
   // timer's expirations merge into one pending signal. The first tick after
   // must bring the count to the elapsed wall time, not one further.
   expectChildSucceeds([] {
-    long long wallStart = nowMs();
+    // The count starts inside initialize: between these two readings.
+    long long beforeStart = nowMs();
     MilliClock::initialize();
+    long long afterStart = nowMs();
     if (!spinUntil([] { return MilliClock::ticks >= 10; })) {
       return failure("no ticks");
     }
@@ -235,7 +237,7 @@ TEST(MilliClockTest, TickCatchesUpWithLostExpirations) {
       if (MilliClock::ticks != blocked) {
         return failure("ticks moved while SIGALRM was blocked");
       }
-      long long wall = nowMs() - wallStart;
+      long long wall = nowMs() - afterStart;
       sigprocmask(SIG_UNBLOCK, &alarm, nullptr);
       if (!spinUntil([&] { return MilliClock::ticks != blocked; })) {
         return failure("no tick after unblocking");
@@ -244,7 +246,7 @@ TEST(MilliClockTest, TickCatchesUpWithLostExpirations) {
         return failure("round " + std::to_string(round) + ": ticks " + std::to_string(MilliClock::ticks) +
                        " behind the wall time " + std::to_string(wall) + " ms");
       }
-      if (MilliClock::ticks > nowMs() - wallStart + 5) {
+      if (MilliClock::ticks > nowMs() - beforeStart + 5) {
         return failure("ticks ahead of the wall time");
       }
     }
