@@ -216,6 +216,9 @@ int main(int argc, char* argv[]) {
     globalContext.outputStream() << "Insufficient system memory\n";
     globalContext.unlockOutput();
   }
-  std::cout.flush();
+  // A result that never reached its reader is no success.
+  if (!System::flushStandardOutput()) {
+    exitCode = 1;
+  }
   System::exitNow(exitCode);
 }

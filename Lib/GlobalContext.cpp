@@ -1,5 +1,6 @@
 #include "Lib/GlobalContext.hpp"
 
+#include <climits>
 #include <iostream>
 
 #include "Indexing/TermSharing.hpp"
@@ -67,9 +68,9 @@ void GlobalContext::connectServices() {
 
   System::environment.hasOptions = [] { return globalContext.options != nullptr; };
   System::environment.spiderMode = [] { return globalContext.options->mode() == Shell::Options::Mode::SPIDER; };
-  System::environment.inputFile = [] { return globalContext.options->inputFile(); };
-  System::environment.problemName = [] { return globalContext.options->problemName(); };
-  System::environment.testId = [] { return globalContext.options->testId(); };
+  System::environment.inputFile = [] { return globalContext.options->inputFile().c_str(); };
+  System::environment.problemName = [] { return globalContext.options->problemName().c_str(); };
+  System::environment.testId = [] { return globalContext.options->testId().c_str(); };
   System::environment.hasStatistics = [] { return globalContext.statistics != nullptr; };
   System::environment.printStatistics = printStatistics;
   System::environment.elapsedMilliseconds = [] { return static_cast<long long>(runMilliseconds()); };
@@ -114,8 +115,16 @@ std::ostream& GlobalContext::outputStream() {
   return *outputPipe->writeStream();
 }
 
+long long GlobalContext::remainingMilliseconds() const {
+  return static_cast<long long>(options->timeLimitInDeciseconds()) * 100 - runMilliseconds();
+}
+
 int GlobalContext::remainingTime() const {
-  return options->timeLimitInDeciseconds() * 100 - runMilliseconds();
+  long long remaining = remainingMilliseconds();
+  if (remaining > INT_MAX) {
+    return INT_MAX;
+  }
+  return remaining < INT_MIN ? INT_MIN : static_cast<int>(remaining);
 }
 
 bool GlobalContext::timeLimitReached() const {

@@ -44,7 +44,10 @@ public:
   void setOutputPipe(SharedPipe* pipe) { outputPipe = pipe; }
   bool outputSectionOpen() const { return outputDepth != 0; }
 
-  // time_limit in milliseconds minus the run's elapsed milliseconds.
+  // time_limit in milliseconds minus the run's elapsed milliseconds,
+  // computed in 64 bits: a limit of 25 days is already past the int range.
+  long long remainingMilliseconds() const;
+  // The same, saturated to the int range.
   int remainingTime() const;
   // Whether the run passed time_limit (whole deciseconds elapsed greater
   // than the limit); sets the termination reason TIME_LIMIT when it did.

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <climits>
+#include <ctime>
 #include <sys/time.h>
-#include <sys/times.h>
-#include <unistd.h>
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
@@ -37,8 +37,6 @@ const long long RESYNC_THRESHOLD = 20;
 
 volatile int MilliClock::ticks = -1;
 bool MilliClock::timeLimitEnforced = true;
-// Linux's user-visible clock-tick rate until initialize asks the system.
-long MilliClock::ticksPerSecond = 100;
 long long MilliClock::startMilliseconds = 0;
 bool (*MilliClock::timeLimitReached)() = &noTimeLimit;
 
@@ -46,7 +44,11 @@ void MilliClock::initialize() {
   if (ticks != -1) {
     return;
   }
+  // The tick's end at the time limit may interrupt the allocator.
+  System::prepareSignalPaths();
   ticks = 0;
+  // Before the first tick, which measures from here.
+  startMilliseconds = systemMilliseconds();
 
   struct sigaction action;
   std::memset(&action, 0, sizeof(action));
@@ -57,23 +59,14 @@ void MilliClock::initialize() {
 
   setTimer(TICK_MICROSECONDS);
 
-  long rate = sysconf(_SC_CLK_TCK);
-  if (rate > 0) {
-    ticksPerSecond = rate;
-  }
-  startMilliseconds = systemMilliseconds();
-
   ForkManager::instance().registerForkHandlers(&MilliClock::suspend, &MilliClock::restore,
                                                &MilliClock::restore);
 }
 
 long long MilliClock::systemMilliseconds() {
-  tms buffer;
-  // clock_t is 32 bits wide on i386 and the count can pass its sign bit on a
-  // long-running system; read as unsigned it stays monotone (until it wraps
-  // after about 497 days at 100 ticks per second).
-  unsigned long clock = static_cast<unsigned long>(times(&buffer));
-  return static_cast<long long>(clock) * 1000 / ticksPerSecond;
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void MilliClock::resync() {
@@ -110,7 +103,12 @@ void MilliClock::onTick(int) {
   // The interrupted code may be between a failing call and its reading of
   // errno.
   int savedErrno = errno;
-  ticks = ticks + 1;
+  long long elapsed = systemMilliseconds() - startMilliseconds;
+  long long next = static_cast<long long>(ticks) + 1;
+  if (elapsed > next) {
+    next = elapsed;
+  }
+  ticks = next > INT_MAX ? INT_MAX : static_cast<int>(next);
   if (timeLimitEnforced && timeLimitReached()) {
     onTimeLimit();
   }
@@ -140,6 +138,7 @@ void MilliClock::onTimeLimit() {
     run.unlockOutput();
   } catch (...) {
   }
+  System::flushStandardOutput();
   System::exitNow(1);
 }
 

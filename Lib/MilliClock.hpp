@@ -9,8 +9,11 @@ namespace Lib {
 // The run's time base. A real-time interval timer raises SIGALRM every
 // millisecond and onTick counts the ticks, so reading the time is a single
 // memory load. Expirations that arrive while the process is not scheduled
-// merge into one signal, so the count can fall behind the system clock;
-// resync, called at a few points of the main loops, corrects it. Interval
+// (or while SIGALRM is blocked) merge into one signal; so that no tick is
+// lost, onTick also reads the monotonic system clock and moves the count up
+// to the milliseconds elapsed since initialize when it lags. The count never
+// goes back in onTick; resync, called at a few points of the main loops,
+// also takes back a count set ahead of the system clock. Interval
 // timers are not inherited by fork: the timer is stopped before a fork and
 // restarted in both processes (fork handlers); the child keeps the count.
 //
@@ -30,8 +33,6 @@ public:
   static volatile int ticks;
   // The tick handler ends the run at the time limit only while this is set.
   static bool timeLimitEnforced;
-  // The system's clock ticks per second, as times() counts them.
-  static long ticksPerSecond;
   // The system clock in milliseconds at initialize.
   static long long startMilliseconds;
 
@@ -51,13 +52,15 @@ public:
   static void suspend();
   static void restore();
 
-  // The SIGALRM handler.
+  // The SIGALRM handler: one tick more, or the elapsed system-clock time
+  // when that is further; then the time-limit test.
   static void onTick(int signal);
   // Ends the run at the time limit: reports inside an output section and
   // leaves through System::exitNow(1).
   [[noreturn]] static void onTimeLimit();
 
-  // times() in milliseconds, from an arbitrary point in the past.
+  // The monotonic system clock in milliseconds, from an arbitrary point in
+  // the past. Async-signal-safe.
   static long long systemMilliseconds();
 
   // Seconds with exactly three decimals and " s": 50 ms is "0.050 s".

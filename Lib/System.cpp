@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -15,12 +16,12 @@ namespace {
 
 bool noOptions() { return false; }
 bool notSpider() { return false; }
-std::string noText() { return std::string(); }
+const char* noText() { return ""; }
 bool noStatistics() { return false; }
 void noStatisticsPrint(std::ostream&) {}
 long long noStopwatch() { return 0; }
 void noLock() {}
-void flushStandardOutput() { std::cout.flush(); }
+void flushOutput() { std::cout.flush(); }
 std::ostream& standardOutput() { return std::cout; }
 
 const int SIGNAL_TABLE_SIZE = 24;
@@ -39,7 +40,7 @@ const int handledSignals[] = {SIGTERM, SIGINT,  SIGILL,  SIGFPE, SIGSEGV, SIGABR
 
 System::Environment System::environment = {
     &noOptions,         &notSpider,   &noText, &noText, &noText,          &noStatistics,
-    &noStatisticsPrint, &noStopwatch, &noLock, &flushStandardOutput, &standardOutput};
+    &noStatisticsPrint, &noStopwatch, &noLock, &flushOutput, &standardOutput};
 
 bool System::exitHandlersRan = false;
 bool System::initialisationOver = false;
@@ -61,7 +62,19 @@ System::HandlerTable& System::initHandlers() {
   return *table;
 }
 
+void System::prepareSignalPaths() {
+  static bool prepared = false;
+  if (prepared) {
+    return;
+  }
+  prepared = true;
+  exitHandlers();
+  static char outputBuffer[BUFSIZ];
+  setvbuf(stdout, outputBuffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, sizeof(outputBuffer));
+}
+
 void System::setSignalHandlers() {
+  prepareSignalPaths();
   // Handlers stay installed after they run, the signal being handled is
   // blocked while its handler runs, and system calls that can be restarted
   // after the millisecond clock's SIGALRM are restarted.
@@ -213,6 +226,17 @@ void System::onSignal(int signal) {
     default:
       return;
   }
+}
+
+bool System::flushStandardOutput() {
+  std::cout.flush();
+  if (!std::cout.fail()) {
+    return true;
+  }
+  const char message[] = "Error writing to standard output\n";
+  ssize_t ignored = write(STDERR_FILENO, message, sizeof(message) - 1);
+  (void)ignored;
+  return false;
 }
 
 int System::getNumberOfCores() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)); }

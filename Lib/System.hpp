@@ -26,9 +26,11 @@ public:
     bool (*hasOptions)();
     // Whether `mode` is spider; only asked when the options exist.
     bool (*spiderMode)();
-    std::string (*inputFile)();
-    std::string (*problemName)();
-    std::string (*testId)();
+    // Texts owned by the options: nothing is allocated to read them, since
+    // the signal handlers print them.
+    const char* (*inputFile)();
+    const char* (*problemName)();
+    const char* (*testId)();
     bool (*hasStatistics)();
     void (*printStatistics)(std::ostream& out);
     // The run stopwatch's elapsed milliseconds, 0 without a stopwatch.
@@ -41,6 +43,13 @@ public:
 
   // Installs onSignal for the handled signals and onExit as atexit hook.
   static void setSignalHandlers();
+  // Makes beforehand what the signal handlers' reports and exits would
+  // otherwise allocate on first use, so that a handler that interrupted the
+  // allocator does not allocate: the exit-handler table and the buffer of
+  // standard output (a static one, in the buffering mode the C library
+  // would choose). Once per process; later calls do nothing. Called before
+  // the millisecond clock starts and by setSignalHandlers.
+  static void prepareSignalPaths();
   static void onSignal(int signal);
   static const char* signalName(int signal);
 
@@ -55,6 +64,12 @@ public:
   static bool isSpiderMode();
   static void printSpiderLine(char status);
   static void printSpiderFailLine() { printSpiderLine('!'); }
+
+  // Flushes standard output; when that or an earlier write to it failed (a
+  // full device, a closed descriptor), writes "Error writing to standard
+  // output" to standard error and returns false. Allocates nothing and uses
+  // only write(2) for the report, so it may run in a signal handler.
+  static bool flushStandardOutput();
 
   static int getNumberOfCores();
   static uint64_t getSystemMemory();

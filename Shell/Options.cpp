@@ -260,7 +260,7 @@ int Options::parseTime(const std::string& value) {
   volatile float product = factor * amount;
   float rounded = std::round(static_cast<float>(product));
   // Anything outside the int range (and NaN) has no count of deciseconds.
-  if (!(rounded >= -2147483648.0f && rounded < 2147483648.0f)) {
+  if (!(rounded >= -2147483648.0f && rounded <= static_cast<float>(LONGEST_TIME))) {
     throw fail();
   }
   return static_cast<int>(rounded);

@@ -104,7 +104,7 @@ public:
   // Sets input_file and, when the value is not empty, derives problem_name
   // from it: the text after the last '/', cut before its last '.'.
   void setInputFile(const std::string& value);
-  std::string problemName() const { return _problemName; }
+  const std::string& problemName() const { return _problemName; }
 
   // Strategy codes: algorithm, signed selection, age-weight ratio, the
   // option pairs that differ from the defaults and the time limit, as in
@@ -121,6 +121,10 @@ public:
   // s (seconds when none), rounded half away from zero. Fails with
   // "wrong value for time limit: " + value.
   static int parseTime(const std::string& value);
+  // The longest time parseTime takes, in deciseconds: the largest
+  // single-precision value below 2^31. Its text in seconds with one decimal
+  // reads back exactly, so computed times are capped here.
+  static const int LONGEST_TIME = 2147483520;
   // Whether `selection` can take the number.
   static bool isAcceptedSelection(int selection);
   // "age:weight", or a weight alone for age 1. Fails with

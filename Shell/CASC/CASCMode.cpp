@@ -362,9 +362,17 @@ const char* const SCHEDULE_21[] = {
     nullptr};
 
 // A time option's value for a number of deciseconds: seconds with one
-// decimal, which the option parser reads back exactly.
+// decimal, which the option parser reads back exactly up to the longest time
+// it takes.
 std::string decisecondsText(unsigned deciseconds) {
   return std::to_string(deciseconds / 10) + "." + std::to_string(deciseconds % 10);
+}
+
+// A time grown by a factor, in deciseconds, capped at the longest time the
+// time options take.
+unsigned grownTime(double deciseconds, double factor) {
+  double grown = deciseconds * factor;
+  return grown >= Options::LONGEST_TIME ? static_cast<unsigned>(Options::LONGEST_TIME) : static_cast<unsigned>(grown);
 }
 
 } // namespace
@@ -430,7 +438,10 @@ unsigned CASCMode::sliceTime(const char* code) {
   if (!Lib::Int::parseUnsigned(length.c_str(), nominal)) {
     nominal = 0;
   }
-  unsigned time = static_cast<unsigned>(nominal * 1.35) + 1;
+  unsigned time = grownTime(nominal, 1.35);
+  if (time < static_cast<unsigned>(Options::LONGEST_TIME)) {
+    time++;
+  }
   if (time <= 9) {
     time++;
   }
@@ -439,7 +450,8 @@ unsigned CASCMode::sliceTime(const char* code) {
 
 bool CASCMode::timeUnlimited() { return globalContext.options->timeLimitInDeciseconds() == 0; }
 
-int CASCMode::remainingDeciseconds() { return globalContext.remainingTime() / 100; }
+// Within the int range: the remaining time is never above the limit.
+int CASCMode::remainingDeciseconds() { return static_cast<int>(globalContext.remainingMilliseconds() / 100); }
 
 void CASCMode::printStatus(std::ostream& out, const char* status) {
   out << "% SZS status " << status << " for " << globalContext.options->problemName() << std::endl;
@@ -516,7 +528,7 @@ bool CASCMode::runCodedSlice(const char* code, unsigned sliceTime) {
   options.setByLongName("time_limit", decisecondsText(sliceTime));
   int simulated = options.simulatedTimeLimit();
   if (simulated > 0) {
-    options.setByLongName("simulated_time_limit", decisecondsText(static_cast<unsigned>(simulated * 1.35)));
+    options.setByLongName("simulated_time_limit", decisecondsText(grownTime(simulated, 1.35)));
   }
   return runSlice(options);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <sstream>
+#include <unistd.h>
 
 #include "ChildProcess.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -8,11 +11,49 @@
 #include "Lib/PoolAllocator.hpp"
 #include "Lib/SharedPipe.hpp"
 #include "Lib/Stopwatch.hpp"
+#include "Lib/System.hpp"
+#include "Shell/CASC/SliceChild.hpp"
 #include "Shell/Options.hpp"
+#include "Shell/ProblemIO.hpp"
 #include "Shell/Statistics.hpp"
 
 using namespace Lib;
 using TestSupport::ChildProcess;
+
+// Allocations through operator new are counted while countAllocations is
+// set, so that a test can show that a path allocates nothing.
+namespace {
+volatile bool countAllocations = false;
+volatile int allocations = 0;
+} // namespace
+
+// Every plain form is replaced, so that each block goes back the way it came.
+namespace {
+void* countedBlock(size_t size) noexcept {
+  if (countAllocations) {
+    allocations = allocations + 1;
+  }
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* countedBlockOrThrow(size_t size) {
+  void* block = countedBlock(size);
+  if (!block) {
+    throw std::bad_alloc();
+  }
+  return block;
+}
+} // namespace
+
+void* operator new(size_t size) { return countedBlockOrThrow(size); }
+void* operator new[](size_t size) { return countedBlockOrThrow(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return countedBlock(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return countedBlock(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 TEST(GlobalContextTest, OwnsTheRunObjects) {
   EXPECT_NE(globalContext.options, nullptr);
@@ -44,6 +85,72 @@ TEST(GlobalContextTest, TimeLimitIsReachedOneDecisecondLate) {
   ChildProcess::Result result = child.finish();
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.code, 0) << result.output;
+}
+
+TEST(GlobalContextTest, HugeTimeLimitsAreFarAhead) {
+  // Limits whose milliseconds do not fit in 32 bits, up to the longest the
+  // option takes; the remaining time saturates at the largest int.
+  ChildProcess child([] {
+    const char* const limits[] = {"25d", "2147484s", "214748352s"};
+    int code = 10;
+    for (const char* limit : limits) {
+      globalContext.options->setByLongName("time_limit", limit);
+      if (globalContext.remainingTime() != 2147483647) return code + 1;
+      if (globalContext.timeLimitReached()) return code + 2;
+      code += 10;
+    }
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0) << result.output;
+}
+
+namespace {
+
+void printAllocations() {
+  char text[] = "allocations 0\n";
+  int count = allocations;
+  text[12] = static_cast<char>('0' + (count > 9 ? 9 : count));
+  ssize_t ignored = write(STDOUT_FILENO, text, sizeof(text) - 1);
+  (void)ignored;
+}
+
+} // namespace
+
+TEST(GlobalContextTest, TimeLimitEndAllocatesNothing) {
+  // The end at the time limit runs in the tick's signal handler, which may
+  // have interrupted the allocator: it must not allocate, however long the
+  // problem's name and the test id.
+  struct Case {
+    const char* mode;
+    bool szsOutput;
+    bool named;  // the report names the problem
+  };
+  const Case cases[] = {{"talvoro", false, false}, {"talvoro", true, true}, {"spider", false, true}};
+  for (const Case& c : cases) {
+    ChildProcess child([&c] {
+      Shell::Options& options = *globalContext.options;
+      options.setByLongName("input_file", "/a/folder/with/a/long/name/SOME_PROBLEM_WITH_A_LONG_NAME-1.p");
+      options.setByLongName("test_id", "a_test_id_longer_than_any_short_string");
+      options.setByLongName("mode", c.mode);
+      Shell::ProblemIO::szsOutput = c.szsOutput;
+      Shell::CASC::sliceChild = false;
+      System::addExitHandler(&printAllocations, 1);
+      std::cout << "start\n";
+      std::cout.flush();
+      countAllocations = true;
+      MilliClock::onTimeLimit();
+      return 0;
+    });
+    ChildProcess::Result result = child.finish();
+    EXPECT_TRUE(result.exited) << c.mode;
+    EXPECT_EQ(result.code, 1) << c.mode;
+    EXPECT_EQ(result.output.find("SOME_PROBLEM_WITH_A_LONG_NAME-1") != std::string::npos, c.named) << result.output;
+    size_t end = result.output.rfind("allocations ");
+    ASSERT_NE(end, std::string::npos) << result.output;
+    EXPECT_EQ(result.output.substr(end), "allocations 0\n") << c.mode << " " << c.szsOutput << "\n" << result.output;
+  }
 }
 
 TEST(GlobalContextTest, OutputToPipeNeedsAnOpenSection) {

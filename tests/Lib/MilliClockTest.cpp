@@ -215,6 +215,54 @@ TEST(MilliClockTest, ResyncCorrectsOnlyDriftBeyondTwentyMilliseconds) {
   });
 }
 
+TEST(MilliClockTest, TickCatchesUpWithLostExpirations) {
+  // While SIGALRM is blocked, as while the process is not scheduled, the
+  // timer's expirations merge into one pending signal. The first tick after
+  // must bring the count to the elapsed wall time, not one further.
+  expectChildSucceeds([] {
+    // The count starts inside initialize: between these two readings.
+    long long beforeStart = nowMs();
+    MilliClock::initialize();
+    long long afterStart = nowMs();
+    if (!spinUntil([] { return MilliClock::ticks >= 10; })) {
+      return failure("no ticks");
+    }
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    for (int round = 0; round < 3; round++) {
+      sigprocmask(SIG_BLOCK, &alarm, nullptr);
+      int blocked = MilliClock::ticks;
+      spinFor(150);
+      if (MilliClock::ticks != blocked) {
+        return failure("ticks moved while SIGALRM was blocked");
+      }
+      long long wall = nowMs() - afterStart;
+      sigprocmask(SIG_UNBLOCK, &alarm, nullptr);
+      if (!spinUntil([&] { return MilliClock::ticks != blocked; })) {
+        return failure("no tick after unblocking");
+      }
+      if (MilliClock::ticks < wall - 5) {
+        return failure("round " + std::to_string(round) + ": ticks " + std::to_string(MilliClock::ticks) +
+                       " behind the wall time " + std::to_string(wall) + " ms");
+      }
+      if (MilliClock::ticks > nowMs() - beforeStart + 5) {
+        return failure("ticks ahead of the wall time");
+      }
+    }
+    // A count set ahead of the wall time, as tests do to pass a limit, is
+    // never taken back.
+    MilliClock::timeLimitEnforced = false;
+    int ahead = MilliClock::ticks + 1000000;
+    MilliClock::ticks = ahead;
+    spinFor(20);
+    if (MilliClock::ticks <= ahead) {
+      return failure("a count set ahead went back or stopped: " + std::to_string(MilliClock::ticks));
+    }
+    return 0;
+  });
+}
+
 TEST(MilliClockTest, ResyncBeforeInitializeLeavesTheClockUnstarted) {
   expectChildSucceeds([] {
     if (MilliClock::ticks != -1) {
@@ -243,8 +291,8 @@ const int LIMIT_DECISECONDS = 3;
 bool limitPassed() { return runWatch.elapsedMilliseconds() / 100 > LIMIT_DECISECONDS; }
 long long runElapsed() { return runWatch.elapsedMilliseconds(); }
 bool yes() { return true; }
-std::string problemName() { return "PUZ001-1"; }
-std::string testId() { return "t7"; }
+const char* problemName() { return "PUZ001-1"; }
+const char* testId() { return "t7"; }
 void printStatistics(std::ostream& out) { out << "STATISTICS\n"; }
 
 void exitHandler() {

@@ -19,9 +19,9 @@ enum class RunKind { NO_OPTIONS, OPTIONS, OPTIONS_AND_STATISTICS, SPIDER };
 
 bool yes() { return true; }
 bool no() { return false; }
-std::string inputFile() { return "Problems/PUZ001-1.p"; }
-std::string problemName() { return "PUZ001-1"; }
-std::string testId() { return "t7"; }
+const char* inputFile() { return "Problems/PUZ001-1.p"; }
+const char* problemName() { return "PUZ001-1"; }
+const char* testId() { return "t7"; }
 void printStatistics(std::ostream& out) { out << "STATISTICS\n"; }
 long long elapsed() { return 1234; }
 void noLock() {}

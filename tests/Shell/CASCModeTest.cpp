@@ -239,6 +239,10 @@ TEST_F(CASCModeTest, SimulatedTimeLimitGrowsByAThirdAndAHalf) {
       {"0", "lrs+4_4_bd=off:cond=on:ep=on:nwc=1.3:nicw=on:ptb=off:ssec=off:stl=30:sos=on:spl=backtracking:sp=reverse_arity_3",
        405},
       {"0.7", "dis+4_8_10000", 9},
+      // Grown beyond what the time option can hold, the limit stays the
+      // longest time the option takes (the largest single-precision count
+      // of deciseconds below 2^31).
+      {"200000000s", "dis+4_8_10000", 2147483520},
   };
   for (const Case& c : cases) {
     setGlobal("simulated_time_limit", c.global);
@@ -282,6 +286,31 @@ TEST_F(CASCModeTest, SliceTimeIsCutToTheRemainingTime) {
   std::string firstLine = "% remaining time: " + std::to_string(first) + " next slice time: " + std::to_string(first);
   EXPECT_EQ(output.substr(0, output.find('\n')), firstLine);
   EXPECT_NE(output.find(" next slice time: 4\n"), std::string::npos) << output;
+}
+
+TEST_F(CASCModeTest, HugeTimeLimitsLeaveWholeSlices) {
+  // Limits whose milliseconds do not fit in 32 bits, up to the longest the
+  // option takes: the remaining time is the limit less the elapsed time,
+  // never cut to nothing.
+  const char* const limits[] = {"25d", "2147484s", "214748352s"};
+  for (const char* limit : limits) {
+    setGlobal("time_limit", limit);
+    int deciseconds = globalContext.options->timeLimitInDeciseconds();
+    const char* const schedule[] = {"dis+4_8_10000", nullptr};
+    RecordingMode mode({true});
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(mode.runSchedule(schedule)) << limit;
+    std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(mode.slices.size(), 1u) << limit;
+    EXPECT_EQ(mode.slices[0].timeLimitInDeciseconds(), 13501) << limit;
+    long long remaining = deciseconds - globalContext.runTimer->elapsedMilliseconds() / 100;
+    const std::string prefix = "% remaining time: ";
+    ASSERT_EQ(output.rfind(prefix, 0), 0u) << output;
+    long long printed = std::stoll(output.substr(prefix.size()));
+    EXPECT_LE(printed, remaining + 1) << limit;
+    EXPECT_GE(printed, remaining - 1) << limit;
+    EXPECT_EQ(output.substr(output.find(" next slice time: ")), " next slice time: 13501\n") << limit;
+  }
 }
 
 TEST_F(CASCModeTest, FallbackFollowsAFailedSchedule) {
