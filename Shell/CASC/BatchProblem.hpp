@@ -8,6 +8,7 @@
 #include "Lib/List.hpp"
 #include "Lib/SharedPipe.hpp"
 #include "Lib/Stack.hpp"
+#include "Shell/Options.hpp"
 #include "Shell/Property.hpp"
 
 namespace Shell {
@@ -76,10 +77,8 @@ public:
   // Sets a time option to a number of deciseconds, cut to the range of
   // +-LONGEST_TIME_LIMIT: a limit longer than that behaves as that long one.
   static void setTimeOption(Options& options, const char* name, long long deciseconds);
-  // More than six years. Options read their times as text in single
-  // precision, which carries this count exactly and stays inside int also
-  // for the counts just below it.
-  static const int LONGEST_TIME_LIMIT = 2000000000;
+  // The longest time the time options take (more than six years).
+  static const int LONGEST_TIME_LIMIT = Options::LONGEST_TIME;
 
 protected:
   // The members of a problem whose solver reads its own includes.
