@@ -298,13 +298,10 @@ void BatchProblem::setTimeOption(Options& options, const char* name, long long d
 }
 
 int BatchProblem::remainingMilliseconds() {
-  long long limit = globalContext.options->timeLimitInDeciseconds();
-  if (limit == 0) {
+  if (globalContext.options->timeLimitInDeciseconds() == 0) {
     return INT_MAX;
   }
-  // A limit of more than 24 days has more milliseconds than an int counts.
-  long long remaining = limit * 100 - globalContext.runTimer->elapsedMilliseconds();
-  return static_cast<int>(std::clamp<long long>(remaining, INT_MIN, INT_MAX));
+  return globalContext.remainingTime();
 }
 
 int BatchProblem::firstListNumber(const Property& property) {
