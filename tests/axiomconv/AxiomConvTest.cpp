@@ -123,6 +123,11 @@ TEST(AxiomConvTest, WriterCases) {
        "We don't support branching in premises\nAxiom is not in the coherent logic format!\n"
        "fof(a5,axiom,![X]:((p(X)|q(X))=>r(X))).\n",
        0},
+      // the premise ends at the first ':' after the first '!', whatever comes before it
+      {"-u", "fof(a,axiom,(?[Y]:(p(Y)&![X]:q(X,Y)))).", "a",
+       "premises\n#a\n\npoint(1)\np(1)\n\n\nconclusions\n\npoint(2)\nq(2, 1)\n\n", "", 0},
+      {"-s", "fof(a,axiom,(?[Y]:(p(Y)&![X]:q(X,Y)))).", "a",
+       "premises\n#a\n\np(1)\n\n\nconclusions\n\nq(2, 1)\n\n", "", 0},
       // no quantifier at all (error 6): goes on with an empty premise
       {"-u", "fof(k1,axiom,p(k)).", "k1", "premises\n#k1\n\n\nconclusions\n\npoint(1)\np(1)\n\n",
        "Error in the format: ! is missing in the line: \n,p(k)).\n", 0},
