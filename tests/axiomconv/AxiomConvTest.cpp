@@ -207,10 +207,11 @@ TEST(AxiomConvTest, OverlongLinesAndNamesAreRefused) {
   Conversion c("-u", "fof(" + long_name + ",axiom,![X]:p(X)).\nfof(" + fits + ",axiom,![X]:p(X)).\n" +
                          long_line + "\n");
   EXPECT_EQ(c.run.status, 1);
-  EXPECT_EQ(c.run.err, "Formula name is not a plain file name: " + long_name +
-                           "\nLine is not a one-line formula: fof(big,axiom,![X]:p(X)).\n");
-  // 980 characters are taken; the file system then refuses the file name,
-  // and that output is lost without a message
+  // names are echoed by a short prefix; 980 characters fit the name limit
+  // but not a file name
+  EXPECT_EQ(c.run.err, "Formula name is not a plain file name: " + long_name.substr(0, 60) +
+                           "...\nFormula name is too long for its file names: " + fits.substr(0, 60) +
+                           "...\nLine 3 is longer than 49999 characters: fof(big,axiom,![X]:p(X)).\n");
   EXPECT_EQ(paths_under(c.dir.path()), (std::set<std::string>{"problem.p", "signature_tptp.txt", "axioms"}));
 }
 
