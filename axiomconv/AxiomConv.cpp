@@ -49,8 +49,8 @@ int parse_tptp(int unsorted, const std::string& name, std::istream& in, std::ost
   while (reader.next(formula)) {
     const bool theorem = formula.name.find("th") != std::string::npos;
     std::vector<std::string> written{"axioms/" + formula.name + ".txt"};
-    for (const char* suffix : kTheoremSuffixes) {
-      if (theorem) {
+    if (theorem) {
+      for (const char* suffix : kTheoremSuffixes) {
         written.push_back("axioms/" + formula.name + suffix);
       }
     }
