@@ -2,14 +2,17 @@
 
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "FormulaLines.hpp"
+#include "InputGuard.hpp"
 #include "KorvelWriter.hpp"
 
 namespace axiomconv {
 
 namespace {
 
+const char* const kSignature = "signature_tptp.txt";
 const char* const kTheoremSuffixes[] = {"_reversed.txt", "_axioms.txt", "_axioms_reversed.txt"};
 
 void write_usage(int argc, char** argv) {
@@ -39,17 +42,28 @@ void copy_theorem(const std::string& name) {
 
 }  // namespace
 
-int parse_tptp(int unsorted, const std::string&, std::istream& in, std::ostream&) {
+int parse_tptp(int unsorted, const std::string& name, std::istream& in, std::ostream&) {
+  const coherent::InputGuard input(name);
   coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
   coherent::FormulaLine formula;
   while (reader.next(formula)) {
+    const bool theorem = formula.name.find("th") != std::string::npos;
+    std::vector<std::string> written{"axioms/" + formula.name + ".txt"};
+    if (theorem) {
+      for (const char* suffix : kTheoremSuffixes) {
+        written.push_back("axioms/" + formula.name + suffix);
+      }
+    }
+    if (!reader.may_write(formula.name, written, {}, input)) {
+      continue;
+    }
     {
-      std::ofstream aout("axioms/" + formula.name + ".txt", std::ios::trunc);
+      std::ofstream aout(written.front(), std::ios::trunc);
       if (korvel::extract_axiom(unsorted, formula.text, formula.name, aout) == 0) {
         std::cerr << "Axiom is not in the coherent logic format!" << '\n' << formula.line << '\n';
       }
     }
-    if (formula.name.find("th") != std::string::npos) {
+    if (theorem) {
       copy_theorem(formula.name);
     }
   }
@@ -67,7 +81,13 @@ int axiomconv_main(int argc, char** argv) {
     std::cerr << "File: " << file_name << " is missing!" << '\n';
     return 1;
   }
-  std::ofstream out_signatura("signature_tptp.txt", std::ios::trunc);
+  // The input must not be emptied as the signature file before it is read.
+  const std::vector<std::string> fixed{kSignature};
+  if (const std::string* same = coherent::InputGuard(file_name).first_input(fixed)) {
+    std::cerr << "Output file is the input file: " << *same << '\n';
+    return 1;
+  }
+  std::ofstream out_signatura(kSignature, std::ios::trunc);
   coherent::make_private_folder("axioms");
   const std::string mode = argv[1];
   if (mode != "-u" && mode != "-s") {

@@ -17,9 +17,11 @@ namespace axiomconv {
 constexpr std::size_t kMaxLine = 49999;
 constexpr std::size_t kMaxName = 980;
 
-// Converts every formula of `in`. `name` and `sout` (the signature file) are
-// taken and not used. 0 when every formula line could be taken, 1 when a
-// line or a name was refused (each refusal is reported on standard error).
+// Converts every formula of `in`, the opened file `name`; `sout` (the
+// signature file) is taken and not used. A formula whose files would
+// include `name` itself is refused. 0 when every formula line could be
+// taken, 1 when a line or a name was refused or the input could not be read
+// whole (each is reported on standard error).
 // A fatal format error of the writer propagates as korvel::KorvelFormatError.
 int parse_tptp(int unsorted, const std::string& name, std::istream& in, std::ostream& sout);
 

@@ -167,8 +167,10 @@ int extract_axiom(int unsorted, const std::string& line, const std::string& ime_
   std::string conclusion = line;
   const std::size_t bang = line.find('!');
   if (bang != std::string::npos && (bang + 1 == line.size() || line[bang + 1] != '=')) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos || colon < bang) {
+    // The premise runs to the first ':' after that '!', whatever stands
+    // before the '!' (an existential prefix with ':' among it).
+    const std::size_t colon = line.find(':', bang);
+    if (colon == std::string::npos) {
       // A universal prefix that never ends leaves no conclusion to read.
       return 0;
     }

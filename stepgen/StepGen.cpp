@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FormulaLines.hpp"
+#include "InputGuard.hpp"
 
 namespace stepgen {
 
@@ -70,7 +71,23 @@ struct StepFiles {
   std::string marker() const { return "finished_" + word; }
   std::string problem() const { return "theorems/" + name + ".p"; }
   std::string problem_word() const { return "theorems/" + word + ".p"; }
+  std::string reversed_problem() const { return "theorems/" + name + "_reversed.p"; }
+  std::string goal() const { return "tptp_axioms/" + name + "_goal.txt"; }
+  // The files this run writes for the step, and those its script writes.
+  std::vector<std::string> written(const std::string& copy, bool reversed) const {
+    std::vector<std::string> paths{copy, goal(), problem(), script()};
+    if (reversed) {
+      paths.push_back(reversed_problem());
+    }
+    return paths;
+  }
+  std::vector<std::string> later() const { return {"izlaz_" + name, "finished_" + name}; }
 };
+
+const char* const kParametri = "parametri.txt";
+const char* const kMaster = "prove_theorem.sh";
+const char* const kMerge = "merge_results.sh";
+const char* const kTekuce = "tekuce.txt";
 
 }  // namespace
 
@@ -99,11 +116,12 @@ int parse(const std::string& option, const std::string& reversed_option, std::is
   const bool reversed = decider == 'r';
   const bool every_step_joins = option == "-e";
 
-  std::ofstream parametri("parametri.txt", std::ios::trunc);
-  std::ofstream master("prove_theorem.sh", std::ios::trunc);
-  std::ofstream merge("merge_results.sh", std::ios::trunc);
+  const coherent::InputGuard input(theorem_formalize);
+  std::ofstream parametri(kParametri, std::ios::trunc);
+  std::ofstream master(kMaster, std::ios::trunc);
+  std::ofstream merge(kMerge, std::ios::trunc);
   std::string check_files = "while [[";
-  std::ofstream tekuce("tekuce.txt", std::ios::trunc);
+  std::ofstream tekuce(kTekuce, std::ios::trunc);
   bool first = true;
   int parametri_br = 0;
   std::string spoj_rezultate = "cat ";
@@ -113,14 +131,22 @@ int parse(const std::string& option, const std::string& reversed_option, std::is
   while (reader.next(formula)) {
     const std::string& name = formula.name;
     const std::string& line = formula.line;
-    coherent::write_file("tptp_axioms/" + name + ".txt", line + "\n");
+    const std::string copy = "tptp_axioms/" + name + ".txt";
     if (name.find("ax") != std::string::npos) {
-      tekuce << line << '\n' << '\n' << std::flush;
+      if (reader.may_write(name, {copy}, {}, input)) {
+        coherent::write_file(copy, line + "\n");
+        tekuce << line << '\n' << '\n' << std::flush;
+      }
       continue;
     }
 
+    const StepFiles step{name, parametri_br + 1};
+    if (!reader.may_write(name, step.written(copy, reversed), step.later(), input)) {
+      continue;
+    }
+    coherent::write_file(copy, line + "\n");
     parametri << name << ".p" << '\n';
-    const StepFiles step{name, ++parametri_br};
+    ++parametri_br;
     const std::string command = "./Provus " + shell_word(reversed_option) + " " + step.results() +
                                 " proofs " + step.word + ".p > izlaz_" + step.word;
     check_files += std::string(first ? "" : "||") + " ! -f " + step.marker() + " ";
@@ -129,21 +155,20 @@ int parse(const std::string& option, const std::string& reversed_option, std::is
     master << "./" << step.script() << " &" << '\n';
     spoj_rezultate += step.results() + " ";
 
-    if (!coherent::copy_file("tekuce.txt", step.problem())) {
+    if (!coherent::copy_file(kTekuce, step.problem())) {
       report_failed("cp tekuce.txt " + step.problem_word());
     }
     if (every_step_joins) {
       tekuce << line << '\n' << '\n' << std::flush;
     }
     const std::string goal = "fof(goal, conjecture" + formula.text;
-    coherent::write_file("tptp_axioms/" + name + "_goal.txt", goal + "\n");
+    coherent::write_file(step.goal(), goal + "\n");
     {
       std::ofstream problem(step.problem(), std::ios::app);
       problem << goal << '\n' << '\n';
     }
     if (reversed) {
-      const std::string target = "theorems/" + name + "_reversed.p";
-      if (!reverse_lines(step.problem(), target)) {
+      if (!reverse_lines(step.problem(), step.reversed_problem())) {
         report_failed("tac " + step.problem_word() + " > theorems/" + step.word + "_reversed.p");
       }
     }
@@ -168,8 +193,8 @@ int parse(const std::string& option, const std::string& reversed_option, std::is
   master << "./merge_results.sh" << '\n';
   master.close();
   merge.close();
-  make_private("prove_theorem.sh");
-  make_private("merge_results.sh");
+  make_private(kMaster);
+  make_private(kMerge);
   return reader.status();
 }
 
@@ -185,6 +210,18 @@ int stepgen_main(int argc, char** argv) {
   std::ifstream in;
   if (!coherent::open_input(file_name, in)) {
     std::cerr << "File: " << file_name << " is missing!" << '\n';
+    return 1;
+  }
+  // Refused before anything is written: a result file the scripts could not
+  // make, and an input that would be emptied as one of the run's files.
+  const std::string merged = "results_" + base_name(file_name) + ".txt";
+  if (!coherent::fits_file_name(merged)) {
+    std::cerr << "Input file name is too long for the result file: " << coherent::echo(merged) << '\n';
+    return 1;
+  }
+  const std::vector<std::string> fixed{kParametri, kMaster, kMerge, kTekuce};
+  if (const std::string* same = coherent::InputGuard(file_name).first_input(fixed)) {
+    std::cerr << "Output file is the input file: " << *same << '\n';
     return 1;
   }
   coherent::make_private_folder("theorems");

@@ -123,6 +123,11 @@ TEST(AxiomConvTest, WriterCases) {
        "We don't support branching in premises\nAxiom is not in the coherent logic format!\n"
        "fof(a5,axiom,![X]:((p(X)|q(X))=>r(X))).\n",
        0},
+      // the premise ends at the first ':' after the first '!', whatever comes before it
+      {"-u", "fof(a,axiom,(?[Y]:(p(Y)&![X]:q(X,Y)))).", "a",
+       "premises\n#a\n\npoint(1)\np(1)\n\n\nconclusions\n\npoint(2)\nq(2, 1)\n\n", "", 0},
+      {"-s", "fof(a,axiom,(?[Y]:(p(Y)&![X]:q(X,Y)))).", "a",
+       "premises\n#a\n\np(1)\n\n\nconclusions\n\nq(2, 1)\n\n", "", 0},
       // no quantifier at all (error 6): goes on with an empty premise
       {"-u", "fof(k1,axiom,p(k)).", "k1", "premises\n#k1\n\n\nconclusions\n\npoint(1)\np(1)\n\n",
        "Error in the format: ! is missing in the line: \n,p(k)).\n", 0},
@@ -202,10 +207,11 @@ TEST(AxiomConvTest, OverlongLinesAndNamesAreRefused) {
   Conversion c("-u", "fof(" + long_name + ",axiom,![X]:p(X)).\nfof(" + fits + ",axiom,![X]:p(X)).\n" +
                          long_line + "\n");
   EXPECT_EQ(c.run.status, 1);
-  EXPECT_EQ(c.run.err, "Formula name is not a plain file name: " + long_name +
-                           "\nLine is not a one-line formula: fof(big,axiom,![X]:p(X)).\n");
-  // 980 characters are taken; the file system then refuses the file name,
-  // and that output is lost without a message
+  // names are echoed by a short prefix; 980 characters fit the name limit
+  // but not a file name
+  EXPECT_EQ(c.run.err, "Formula name is not a plain file name: " + long_name.substr(0, 60) +
+                           "...\nFormula name is too long for its file names: " + fits.substr(0, 60) +
+                           "...\nLine 3 is longer than 49999 characters: fof(big,axiom,![X]:p(X)).\n");
   EXPECT_EQ(paths_under(c.dir.path()), (std::set<std::string>{"problem.p", "signature_tptp.txt", "axioms"}));
 }
 

@@ -96,6 +96,19 @@ class OutputFolder {
   std::string out_;
 };
 
+// Writes `content` as `path` in `out` and returns the name to give a tool
+// for it: `path` itself, or with `linked` "other.p", a hard link to it (the
+// same file under another name).
+inline std::string write_input(const OutputFolder& out, const std::string& path, const std::string& content,
+                               bool linked) {
+  write_text(out / path, content);
+  if (!linked) {
+    return path;
+  }
+  fs::create_hard_link(out / path, out / "other.p");
+  return "other.p";
+}
+
 struct ToolRun {
   int status;  // exit status, or 128 + signal
   std::string out;

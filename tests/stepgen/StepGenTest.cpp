@@ -194,8 +194,8 @@ TEST(StepGenTest, RefusedLinesAndFailedSteps) {
   StepRun s({"-a", "-n", "p.p"}, "p.p",
             "fof(" + long_name + ",theorem,q(a)).\n" + long_line + "\nfof(t1,theorem,q(a)).\n");
   EXPECT_EQ(s.run.status, 1);
-  EXPECT_EQ(s.run.err, "Formula name is not a plain file name: " + long_name +
-                           "\nLine is not a one-line formula: fof(big,theorem,q(a)).\n");
+  EXPECT_EQ(s.run.err, "Formula name is not a plain file name: " + long_name.substr(0, 60) +
+                           "...\nLine 2 is longer than 4999 characters: fof(big,theorem,q(a)).\n");
   EXPECT_EQ(s.file("parametri.txt"), "t1.p\n");
 
   // a problem file that cannot be written is reported as the copy it stands for
