@@ -10,8 +10,10 @@
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
 #include "Shell/CASC/BatchInputFiles.hpp"
+#include "Shell/CASC/BatchOutputFile.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
 #include "Shell/Lexer.hpp"
 #include "Shell/Options.hpp"
@@ -284,6 +286,7 @@ void BatchMode::perform() {
 void BatchMode::solveProblems(const ProblemStack& problems,
                               const std::function<void(const ProblemNames&)>& solveInChild) {
   Lib::ForkManager& forks = Lib::ForkManager::instance();
+  BatchOutputFile::startCounting();
   size_t solved = 0;
   for (size_t i = 0; i < problems.size(); i++) {
     const std::string& inputName = problems[i].first;
@@ -312,6 +315,12 @@ void BatchMode::solveProblems(const ProblemStack& problems,
   globalContext.lockOutput();
   globalContext.outputStream() << "Solved " << solved << " out of " << problems.size() << std::endl;
   globalContext.unlockOutput();
+  if (BatchOutputFile::failures() != 0) {
+    // The writers reported each lost output file on standard error; the
+    // status lines stand, but the batch has not delivered its results.
+    System::flushStandardOutput();
+    System::exitNow(1);
+  }
 }
 
 } // namespace CASC

@@ -74,7 +74,10 @@ public:
 
   // The problem loop that both batch modes share: for each problem forks a
   // solver child that runs solveInChild (which never returns), waits for it
-  // and writes the status lines; at the end writes the "Solved" line.
+  // and writes the status lines; at the end writes the "Solved" line. When
+  // the output file of a problem could not be opened, written or closed
+  // (its writer reported it on standard error), the process then ends with
+  // exit code 1 instead of returning.
   static void solveProblems(const ProblemStack& problems,
                             const std::function<void(const ProblemNames&)>& solveInChild);
 
