@@ -152,8 +152,10 @@ const std::vector<std::string>& BatchInputFiles::includesOf(const FileId& id, co
     return found->second;
   }
   std::vector<std::string>& names = _includes[id];
+  // Reading a pipe or a device here would take its text from the solver.
+  struct stat64 status;
   std::ifstream input;
-  if (!Lexer::openFile(input, path)) {
+  if (stat64(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !Lexer::openFile(input, path)) {
     return names;
   }
   // Only the tokens are read: an include item is the name include at the

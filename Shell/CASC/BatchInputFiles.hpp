@@ -35,9 +35,9 @@ public:
   // Notes the files that the include items of the file at path name, as
   // the parser resolves them (Shell::Options::includeFileName), and those
   // of the files they name in turn, each described as an include file of
-  // owner and needed up to problem `until`. A file that cannot be opened or
-  // read names nothing; a lexical error ends a file's scan where it would
-  // end the parser's reading.
+  // owner and needed up to problem `until`. Only regular files are read;
+  // one that cannot be opened or read names nothing, and a lexical error
+  // ends a file's scan where it would end the parser's reading.
   void noteIncludes(const std::string& path, const std::string& owner, int until);
   // The description of the noted file that an output file at path, written
   // by problem `writer`, would replace: an existing file, or a file not

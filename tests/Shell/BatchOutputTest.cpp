@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -39,6 +40,7 @@ protected:
     ASSERT_EQ(symlink(at("@/p1.p").c_str(), at("@/soft.p").c_str()), 0);
     ASSERT_EQ(link(at("@/old.out").c_str(), at("@/old.link").c_str()), 0);
     ASSERT_EQ(symlink("sub/../p4.p", at("@/dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo(at("@/fifo.p").c_str(), 0600), 0);
   }
   void TearDown() override { *globalContext.options = _saved; }
 
@@ -148,6 +150,8 @@ TEST_F(BatchOutputTest, OutputThatTheBatchReadsLaterStopsTheBatch) {
       {{{"@/p3.p", "@/o3"}, {"@/p1.p", "@/p3.p"}, {"@/late.p", "@/o"}, {"@/p2.p", "@/new.ax"}}, ""},
       {{{"@/inc.p", "@/not_an_item.ax"}, {"@/p1.p", "@/x"}}, ""},
       {{{"@/p1.p", "/dev/null"}, {"@/p2.p", "/dev/null"}}, ""},
+      // A pipe is left to its solver unread.
+      {{{"@/fifo.p", "@/o"}}, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(errorOf(c.lines, {"A.ax"}, true), at(c.expected)) << at(c.lines.front().second);
