@@ -3,7 +3,6 @@
 #include <exception>
 #include <fstream>
 #include <iomanip>
-#include <map>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -11,7 +10,10 @@
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
+#include "Shell/CASC/BatchInputFiles.hpp"
+#include "Shell/CASC/BatchOutputFile.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
 #include "Shell/Lexer.hpp"
 #include "Shell/Options.hpp"
@@ -227,41 +229,52 @@ void BatchMode::loadIncludes() {
   statistics.phase = ExecutionPhase::UNKNOWN;
 }
 
-void BatchMode::checkOutputFiles(const ProblemStack& problems, const NameList* includeNames) {
-  // The 64-bit form, so that on i386 a file with a large inode number does
-  // not read as missing.
-  typedef std::pair<dev_t, ino64_t> FileId;
-  // The existing input files, each under the first text that names it.
-  std::map<FileId, std::string> inputs;
-  auto note = [&inputs](const std::string& path, const std::string& text) {
-    struct stat64 status;
-    if (stat64(path.c_str(), &status) == 0) {
-      inputs.emplace(FileId(status.st_dev, status.st_ino), text);
-    }
-  };
-  for (const ProblemNames& names : problems) {
-    note(names.first, "the problem file " + names.first);
+void BatchMode::checkOutputFiles(const std::string& batchFile, const ProblemStack& problems,
+                                 const NameList* includeNames) {
+  BatchInputFiles inputs;
+  inputs.note(batchFile, "the batch file " + batchFile, BatchInputFiles::BEFORE_PROBLEMS);
+  for (size_t i = 0; i < problems.size(); i++) {
+    inputs.note(problems[i].first, "the problem file " + problems[i].first, static_cast<int>(i));
   }
   for (NameList::Iterator names(includeNames); names.hasNext();) {
     std::string path = globalContext.options->includeFileName(names.next());
-    note(path, "the include file " + path);
+    inputs.note(path, "the include file " + path, BatchInputFiles::BEFORE_PROBLEMS);
   }
-  for (const ProblemNames& names : problems) {
-    struct stat64 status;
-    if (stat64(names.second.c_str(), &status) != 0) {
-      continue;
+  // The files named first above keep their descriptions; an include item
+  // of a problem that names a shared include file leads to that file.
+  for (size_t i = 0; i < problems.size(); i++) {
+    inputs.noteIncludes(problems[i].first, "problem " + problems[i].first, static_cast<int>(i));
+  }
+  for (NameList::Iterator names(includeNames); names.hasNext();) {
+    std::string path = globalContext.options->includeFileName(names.next());
+    inputs.noteIncludes(path, "the include file " + path, BatchInputFiles::BEFORE_PROBLEMS);
+  }
+
+  // The output files of the problems so far; a device or another special
+  // file that is written again loses nothing.
+  BatchInputFiles outputs;
+  for (size_t i = 0; i < problems.size(); i++) {
+    const ProblemNames& names = problems[i];
+    int writer = static_cast<int>(i);
+    const std::string* clash = inputs.clashOf(names.second, writer);
+    if (!clash) {
+      clash = outputs.clashOf(names.second, writer);
     }
-    auto input = inputs.find(FileId(status.st_dev, status.st_ino));
-    if (input != inputs.end()) {
-      throw UserErrorException("Output file " + names.second + " of problem " + names.first + " is " +
-                               input->second + ".");
+    if (clash) {
+      throw UserErrorException("Output file " + names.second + " of problem " + names.first + " is " + *clash +
+                               ".");
+    }
+    struct stat64 status;
+    if (stat64(names.second.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+      outputs.note(names.second, "the output file " + names.second + " of problem " + names.first,
+                   BatchInputFiles::TO_THE_END);
     }
   }
 }
 
 void BatchMode::perform() {
   readBatchFile();
-  checkOutputFiles(problems, includeNames);
+  checkOutputFiles(globalContext.options->inputFile(), problems, includeNames);
   BatchProblem::setTimeOption(*globalContext.options, "time_limit", 10LL * overallTimeLimit);
   loadIncludes();
   solveProblems(problems, [this](const ProblemNames& names) {
@@ -273,6 +286,7 @@ void BatchMode::perform() {
 void BatchMode::solveProblems(const ProblemStack& problems,
                               const std::function<void(const ProblemNames&)>& solveInChild) {
   Lib::ForkManager& forks = Lib::ForkManager::instance();
+  BatchOutputFile::startCounting();
   size_t solved = 0;
   for (size_t i = 0; i < problems.size(); i++) {
     const std::string& inputName = problems[i].first;
@@ -301,6 +315,12 @@ void BatchMode::solveProblems(const ProblemStack& problems,
   globalContext.lockOutput();
   globalContext.outputStream() << "Solved " << solved << " out of " << problems.size() << std::endl;
   globalContext.unlockOutput();
+  if (BatchOutputFile::failures() != 0) {
+    // The writers reported each lost output file on standard error; the
+    // status lines stand, but the batch has not delivered its results.
+    System::flushStandardOutput();
+    System::exitNow(1);
+  }
 }
 
 } // namespace CASC

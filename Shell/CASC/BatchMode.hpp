@@ -59,15 +59,25 @@ public:
                               int& overallTimeLimit, NameList** includeNames, ProblemStack& problems);
 
   // Fails with a Lib::UserErrorException naming both when the output file
-  // of a problem is the same file (by device and inode, so also through
-  // another path or a link) as a listed problem file or, with includeNames
-  // not null, an include file: its writer would truncate it. An output
-  // file that does not exist yet clashes with nothing.
-  static void checkOutputFiles(const ProblemStack& problems, const NameList* includeNames);
+  // of a problem would replace a file that the batch reads or writes: the
+  // batch file, a listed problem file or, with includeNames not null, an
+  // include file, a file that an include item of one of these names (as
+  // the parser resolves it, also inside included files), or the output
+  // file of an earlier problem. Existing files are compared by device and
+  // inode, so also through another path or a link; a file that does not
+  // exist yet by its normalised name, and then only with a problem after
+  // the output's own, which would read what the output created, or with
+  // an earlier output. Writing a device or another special file again is
+  // no clash.
+  static void checkOutputFiles(const std::string& batchFile, const ProblemStack& problems,
+                               const NameList* includeNames);
 
   // The problem loop that both batch modes share: for each problem forks a
   // solver child that runs solveInChild (which never returns), waits for it
-  // and writes the status lines; at the end writes the "Solved" line.
+  // and writes the status lines; at the end writes the "Solved" line. When
+  // the output file of a problem could not be opened, written or closed
+  // (its writer reported it on standard error), the process then ends with
+  // exit code 1 instead of returning.
   static void solveProblems(const ProblemStack& problems,
                             const std::function<void(const ProblemNames&)>& solveInChild);
 

@@ -21,6 +21,7 @@
 #include "Lib/TimeCounters.hpp"
 #include "Saturation/SaturationRun.hpp"
 #include "Shell/CASC/BatchMode.hpp"
+#include "Shell/CASC/BatchOutputFile.hpp"
 #include "Shell/CASC/SliceChild.hpp"
 #include "Shell/Lexer.hpp"
 #include "Shell/Options.hpp"
@@ -601,22 +602,21 @@ void BatchProblem::runWriter() {
   installHandler(SIGHUP, &onWriterHangUp);
   Lib::MilliClock::timeLimitEnforced = false;
   outputPipe.closeWriteEnd();
-  // A file that cannot be opened gets nothing, but the pipe is still read
-  // to its end so that no writer of it blocks.
-  std::ofstream file(outputName, std::ios::out | std::ios::trunc);
+  // A file that cannot be opened or written gets nothing more, but the
+  // pipe is still read to its end so that no writer of it blocks. Each
+  // line goes to the file at once.
+  BatchOutputFile file(outputName, inputName);
   outputPipe.acquireRead();
   std::istream& in = *outputPipe.readStream();
   std::string line;
   while (in) {
     std::getline(in, line);
-    if (file) {
-      file << line << '\n';
-      file.flush();
-    }
+    line += '\n';
+    file.write(line);
   }
-  file.close();
+  bool complete = file.close();
   outputPipe.releaseRead();
-  System::exitNow(0);
+  System::exitNow(complete ? 0 : 1);
 }
 
 } // namespace CASC

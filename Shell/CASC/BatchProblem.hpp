@@ -63,6 +63,9 @@ public:
   // solver with 0, anything else returns.
   void waitForSlice();
   [[noreturn]] void finish();
+  // Copies the pipe to the output file line by line and ends with 0, or
+  // with 1 when the file could not be opened, written or closed
+  // (BatchOutputFile reports and counts that).
   [[noreturn]] void runWriter();
 
   // The number (1 to 13) of the first list for a profile, 0 for none:

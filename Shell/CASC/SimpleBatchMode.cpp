@@ -6,6 +6,7 @@
 #include "Lib/PoolAllocator.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
 #include "Shell/CASC/SimpleBatchProblem.hpp"
+#include "Shell/Options.hpp"
 
 namespace Shell {
 namespace CASC {
@@ -20,8 +21,9 @@ void SimpleBatchMode::readBatchFile() {
 
 void SimpleBatchMode::perform() {
   readBatchFile();
-  // The include block is not read: only the problem files are known.
-  BatchMode::checkOutputFiles(problems, nullptr);
+  // The include block is not read: the problems' include items name the
+  // files that they read.
+  BatchMode::checkOutputFiles(Lib::globalContext.options->inputFile(), problems, nullptr);
   BatchProblem::setTimeOption(*Lib::globalContext.options, "time_limit", 10LL * overallTimeLimit);
   BatchMode::solveProblems(problems, [this](const BatchMode::ProblemNames& names) {
     SimpleBatchProblem problem(this, names.first, names.second);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -26,8 +27,20 @@ protected:
     folder.write("A.ax", "fof(a, axiom, p).\n");
     folder.write("old.out", "an earlier run's output\n");
     folder.write("sub/x", "");
+    folder.write("batch.txt", "% SZS start BatchConfiguration\n");
+    // An include chain with a cycle, inside a selection, a quoted keyword
+    // and a comment.
+    folder.write("inc.p", "% include('not_an_item.ax').\nfof(c, conjecture, p).\n'include'('own.ax', [a]).\n");
+    folder.write("own.ax", "fof(a, axiom, p).\ninclude('deep.ax').\n");
+    folder.write("deep.ax", "include('own.ax').\ncnf(b, axiom, include(x)).\n");
+    folder.write("B.ax", "include('deep.ax').\n");
+    // Includes a file that is not there yet.
+    folder.write("late.p", "include('new.ax').\nfof(c, conjecture, p).\n");
     ASSERT_EQ(link(at("@/p2.p").c_str(), at("@/hard.p").c_str()), 0);
     ASSERT_EQ(symlink(at("@/p1.p").c_str(), at("@/soft.p").c_str()), 0);
+    ASSERT_EQ(link(at("@/old.out").c_str(), at("@/old.link").c_str()), 0);
+    ASSERT_EQ(symlink("sub/../p4.p", at("@/dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo(at("@/fifo.p").c_str(), 0600), 0);
   }
   void TearDown() override { *globalContext.options = _saved; }
 
@@ -54,13 +67,19 @@ protected:
     }
     std::string error;
     try {
-      BatchMode::checkOutputFiles(problems, withIncludes ? names : nullptr);
+      BatchMode::checkOutputFiles(at("@/batch.txt"), problems, withIncludes ? names : nullptr);
     } catch (const Lib::UserErrorException& e) {
       error = e.message();
     }
     BatchMode::NameList::destroy(names);
     return error;
   }
+
+  // Problem lines and the error they give.
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> lines;
+    const char* expected;
+  };
 
   TptpFolder folder;
 
@@ -72,10 +91,7 @@ private:
 // truncated by its problem's writer, before a later problem reads it or
 // after the batch has read it. The files are compared, not the names.
 TEST_F(BatchOutputTest, OutputThatIsAnInputStopsTheBatch) {
-  const struct {
-    std::vector<std::pair<const char*, const char*>> lines;
-    const char* expected;
-  } cases[] = {
+  const Case cases[] = {
       {{{"@/p1.p", "@/p2.p"}, {"@/p2.p", "@/out2.txt"}},
        "Output file @/p2.p of problem @/p1.p is the problem file @/p2.p."},
       // A later line's output names an earlier problem.
@@ -102,6 +118,49 @@ TEST_F(BatchOutputTest, OutputThatIsAnInputStopsTheBatch) {
   EXPECT_EQ(errorOf({{"@/p1.p", "@/A.ax"}}, {"A.ax"}, false), "");
   EXPECT_EQ(errorOf({{"@/p1.p", "@/p2.p"}, {"@/p2.p", "@/o"}}, {}, false),
             at("Output file @/p2.p of problem @/p1.p is the problem file @/p2.p."));
+}
+
+// The batch also reads the batch file and every file that an include item
+// names, also inside included files, and an output may not replace an
+// earlier output. A file that is not there yet matters when a later
+// problem would read what the output created.
+TEST_F(BatchOutputTest, OutputThatTheBatchReadsLaterStopsTheBatch) {
+  const Case cases[] = {
+      {{{"@/p1.p", "@/./batch.txt"}}, "Output file @/./batch.txt of problem @/p1.p is the batch file @/batch.txt."},
+      // A problem's own include item, and one inside the included file.
+      {{{"@/inc.p", "@/o1"}, {"@/p2.p", "@/sub/../own.ax"}},
+       "Output file @/sub/../own.ax of problem @/p2.p is the include file @/own.ax of problem @/inc.p."},
+      {{{"@/p1.p", "@/deep.ax"}, {"@/inc.p", "@/o2"}},
+       "Output file @/deep.ax of problem @/p1.p is the include file @/deep.ax of problem @/inc.p."},
+      // Files that are not there yet: a later problem, through a dangling
+      // link too, and a later problem's include.
+      {{{"@/p1.p", "@/sub/../p3.p"}, {"@/p3.p", "@/o3"}},
+       "Output file @/sub/../p3.p of problem @/p1.p is the problem file @/p3.p."},
+      {{{"@/p1.p", "@/dangling"}, {"@/p2.p", "@/o"}, {"@/p4.p", "@/o4"}},
+       "Output file @/dangling of problem @/p1.p is the problem file @/p4.p."},
+      {{{"@/p1.p", "@//new.ax"}, {"@/late.p", "@/o"}},
+       "Output file @//new.ax of problem @/p1.p is the include file @/new.ax of problem @/late.p."},
+      // The same output twice, a new file or an existing one by a link.
+      {{{"@/p1.p", "@/out.txt"}, {"@/p2.p", "@/sub/../out.txt"}},
+       "Output file @/sub/../out.txt of problem @/p2.p is the output file @/out.txt of problem @/p1.p."},
+      {{{"@/p1.p", "@/old.out"}, {"@/p2.p", "@/old.link"}},
+       "Output file @/old.link of problem @/p2.p is the output file @/old.out of problem @/p1.p."},
+      // Not there yet, and read only before the output is created; a
+      // comment and a term are no include items; a device is written again.
+      {{{"@/p3.p", "@/o3"}, {"@/p1.p", "@/p3.p"}, {"@/late.p", "@/o"}, {"@/p2.p", "@/new.ax"}}, ""},
+      {{{"@/inc.p", "@/not_an_item.ax"}, {"@/p1.p", "@/x"}}, ""},
+      {{{"@/p1.p", "/dev/null"}, {"@/p2.p", "/dev/null"}}, ""},
+      // A pipe is left to its solver unread.
+      {{{"@/fifo.p", "@/o"}}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(errorOf(c.lines, {"A.ax"}, true), at(c.expected)) << at(c.lines.front().second);
+    // The simple batch mode reads the same files, except the shared ones.
+    EXPECT_EQ(errorOf(c.lines, {}, false), at(c.expected)) << at(c.lines.front().second);
+  }
+  // Inside a shared include file.
+  EXPECT_EQ(errorOf({{"@/p1.p", "@/own.ax"}}, {"A.ax", "B.ax"}, true),
+            at("Output file @/own.ax of problem @/p1.p is the include file @/own.ax of the include file @/B.ax."));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,11 +11,14 @@
 
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Shell/CASC/BatchOutputFile.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Property.hpp"
+#include "Shell/TptpTestSupport.hpp"
 #include "tests/Lib/ChildProcess.hpp"
 
+using Shell::CASC::BatchOutputFile;
 using Shell::CASC::BatchProblem;
 using TestSupport::ChildProcess;
 
@@ -23,8 +28,10 @@ namespace {
 // tells them to.
 class ProbeProblem : public BatchProblem {
 public:
-  ProbeProblem() : BatchProblem(0, "probe.p", "probe.out", Shell::Property()) {}
+  explicit ProbeProblem(const std::string& output = "probe.out")
+      : BatchProblem(0, "probe.p", output, Shell::Property()) {}
   void setWriter(pid_t pid) { writerPid = pid; }
+  Lib::SharedPipe& pipe() { return outputPipe; }
   void addSlice(pid_t pid) { runningSlices.push(pid); }
 };
 
@@ -119,6 +126,70 @@ TEST(BatchProcessTest, FinishReapsRunningSlicesFirst) {
   EXPECT_NE(out.find(" (fail)\n% Proof not found in time "), std::string::npos) << out;
   EXPECT_NE(out.find(" s\n% SZS status GaveUp for probe\nterminated solver pid "), std::string::npos) << out;
   EXPECT_EQ(out.substr(out.size() - 8), " (fail)\n");
+}
+
+// The writer copies the pipe to the output file, a newline after each line
+// read. An output file that cannot be opened or written is reported on
+// standard error with the file and the problem, counted for the batch
+// process, and ends the writer with 1; the pipe is still read to its end.
+TEST(BatchProcessTest, WriterReportsALostOutputFile) {
+  TptpTestSupport::TptpFolder folder;
+  const struct {
+    std::string output;
+    const char* report;  // null for none
+  } cases[] = {
+      {folder.path() + "/probe.out", nullptr},
+      {"/dev/full", "Cannot write output file /dev/full of problem probe.p: "},
+      {folder.path() + "/missing/probe.out",
+       "Cannot open output file @/missing/probe.out of problem probe.p: No such file or directory\n"},
+      {folder.path(), "Cannot open output file @ of problem probe.p: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    if (c.output == "/dev/full" && access("/dev/full", W_OK) != 0) {
+      continue;
+    }
+    ChildProcess batch([&c]() -> int {
+      // The reports come with the captured standard output.
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      ProbeProblem problem(c.output);
+      std::cout.flush();
+      pid_t writer = Lib::ForkManager::instance().fork();
+      if (writer == 0) {
+        problem.runWriter();
+      }
+      Lib::SharedPipe& pipe = problem.pipe();
+      pipe.closeReadEnd();
+      for (int i = 0; i < 3; i++) {
+        pipe.acquireWrite();
+        *pipe.writeStream() << "line " << i << '\n';
+        pipe.releaseWrite();
+      }
+      pipe.closeWriteEnd();
+      Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
+      std::cout << "writer " << (end.exitedWith(0) ? 0 : end.exitedWith(1) ? 1 : -1) << " failures "
+                << BatchOutputFile::failures() << '\n';
+      return 0;
+    });
+    ChildProcess::Result result = batch.finish();
+    ASSERT_TRUE(result.exited) << c.output;
+    if (!c.report) {
+      EXPECT_EQ(result.output, "writer 0 failures 0\n");
+      std::ifstream file(c.output);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "line 0\nline 1\nline 2\n\n");
+      continue;
+    }
+    std::string report = c.report;
+    for (size_t at = report.find('@'); at != std::string::npos; at = report.find('@')) {
+      report.replace(at, 1, folder.path());
+    }
+    EXPECT_EQ(result.output.substr(0, report.size()), report) << result.output;
+    const std::string last = "\nwriter 1 failures 1\n";
+    ASSERT_GE(result.output.size(), last.size()) << result.output;
+    EXPECT_EQ(result.output.substr(result.output.size() - last.size()), last) << result.output;
+    // One report each, whatever the number of lines.
+    EXPECT_EQ(result.output.find("Cannot", 1), std::string::npos) << result.output;
+  }
 }
 
 } // namespace

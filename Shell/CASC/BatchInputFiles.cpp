@@ -1,0 +1,214 @@
+#include "Shell/CASC/BatchInputFiles.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+#include "Lib/GlobalContext.hpp"
+#include "Shell/Lexer.hpp"
+#include "Shell/Options.hpp"
+#include "Shell/TPTPLexer.hpp"
+#include "Shell/Token.hpp"
+
+namespace Shell {
+namespace CASC {
+
+namespace {
+
+// The kernel gives up on a path after as many symbolic links.
+const int MAX_LINKS = 40;
+
+// Puts the components of text on the stack so that its first component
+// comes off first.
+void pushComponents(const std::string& text, std::vector<std::string>& components) {
+  size_t end = text.size();
+  while (end > 0) {
+    size_t slash = text.rfind('/', end - 1);
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    components.push_back(text.substr(start, end - start));
+    if (slash == std::string::npos) {
+      break;
+    }
+    end = slash;
+  }
+}
+
+// The target of the symbolic link at path; false when it cannot be read.
+bool linkTarget(const std::string& path, std::string& target) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size());
+    if (length < 0) {
+      return false;
+    }
+    if (static_cast<size_t>(length) < buffer.size()) {
+      target.assign(buffer.data(), static_cast<size_t>(length));
+      return true;
+    }
+    buffer.resize(2 * buffer.size());
+  }
+}
+
+} // namespace
+
+std::string BatchInputFiles::normalisedName(const std::string& path) {
+  // The components still to resolve, the next one on top.
+  std::vector<std::string> pending;
+  pushComponents(path, pending);
+  if (path.empty() || path[0] != '/') {
+    std::unique_ptr<char, void (*)(void*)> directory(getcwd(nullptr, 0), &std::free);
+    if (directory) {
+      pushComponents(directory.get(), pending);
+    }
+  }
+  // "" stands for the root.
+  std::string resolved;
+  bool existing = true;
+  int links = 0;
+  while (!pending.empty()) {
+    std::string component = pending.back();
+    pending.pop_back();
+    if (component.empty() || component == ".") {
+      continue;
+    }
+    if (component == "..") {
+      // While resolved names an existing folder without links, its parent
+      // is the part before its last slash.
+      resolved.erase(std::min(resolved.size(), resolved.rfind('/')));
+      continue;
+    }
+    std::string candidate = resolved + "/" + component;
+    struct stat64 status;
+    if (existing && lstat64(candidate.c_str(), &status) != 0) {
+      existing = false;
+    }
+    std::string target;
+    if (existing && S_ISLNK(status.st_mode) && links < MAX_LINKS && linkTarget(candidate, target)) {
+      links++;
+      pushComponents(target, pending);
+      if (!target.empty() && target[0] == '/') {
+        resolved.clear();
+      }
+      continue;
+    }
+    resolved = candidate;
+  }
+  return resolved.empty() ? "/" : resolved;
+}
+
+bool BatchInputFiles::idOf(const std::string& path, FileId& id) {
+  struct stat64 status;
+  if (path.empty() || stat64(path.c_str(), &status) != 0) {
+    return false;
+  }
+  id = FileId(status.st_dev, status.st_ino);
+  return true;
+}
+
+void BatchInputFiles::note(const std::string& path, const std::string& description, int until) {
+  if (path.empty()) {
+    return;
+  }
+  FileId id;
+  if (idOf(path, id)) {
+    _existing.emplace(id, description);
+    return;
+  }
+  auto entry = _missing.emplace(normalisedName(path), Missing{description, until});
+  // A missing file is named by the last problem that needs it.
+  if (!entry.second && entry.first->second.until < until) {
+    entry.first->second = Missing{description, until};
+  }
+}
+
+void BatchInputFiles::noteIncludes(const std::string& path, const std::string& owner, int until) {
+  FileId root;
+  if (!idOf(path, root)) {
+    return;
+  }
+  // Each file of this owner is visited once, so that include cycles end.
+  std::set<FileId> visited{root};
+  std::vector<std::pair<FileId, std::string>> pending{{root, path}};
+  while (!pending.empty()) {
+    std::pair<FileId, std::string> file = pending.back();
+    pending.pop_back();
+    for (const std::string& included : includesOf(file.first, file.second)) {
+      note(included, "the include file " + included + " of " + owner, until);
+      FileId id;
+      if (idOf(included, id) && visited.insert(id).second) {
+        pending.emplace_back(id, included);
+      }
+    }
+  }
+}
+
+const std::vector<std::string>& BatchInputFiles::includesOf(const FileId& id, const std::string& path) {
+  auto found = _includes.find(id);
+  if (found != _includes.end()) {
+    return found->second;
+  }
+  std::vector<std::string>& names = _includes[id];
+  // Reading a pipe or a device here would take its text from the solver.
+  struct stat64 status;
+  std::ifstream input;
+  if (stat64(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !Lexer::openFile(input, path)) {
+    return names;
+  }
+  // Only the tokens are read: an include item is the name include at the
+  // start of an item, "(" and a name; an item ends at a "." outside
+  // brackets.
+  TPTPLexer lexer(input);
+  Token token;
+  enum { ITEM_START, AFTER_INCLUDE, AFTER_OPENING, INSIDE } place = ITEM_START;
+  int depth = 0;
+  try {
+    for (lexer.readToken(token); token.type != TT_EOF; lexer.readToken(token)) {
+      switch (place) {
+      case ITEM_START:
+        place = token.type == TT_NAME && token.text == "include" ? AFTER_INCLUDE : INSIDE;
+        break;
+      case AFTER_INCLUDE:
+        place = token.type == TT_LPAR ? AFTER_OPENING : INSIDE;
+        break;
+      case AFTER_OPENING:
+        if (token.type == TT_NAME) {
+          names.push_back(Lib::globalContext.options->includeFileName(token.text));
+        }
+        place = INSIDE;
+        break;
+      case INSIDE:
+        break;
+      }
+      if (token.type == TT_LPAR || token.type == TT_LBRA) {
+        depth++;
+      } else if ((token.type == TT_RPAR || token.type == TT_RBRA) && depth > 0) {
+        depth--;
+      } else if (token.type == TT_DOT && depth == 0) {
+        place = ITEM_START;
+      }
+    }
+  } catch (const Lib::Exception&) {
+    // The parser stops reading the file at the same token.
+  }
+  return names;
+}
+
+const std::string* BatchInputFiles::clashOf(const std::string& path, int writer) const {
+  FileId id;
+  if (idOf(path, id)) {
+    auto existing = _existing.find(id);
+    return existing == _existing.end() ? nullptr : &existing->second;
+  }
+  if (path.empty()) {
+    return nullptr;
+  }
+  auto missing = _missing.find(normalisedName(path));
+  return missing != _missing.end() && missing->second.until > writer ? &missing->second.description : nullptr;
+}
+
+} // namespace CASC
+} // namespace Shell

@@ -1,0 +1,83 @@
+#include "Shell/CASC/BatchOutputFile.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+
+namespace Shell {
+namespace CASC {
+
+volatile int* BatchOutputFile::failureCount = nullptr;
+
+BatchOutputFile::BatchOutputFile(const std::string& path, const std::string& problem)
+    : _path(path), _problem(problem), _descriptor(-1), _failed(false) {
+  do {
+    _descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (_descriptor < 0 && errno == EINTR);
+  if (_descriptor < 0) {
+    fail("open", errno);
+  }
+}
+
+BatchOutputFile::~BatchOutputFile() {
+  if (_descriptor >= 0) {
+    ::close(_descriptor);
+  }
+}
+
+void BatchOutputFile::write(const std::string& text) {
+  size_t written = 0;
+  while (!_failed && written < text.size()) {
+    ssize_t n = ::write(_descriptor, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      fail("write", n < 0 ? errno : EIO);
+      return;
+    }
+    written += static_cast<size_t>(n);
+  }
+}
+
+bool BatchOutputFile::close() {
+  if (_descriptor >= 0) {
+    int descriptor = _descriptor;
+    _descriptor = -1;
+    // After an interrupted close the descriptor is gone all the same.
+    if (::close(descriptor) != 0 && errno != EINTR && !_failed) {
+      fail("close", errno);
+    }
+  }
+  return !_failed;
+}
+
+void BatchOutputFile::fail(const char* action, int error) {
+  _failed = true;
+  std::cerr << "Cannot " << action << " output file " << _path << " of problem " << _problem << ": "
+            << std::strerror(error) << std::endl;
+  if (failureCount) {
+    __atomic_add_fetch(failureCount, 1, __ATOMIC_SEQ_CST);
+  }
+}
+
+void BatchOutputFile::startCounting() {
+  if (!failureCount) {
+    void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+      throw Lib::SystemFailException("Call to mmap() function failed.", errno);
+    }
+    failureCount = static_cast<volatile int*>(shared);
+  }
+  *failureCount = 0;
+}
+
+int BatchOutputFile::failures() { return failureCount ? __atomic_load_n(failureCount, __ATOMIC_SEQ_CST) : 0; }
+
+} // namespace CASC
+} // namespace Shell

@@ -1,0 +1,53 @@
+#ifndef SHELL_CASC_BATCH_OUTPUT_FILE_HPP
+#define SHELL_CASC_BATCH_OUTPUT_FILE_HPP
+
+#include <string>
+
+namespace Shell {
+namespace CASC {
+
+// The output file of one batch problem, as its writer fills it. The first
+// failure to open, write or close the file is reported on standard error,
+// naming the file and the problem, and counted in memory that the batch
+// process shares with its solvers' writers; from then on nothing more is
+// written, so that the writer can still read its pipe to the end.
+//
+// Invariant: the descriptor is open exactly from a successful open to
+// close, and failed() stays true once a step failed.
+class BatchOutputFile {
+public:
+  // Opens path for writing, truncating an existing file.
+  BatchOutputFile(const std::string& path, const std::string& problem);
+  BatchOutputFile(const BatchOutputFile&) = delete;
+  BatchOutputFile& operator=(const BatchOutputFile&) = delete;
+  // Closes a file still open without a report.
+  ~BatchOutputFile();
+
+  // Writes all of text, unless a step failed before.
+  void write(const std::string& text);
+  // Closes the file; false when any step failed.
+  bool close();
+  bool failed() const { return _failed; }
+
+  // In the batch process, before the first solver: a fresh count of
+  // failed output files, shared with every process forked afterwards.
+  static void startCounting();
+  // The output files that failed since startCounting; 0 without it.
+  static int failures();
+
+private:
+  void fail(const char* action, int error);
+
+  std::string _path;
+  std::string _problem;
+  int _descriptor;
+  bool _failed;
+
+  // Null until startCounting, in a process that counts for no batch.
+  static volatile int* failureCount;
+};
+
+} // namespace CASC
+} // namespace Shell
+
+#endif

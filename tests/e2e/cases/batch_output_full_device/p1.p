@@ -1,0 +1,1 @@
+fof(q_of_a, conjecture, q(a)).

@@ -1,0 +1,1 @@
+fof(q_of_a_and_b, conjecture, q(a) & q(b)).

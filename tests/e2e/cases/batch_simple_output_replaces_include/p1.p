@@ -1,0 +1,2 @@
+include('ax.ax').
+fof(q_of_a, conjecture, q(a)).
