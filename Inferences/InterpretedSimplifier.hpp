@@ -88,7 +88,11 @@ public:
     // least: it has a symbol of integer arithmetic (an interpreted function
     // or comparison predicate) or two numerals, which denote distinct
     // integers. Symbols are never removed, so the scan goes on from where
-    // it stopped and a true answer stays true.
+    // it stopped and a true answer stays true. The prover makes such
+    // symbols only beside arithmetic the problem has (the theory axioms
+    // make numerals only for their $plus and $mul groups; evaluation and
+    // rewriting start from arithmetic terms), so what the signature shows
+    // is the problem's own.
     bool domainHasTwoElements();
     bool eliminateVariables();
     static Kernel::Clause* buildClause(const Lib::Stack<Kernel::Literal*>& literals, Kernel::Unit::InputType inputType,

@@ -107,8 +107,13 @@ void Arithmetic::addComparisonDefinitions(Interpretation ge, Interpretation lt, 
 }
 
 void Arithmetic::generateAxioms() {
-  TermList zero = numeral(_zero);
-  TermList one = numeral(_one);
+  // Each numeral is made only when a group that holds it is built: the
+  // signature's symbols count as the problem's own (two numerals show a
+  // second domain element), so a problem without arithmetic must get none
+  // from here. The closure puts $plus or $mul beside every group that
+  // uses 0, and only the $mul group uses 1.
+  TermList zero = has(Interpretation::INT_PLUS) || has(Interpretation::INT_PRODUCT) ? numeral(_zero) : TermList::empty();
+  TermList one = has(Interpretation::INT_PRODUCT) ? numeral(_one) : TermList::empty();
 
   addComparisonDefinitions(Interpretation::GREATER_EQUAL, Interpretation::LESS, Interpretation::LESS_EQUAL,
                            Interpretation::GREATER);
@@ -173,7 +178,10 @@ void Arithmetic::generateAxioms() {
                      shift));
   }
   if (has(Interpretation::DIVISION)) {
-    addAxiom(implies(disequality(X1, zero), iff(equality(divide(X0, X1), X2), equality(multiply(X1, X2), X0))));
+    // Only the direction that holds for integers: an inexact quotient such
+    // as $div(1, 2) is some integer, not a solution of $mul(2, X2) = 1.
+    addAxiom(implies(conjunction(disequality(X1, zero), equality(multiply(X1, X2), X0)),
+                     equality(divide(X0, X1), X2)));
   }
 }
 

@@ -27,9 +27,14 @@ void apply(Lib::List<Kernel::Unit*>*& units, Property& property);
 // axioms of the present interpretations need; generateAxioms builds the
 // groups in a fixed order.
 //
-// $idiv truncates toward zero, as evaluation computes it; its shift law
+// Every axiom holds over the integers with the meaning evaluation gives
+// the symbols. $idiv truncates toward zero; its shift law
 // $idiv(m, n) + b = $idiv(m + n*b, n) is stated only where m and m + n*b
-// have one sign, where it holds for truncation.
+// have one sign, where it holds for truncation. $div is exact division,
+// which evaluation leaves open when the divisor does not divide: such a
+// quotient is some integer, so its law only says that n*q = m gives
+// $div(m, n) = q. The numerals 0 and 1 are made only for the groups that
+// hold them.
 class Arithmetic : public AxiomGenerator {
 public:
   Arithmetic() {}
