@@ -10,8 +10,10 @@ namespace Lib {
 // can walk it and take objects out of it. Every object is in the table at
 // most once; entries 0 .. size() - 1 are the objects, oldest first. An
 // entry is written before the size counts it, so a signal handler that
-// interrupts add sees either the old table or the new one. Constant-
-// initialised, so it can be used during static initialisation.
+// interrupts add sees either the old table or the new one; one that
+// interrupts remove sees the table without the object, with at most one
+// newer entry twice. Constant-initialised, so it can be used during static
+// initialisation.
 template <typename T, unsigned CAPACITY>
 class LiveList {
 public:
