@@ -3,7 +3,8 @@
 # processes. Every run has four problems that outlast their limits (problem
 # and overall limit 3 s) and ends either by its overall limit or by a signal
 # sent to the batch process alone: SIGINT, two SIGTERMs (0.2 s apart) or
-# SIGHUP, at a random moment of the first 2.5 s.
+# SIGHUP, at a random moment between 0.5 s and 2.5 s after its start (once
+# its signal handlers are in place, before its overall limit).
 #
 #   bench/batch-leaks.sh [-n RUNS] [-s RUNS] [-j JOBS] [PROVER]
 #
@@ -18,7 +19,10 @@
 # the batch process has ended, its children are given 10 s to end; then the
 # processes left and the sets of this program (key 0x7a1c....) owned by this
 # user are counted. Prints one line per run with something left, then a
-# table per ending; exits 1 when anything was left.
+# table per ending: runs, runs in which a signal found the batch process
+# ended already (missed), sets and processes left, runs that left anything,
+# and the batch process's exit codes (code:runs); exits 1 when anything was
+# left.
 set -u
 limit_runs=100
 signal_runs=30
@@ -71,15 +75,21 @@ one_run() {
     prover=$1 dir=$2 ending=$3 index=$4
     setsid "$prover" --mode casc_ltb --input_file "$dir/batch.txt" > "$dir/stdout" 2>&1 &
     pid=$!
+    # Whether every signal found the batch process still running.
+    hit=yes
     if [[ $ending != limit ]]; then
-      sleep "$((RANDOM % 25)).$((RANDOM % 10))e-1"
+      sleep "$((5 + RANDOM % 20)).$((RANDOM % 10))e-1"
       case $ending in
-        SIGINT) kill -INT "$pid" ;;
-        SIGHUP) kill -HUP "$pid" ;;
-        SIGTERMx2) kill -TERM "$pid"; sleep 0.2; kill -TERM "$pid" ;;
+        SIGINT) kill -INT "$pid" 2> /dev/null || hit=no ;;
+        SIGHUP) kill -HUP "$pid" 2> /dev/null || hit=no ;;
+        SIGTERMx2)
+          kill -TERM "$pid" 2> /dev/null || hit=no
+          sleep 0.2
+          kill -TERM "$pid" 2> /dev/null || hit=no ;;
       esac
     fi
-    wait "$pid"
+    wait "$pid" 2> /dev/null
+    code=$?
     left() { ps -eo pgid=,pid= | awk -v g="$pid" "\$1 == g" | wc -l; }
     for _ in $(seq 1 100); do
       [[ $(left) == 0 ]] && break
@@ -90,7 +100,7 @@ one_run() {
     kill -9 -- "-$pid" 2> /dev/null
     sets=$(ipcs -s | awk -v u="$(id -un)" "tolower(\$1) ~ /^0x7a1c/ && \$3 == u" | wc -l)
     [[ $sets != 0 ]] && ipcs -s > "$dir/sets"
-    echo "$ending $index sets $sets processes $processes"
+    echo "$ending $index sets $sets processes $processes code $code hit $hit"
   ' run "$prover" "$dir" "$ending" "$index"
 }
 export -f one_run
@@ -105,12 +115,22 @@ export work prover
 
 awk '
   $4 != 0 || $6 != 0 { print "left: " $0 }
-  { runs[$1]++; sets[$1] += $4; procs[$1] += $6; if ($4 + $6 > 0) bad[$1]++ }
+  {
+    runs[$1]++; sets[$1] += $4; procs[$1] += $6; if ($4 + $6 > 0) bad[$1]++
+    if ($10 == "no") missed[$1]++
+    codes[$1] = codes[$1] " " $8
+  }
   END {
-    printf "%-10s %5s %14s %15s %12s\n", "ending", "runs", "sets left", "processes left", "runs leaking"
+    printf "%-10s %5s %6s %10s %15s %13s  %s\n", "ending", "runs", "missed", "sets left", "processes left",
+           "runs leaking", "exit codes"
     total = 0
     for (e in runs) {
-      printf "%-10s %5d %14d %15d %12d\n", e, runs[e], sets[e], procs[e], bad[e] + 0
+      n = split(codes[e], list, " ")
+      delete count
+      for (i = 1; i <= n; i++) count[list[i]]++
+      summary = ""
+      for (c in count) summary = summary " " c ":" count[c]
+      printf "%-10s %5d %6d %10d %15d %13d %s\n", e, runs[e], missed[e] + 0, sets[e], procs[e], bad[e] + 0, summary
       total += sets[e] + procs[e]
     }
     exit total > 0

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
@@ -14,6 +15,8 @@
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
+#include "Lib/List.hpp"
+#include "Lib/PoolAllocator.hpp"
 #include "Lib/SemaphoreSet.hpp"
 #include "Lib/SharedPipe.hpp"
 #include "Lib/System.hpp"
@@ -422,8 +425,31 @@ TEST(SemaphoreSetTest, EveryEndingRemovesTheSets) {
   }
 }
 
+namespace {
+
+// The pool build gives a small block back to the head of its size's free
+// list: if the first block of a list cell's size taken after the exit
+// handlers is the one given back before them, they gave back no cell.
+const size_t CELL_BYTES = sizeof(Lib::List<void*>);
+void* lastCell = nullptr;
+
+void reportReleaseWork() {
+  TestSupport::countAllocations = false;
+  TestSupport::printAllocations();
+#if !TALVORO_SYSTEM_ALLOC
+  void* next = Lib::PoolAllocator::allocateSized(CELL_BYTES);
+  const char* text = next == lastCell ? "pool untouched\n" : "pool touched\n";
+  ssize_t ignored = write(STDOUT_FILENO, text, strlen(text));
+  (void)ignored;
+#endif
+}
+
+} // namespace
+
 // The exit handlers of the sets and pipes may run in a signal handler that
-// interrupted the allocator: releasing allocates and frees nothing.
+// interrupted the allocator: releasing allocates and frees nothing, through
+// operator new and delete (which the pool uses in the sanitizer build) or
+// through the pool.
 TEST(SemaphoreSetTest, ExitReleaseAllocatesNothing) {
   ChildProcess child([] {
     Lib::SharedPipe* pipe = new Lib::SharedPipe();
@@ -432,14 +458,20 @@ TEST(SemaphoreSetTest, ExitReleaseAllocatesNothing) {
     (void)other;
     SemaphoreSet* set = new SemaphoreSet(2);
     new SemaphoreSet(*set);
-    System::addExitHandler(&TestSupport::printAllocations, 2);
+    System::addExitHandler(&reportReleaseWork, 2);
     std::cout << "start\n";
     std::cout.flush();
+    lastCell = Lib::PoolAllocator::allocateSized(CELL_BYTES);
+    Lib::PoolAllocator::releaseSized(lastCell, CELL_BYTES);
     TestSupport::countAllocations = true;
     System::exitNow(0);
     return 0;
   });
   ChildProcess::Result result = child.finish();
   EXPECT_TRUE(result.exited);
+#if TALVORO_SYSTEM_ALLOC
   EXPECT_EQ(result.output, "start\nallocations 0 releases 0\n");
+#else
+  EXPECT_EQ(result.output, "start\nallocations 0 releases 0\npool untouched\n");
+#endif
 }
