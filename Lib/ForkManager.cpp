@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
+#include "Lib/System.hpp"
 
 namespace Lib {
+
+pid_t ForkManager::_parentAtFork = 0;
 
 ForkManager& ForkManager::instance() {
   static ForkManager manager;
@@ -40,11 +43,16 @@ void ForkManager::runHandlers(const List<Handler>* handlers) {
 }
 
 pid_t ForkManager::fork() {
+  System::EndingSignalBlock block;
   runHandlers(_beforeHandlers);
+  pid_t parent = getpid();
   errno = 0;
   pid_t pid = ::fork();
   if (pid == -1) {
     throw SystemFailException("Call to fork() function failed.", errno);
+  }
+  if (pid == 0) {
+    _parentAtFork = parent;
   }
   runHandlers(pid ? _parentHandlers : _childHandlers);
   return pid;

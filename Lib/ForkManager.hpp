@@ -27,8 +27,14 @@ public:
   // Null arguments are skipped.
   void registerForkHandlers(Handler before, Handler parent, Handler child);
 
-  // The child's process id in the parent, 0 in the child.
+  // The child's process id in the parent, 0 in the child. Signals that end
+  // the process from outside are blocked from before the handlers to after
+  // them, so that neither process ends (and runs its exit handlers) with
+  // its process-level state half adjusted.
   pid_t fork();
+  // In a child of fork, the id of the process that forked it; 0 in a
+  // process not made by fork.
+  static pid_t parentAtFork() { return _parentAtFork; }
 
   // How a child ended: by a normal exit with a code, or by a signal.
   struct ChildEnd {
@@ -49,6 +55,8 @@ public:
 private:
   ForkManager() = default;
   static void runHandlers(const List<Handler>* handlers);
+
+  static pid_t _parentAtFork;
 
   List<Handler>* _beforeHandlers = nullptr;
   List<Handler>* _parentHandlers = nullptr;

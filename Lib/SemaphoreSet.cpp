@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <sys/ipc.h>
 #include <sys/sem.h>
@@ -9,6 +10,7 @@
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
+#include "Lib/PoolAllocator.hpp"
 #include "Lib/System.hpp"
 
 namespace Lib {
@@ -65,7 +67,7 @@ bool isOrphaned(int id, const struct semid_ds& status) {
 
 } // namespace
 
-LiveList<SemaphoreSet> SemaphoreSet::liveSets;
+LiveList<SemaphoreSet, SemaphoreSet::MAX_LIVE_SETS> SemaphoreSet::liveSets;
 bool SemaphoreSet::handlersRegistered = false;
 
 void SemaphoreSet::registerProcessHandlers() {
@@ -92,18 +94,16 @@ int SemaphoreSet::createKernelSet(int semaphores) {
   return -1;
 }
 
+void SemaphoreSet::checkRoom() {
+  if (liveSets.isFull()) {
+    throw SystemFailException("Too many semaphore sets in one process.", 0);
+  }
+}
+
 SemaphoreSet::SemaphoreSet(int count) : _id(-1), _count(count) {
   registerProcessHandlers();
+  checkRoom();
   int semaphores = count + 2;
-  int id = createKernelSet(semaphores);
-  if (id == -1 && errno == ENOSPC) {
-    removeOrphanedSets();
-    id = createKernelSet(semaphores);
-  }
-  if (id == -1) {
-    throw SystemFailException("Cannot create semaphore.", errno);
-  }
-
   unsigned short* values =
       static_cast<unsigned short*>(PoolAllocator::allocateSized(semaphores * sizeof(unsigned short)));
   for (int i = 0; i < count; i++) {
@@ -111,33 +111,53 @@ SemaphoreSet::SemaphoreSet(int count) : _id(-1), _count(count) {
   }
   values[count] = 0;
   values[count + 1] = 1;
-  SemaphoreArgument argument;
-  argument.values = values;
-  errno = 0;
-  int result = semctl(id, 0, SETALL, argument);
+
+  // From the creation of the kernel set until this object holds it and is
+  // live, an ending signal would leave the set behind: the exit handler
+  // would not know it.
+  System::EndingSignalBlock block;
+  int id = createKernelSet(semaphores);
+  if (id == -1 && errno == ENOSPC) {
+    removeOrphanedSets();
+    id = createKernelSet(semaphores);
+  }
+  const char* failure = nullptr;
   int error = errno;
+  if (id == -1) {
+    failure = "Cannot create semaphore.";
+  } else {
+    SemaphoreArgument argument;
+    argument.values = values;
+    errno = 0;
+    if (semctl(id, 0, SETALL, argument) == -1) {
+      failure = "Cannot set initial semaphore values.";
+    } else if (!changeValue(id, count, 1)) {
+      failure = "Cannot increase semaphore.";
+    }
+    error = errno;
+    if (failure) {
+      semctl(id, 0, IPC_RMID);
+    } else {
+      _id = id;
+      liveSets.add(this);
+    }
+  }
+  block.restore();
   PoolAllocator::releaseSized(values, semaphores * sizeof(unsigned short));
-  if (result == -1) {
-    semctl(id, 0, IPC_RMID);
-    throw SystemFailException("Cannot set initial semaphore values.", error);
+  if (failure) {
+    throw SystemFailException(failure, error);
   }
-  try {
-    change(id, count, 1, "Cannot increase semaphore.");
-  } catch (...) {
-    semctl(id, 0, IPC_RMID);
-    throw;
-  }
-  _id = id;
-  liveSets.add(this);
 }
 
 void SemaphoreSet::adopt(const SemaphoreSet& other) {
   _count = other._count;
   if (other._id != -1) {
+    checkRoom();
+    System::EndingSignalBlock block;
     change(other._id, other._count, 1, "Cannot increase semaphore.");
     liveSets.add(this);
+    _id = other._id;
   }
-  _id = other._id;
 }
 
 SemaphoreSet::SemaphoreSet(const SemaphoreSet& other) : _id(-1), _count(other._count) { adopt(other); }
@@ -176,7 +196,7 @@ void SemaphoreSet::set(int i, int value) {
   }
 }
 
-void SemaphoreSet::change(int id, int i, int delta, const char* failure) {
+bool SemaphoreSet::changeValue(int id, int i, int delta) {
   struct sembuf operation;
   operation.sem_num = static_cast<unsigned short>(i);
   operation.sem_op = static_cast<short>(delta);
@@ -188,39 +208,68 @@ void SemaphoreSet::change(int id, int i, int delta, const char* failure) {
     // semop is never restarted after a signal handler, whatever its flags;
     // the millisecond clock's SIGALRM must not end a wait.
   } while (result == -1 && errno == EINTR);
-  if (result == -1) {
+  return result != -1;
+}
+
+void SemaphoreSet::change(int id, int i, int delta, const char* failure) {
+  if (!changeValue(id, i, delta)) {
     throw SystemFailException(failure, errno);
   }
+}
+
+const char* SemaphoreSet::dropReference(int id, int count) {
+  if (!changeValue(id, count + 1, -1) || !changeValue(id, count, -1)) {
+    return "Cannot decrease semaphore.";
+  }
+  errno = 0;
+  int references = semctl(id, count, GETVAL);
+  if (references == -1) {
+    return "Cannot read the semaphore value.";
+  }
+  if (references != 0) {
+    return changeValue(id, count + 1, 1) ? nullptr : "Cannot increase semaphore.";
+  }
+  errno = 0;
+  return semctl(id, 0, IPC_RMID) == -1 ? "Cannot destroy semaphore." : nullptr;
 }
 
 void SemaphoreSet::release() {
   if (_id == -1) {
     return;
   }
-  decrease(_count + 1);
-  decrease(_count);
-  if (get(_count) != 0) {
-    increase(_count + 1);
-  } else {
-    errno = 0;
-    if (semctl(_id, 0, IPC_RMID) == -1) {
-      throw SystemFailException("Cannot destroy semaphore.", errno);
-    }
+  // Dropping the reference and leaving the live table are one step for the
+  // exit handler: it neither drops the reference twice nor misses it.
+  System::EndingSignalBlock block;
+  const char* failure = dropReference(_id, _count);
+  if (failure) {
+    int error = errno;
+    block.restore();
+    throw SystemFailException(failure, error);
   }
   liveSets.remove(this);
   _id = -1;
 }
 
 void SemaphoreSet::onFork() {
-  for (List<SemaphoreSet*>::Iterator it = liveSets.iterator(); it.hasNext();) {
-    SemaphoreSet* set = it.next();
+  for (unsigned i = 0; i < liveSets.size(); i++) {
+    SemaphoreSet* set = liveSets[i];
     set->increase(set->_count);
   }
 }
 
 void SemaphoreSet::releaseAll() {
+  System::EndingSignalBlock block;
   while (!liveSets.isEmpty()) {
-    liveSets.pop()->release();
+    SemaphoreSet* set = liveSets.pop();
+    const char* failure = dropReference(set->_id, set->_count);
+    set->_id = -1;
+    if (failure) {
+      static const char prefix[] = "Releasing a semaphore set: ";
+      ssize_t ignored = write(STDERR_FILENO, prefix, sizeof(prefix) - 1);
+      ignored = write(STDERR_FILENO, failure, strlen(failure));
+      ignored = write(STDERR_FILENO, "\n", 1);
+      (void)ignored;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #define LIB_SEMAPHORE_SET_HPP
 
 #include "Lib/LiveList.hpp"
+#include "Lib/PoolAllocator.hpp"
 
 namespace Lib {
 
@@ -16,6 +17,12 @@ namespace Lib {
 // All operations use SEM_UNDO, so the kernel gives back a process's
 // references and locks however the process ends.
 //
+// Taking a reference together with entering liveSets, and dropping one
+// together with leaving it, happen with ending signals blocked: the exit
+// handler, which may run in a signal handler, then always finds exactly the
+// references this process holds, and releases them without allocating or
+// freeing (liveSets is a fixed table of at most MAX_LIVE_SETS objects).
+//
 // Sets are made with keys KEY_TAG | n (n < 2^16) rather than private keys, so
 // that sets which earlier runs left behind can be recognised as ours.
 class SemaphoreSet {
@@ -24,6 +31,9 @@ public:
 
   static constexpr int KEY_TAG = 0x7A1C0000;
   static constexpr int KEY_TAG_MASK = static_cast<int>(0xFFFF0000u);
+  // Live set objects one process may hold; one more is refused with
+  // Lib::SystemFailException.
+  static constexpr unsigned MAX_LIVE_SETS = 256;
 
   explicit SemaphoreSet(int count);
   SemaphoreSet(const SemaphoreSet& other);
@@ -46,8 +56,11 @@ public:
 
   // Fork child handler: a reference on every live set.
   static void onFork();
-  // Exit handler: releases every live set.
+  // Exit handler: releases every live set. Only system calls: a failure is
+  // reported on standard error with write(2) and the next set is released.
   static void releaseAll();
+  // The number of live set objects of this process.
+  static unsigned liveCount() { return liveSets.size(); }
 
   // Removes the sets of this program that no process holds any more and that
   // no live process touched last (their last holder, or their creator before
@@ -59,12 +72,20 @@ private:
   static void registerProcessHandlers();
   static int createKernelSet(int semaphores);
   static void change(int id, int i, int delta, const char* failure);
+  // One semop of delta on semaphore i, retried after EINTR; false with
+  // errno set on failure.
+  static bool changeValue(int id, int i, int delta);
+  // Drops this process's reference on the kernel set with count user
+  // semaphores; the last holder removes the set. Null on success, else the
+  // text of the failed step with errno set.
+  static const char* dropReference(int id, int count);
+  static void checkRoom();
   void adopt(const SemaphoreSet& other);
 
   int _id;
   int _count;
 
-  static LiveList<SemaphoreSet> liveSets;
+  static LiveList<SemaphoreSet, MAX_LIVE_SETS> liveSets;
   static bool handlersRegistered;
 };
 

@@ -10,7 +10,7 @@
 
 namespace Lib {
 
-LiveList<SharedPipe> SharedPipe::livePipes;
+LiveList<SharedPipe, SharedPipe::MAX_LIVE_PIPES> SharedPipe::livePipes;
 bool SharedPipe::handlersRegistered = false;
 
 void SharedPipe::registerProcessHandlers() {
@@ -31,6 +31,9 @@ SharedPipe::SharedPipe()
       _holdsWrite(false),
       _semaphores(3) {
   registerProcessHandlers();
+  if (livePipes.isFull()) {
+    throw SystemFailException("Too many shared pipes in one process.", 0);
+  }
   int descriptors[2];
   errno = 0;
   if (pipe(descriptors) == -1) {
@@ -122,8 +125,8 @@ void SharedPipe::closeWriteEnd() { closeEnd(_writeFd, _writeStream, "Closing wri
 // and drops the parent's look-ahead, which the parent hands on itself when it
 // releases the read lock.
 void SharedPipe::onFork() {
-  for (List<SharedPipe*>::Iterator it = livePipes.iterator(); it.hasNext();) {
-    SharedPipe* pipe = it.next();
+  for (unsigned i = 0; i < livePipes.size(); i++) {
+    SharedPipe* pipe = livePipes[i];
     pipe->_holdsRead = false;
     pipe->_holdsWrite = false;
     if (pipe->_readStream) {
@@ -133,8 +136,8 @@ void SharedPipe::onFork() {
 }
 
 void SharedPipe::releaseAll() {
-  while (!livePipes.isEmpty()) {
-    livePipes.pop()->releaseLocks();
+  for (unsigned i = livePipes.size(); i-- > 0;) {
+    livePipes[i]->releaseLocks();
   }
 }
 

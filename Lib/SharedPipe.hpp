@@ -2,6 +2,7 @@
 #define LIB_SHARED_PIPE_HPP
 
 #include "Lib/LiveList.hpp"
+#include "Lib/PoolAllocator.hpp"
 #include "Lib/SemaphoreSet.hpp"
 #include "Lib/basic_fdstream.hpp"
 
@@ -43,8 +44,13 @@ public:
 
   // Fork child handler: the child starts out holding no lock.
   static void onFork();
-  // Exit handler: gives back the locks of every live pipe.
+  // Exit handler: gives back the locks of every live pipe; allocates and
+  // frees nothing (livePipes is a fixed table of at most MAX_LIVE_PIPES).
   static void releaseAll();
+
+  // Live pipes one process may hold; one more is refused with
+  // Lib::SystemFailException.
+  static constexpr unsigned MAX_LIVE_PIPES = 64;
 
 private:
   static const int READ_LOCK = 0;
@@ -64,7 +70,7 @@ private:
   bool _holdsWrite;
   SemaphoreSet _semaphores;
 
-  static LiveList<SharedPipe> livePipes;
+  static LiveList<SharedPipe, MAX_LIVE_PIPES> livePipes;
   static bool handlersRegistered;
 };
 

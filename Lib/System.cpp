@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
+#include "Lib/ForkManager.hpp"
 #include "Lib/PoolAllocator.hpp"
 
 namespace {
@@ -104,6 +105,12 @@ void System::addExitHandler(Handler handler, unsigned priority) {
 }
 
 void System::runExitHandlers() {
+  // The process ends after the handlers: a further ending signal must not
+  // cut them short (a semaphore set half released would stay in the
+  // kernel), so such signals stay blocked until the end.
+  sigset_t ending;
+  endingSignals(ending);
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
   if (exitHandlersRan) {
     return;
   }
@@ -245,7 +252,36 @@ uint64_t System::getSystemMemory() {
   return static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
-void System::setParentDeathSignal() { prctl(PR_SET_PDEATHSIG, SIGHUP); }
+void System::endingSignals(sigset_t& set) {
+  sigfillset(&set);
+  for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT}) {
+    sigdelset(&set, fault);
+  }
+}
+
+System::EndingSignalBlock::EndingSignalBlock() : _restored(false) {
+  sigset_t ending;
+  endingSignals(ending);
+  sigprocmask(SIG_BLOCK, &ending, &_previous);
+}
+
+void System::EndingSignalBlock::restore() {
+  if (_restored) {
+    return;
+  }
+  _restored = true;
+  sigprocmask(SIG_SETMASK, &_previous, nullptr);
+}
+
+void System::setParentDeathSignal(int signal) {
+  prctl(PR_SET_PDEATHSIG, signal);
+  // A parent that ended before the request was made sends nothing: this
+  // process has been handed to another one already.
+  pid_t parent = Lib::ForkManager::parentAtFork();
+  if (parent != 0 && getppid() != parent) {
+    raise(signal);
+  }
+}
 
 std::string System::fileNameOf(const std::string& path) {
   size_t slash = path.find_last_of("/\\");

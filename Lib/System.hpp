@@ -1,6 +1,7 @@
 #ifndef LIB_SYSTEM_HPP
 #define LIB_SYSTEM_HPP
 
+#include <csignal>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -71,9 +72,33 @@ public:
   // only write(2) for the report, so it may run in a signal handler.
   static bool flushStandardOutput();
 
+  // Blocks, while it lives (or until restore), every signal that ends or
+  // interrupts the process from outside (the millisecond clock's SIGALRM
+  // too); the faults a fault raises itself stay deliverable. A signal that
+  // arrives meanwhile is delivered at the restore. Only system calls, so it
+  // may be used in a signal handler.
+  class EndingSignalBlock {
+  public:
+    EndingSignalBlock();
+    EndingSignalBlock(const EndingSignalBlock&) = delete;
+    EndingSignalBlock& operator=(const EndingSignalBlock&) = delete;
+    ~EndingSignalBlock() { restore(); }
+    // Puts back the mask found at construction; later calls do nothing.
+    void restore();
+
+  private:
+    sigset_t _previous;
+    bool _restored;
+  };
+  // The set of signals EndingSignalBlock blocks.
+  static void endingSignals(sigset_t& set);
+
   static int getNumberOfCores();
   static uint64_t getSystemMemory();
-  static void setParentDeathSignal();
+  // Asks the kernel to send the signal to this process when its parent
+  // ends. In a child of Lib::ForkManager::fork whose parent has already
+  // ended (and so will never send it), raises the signal at once.
+  static void setParentDeathSignal(int signal = SIGHUP);
   static std::string fileNameOf(const std::string& path);
   static pid_t getPID();
 

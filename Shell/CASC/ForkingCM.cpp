@@ -1,9 +1,12 @@
 #include "Shell/CASC/ForkingCM.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
@@ -24,6 +27,16 @@ namespace CASC {
 
 using Lib::globalContext;
 
+namespace {
+
+// Signals whose default action ends the process with no exit handler run.
+const int DEFAULT_ENDING_SIGNALS[] = {SIGPIPE, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO, SIGPWR};
+
+} // namespace
+
+volatile pid_t ForkingCM::runningSlice = 0;
+pid_t ForkingCM::sliceParent = 0;
+
 ForkingCM::ForkingCM() {
   _units = ProblemIO::readInputProblem();
   property.scan(_units);
@@ -39,6 +52,19 @@ ForkingCM::ForkingCM() {
 }
 
 int ForkingCM::waitForSlice(pid_t child) {
+  siginfo_t info;
+  int ended;
+  do {
+    std::memset(&info, 0, sizeof(info));
+    errno = 0;
+    ended = waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
+  } while (ended == -1 && errno == EINTR);
+  if (ended == -1) {
+    throw Lib::SystemFailException("Error in waiting for forked process.", errno);
+  }
+  if (runningSlice == child) {
+    runningSlice = 0;
+  }
   int status = 0;
   pid_t waited;
   do {
@@ -55,11 +81,77 @@ int ForkingCM::waitForSlice(pid_t child) {
   return status;
 }
 
+void ForkingCM::prepareSliceEnding() {
+  static bool prepared = false;
+  if (prepared) {
+    return;
+  }
+  prepared = true;
+  System::addExitHandler(&ForkingCM::endRunningSlice, 0);
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = &ForkingCM::endSliceAndDie;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int s : DEFAULT_ENDING_SIGNALS) {
+    sigaction(s, &action, nullptr);
+  }
+}
+
+void ForkingCM::restoreDefaultActions() {
+  for (int s : DEFAULT_ENDING_SIGNALS) {
+    signal(s, SIG_DFL);
+  }
+}
+
+void ForkingCM::endRunningSlice() {
+  pid_t slice = runningSlice;
+  if (slice == 0 || getpid() != sliceParent) {
+    return;
+  }
+  int saved = errno;
+  kill(slice, SIGKILL);
+  int status;
+  while (waitpid(slice, &status, 0) == -1 && errno == EINTR) {
+  }
+  runningSlice = 0;
+  errno = saved;
+}
+
+void ForkingCM::endSliceAndDie(int signal) {
+  System::EndingSignalBlock block;
+  endRunningSlice();
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  // Not reached: the default action ends the process.
+  _exit(2);
+}
+
 bool ForkingCM::runSlice(Options& options) {
+  prepareSliceEnding();
+  // Until runningSlice names the child, an ending signal would leave it
+  // unknown to the exit handler.
+  System::EndingSignalBlock block;
   pid_t child = Lib::ForkManager::instance().fork();
   if (child == 0) {
+    restoreDefaultActions();
+    // The parent ends its slice whenever it can; when it cannot, the slice
+    // must not go on writing to the output the run shared.
+    System::setParentDeathSignal(SIGKILL);
+    block.restore();
     childBody(options);
   }
+  sliceParent = getpid();
+  runningSlice = child;
+  block.restore();
   System::ignoreSIGINT = true;
   beginSliceWait();
   int status;

@@ -17,6 +17,16 @@ namespace CASC {
 // 1 otherwise. Only one child exists at a time; while the parent waits it
 // ignores SIGINT, so an interrupt of the process group ends the child, whose
 // exit code 3 the parent reports as the run's interrupt.
+//
+// No slice outlives the parent: while a child runs, runningSlice holds its
+// id (set with ending signals blocked, so no signal finds a child unknown)
+// until the child has ended, and the parent's exit handler, which runs on
+// every end but SIGKILL (exit, fatal signals, a second SIGTERM), kills and
+// reaps it. Signals whose default action ends the process without exit
+// handlers (SIGPIPE, SIGUSR1, ...) end the slice the same way before they
+// end the parent. A child the parent could not end (the parent was killed)
+// is killed by the kernel as its parent-death signal, so it writes nothing
+// after the parent's end.
 class ForkingCM : public CASCMode {
 public:
   // Reads, scans and normalises the problem.
@@ -25,7 +35,10 @@ public:
   // Waits for exactly the given child, retrying a wait that a signal
   // handler interrupted; a wait that fails otherwise throws
   // Lib::SystemFailException, another process number
-  // Lib::InvalidOperationException. Returns the wait status.
+  // Lib::InvalidOperationException. Returns the wait status. The child is
+  // no longer the running slice once it has ended, before it is reaped (so
+  // that its id cannot have gone to another process when the exit handler
+  // kills the running slice).
   static int waitForSlice(pid_t child);
 
 protected:
@@ -34,6 +47,22 @@ protected:
 private:
   // The child's whole life; ends the process.
   [[noreturn]] void childBody(Options& options);
+
+  // Installs, once per process, the exit handler and the signal handlers
+  // that end the running slice.
+  static void prepareSliceEnding();
+  // Kills and reaps the running slice, if this process forked it (slices
+  // inherit the handler). Only system calls: runs in signal handlers.
+  static void endRunningSlice();
+  // Handler of the signals that end the process by their default action:
+  // ends the running slice, then the process by the same signal.
+  static void endSliceAndDie(int signal);
+  // In a slice child: back to the default actions of the signals that
+  // prepareSliceEnding caught.
+  static void restoreDefaultActions();
+
+  static volatile pid_t runningSlice;
+  static pid_t sliceParent;
 
   Lib::List<Kernel::Unit*>* _units = nullptr;
 };

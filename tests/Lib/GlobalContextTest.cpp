@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.hpp"
+#include "tests/Lib/AllocationCount.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
 #include "Lib/PoolAllocator.hpp"
@@ -20,40 +21,8 @@
 using namespace Lib;
 using TestSupport::ChildProcess;
 
-// Allocations through operator new are counted while countAllocations is
-// set, so that a test can show that a path allocates nothing.
-namespace {
-volatile bool countAllocations = false;
-volatile int allocations = 0;
-} // namespace
-
-// Every plain form is replaced, so that each block goes back the way it came.
-namespace {
-void* countedBlock(size_t size) noexcept {
-  if (countAllocations) {
-    allocations = allocations + 1;
-  }
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* countedBlockOrThrow(size_t size) {
-  void* block = countedBlock(size);
-  if (!block) {
-    throw std::bad_alloc();
-  }
-  return block;
-}
-} // namespace
-
-void* operator new(size_t size) { return countedBlockOrThrow(size); }
-void* operator new[](size_t size) { return countedBlockOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return countedBlock(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return countedBlock(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-void operator delete[](void* block, size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+using TestSupport::countAllocations;
+using TestSupport::printAllocations;
 
 TEST(GlobalContextTest, OwnsTheRunObjects) {
   EXPECT_NE(globalContext.options, nullptr);
@@ -106,17 +75,6 @@ TEST(GlobalContextTest, HugeTimeLimitsAreFarAhead) {
   EXPECT_EQ(result.code, 0) << result.output;
 }
 
-namespace {
-
-void printAllocations() {
-  char text[] = "allocations 0\n";
-  int count = allocations;
-  text[12] = static_cast<char>('0' + (count > 9 ? 9 : count));
-  ssize_t ignored = write(STDOUT_FILENO, text, sizeof(text) - 1);
-  (void)ignored;
-}
-
-} // namespace
 
 TEST(GlobalContextTest, TimeLimitEndAllocatesNothing) {
   // The end at the time limit runs in the tick's signal handler, which may
@@ -149,7 +107,7 @@ TEST(GlobalContextTest, TimeLimitEndAllocatesNothing) {
     EXPECT_EQ(result.output.find("SOME_PROBLEM_WITH_A_LONG_NAME-1") != std::string::npos, c.named) << result.output;
     size_t end = result.output.rfind("allocations ");
     ASSERT_NE(end, std::string::npos) << result.output;
-    EXPECT_EQ(result.output.substr(end), "allocations 0\n") << c.mode << " " << c.szsOutput << "\n" << result.output;
+    EXPECT_EQ(result.output.substr(end, 14), "allocations 0 ") << c.mode << " " << c.szsOutput << "\n" << result.output;
   }
 }
 

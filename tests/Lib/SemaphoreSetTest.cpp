@@ -1,19 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
 #include <sched.h>
 #include <string>
+#include <sys/wait.h>
 #include <sys/ipc.h>
 #include <sys/sem.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
+#include "Lib/List.hpp"
+#include "Lib/PoolAllocator.hpp"
 #include "Lib/SemaphoreSet.hpp"
+#include "Lib/SharedPipe.hpp"
 #include "Lib/System.hpp"
+#include "tests/Lib/AllocationCount.hpp"
 #include "tests/Lib/ChildProcess.hpp"
 
 using Lib::SemaphoreSet;
@@ -334,4 +341,137 @@ TEST(SemaphoreSetTest, OrphanThatNobodyOperatedOnIsRemoved) {
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.output,
             "removed 1\nunoperated there 0\nforeign there 1\nuninitialised there 1\nlive creator's there 1\n");
+}
+
+namespace {
+
+// The number of semaphore sets in this IPC namespace.
+int setsInNamespace() {
+  struct seminfo info;
+  union {
+    struct seminfo* info;
+  } argument = {&info};
+  return semctl(0, 0, SEM_INFO, argument) == -1 ? -1 : info.semusz;
+}
+
+// An exit handler that sends the process a second ending signal while the
+// exit handlers run.
+void hangUpDuringExit() { kill(getpid(), SIGHUP); }
+
+} // namespace
+
+// However a process ends, short of SIGKILL, its exit handlers remove the sets
+// it made: those of a shared pipe (whose write lock it holds), of a set and
+// of a copy, each kept alive to the end. A second ending signal that arrives
+// while the exit handlers run does not cut them short. Each case runs in an
+// IPC namespace of its own, so that every set left is counted.
+TEST(SemaphoreSetTest, EveryEndingRemovesTheSets) {
+  enum class End { EXIT_NOW, EXIT, HANG_UP, TWO_TERMINATIONS, HANG_UP_DURING_EXIT, TERMINATION_DURING_EXIT };
+  const struct {
+    End end;
+    const char* name;
+  } cases[] = {{End::EXIT_NOW, "exitNow"},
+               {End::EXIT, "exit"},
+               {End::HANG_UP, "SIGHUP"},
+               {End::TWO_TERMINATIONS, "two SIGTERMs"},
+               {End::HANG_UP_DURING_EXIT, "SIGHUP while the exit handlers run"},
+               {End::TERMINATION_DURING_EXIT, "second SIGTERM while the exit handlers run"}};
+  for (const auto& c : cases) {
+    End end = c.end;
+    ChildProcess child([end] {
+      if (unshare(CLONE_NEWIPC) != 0) {
+        return 77;
+      }
+      pid_t pid = fork();
+      if (pid == 0) {
+        System::setSignalHandlers();
+        Lib::SharedPipe* pipe = new Lib::SharedPipe();
+        pipe->acquireWrite();
+        SemaphoreSet* set = new SemaphoreSet(1);
+        new SemaphoreSet(*set);
+        switch (end) {
+          case End::EXIT_NOW:
+            System::exitNow(0);
+          case End::EXIT:
+            std::exit(0);
+          case End::HANG_UP:
+            raise(SIGHUP);
+            break;
+          case End::TWO_TERMINATIONS:
+            raise(SIGTERM);
+            raise(SIGTERM);
+            break;
+          case End::HANG_UP_DURING_EXIT:
+            System::addExitHandler(&hangUpDuringExit, 0);
+            System::exitNow(0);
+          case End::TERMINATION_DURING_EXIT:
+            raise(SIGTERM);
+            System::addExitHandler([] { kill(getpid(), SIGTERM); }, 0);
+            System::exitNow(0);
+        }
+        _exit(9);
+      }
+      int status;
+      waitpid(pid, &status, 0);
+      std::cout << "sets left " << setsInNamespace() << "\n";
+      return 0;
+    });
+    ChildProcess::Result result = child.finish();
+    if (result.code == 77) {
+      GTEST_SKIP() << "cannot make an IPC namespace here";
+    }
+    EXPECT_EQ(result.code, 0) << c.name;
+    EXPECT_NE(result.output.find("sets left 0\n"), std::string::npos) << c.name << "\n" << result.output;
+  }
+}
+
+namespace {
+
+// The pool build gives a small block back to the head of its size's free
+// list: if the first block of a list cell's size taken after the exit
+// handlers is the one given back before them, they gave back no cell.
+const size_t CELL_BYTES = sizeof(Lib::List<void*>);
+void* lastCell = nullptr;
+
+void reportReleaseWork() {
+  TestSupport::countAllocations = false;
+  TestSupport::printAllocations();
+#if !TALVORO_SYSTEM_ALLOC
+  void* next = Lib::PoolAllocator::allocateSized(CELL_BYTES);
+  const char* text = next == lastCell ? "pool untouched\n" : "pool touched\n";
+  ssize_t ignored = write(STDOUT_FILENO, text, strlen(text));
+  (void)ignored;
+#endif
+}
+
+} // namespace
+
+// The exit handlers of the sets and pipes may run in a signal handler that
+// interrupted the allocator: releasing allocates and frees nothing, through
+// operator new and delete (which the pool uses in the sanitizer build) or
+// through the pool.
+TEST(SemaphoreSetTest, ExitReleaseAllocatesNothing) {
+  ChildProcess child([] {
+    Lib::SharedPipe* pipe = new Lib::SharedPipe();
+    pipe->acquireWrite();
+    Lib::SharedPipe* other = new Lib::SharedPipe();
+    (void)other;
+    SemaphoreSet* set = new SemaphoreSet(2);
+    new SemaphoreSet(*set);
+    System::addExitHandler(&reportReleaseWork, 2);
+    std::cout << "start\n";
+    std::cout.flush();
+    lastCell = Lib::PoolAllocator::allocateSized(CELL_BYTES);
+    Lib::PoolAllocator::releaseSized(lastCell, CELL_BYTES);
+    TestSupport::countAllocations = true;
+    System::exitNow(0);
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+#if TALVORO_SYSTEM_ALLOC
+  EXPECT_EQ(result.output, "start\nallocations 0 releases 0\n");
+#else
+  EXPECT_EQ(result.output, "start\nallocations 0 releases 0\npool untouched\n");
+#endif
 }

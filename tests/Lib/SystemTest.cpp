@@ -305,3 +305,45 @@ TEST(SystemTest, PathsAndCharacterReplacement) {
   EXPECT_GE(System::getNumberOfCores(), 1);
   EXPECT_GT(System::getSystemMemory(), 0u);
 }
+
+namespace {
+
+void noteSignal(int signal) { TestSupport::sharedCounters()[1] = signal; }
+
+} // namespace
+
+// A child whose parent ended before it asked for the parent-death signal
+// would never get it: it gets it at once instead; a child whose parent
+// lives does not. The signal is SIGUSR1 here, noted by a handler.
+TEST(SystemTest, ParentDeathSignalComesAlsoWhenTheParentEndedFirst) {
+  for (bool parentEnds : {true, false}) {
+    volatile int* shared = TestSupport::sharedCounters();
+    shared[0] = 0;  // the child's pid
+    shared[1] = 0;  // the signal it got
+    shared[2] = 0;  // set once it asked
+    ChildProcess middle([parentEnds] {
+      pid_t parent = getpid();
+      pid_t child = Lib::ForkManager::instance().fork();
+      if (child == 0) {
+        signal(SIGUSR1, &noteSignal);
+        TestSupport::sharedCounters()[0] = getpid();
+        if (parentEnds) {
+          TestSupport::eventually([parent] { return getppid() != parent; });
+        }
+        System::setParentDeathSignal(SIGUSR1);
+        TestSupport::sharedCounters()[2] = 1;
+        _exit(0);
+      }
+      if (parentEnds) {
+        _exit(0);
+      }
+      TestSupport::eventually([] { return TestSupport::sharedCounters()[2] != 0; });
+      int status;
+      waitpid(child, &status, 0);
+      return 0;
+    });
+    middle.finish();
+    EXPECT_TRUE(TestSupport::eventually([shared] { return shared[2] != 0; })) << parentEnds;
+    EXPECT_EQ(shared[1], parentEnds ? SIGUSR1 : 0) << parentEnds;
+  }
+}

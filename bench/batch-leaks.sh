@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Counts what casc_ltb batch runs leave behind: System V semaphore sets and
+# processes. Every run has four problems that outlast their limits (problem
+# and overall limit 3 s) and ends either by its overall limit or by a signal
+# sent to the batch process alone: SIGINT, two SIGTERMs (0.2 s apart) or
+# SIGHUP, at a random moment between 0.5 s and 2.5 s after its start (once
+# its signal handlers are in place, before its overall limit).
+#
+#   bench/batch-leaks.sh [-n RUNS] [-s RUNS] [-j JOBS] [PROVER]
+#
+# -n  runs ended by the overall limit (default 100)
+# -s  runs ended by each of the three signal endings (default 30)
+# -j  runs at once (default 4)
+# PROVER  the talvoro binary (default build-asan/talvoro of this tree)
+#
+# Each run has an IPC namespace of its own (so only its own sets are
+# counted, whatever else runs on the machine; this needs unshare --ipc) and
+# a session of its own (its processes are those of its process group). Once
+# the batch process has ended, its children are given 10 s to end; then the
+# processes left and the sets of this program (key 0x7a1c....) owned by this
+# user are counted. Prints one line per run with something left, then a
+# table per ending: runs, runs in which a signal found the batch process
+# ended already (missed), sets and processes left, runs that left anything,
+# and the batch process's exit codes (code:runs); exits 1 when anything was
+# left.
+set -u
+limit_runs=100
+signal_runs=30
+jobs=4
+while getopts "n:s:j:" option; do
+  case $option in
+    n) limit_runs=$OPTARG ;;
+    s) signal_runs=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+here=$(cd "$(dirname "$0")/.." && pwd)
+prover=$(realpath "${1:-$here/build-asan/talvoro}")
+[[ -x $prover ]] || { echo "no prover at $prover"; exit 2; }
+unshare --ipc true 2> /dev/null || { echo "unshare --ipc is not allowed here"; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+comb=$here/tests/e2e/cases/batch_overall_limit/comb.p
+endless=$here/tests/tools/casc/endless.p
+cp "$comb" "$work/p1.p"
+cp "$endless" "$work/p2.p"
+cp "$comb" "$work/p3.p"
+cp "$endless" "$work/p4.p"
+cat > "$work/batch.txt" <<BATCH
+% SZS start BatchConfiguration
+division.category LTB.TEST
+limit.time.problem.wc 3
+limit.time.overall.wc 3
+% SZS end BatchConfiguration
+% SZS start BatchIncludes
+% SZS end BatchIncludes
+% SZS start BatchProblems
+$work/p1.p OUT/p1.out
+$work/p2.p OUT/p2.out
+$work/p3.p OUT/p3.out
+$work/p4.p OUT/p4.out
+% SZS end BatchProblems
+BATCH
+
+# One run, inside its own IPC namespace: ending, index.
+one_run() {
+  local ending=$1 index=$2
+  local dir=$work/run-$ending-$index
+  mkdir -p "$dir"
+  sed "s|OUT/|$dir/|" "$work/batch.txt" > "$dir/batch.txt"
+  unshare --ipc bash -c '
+    prover=$1 dir=$2 ending=$3 index=$4
+    setsid "$prover" --mode casc_ltb --input_file "$dir/batch.txt" > "$dir/stdout" 2>&1 &
+    pid=$!
+    # Whether every signal found the batch process still running.
+    hit=yes
+    if [[ $ending != limit ]]; then
+      sleep "$((5 + RANDOM % 20)).$((RANDOM % 10))e-1"
+      case $ending in
+        SIGINT) kill -INT "$pid" 2> /dev/null || hit=no ;;
+        SIGHUP) kill -HUP "$pid" 2> /dev/null || hit=no ;;
+        SIGTERMx2)
+          kill -TERM "$pid" 2> /dev/null || hit=no
+          sleep 0.2
+          kill -TERM "$pid" 2> /dev/null || hit=no ;;
+      esac
+    fi
+    wait "$pid" 2> /dev/null
+    code=$?
+    left() { ps -eo pgid=,pid= | awk -v g="$pid" "\$1 == g" | wc -l; }
+    for _ in $(seq 1 100); do
+      [[ $(left) == 0 ]] && break
+      sleep 0.1
+    done
+    processes=$(left)
+    [[ $processes != 0 ]] && ps -eo pgid=,pid=,args= | awk -v g="$pid" "\$1 == g" > "$dir/processes"
+    kill -9 -- "-$pid" 2> /dev/null
+    sets=$(ipcs -s | awk -v u="$(id -un)" "tolower(\$1) ~ /^0x7a1c/ && \$3 == u" | wc -l)
+    [[ $sets != 0 ]] && ipcs -s > "$dir/sets"
+    echo "$ending $index sets $sets processes $processes code $code hit $hit"
+  ' run "$prover" "$dir" "$ending" "$index"
+}
+export -f one_run
+export work prover
+
+{
+  for i in $(seq 1 "$limit_runs"); do echo "limit $i"; done
+  for ending in SIGINT SIGTERMx2 SIGHUP; do
+    for i in $(seq 1 "$signal_runs"); do echo "$ending $i"; done
+  done
+} | xargs -P "$jobs" -L 1 bash -c 'one_run "$0" "$1"' > "$work/results"
+
+awk '
+  $4 != 0 || $6 != 0 { print "left: " $0 }
+  {
+    runs[$1]++; sets[$1] += $4; procs[$1] += $6; if ($4 + $6 > 0) bad[$1]++
+    if ($10 == "no") missed[$1]++
+    codes[$1] = codes[$1] " " $8
+  }
+  END {
+    printf "%-10s %5s %6s %10s %15s %13s  %s\n", "ending", "runs", "missed", "sets left", "processes left",
+           "runs leaking", "exit codes"
+    total = 0
+    for (e in runs) {
+      n = split(codes[e], list, " ")
+      delete count
+      for (i = 1; i <= n; i++) count[list[i]]++
+      summary = ""
+      for (c in count) summary = summary " " c ":" count[c]
+      printf "%-10s %5d %6d %10d %15d %13d %s\n", e, runs[e], missed[e] + 0, sets[e], procs[e], bad[e] + 0, summary
+      total += sets[e] + procs[e]
+    }
+    exit total > 0
+  }' "$work/results"
