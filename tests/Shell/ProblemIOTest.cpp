@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 
@@ -125,6 +128,66 @@ TEST_F(ProblemIOTest, FoldersAndMissingFilesAreUnreadableProblems) {
       EXPECT_EQ("Cannot open problem file: " + name, message) << syntax;
     }
   }
+  d.options->setByLongName("input_syntax", "tptp");
+}
+
+// With no problem file the problem is standard input; a read of it that
+// fails, at the first character or after a part of the problem, is a user
+// error and no problem, in both syntaxes. Standard input is swapped for a
+// folder, or for a non-blocking pipe that holds some text and whose next
+// read fails (its write end stays open), and put back afterwards.
+TEST_F(ProblemIOTest, FailedReadsOfStandardInputAreUserErrors) {
+  struct Case {
+    const char* syntax;
+    const char* text;  // null: a folder
+  };
+  const Case cases[] = {
+      {"tptp", nullptr},
+      {"tptp", ""},
+      {"tptp", "fof(a, axiom,\np"},
+      {"tptp", "fof(a, axiom, p).\nfof(c, conjecture, p).\n"},
+      {"simplify", nullptr},
+      {"simplify", ""},
+      {"simplify", "(IMPLIES (> a 3)"},
+      {"simplify", "(IMPLIES (> a 3) (Q a))\n"},
+  };
+  d.options->setInputFile("");
+  int saved = ::dup(0);
+  ASSERT_GE(saved, 0);
+  for (const Case& c : cases) {
+    d.options->setByLongName("input_syntax", c.syntax);
+    int ends[2] = {-1, -1};
+    int replacement;
+    if (c.text) {
+      ASSERT_EQ(0, ::pipe(ends));
+      std::string text = c.text;
+      ASSERT_EQ(static_cast<ssize_t>(text.size()), ::write(ends[1], text.data(), text.size()));
+      ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+      replacement = ends[0];
+    } else {
+      replacement = ::open(::testing::TempDir().c_str(), O_RDONLY | O_DIRECTORY);
+      ASSERT_GE(replacement, 0);
+    }
+    ASSERT_EQ(0, ::dup2(replacement, 0));
+    std::string message = "<no error>";
+    try {
+      ProblemIO::readInputProblem();
+    } catch (const Lib::UserErrorException& e) {
+      message = e.message();
+    } catch (const Lib::Exception& e) {
+      message = "not a user error: " + e.message();
+    }
+    ASSERT_EQ(0, ::dup2(saved, 0));
+    ::close(replacement);
+    if (ends[1] >= 0) {
+      ::close(ends[1]);
+    }
+    EXPECT_EQ(std::string("Cannot read standard input: ") +
+                  (c.text ? "Resource temporarily unavailable" : "Is a directory"),
+              message)
+        << c.syntax << " " << (c.text ? c.text : "<folder>");
+  }
+  ::close(saved);
   d.options->setByLongName("input_syntax", "tptp");
 }
 
