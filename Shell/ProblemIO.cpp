@@ -139,7 +139,7 @@ void ProblemIO::outputResult(std::ostream& out) {
       out << "Refutation not found!\n";
       break;
     case Statistics::REFUTATION_NOT_FOUND:
-      if (options().isComplete()) {
+      if (globalContext.completeStrategy()) {
         out << "Refutation not found, LRS age and weight limit was active for some time!\n";
       } else {
         out << "Refutation not found with incomplete strategy!\n";

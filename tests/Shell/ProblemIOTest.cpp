@@ -10,6 +10,7 @@
 
 #include "Kernel/ProofPrinterTestSupport.hpp"
 #include "Lib/Exception.hpp"
+#include "Kernel/Signature.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Statistics.hpp"
@@ -100,6 +101,23 @@ TEST_F(ProblemIOTest, FailureLinesHaveNoSzsStatus) {
   }
   d.options->setByLongName("sos", "on");
   EXPECT_EQ("Refutation not found with incomplete strategy!\n", output(Statistics::REFUTATION_NOT_FOUND));
+}
+
+// With a numeral in the signature even complete options word a failed
+// search as incomplete, in the result line and in the statistics.
+TEST_F(ProblemIOTest, InterpretedSymbolsMakeTheSearchIncomplete) {
+  d.options->setByLongName("statistics", "brief");
+  Kernel::Signature* saved = Lib::globalContext.signature;
+  Lib::globalContext.signature = new Kernel::Signature();
+  std::string plain = output(Statistics::REFUTATION_NOT_FOUND);
+  Lib::globalContext.signature->addNumeralConstant(2);
+  std::string numeral = output(Statistics::REFUTATION_NOT_FOUND);
+  delete Lib::globalContext.signature;
+  Lib::globalContext.signature = saved;
+  EXPECT_EQ(0u, plain.find("Refutation not found, LRS age and weight limit was active for some time!\n"));
+  EXPECT_NE(std::string::npos, plain.find("Termination reason: Refutation not found, non-redundant clauses discarded\n"));
+  EXPECT_EQ(0u, numeral.find("Refutation not found with incomplete strategy!\n"));
+  EXPECT_NE(std::string::npos, numeral.find("Termination reason: Refutation not found, incomplete strategy\n"));
 }
 
 TEST_F(ProblemIOTest, StatisticsFollowTheResult) {
