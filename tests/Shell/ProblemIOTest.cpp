@@ -21,6 +21,22 @@ using Shell::Statistics;
 
 namespace {
 
+// A fresh signature (equality alone) in place of the global one for the
+// object's lifetime: whether a failed search is worded as complete depends
+// on the interpreted symbols that earlier tests left in the global one.
+class FreshSignature {
+public:
+  FreshSignature() : _saved(Lib::globalContext.signature) { Lib::globalContext.signature = new Kernel::Signature(); }
+  ~FreshSignature() {
+    delete Lib::globalContext.signature;
+    Lib::globalContext.signature = _saved;
+  }
+  Kernel::Signature* operator->() { return Lib::globalContext.signature; }
+
+private:
+  Kernel::Signature* _saved;
+};
+
 // The result output of a recorded outcome, with the process-wide flags and
 // the statistics' outcome put back afterwards. Statistics are off unless a
 // test asks for them, so that the texts do not depend on time and memory.
@@ -88,6 +104,7 @@ TEST_F(ProblemIOTest, WithoutSzsOutputOnlyTheProof) {
 }
 
 TEST_F(ProblemIOTest, FailureLinesHaveNoSzsStatus) {
+  FreshSignature signature;
   ProblemIO::szsOutput = true;
   const std::pair<Statistics::TerminationReason, const char*> cases[] = {
       {Statistics::SATISFIABLE, "Refutation not found!\n"},
@@ -107,13 +124,10 @@ TEST_F(ProblemIOTest, FailureLinesHaveNoSzsStatus) {
 // search as incomplete, in the result line and in the statistics.
 TEST_F(ProblemIOTest, InterpretedSymbolsMakeTheSearchIncomplete) {
   d.options->setByLongName("statistics", "brief");
-  Kernel::Signature* saved = Lib::globalContext.signature;
-  Lib::globalContext.signature = new Kernel::Signature();
+  FreshSignature signature;
   std::string plain = output(Statistics::REFUTATION_NOT_FOUND);
-  Lib::globalContext.signature->addNumeralConstant(2);
+  signature->addNumeralConstant(2);
   std::string numeral = output(Statistics::REFUTATION_NOT_FOUND);
-  delete Lib::globalContext.signature;
-  Lib::globalContext.signature = saved;
   EXPECT_EQ(0u, plain.find("Refutation not found, LRS age and weight limit was active for some time!\n"));
   EXPECT_NE(std::string::npos, plain.find("Termination reason: Refutation not found, non-redundant clauses discarded\n"));
   EXPECT_EQ(0u, numeral.find("Refutation not found with incomplete strategy!\n"));
