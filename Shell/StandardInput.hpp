@@ -3,6 +3,7 @@
 
 #include <istream>
 #include <streambuf>
+#include <utility>
 
 #include "Lib/Exception.hpp"
 
