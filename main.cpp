@@ -26,6 +26,7 @@
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
 #include "Shell/Property.hpp"
+#include "Shell/StandardInput.hpp"
 #include "Shell/Statistics.hpp"
 #include "Shell/TheoryRecognizer.hpp"
 #include "Shell/TptpParser.hpp"
@@ -104,7 +105,8 @@ void profileMode() {
   bool conjecture = false;
   Shell::TptpParser::UnitList* units;
   if (fileName.empty()) {
-    units = Shell::TptpParser::parse(std::cin, conjecture);
+    units = Shell::StandardInput::read(
+        [&conjecture](std::istream& input) { return Shell::TptpParser::parse(input, conjecture); });
   } else {
     std::ifstream input;
     if (!Shell::Lexer::openFile(input, fileName)) {

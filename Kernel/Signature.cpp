@@ -294,6 +294,21 @@ void Signature::addInterpretedPredicate(const std::string& name, Interpretation 
   addInterpreted(predicateKind(), name, itp);
 }
 
+bool Signature::hasInterpretedSymbols() const {
+  for (const Symbol* s : _functions) {
+    if (s->interpreted()) {
+      return true;
+    }
+  }
+  // Predicate 0 is equality.
+  for (unsigned n = 1; n < predicates(); n++) {
+    if (_predicates[n]->interpreted()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 unsigned Signature::symbolForInterpretation(Interpretation itp) {
   unsigned number;
   if (_interpretations.find(itp, number)) {

@@ -116,6 +116,10 @@ public:
   // none.
   bool findInterpretation(Interpretation itp, unsigned& number) const { return _interpretations.find(itp, number); }
 
+  // Whether a symbol besides equality has a built-in meaning: a numeral, or
+  // a function or predicate bound to an interpretation.
+  bool hasInterpretedSymbols() const;
+
   // name + "_" + arity in decimal: the name maps' key.
   static std::string key(const std::string& name, unsigned arity);
 

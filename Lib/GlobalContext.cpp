@@ -24,7 +24,7 @@ Shell::Statistics::PrintSettings printSettings() {
   Shell::Statistics::PrintSettings settings;
   if (const Shell::Options* options = globalContext.options) {
     settings.enabled = options->statistics() != Shell::Options::StatisticsLevel::NONE;
-    settings.completeStrategy = options->isComplete();
+    settings.completeStrategy = globalContext.completeStrategy();
     settings.timeStatistics = options->timeStatistics();
   }
   return settings;
@@ -61,6 +61,10 @@ GlobalContext::GlobalContext() {
   sharing = new Indexing::TermSharing();
   connectServices();
   runTimer->start();
+}
+
+bool GlobalContext::completeStrategy() const {
+  return options && options->isComplete() && !(signature && signature->hasInterpretedSymbols());
 }
 
 void GlobalContext::connectServices() {

@@ -53,6 +53,15 @@ public:
   // than the limit); sets the termination reason TIME_LIMIT when it did.
   bool timeLimitReached() const;
 
+  // Whether a saturation that runs out of clauses shows the problem
+  // satisfiable: the options keep the calculus complete
+  // (Shell::Options::isComplete) and the signature holds no interpreted
+  // symbol besides equality. The calculus treats numerals and interpreted
+  // functions and predicates as ordinary symbols, and the integer axioms
+  // are incomplete, so a saturated set of clauses over them may have no
+  // model that gives them their meaning.
+  bool completeStrategy() const;
+
   Shell::Options* options = nullptr;
   Kernel::Signature* signature = nullptr;
   Indexing::TermSharing* sharing = nullptr;

@@ -835,7 +835,7 @@ void SaturationAlgorithm::onUnprocessedSelected(Clause*) {}
 
 void SaturationAlgorithm::onClauseRetained(Clause*) {}
 
-bool SaturationAlgorithm::isComplete() { return options().isComplete(); }
+bool SaturationAlgorithm::isComplete() { return Lib::globalContext.completeStrategy(); }
 
 void SaturationAlgorithm::onParenthood(Clause* child, Clause* parent) {
   if (_symbolEliminator) {

@@ -210,7 +210,8 @@ protected:
   virtual void onPassiveRemoved(Kernel::Clause* c);
   virtual void onUnprocessedSelected(Kernel::Clause* c);
   virtual void onClauseRetained(Kernel::Clause* c);
-  // Whether an empty passive container means the clauses are satisfiable.
+  // Whether an empty passive container means the clauses are satisfiable
+  // (Lib::GlobalContext::completeStrategy: never with interpreted symbols).
   virtual bool isComplete();
 
   // The step parts of the loop.

@@ -95,7 +95,9 @@ public:
 
   // Rejects contradictory combinations with a Lib::UserErrorException.
   void checkGlobalConstraints() const;
-  // Whether the settings keep the calculus complete.
+  // Whether the settings keep the calculus complete. Whether a saturation
+  // may call a problem satisfiable also depends on the problem's symbols:
+  // Lib::GlobalContext::completeStrategy.
   bool isComplete() const;
 
   // The path to open for an include directive naming `name`.

@@ -1,7 +1,6 @@
 #include "Shell/ProblemIO.hpp"
 
 #include <fstream>
-#include <iostream>
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
@@ -22,6 +21,7 @@
 #include "Shell/Preprocessor.hpp"
 #include "Shell/Property.hpp"
 #include "Shell/SimplifySyntaxTranslator.hpp"
+#include "Shell/StandardInput.hpp"
 #include "Shell/Statistics.hpp"
 #include "Shell/TptpParser.hpp"
 
@@ -93,7 +93,7 @@ ProblemIO::UnitList* ProblemIO::readInputProblem() {
   const std::string& fileName = options().inputFile();
   UnitList* units;
   if (fileName.empty()) {
-    units = readUnits(std::cin);
+    units = StandardInput::read(readUnits);
   } else {
     std::ifstream input;
     if (!Lexer::openFile(input, fileName)) {
@@ -139,7 +139,7 @@ void ProblemIO::outputResult(std::ostream& out) {
       out << "Refutation not found!\n";
       break;
     case Statistics::REFUTATION_NOT_FOUND:
-      if (options().isComplete()) {
+      if (globalContext.completeStrategy()) {
         out << "Refutation not found, LRS age and weight limit was active for some time!\n";
       } else {
         out << "Refutation not found with incomplete strategy!\n";

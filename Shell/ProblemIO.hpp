@@ -21,7 +21,9 @@ public:
   // input when it is empty) in the syntax of input_syntax. The phase is
   // PARSING while reading and UNKNOWN after; on an error it stays PARSING.
   // A file that cannot be opened is a user error "Cannot open problem
-  // file: " + name; syntax errors pass unchanged.
+  // file: " + name, a failed read of standard input (at its start or later)
+  // the user error "Cannot read standard input: " + the reason; syntax
+  // errors pass unchanged.
   static UnitList* readInputProblem();
   // Reads, scans and preprocesses the problem; the clauses that saturation
   // starts from.

@@ -317,6 +317,25 @@ TEST(SignatureTest, Numerals) {
   EXPECT_FALSE(sig.getFunction(plain)->interpreted());
 }
 
+// Equality does not count; a numeral, an interpreted function or an
+// interpreted predicate each does.
+TEST(SignatureTest, InterpretedSymbolsBesideEquality) {
+  Signature plain;
+  plain.addFunction("f", 1);
+  plain.addPredicate("p", 2);
+  EXPECT_FALSE(plain.hasInterpretedSymbols());
+  Signature numeral;
+  numeral.addNumeralConstant(0);
+  EXPECT_TRUE(numeral.hasInterpretedSymbols());
+  Signature function;
+  function.addInterpretedFunction("plus", Interpretation::INT_PLUS);
+  EXPECT_TRUE(function.hasInterpretedSymbols());
+  Signature predicate;
+  predicate.addPredicate("p", 1);
+  predicate.symbolForInterpretation(Interpretation::GREATER);
+  EXPECT_TRUE(predicate.hasInterpretedSymbols());
+}
+
 TEST(SignatureTest, SymbolForEveryInterpretation) {
   struct Case {
     Interpretation itp;

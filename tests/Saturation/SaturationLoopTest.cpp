@@ -133,6 +133,27 @@ TEST_F(SaturationLoopTest, EmptyInputIsSatisfiableOnlyWhenComplete) {
   EXPECT_EQ("not found", run(Variant::OTTER, {{"max_weight", "30"}}, none));
 }
 
+// A saturation shows nothing about the meaning of numerals and interpreted
+// symbols, which the calculus treats as ordinary ones: the satisfiable set
+// above over a numeral, or with an interpreted predicate in the signature,
+// runs out of clauses without a claim of satisfiability.
+TEST_F(SaturationLoopTest, InterpretedSymbolsMakeNoSaturationSatisfiable) {
+  auto overNumeral = [] {
+    Kernel::TermList one(Kernel::Term::create(Lib::globalContext.signature->addNumeralConstant(1), 0, nullptr));
+    return std::vector<Clause*>{input({lit(true, "p", {one})}),
+                                input({lit(false, "p", {var(0)}), lit(true, "q", {var(0)})})};
+  };
+  auto besideGreater = [] {
+    Lib::globalContext.signature->symbolForInterpretation(Kernel::Interpretation::INT_GREATER);
+    return std::vector<Clause*>{input({lit(true, "p", {app("a")})}),
+                                input({lit(false, "p", {var(0)}), lit(true, "q", {var(0)})})};
+  };
+  for (Variant v : kVariants) {
+    EXPECT_EQ("not found", run(v, {}, overNumeral)) << nameOf(v);
+    EXPECT_EQ("not found", run(v, {}, besideGreater)) << nameOf(v);
+  }
+}
+
 // p and ~p as input clauses become empty clauses with the parts p and ~p:
 // the second one refutes with the first, by the SAT solver or by BDD
 // conjunction.

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 
 #include "Kernel/ProofPrinterTestSupport.hpp"
 #include "Lib/Exception.hpp"
+#include "Kernel/Signature.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Statistics.hpp"
@@ -16,6 +20,22 @@ using Shell::ProblemIO;
 using Shell::Statistics;
 
 namespace {
+
+// A fresh signature (equality alone) in place of the global one for the
+// object's lifetime: whether a failed search is worded as complete depends
+// on the interpreted symbols that earlier tests left in the global one.
+class FreshSignature {
+public:
+  FreshSignature() : _saved(Lib::globalContext.signature) { Lib::globalContext.signature = new Kernel::Signature(); }
+  ~FreshSignature() {
+    delete Lib::globalContext.signature;
+    Lib::globalContext.signature = _saved;
+  }
+  Kernel::Signature* operator->() { return Lib::globalContext.signature; }
+
+private:
+  Kernel::Signature* _saved;
+};
 
 // The result output of a recorded outcome, with the process-wide flags and
 // the statistics' outcome put back afterwards. Statistics are off unless a
@@ -84,6 +104,7 @@ TEST_F(ProblemIOTest, WithoutSzsOutputOnlyTheProof) {
 }
 
 TEST_F(ProblemIOTest, FailureLinesHaveNoSzsStatus) {
+  FreshSignature signature;
   ProblemIO::szsOutput = true;
   const std::pair<Statistics::TerminationReason, const char*> cases[] = {
       {Statistics::SATISFIABLE, "Refutation not found!\n"},
@@ -97,6 +118,20 @@ TEST_F(ProblemIOTest, FailureLinesHaveNoSzsStatus) {
   }
   d.options->setByLongName("sos", "on");
   EXPECT_EQ("Refutation not found with incomplete strategy!\n", output(Statistics::REFUTATION_NOT_FOUND));
+}
+
+// With a numeral in the signature even complete options word a failed
+// search as incomplete, in the result line and in the statistics.
+TEST_F(ProblemIOTest, InterpretedSymbolsMakeTheSearchIncomplete) {
+  d.options->setByLongName("statistics", "brief");
+  FreshSignature signature;
+  std::string plain = output(Statistics::REFUTATION_NOT_FOUND);
+  signature->addNumeralConstant(2);
+  std::string numeral = output(Statistics::REFUTATION_NOT_FOUND);
+  EXPECT_EQ(0u, plain.find("Refutation not found, LRS age and weight limit was active for some time!\n"));
+  EXPECT_NE(std::string::npos, plain.find("Termination reason: Refutation not found, non-redundant clauses discarded\n"));
+  EXPECT_EQ(0u, numeral.find("Refutation not found with incomplete strategy!\n"));
+  EXPECT_NE(std::string::npos, numeral.find("Termination reason: Refutation not found, incomplete strategy\n"));
 }
 
 TEST_F(ProblemIOTest, StatisticsFollowTheResult) {
@@ -125,6 +160,66 @@ TEST_F(ProblemIOTest, FoldersAndMissingFilesAreUnreadableProblems) {
       EXPECT_EQ("Cannot open problem file: " + name, message) << syntax;
     }
   }
+  d.options->setByLongName("input_syntax", "tptp");
+}
+
+// With no problem file the problem is standard input; a read of it that
+// fails, at the first character or after a part of the problem, is a user
+// error and no problem, in both syntaxes. Standard input is swapped for a
+// folder, or for a non-blocking pipe that holds some text and whose next
+// read fails (its write end stays open), and put back afterwards.
+TEST_F(ProblemIOTest, FailedReadsOfStandardInputAreUserErrors) {
+  struct Case {
+    const char* syntax;
+    const char* text;  // null: a folder
+  };
+  const Case cases[] = {
+      {"tptp", nullptr},
+      {"tptp", ""},
+      {"tptp", "fof(a, axiom,\np"},
+      {"tptp", "fof(a, axiom, p).\nfof(c, conjecture, p).\n"},
+      {"simplify", nullptr},
+      {"simplify", ""},
+      {"simplify", "(IMPLIES (> a 3)"},
+      {"simplify", "(IMPLIES (> a 3) (Q a))\n"},
+  };
+  d.options->setInputFile("");
+  int saved = ::dup(0);
+  ASSERT_GE(saved, 0);
+  for (const Case& c : cases) {
+    d.options->setByLongName("input_syntax", c.syntax);
+    int ends[2] = {-1, -1};
+    int replacement;
+    if (c.text) {
+      ASSERT_EQ(0, ::pipe(ends));
+      std::string text = c.text;
+      ASSERT_EQ(static_cast<ssize_t>(text.size()), ::write(ends[1], text.data(), text.size()));
+      ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+      replacement = ends[0];
+    } else {
+      replacement = ::open(::testing::TempDir().c_str(), O_RDONLY | O_DIRECTORY);
+      ASSERT_GE(replacement, 0);
+    }
+    ASSERT_EQ(0, ::dup2(replacement, 0));
+    std::string message = "<no error>";
+    try {
+      ProblemIO::readInputProblem();
+    } catch (const Lib::UserErrorException& e) {
+      message = e.message();
+    } catch (const Lib::Exception& e) {
+      message = "not a user error: " + e.message();
+    }
+    ASSERT_EQ(0, ::dup2(saved, 0));
+    ::close(replacement);
+    if (ends[1] >= 0) {
+      ::close(ends[1]);
+    }
+    EXPECT_EQ(std::string("Cannot read standard input: ") +
+                  (c.text ? "Resource temporarily unavailable" : "Is a directory"),
+              message)
+        << c.syntax << " " << (c.text ? c.text : "<folder>");
+  }
+  ::close(saved);
   d.options->setByLongName("input_syntax", "tptp");
 }
 

@@ -13,6 +13,9 @@
 # A case with a file CASE/generate runs in a fresh copy too, and that bash
 # script runs there first, with the case folder as its argument, to write
 # inputs too big to check in.
+# A case with a file CASE/stdin has standard input read from the path
+# written there (@CASE@ standing for the case folder), or closed when it
+# says closed; otherwise standard input is the one this script has.
 set -u
 prover=$1
 case_dir=$2
@@ -51,7 +54,18 @@ if [[ -f $case_dir/generate ]] && ! (case_path=$(cd "$case_dir" && pwd) && cd "$
   echo "generate failed"
   exit 1
 fi
-(cd "$run_dir" && exec "$prover" "${args[@]}") > "$actual"
+stdin_source=
+if [[ -f $case_dir/stdin ]]; then
+  stdin_source=$(cat "$case_dir/stdin")
+  stdin_source=${stdin_source//@CASE@/$case_dir}
+fi
+if [[ $stdin_source == closed ]]; then
+  (cd "$run_dir" && exec "$prover" "${args[@]}" <&-) > "$actual"
+elif [[ -n $stdin_source ]]; then
+  (cd "$run_dir" && exec "$prover" "${args[@]}") < "$stdin_source" > "$actual"
+else
+  (cd "$run_dir" && exec "$prover" "${args[@]}") > "$actual"
+fi
 code=$?
 if [[ -f $case_dir/filter ]]; then
   sed -E --sandbox -f "$case_dir/filter" "$actual" > "$actual.filtered" && mv "$actual.filtered" "$actual"
