@@ -74,6 +74,8 @@ typedef struct tcpchannelcell
 TCPChannel_p TCPChannelAlloc(int sock);
 /* Closes the socket when open and frees the channel and its messages. */
 void TCPChannelFree(TCPChannel_p channel);
+/* Closes the socket when open and frees the frame being read and the
+ * outgoing messages; complete incoming messages stay until taken. */
 void TCPChannelClose(TCPChannel_p channel);
 /* One recv; see the results above. */
 int TCPChannelRead(TCPChannel_p channel);

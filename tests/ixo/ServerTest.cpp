@@ -348,6 +348,65 @@ TEST_F(IxoServerTest, QueueDoublesAndKeepsTheOrderOfConnections) {
   }
 }
 
+namespace {
+
+// What the size-class lists hand out and have not got back: bytes of the
+// small classes and the number of large blocks.
+struct Held {
+  unsigned long smallBytes = 0;
+  unsigned long largeBlocks = 0;
+};
+
+Held held() {
+  Held h;
+  for (size_t cls = 0; cls < IXO_MEM_CLASSES; cls++) {
+    h.smallBytes += (IxoMemTaken[cls] - IxoMemReturned[cls]) * (cls + IXO_MEM_MIN_BLOCK);
+  }
+  h.largeBlocks = IxoMemTaken[IXO_MEM_LARGE_CLASS] - IxoMemReturned[IXO_MEM_LARGE_CLASS];
+  return h;
+}
+
+} // namespace
+
+// Peers that leave in the middle of a frame, some with a complete message
+// and an unsent "wait" behind them: once their sessions are closed only
+// the session and channel records stay, whatever the peers had sent.
+TEST_F(IxoServerTest, ClosedSessionsKeepNoFramesOrAnswers) {
+  int port = listen();
+  const int peers = 24;
+  Held before = held();
+  std::vector<IxoSession_p> opened;
+  for (int i = 0; i < peers; i++) {
+    int fd;
+    opened.push_back(openSession(port, &fd));
+    if (i % 2) {
+      sendAll(fd, frame("hi") + frame(std::string(96, 'p'), 6000));
+    } else {
+      sendAll(fd, frame(std::string(64996, 'q'), 65536));
+    }
+  }
+  // The peers leave at once: the server reads all they sent, queueing a
+  // "wait" after each "hi", before it sees them go.
+  for (int fd : clients) close(fd);
+  clients.clear();
+  auto allClosed = [&] {
+    return std::all_of(opened.begin(), opened.end(), [](IxoSession_p s) { return s->state == IXO_SESSION_CLOSED; });
+  };
+  for (int i = 0; i < 200 && !allClosed(); i++) pass();
+  ASSERT_TRUE(allClosed());
+  // What arrived complete is still printed.
+  std::string printed;
+  for (IxoSession_p s : opened) {
+    EXPECT_EQ(s->channel->partial, nullptr);
+    EXPECT_FALSE(TCPChannelHasOutMsg(s->channel));
+    printed += processed(s);
+  }
+  EXPECT_EQ(printed.size(), peers / 2 * std::string("Received: hi\n").size());
+  Held after = held();
+  EXPECT_EQ(after.largeBlocks, before.largeBlocks);
+  EXPECT_EQ(after.smallBytes - before.smallBytes, peers * (sizeof(IxoSessionCell) + sizeof(TCPChannelCell)));
+}
+
 TEST_F(IxoServerTest, FailedAcceptWarnsAndLeavesTheQueue) {
   server->sock = socket(AF_INET, SOCK_STREAM, 0); // not listening
   testing::internal::CaptureStderr();
@@ -470,6 +529,22 @@ TEST_F(IxoTCPChannelTest, WriteSendsQueuedFramesInOrder) {
   peer = -1;
   TCPChannelSendStr(channel, "gone");
   EXPECT_EQ(TCPChannelWrite(channel), TCP_PEER_CLOSED);
+}
+
+TEST_F(IxoTCPChannelTest, CloseKeepsOnlyCompleteIncomingMessages) {
+  sendAll(peer, frame("done") + frame(std::string(20, 'h'), 9000));
+  EXPECT_EQ(TCPChannelRead(channel), TCP_MSG_DONE);
+  TCPChannelSendStr(channel, "wait");
+  TCPChannelSendStr(channel, "more");
+  long outstanding = IxoMemOutstanding();
+  TCPChannelClose(channel);
+  EXPECT_EQ(channel->sock, -1);
+  EXPECT_EQ(channel->partial, nullptr);
+  EXPECT_FALSE(TCPChannelHasOutMsg(channel));
+  EXPECT_EQ(IxoMemOutstanding(), outstanding - 6); // three frames of two blocks each
+  EXPECT_EQ(take(), "done");
+  TCPChannelClose(channel); // a second close changes nothing
+  EXPECT_FALSE(TCPChannelHasInMsg(channel));
 }
 
 TEST_F(IxoTCPChannelTest, SessionWithProcessesPutsTheirDescriptorsInTheSets) {
