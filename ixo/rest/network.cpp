@@ -324,6 +324,11 @@ int IxoPCtrlSetFDSet(IxoPCtrlSet_p set, fd_set* rd_fds, fd_set*)
    int max = 0;
    for (int i = 0; i < set->count; i++)
    {
+      // select cannot watch these; setting them would go past the set.
+      if (set->fds[i] < 0 || set->fds[i] >= FD_SETSIZE)
+      {
+         continue;
+      }
       FD_SET(set->fds[i], rd_fds);
       if (set->fds[i] > max)
       {

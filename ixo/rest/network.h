@@ -97,7 +97,8 @@ typedef struct ixopctrlsetcell
 
 IxoPCtrlSet_p IxoPCtrlSetAlloc(void);
 void IxoPCtrlSetFree(IxoPCtrlSet_p set);
-/* Puts every descriptor into the read set; the highest one, or 0. */
+/* Puts every descriptor select can watch (below FD_SETSIZE) into the read
+ * set; the highest one put in, or 0. */
 int IxoPCtrlSetFDSet(IxoPCtrlSet_p set, fd_set* rd_fds, fd_set* wr_fds);
 
 #ifdef __cplusplus
