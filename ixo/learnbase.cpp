@@ -5,6 +5,7 @@
 
 #include "ixo/rest/errors.h"
 #include "ixo/rest/memory.h"
+#include "ixo/smallutil.h"
 
 extern "C" {
 
@@ -47,9 +48,7 @@ KBDesc_p KBDescParse(Scanner_p in)
    double proportion = ParseFloat(in);
    AcceptInpId(in, "FailExamples");
    AcceptInpTok(in, Colon);
-   CheckInpTok(in, PosInt);
-   long fail_examples = static_cast<long>(AktTokenNum(in));
-   NextToken(in);
+   long fail_examples = ParsePosLong(in);
    KBDesc_p desc = KBDescAlloc(version, proportion, fail_examples);
    free(version);
    return desc;

@@ -198,6 +198,14 @@ bool IxoServerListen(IxoServer_p server, int port)
       server->sock = -1;
       return false;
    }
+   // select cannot watch a descriptor of FD_SETSIZE or more.
+   if (sock >= FD_SETSIZE)
+   {
+      close(sock);
+      TmpErrno = EMFILE;
+      server->sock = -1;
+      return false;
+   }
    if (Listen(sock) == -1)
    {
       close(sock);
@@ -220,6 +228,14 @@ bool IxoServerAccept(IxoServer_p server)
       return false;
    }
    Peer peer = peer_of(addr);
+   if (sock >= FD_SETSIZE)
+   {
+      // A session whose socket select cannot watch would never be served
+      // and would overflow the descriptor sets.
+      close(sock);
+      Warning((std::string("Refused connection from ") + peer.text + ": too many open descriptors").c_str());
+      return false;
+   }
    if (!allowed(server, peer))
    {
       close(sock);
@@ -243,7 +259,7 @@ int IxoServerInitFDSet(IxoServer_p server, fd_set* rd_fds, fd_set* wr_fds)
          max = fd;
       }
    }
-   if (server->sock != -1)
+   if (server->sock >= 0 && server->sock < FD_SETSIZE)
    {
       FD_SET(server->sock, rd_fds);
       if (server->sock > max)

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "ixo/rest/containers.h"
+#include "ixo/rest/errors.h"
 #include "ixo/rest/memory.h"
 
 namespace {
@@ -22,6 +23,20 @@ void close_session(IxoSession_p session)
 {
    TCPChannelClose(session->channel);
    session->state = IXO_SESSION_CLOSED;
+}
+
+// An open session whose socket select cannot watch (FD_SETSIZE or more)
+// is closed: it could never be served, and putting it into a set or
+// testing it there would go past the set.
+bool close_if_unwatchable(IxoSession_p session)
+{
+   if (session->channel->sock < FD_SETSIZE)
+   {
+      return false;
+   }
+   Warning("Closed session: its descriptor is beyond the select limit");
+   close_session(session);
+   return true;
 }
 
 // The bytes with everything outside printable ASCII (NUL too) as \xNN, so
@@ -70,7 +85,7 @@ void IxoSessionFree(IxoSession_p session)
 
 int IxoSessionInitFDSet(IxoSession_p session, fd_set* rd_fds, fd_set* wr_fds)
 {
-   if (!active(session))
+   if (!active(session) || close_if_unwatchable(session))
    {
       return 0;
    }
@@ -94,7 +109,7 @@ int IxoSessionInitFDSet(IxoSession_p session, fd_set* rd_fds, fd_set* wr_fds)
 
 void IxoSessionDoIO(IxoSession_p session, fd_set* rd_fds, fd_set* wr_fds)
 {
-   if (!active(session))
+   if (!active(session) || close_if_unwatchable(session))
    {
       return;
    }

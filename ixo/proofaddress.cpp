@@ -1,6 +1,7 @@
 #include "ixo/proofaddress.h"
 
 #include "ixo/rest/memory.h"
+#include "ixo/smallutil.h"
 
 extern "C" {
 
@@ -26,9 +27,7 @@ void PCL2PosFree(PCL2Pos_p pos)
 PCL2Pos_p PCL2PosParse(Scanner_p in)
 {
    PCL2Pos_p pos = PCL2PosAlloc();
-   CheckInpTok(in, PosInt);
-   pos->step = static_cast<long>(AktTokenNum(in));
-   NextToken(in);
+   pos->step = ParsePosLong(in);
    if (TestTok(in, Fullstop))
    {
       NextToken(in);
@@ -38,13 +37,12 @@ PCL2Pos_p PCL2PosParse(Scanner_p in)
       while (TestTok(in, Fullstop))
       {
          NextToken(in);
-         CheckInpTok(in, PosInt);
+         long element = ParsePosLong(in);
          if (!pos->path)
          {
             pos->path = PDArrayAlloc(5, 10);
          }
-         PDArrayAssignInt(pos->path, pos->path_len++, static_cast<long>(AktTokenNum(in)));
-         NextToken(in);
+         PDArrayAssignInt(pos->path, pos->path_len++, element);
       }
    }
    return pos;

@@ -1,5 +1,6 @@
 #include "ixo/smallutil.h"
 
+#include <limits.h>
 #include <math.h>
 #include <string.h>
 
@@ -53,6 +54,20 @@ int StringIndex(const char* text, const char* const* array)
       }
    }
    return -1;
+}
+
+long ParsePosLong(Scanner_p in)
+{
+   CheckInpTok(in, PosInt);
+   // The scanner saturates numbers beyond its own range, so they exceed
+   // LONG_MAX as well.
+   if (AktTokenNum(in) > static_cast<unsigned long>(LONG_MAX))
+   {
+      AktTokenError(in, "integer out of range");
+   }
+   long value = static_cast<long>(AktTokenNum(in));
+   NextToken(in);
+   return value;
 }
 
 } // extern "C"

@@ -2,6 +2,8 @@
 #ifndef IXO_SMALLUTIL_H
 #define IXO_SMALLUTIL_H
 
+#include "ixo/rest/scanner.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -17,6 +19,10 @@ double Log2(double x);
 const char* IndentStr(long n);
 /* Index of text in the null-ended array, or -1. */
 int StringIndex(const char* text, const char* const* array);
+/* The current token, which must be an unsigned integer of at most
+ * LONG_MAX, as a long; the scanner moves on. A larger number is a syntax
+ * error: a cast would wrap it to a negative value. */
+long ParsePosLong(Scanner_p in);
 
 #ifdef __cplusplus
 }

@@ -1,20 +1,20 @@
 #include "ixo/stepids.h"
 
+#include <limits.h>
+
+#include "ixo/smallutil.h"
+
 extern "C" {
 
 PCLId_p PCLIdParse(Scanner_p in)
 {
    PCLId_p id = PDArrayAlloc(2, 2);
    long i = 0;
-   CheckInpTok(in, PosInt);
-   PDArrayAssignInt(id, i++, static_cast<long>(AktTokenNum(in)));
-   NextToken(in);
+   PDArrayAssignInt(id, i++, ParsePosLong(in));
    while (TestTok(in, Fullstop))
    {
       NextToken(in);
-      CheckInpTok(in, PosInt);
-      PDArrayAssignInt(id, i++, static_cast<long>(AktTokenNum(in)));
-      NextToken(in);
+      PDArrayAssignInt(id, i++, ParsePosLong(in));
    }
    PDArrayAssignInt(id, i, -1);
    return id;
@@ -28,7 +28,14 @@ long PCLIdCompare(PCLId_p a, PCLId_p b)
       long y = PDArrayElementInt(b, i);
       if (x != y)
       {
-         return x - y;
+         // A component of LONG_MAX against the terminator -1 is the one
+         // difference that does not fit; its sign is what counts.
+         long diff;
+         if (__builtin_sub_overflow(x, y, &diff))
+         {
+            return LONG_MAX;
+         }
+         return diff;
       }
       if (x == -1)
       {

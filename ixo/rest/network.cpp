@@ -178,12 +178,7 @@ TCPChannel_p TCPChannelAlloc(int sock)
 void TCPChannelFree(TCPChannel_p channel)
 {
    TCPChannelClose(channel);
-   if (channel->partial)
-   {
-      TCPMsgFree(channel->partial);
-   }
    queue_free(&channel->in);
-   queue_free(&channel->out);
    SizeFree(channel, sizeof(TCPChannelCell));
 }
 
@@ -194,6 +189,17 @@ void TCPChannelClose(TCPChannel_p channel)
       close(channel->sock);
       channel->sock = -1;
    }
+   // Without the socket a partial frame cannot be completed nor an
+   // outgoing one sent: freeing them now keeps closed channels small.
+   if (channel->partial)
+   {
+      TCPMsgFree(channel->partial);
+      channel->partial = nullptr;
+   }
+   channel->partial_read = 0;
+   channel->header_read = 0;
+   queue_free(&channel->out);
+   channel->out_sent = 0;
 }
 
 int TCPChannelRead(TCPChannel_p channel)
@@ -318,6 +324,11 @@ int IxoPCtrlSetFDSet(IxoPCtrlSet_p set, fd_set* rd_fds, fd_set*)
    int max = 0;
    for (int i = 0; i < set->count; i++)
    {
+      // select cannot watch these; setting them would go past the set.
+      if (set->fds[i] < 0 || set->fds[i] >= FD_SETSIZE)
+      {
+         continue;
+      }
       FD_SET(set->fds[i], rd_fds);
       if (set->fds[i] > max)
       {

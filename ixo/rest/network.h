@@ -74,6 +74,8 @@ typedef struct tcpchannelcell
 TCPChannel_p TCPChannelAlloc(int sock);
 /* Closes the socket when open and frees the channel and its messages. */
 void TCPChannelFree(TCPChannel_p channel);
+/* Closes the socket when open and frees the frame being read and the
+ * outgoing messages; complete incoming messages stay until taken. */
 void TCPChannelClose(TCPChannel_p channel);
 /* One recv; see the results above. */
 int TCPChannelRead(TCPChannel_p channel);
@@ -95,7 +97,8 @@ typedef struct ixopctrlsetcell
 
 IxoPCtrlSet_p IxoPCtrlSetAlloc(void);
 void IxoPCtrlSetFree(IxoPCtrlSet_p set);
-/* Puts every descriptor into the read set; the highest one, or 0. */
+/* Puts every descriptor select can watch (below FD_SETSIZE) into the read
+ * set; the highest one put in, or 0. */
 int IxoPCtrlSetFDSet(IxoPCtrlSet_p set, fd_set* rd_fds, fd_set* wr_fds);
 
 #ifdef __cplusplus

@@ -1,6 +1,7 @@
 #include "ixo/rest/scanner.h"
 
 #include <ctype.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -295,7 +296,14 @@ long ParseInt(Scanner_p in)
       NextToken(in);
    }
    CheckInpTok(in, PosInt);
-   long value = sign * static_cast<long>(AktTokenNum(in));
+   // Numbers beyond the scanner's range arrive saturated, so they fail too.
+   unsigned long magnitude = AktTokenNum(in);
+   unsigned long largest = static_cast<unsigned long>(LONG_MAX) + (sign < 0 ? 1 : 0);
+   if (magnitude > largest)
+   {
+      AktTokenError(in, "integer out of range");
+   }
+   long value = sign < 0 ? static_cast<long>(0UL - magnitude) : static_cast<long>(magnitude);
    NextToken(in);
    return value;
 }

@@ -63,6 +63,9 @@ TEST(IxoKBDescDeathTest, YoungerBaseAndBadTokensEndTheProgram) {
   EXPECT_EXIT(parseDesc("Version: \"0.19\" NegProp 0.5"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "':' expected");
   EXPECT_EXIT(parseDesc("Version: \"0.19\" NegProp: 0.5 FailExamples: x"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR),
               "integer expected");
+  // A count beyond a long is refused rather than read as a negative one.
+  EXPECT_EXIT(parseDesc("Version: \"0.19\" NegProp: 0.5 FailExamples: 99999999999999999999999"),
+              ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer out of range");
 }
 
 class IxoClassifyTest : public IxoTest::TermsFixture {};

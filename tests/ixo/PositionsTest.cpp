@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -104,6 +106,34 @@ TEST(IxoStepIdDeathTest, NonIntegerComponentIsASyntaxError) {
   EXPECT_EXIT(parseId("pclid3"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer expected");
 }
 
+// Components up to LONG_MAX read as they are written; one more, or a
+// number beyond the scanner's range, is a syntax error, never a wrapped
+// value (which could even become the -1 terminator).
+TEST(IxoStepIdDeathTest, ComponentsThatDoNotFitALongAreSyntaxErrors) {
+  const std::string max = std::to_string(LONG_MAX);
+  const std::string overMax = std::to_string(static_cast<unsigned long>(LONG_MAX) + 1);
+  const std::string ulongMax = std::to_string(ULONG_MAX);
+  const std::string huge = "99999999999999999999999";
+  for (const std::string& fits : {max, "1." + max + ".3", max + ".0"}) {
+    PCLId_p id = parseId(fits);
+    EXPECT_EQ(captureOutput([&](FILE* out) { PCLIdPrintFormatted(out, id, false); }), fits);
+    PCLIdFree(id);
+  }
+  for (const std::string& bad : {overMax, ulongMax, huge, "1." + huge + ".3", "1." + ulongMax, "2.3." + overMax}) {
+    EXPECT_EXIT(parseId(bad), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer out of range") << bad;
+  }
+}
+
+TEST_F(IxoStepIdTest, TheLargestComponentComparesAfterTheEndOfAShorterId) {
+  const std::string max = std::to_string(LONG_MAX);
+  PCLId_p longer = parseId("1." + max);
+  PCLId_p shorter = parseId("1");
+  EXPECT_GT(PCLIdCompare(longer, shorter), 0);
+  EXPECT_LT(PCLIdCompare(shorter, longer), 0);
+  PCLIdFree(longer);
+  PCLIdFree(shorter);
+}
+
 class IxoProofPosTest : public BalancedMemoryTest {};
 
 TEST_F(IxoProofPosTest, ParseAndPrintRoundTrips) {
@@ -137,6 +167,21 @@ TEST_F(IxoProofPosTest, ParseAndPrintRoundTrips) {
 TEST(IxoProofPosDeathTest, SideMustBeLOrR) {
   EXPECT_EXIT(parsePos("12.M.1"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "identifier \\(L\\|R\\) expected");
   EXPECT_EXIT(parsePos("12.L.x"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer expected");
+}
+
+TEST(IxoProofPosDeathTest, NumbersThatDoNotFitALongAreSyntaxErrors) {
+  const std::string max = std::to_string(LONG_MAX);
+  const std::string overMax = std::to_string(static_cast<unsigned long>(LONG_MAX) + 1);
+  const std::string ulongMax = std::to_string(ULONG_MAX);
+  for (const std::string& fits : {max, max + ".R." + max, "12.L." + max + ".2"}) {
+    PCL2Pos_p pos = parsePos(fits);
+    EXPECT_EQ(captureOutput([&](FILE* out) { PCL2PosPrint(out, pos); }), fits);
+    PCL2PosFree(pos);
+  }
+  for (const std::string& bad : {overMax, ulongMax + ".L.1", "12.L." + ulongMax + ".2", "12.R.1." + overMax,
+                                 std::string("12.L.99999999999999999999999")}) {
+    EXPECT_EXIT(parsePos(bad), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer out of range") << bad;
+  }
 }
 
 class IxoTermPosTest : public IxoTest::TermsFixture {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <stdint.h>
 
 #include <string>
@@ -33,6 +34,27 @@ TEST(IxoScannerTest, NumbersParseWithSignsFractionsAndExponents) {
   EXPECT_EQ(ParseInt(in), 9);
   EXPECT_TRUE(TestTok(in, NoToken));
   DestroyScanner(in);
+}
+
+// Integers read as longs from LONG_MIN to LONG_MAX; beyond, a syntax error
+// instead of a wrapped value.
+TEST(IxoScannerDeathTest, IntegersBeyondALongAreSyntaxErrors) {
+  auto parse = [](const std::string& text) {
+    Scanner_p in = CreateScannerString(text.c_str());
+    long value = ParseInt(in);
+    DestroyScanner(in);
+    return value;
+  };
+  const std::string max = std::to_string(LONG_MAX);
+  const std::string overMax = std::to_string(static_cast<unsigned long>(LONG_MAX) + 1);
+  EXPECT_EQ(parse(max), LONG_MAX);
+  EXPECT_EQ(parse("+" + max), LONG_MAX);
+  EXPECT_EQ(parse("-" + max), -LONG_MAX);
+  EXPECT_EQ(parse("-" + overMax), LONG_MIN);
+  for (const std::string& bad : {overMax, "+" + overMax, "-" + std::to_string(static_cast<unsigned long>(LONG_MAX) + 2),
+                                 std::to_string(ULONG_MAX), std::string("-99999999999999999999999")}) {
+    EXPECT_EXIT(parse(bad), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer out of range") << bad;
+  }
 }
 
 TEST(IxoScannerTest, TokensIdentifiersAndLookahead) {

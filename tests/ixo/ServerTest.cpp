@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <stdint.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -348,6 +350,206 @@ TEST_F(IxoServerTest, QueueDoublesAndKeepsTheOrderOfConnections) {
   }
 }
 
+namespace {
+
+// What the size-class lists hand out and have not got back: bytes of the
+// small classes and the number of large blocks.
+struct Held {
+  unsigned long smallBytes = 0;
+  unsigned long largeBlocks = 0;
+};
+
+Held held() {
+  Held h;
+  for (size_t cls = 0; cls < IXO_MEM_CLASSES; cls++) {
+    h.smallBytes += (IxoMemTaken[cls] - IxoMemReturned[cls]) * (cls + IXO_MEM_MIN_BLOCK);
+  }
+  h.largeBlocks = IxoMemTaken[IXO_MEM_LARGE_CLASS] - IxoMemReturned[IXO_MEM_LARGE_CLASS];
+  return h;
+}
+
+} // namespace
+
+// Peers that leave in the middle of a frame, some with a complete message
+// and an unsent "wait" behind them: once their sessions are closed only
+// the session and channel records stay, whatever the peers had sent.
+TEST_F(IxoServerTest, ClosedSessionsKeepNoFramesOrAnswers) {
+  int port = listen();
+  const int peers = 24;
+  Held before = held();
+  std::vector<IxoSession_p> opened;
+  for (int i = 0; i < peers; i++) {
+    int fd;
+    opened.push_back(openSession(port, &fd));
+    if (i % 2) {
+      sendAll(fd, frame("hi") + frame(std::string(96, 'p'), 6000));
+    } else {
+      sendAll(fd, frame(std::string(64996, 'q'), 65536));
+    }
+  }
+  // The peers leave at once: the server reads all they sent, queueing a
+  // "wait" after each "hi", before it sees them go.
+  for (int fd : clients) close(fd);
+  clients.clear();
+  auto allClosed = [&] {
+    return std::all_of(opened.begin(), opened.end(), [](IxoSession_p s) { return s->state == IXO_SESSION_CLOSED; });
+  };
+  for (int i = 0; i < 200 && !allClosed(); i++) pass();
+  ASSERT_TRUE(allClosed());
+  // What arrived complete is still printed.
+  std::string printed;
+  for (IxoSession_p s : opened) {
+    EXPECT_EQ(s->channel->partial, nullptr);
+    EXPECT_FALSE(TCPChannelHasOutMsg(s->channel));
+    printed += processed(s);
+  }
+  EXPECT_EQ(printed.size(), peers / 2 * std::string("Received: hi\n").size());
+  Held after = held();
+  EXPECT_EQ(after.largeBlocks, before.largeBlocks);
+  EXPECT_EQ(after.smallBytes - before.smallBytes, peers * (sizeof(IxoSessionCell) + sizeof(TCPChannelCell)));
+}
+
+namespace {
+
+// Every free descriptor below FD_SETSIZE taken (dup2 of /dev/null), with
+// the soft descriptor limit raised so that new ones land above it; all
+// undone when it goes. ok is false when the hard limit is too low.
+class DescriptorFlood {
+public:
+  explicit DescriptorFlood(rlim_t needed) {
+    if (getrlimit(RLIMIT_NOFILE, &_old) != 0 || _old.rlim_max < needed) return;
+    struct rlimit raised = _old;
+    if (raised.rlim_cur < needed) raised.rlim_cur = needed;
+    if (setrlimit(RLIMIT_NOFILE, &raised) != 0) return;
+    _raised = true;
+    _null = open("/dev/null", O_RDONLY);
+    if (_null < 0) return;
+    for (int fd = 0; fd < FD_SETSIZE; fd++) {
+      if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+        if (dup2(_null, fd) != fd) return;
+        _taken.push_back(fd);
+      }
+    }
+    ok = true;
+  }
+  ~DescriptorFlood() {
+    for (int fd : _taken) close(fd);
+    if (_null >= 0) close(_null);
+    if (_raised) setrlimit(RLIMIT_NOFILE, &_old);
+  }
+  DescriptorFlood(const DescriptorFlood&) = delete;
+  DescriptorFlood& operator=(const DescriptorFlood&) = delete;
+
+  bool ok = false;
+
+private:
+  struct rlimit _old;
+  bool _raised = false;
+  int _null = -1;
+  std::vector<int> _taken;
+};
+
+// A descriptor set with room behind it that must stay zero: a descriptor
+// of FD_SETSIZE or more put into the set would land there.
+struct GuardedSet {
+  fd_set set;
+  unsigned char guard[512];
+  GuardedSet() {
+    FD_ZERO(&set);
+    memset(guard, 0, sizeof guard);
+  }
+  bool guardClean() const {
+    return std::all_of(guard, guard + sizeof guard, [](unsigned char c) { return c == 0; });
+  }
+};
+
+bool isOpen(int fd) {
+  return fcntl(fd, F_GETFD) != -1;
+}
+
+} // namespace
+
+// With every descriptor below FD_SETSIZE in use, a new connection cannot be
+// watched by select: it is refused and closed, a listening socket is not
+// made, and sessions or process descriptors over such descriptors stay out
+// of the sets, while a peer connected before is served as usual.
+TEST_F(IxoServerTest, DescriptorsBeyondTheSelectLimitAreRefused) {
+  int port = listen();
+  int lowFd;
+  IxoSession_p low = openSession(port, &lowFd);
+  size_t before = sessions(server).size();
+  {
+    DescriptorFlood flood(FD_SETSIZE + 64);
+    if (!flood.ok) GTEST_SKIP() << "the descriptor limit cannot be raised above " << FD_SETSIZE;
+
+    int high = client(port);
+    ASSERT_GE(high, FD_SETSIZE);
+    testing::internal::CaptureStderr();
+    bool accepted = IxoServerAccept(server);
+    std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(accepted);
+    EXPECT_NE(warning.find("Warning: Refused connection from 127.0.0.1"), std::string::npos) << warning;
+    EXPECT_EQ(receive(high, 1), ""); // closed at once
+    // A caller moves new sessions on; none may be beyond the limit.
+    for (IxoSession_p s : sessions(server)) {
+      if (s->state == IXO_SESSION_NEW) s->state = 1;
+    }
+    EXPECT_EQ(sessions(server).size(), before);
+
+    IxoServer_p other = IxoServerAlloc();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(IxoServerListen(other, 0));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(other->sock, -1);
+    IxoServerFree(other);
+
+    // The peer below the limit is still served.
+    sendAll(lowFd, frame("hello"));
+    ASSERT_TRUE(until([&] { return TCPChannelHasInMsg(low->channel); }));
+    EXPECT_EQ(processed(low), "Received: hello\n");
+    ASSERT_TRUE(until([&] { return !TCPChannelHasOutMsg(low->channel); }));
+    EXPECT_EQ(receiveFrame(lowFd), "wait");
+
+    // A session a caller made over such a descriptor is closed instead of
+    // being put into the sets; process descriptors beyond the limit are
+    // left out.
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ASSERT_GE(pair[0], FD_SETSIZE);
+    IxoSession_p beyond = IxoSessionAlloc(pair[0]);
+    beyond->state = 1;
+    beyond->pctrl = IxoPCtrlSetAlloc();
+    beyond->pctrl->fds[beyond->pctrl->count++] = lowFd;
+    beyond->pctrl->fds[beyond->pctrl->count++] = pair[1];
+    GuardedSet rd, wr;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(IxoSessionInitFDSet(beyond, &rd.set, &wr.set), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(rd.guardClean());
+    EXPECT_EQ(beyond->state, IXO_SESSION_CLOSED);
+    EXPECT_FALSE(isOpen(pair[0]));
+    EXPECT_EQ(IxoPCtrlSetFDSet(beyond->pctrl, &rd.set, &wr.set), lowFd);
+    EXPECT_TRUE(FD_ISSET(lowFd, &rd.set));
+    EXPECT_TRUE(rd.guardClean());
+    IxoSessionFree(beyond);
+
+    // Input and output over a session not put into the sets reads
+    // nothing beyond them and closes it.
+    ASSERT_EQ(dup2(pair[1], FD_SETSIZE + 8), FD_SETSIZE + 8);
+    IxoSession_p unwatched = IxoSessionAlloc(FD_SETSIZE + 8);
+    unwatched->state = 1;
+    GuardedSet all, none;
+    memset(&all.set, 0xff, sizeof all.set);
+    testing::internal::CaptureStderr();
+    IxoSessionDoIO(unwatched, &all.set, &none.set);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(unwatched->state, IXO_SESSION_CLOSED);
+    IxoSessionFree(unwatched);
+    close(pair[1]);
+  }
+  EXPECT_EQ(low->state, 1);
+}
+
 TEST_F(IxoServerTest, FailedAcceptWarnsAndLeavesTheQueue) {
   server->sock = socket(AF_INET, SOCK_STREAM, 0); // not listening
   testing::internal::CaptureStderr();
@@ -470,6 +672,22 @@ TEST_F(IxoTCPChannelTest, WriteSendsQueuedFramesInOrder) {
   peer = -1;
   TCPChannelSendStr(channel, "gone");
   EXPECT_EQ(TCPChannelWrite(channel), TCP_PEER_CLOSED);
+}
+
+TEST_F(IxoTCPChannelTest, CloseKeepsOnlyCompleteIncomingMessages) {
+  sendAll(peer, frame("done") + frame(std::string(20, 'h'), 9000));
+  EXPECT_EQ(TCPChannelRead(channel), TCP_MSG_DONE);
+  TCPChannelSendStr(channel, "wait");
+  TCPChannelSendStr(channel, "more");
+  long outstanding = IxoMemOutstanding();
+  TCPChannelClose(channel);
+  EXPECT_EQ(channel->sock, -1);
+  EXPECT_EQ(channel->partial, nullptr);
+  EXPECT_FALSE(TCPChannelHasOutMsg(channel));
+  EXPECT_EQ(IxoMemOutstanding(), outstanding - 6); // three frames of two blocks each
+  EXPECT_EQ(take(), "done");
+  TCPChannelClose(channel); // a second close changes nothing
+  EXPECT_FALSE(TCPChannelHasInMsg(channel));
 }
 
 TEST_F(IxoTCPChannelTest, SessionWithProcessesPutsTheirDescriptorsInTheSets) {
