@@ -237,6 +237,23 @@ std::string disagreement(const std::vector<Literal*>& facts, const std::vector<L
 
 std::string text(const std::vector<Literal*>& literals) { return InferenceTestSupport::text(literals); }
 
+// What the engine handed over for the clause `literals` uses no refused
+// premise, only unit premises, and agrees with the clause under them.
+void expectAgreement(const PerformerDouble& performer, const std::vector<Literal*>& literals) {
+  std::vector<Literal*> used;
+  for (Clause* premise : performer.used) {
+    EXPECT_EQ(0u, performer.refused.count(premise));
+    ASSERT_EQ(1u, premise->length());
+    used.push_back((*premise)[0]);
+  }
+  std::vector<Literal*> result;
+  if (performer.result) {
+    result = InferenceTestSupport::literalsOf(performer.result);
+  }
+  SCOPED_TRACE(text(literals) + (performer.result ? "  becomes  " + text(result) : "  deleted"));
+  EXPECT_EQ("", disagreement(used, literals, performer.result == nullptr, result));
+}
+
 // The constants and numeral 0 the tests use, then an ordering that knows
 // them.
 void declareSymbols() {
@@ -658,18 +675,7 @@ TEST_F(InterpretedSimplifierTest, RandomClausesStayEquivalentUnderTheirPremises)
       continue;
     }
     changedCount++;
-    std::vector<Literal*> used;
-    for (Clause* premise : performer.used) {
-      EXPECT_EQ(0u, performer.refused.count(premise));
-      ASSERT_EQ(1u, premise->length());
-      used.push_back((*premise)[0]);
-    }
-    std::vector<Literal*> result;
-    if (performer.result) {
-      result = InferenceTestSupport::literalsOf(performer.result);
-    }
-    SCOPED_TRACE(text(literals) + (performer.result ? "  becomes  " + text(result) : "  deleted"));
-    EXPECT_EQ("", disagreement(used, literals, performer.result == nullptr, result));
+    expectAgreement(performer, literals);
   }
   EXPECT_GT(changedCount, 20u);
 }
@@ -734,16 +740,7 @@ TEST_F(InterpretedSimplifierTest, RandomDivisionLiteralsKeepTheirIntegerMeaning)
       continue;
     }
     changedCount++;
-    std::vector<Literal*> used;
-    for (Clause* premise : performer.used) {
-      used.push_back((*premise)[0]);
-    }
-    std::vector<Literal*> result;
-    if (performer.result) {
-      result = InferenceTestSupport::literalsOf(performer.result);
-    }
-    SCOPED_TRACE(text(literals) + (performer.result ? "  becomes  " + text(result) : "  deleted"));
-    EXPECT_EQ("", disagreement(used, literals, performer.result == nullptr, result));
+    expectAgreement(performer, literals);
   }
   EXPECT_GT(changedCount, 100u);
 }

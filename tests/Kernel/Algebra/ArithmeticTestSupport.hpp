@@ -188,18 +188,9 @@ inline Rational evalExact(TermList t, const Environment& env) {
   }
 }
 
-// The truth of a comparison literal over exact values; false in
-// `defined` when a side is undefined.
-inline bool exactLiteral(Literal* l, bool& defined, const Environment& env = Environment()) {
-  Rational x = evalExact(*l->nthArgument(0), env);
-  Rational y = evalExact(*l->nthArgument(1), env);
-  defined = x.defined && y.defined;
-  if (!defined) {
-    return false;
-  }
-  // Denominators are positive, so cross-multiplying keeps the order.
-  int64_t a = x.p * y.q;
-  int64_t b = y.p * x.q;
+// The truth, with its polarity, of an equality or comparison literal whose
+// sides have the values a and b.
+inline bool comparisonHolds(Literal* l, int64_t a, int64_t b) {
   bool value;
   switch (l->predicate() == 0 ? Interpretation::EQUAL : th().interpretPredicate(l)) {
   case Interpretation::EQUAL:
@@ -222,6 +213,19 @@ inline bool exactLiteral(Literal* l, bool& defined, const Environment& env = Env
     break;
   }
   return value == l->polarity();
+}
+
+// The truth of a comparison literal over exact values; false in
+// `defined` when a side is undefined.
+inline bool exactLiteral(Literal* l, bool& defined, const Environment& env = Environment()) {
+  Rational x = evalExact(*l->nthArgument(0), env);
+  Rational y = evalExact(*l->nthArgument(1), env);
+  defined = x.defined && y.defined;
+  if (!defined) {
+    return false;
+  }
+  // Denominators are positive, so cross-multiplying keeps the order.
+  return comparisonHolds(l, x.p * y.q, y.p * x.q);
 }
 
 // The integer reading of the built-in symbols: $div(a, b) is a / b when b
@@ -321,19 +325,7 @@ inline IntegerOutcome integerLiteral(Literal* l, const IntegerReading& r, bool& 
   if (o != IntegerOutcome::VALUE) {
     return o;
   }
-  bool holds;
-  switch (l->predicate() == 0 ? Interpretation::EQUAL : th().interpretPredicate(l)) {
-  case Interpretation::EQUAL:
-    holds = a == b;
-    break;
-  case Interpretation::GREATER:
-  case Interpretation::INT_GREATER:
-    holds = a > b;
-    break;
-  default:
-    return IntegerOutcome::UNDEFINED;
-  }
-  value = holds == l->polarity();
+  value = comparisonHolds(l, a, b);
   return IntegerOutcome::VALUE;
 }
 
