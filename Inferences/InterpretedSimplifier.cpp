@@ -70,18 +70,22 @@ bool withoutIdentity(TermList a, TermList b, int identity, TermList& result) {
 bool isGreaterLiteral(Literal* l) { return theory()->isInterpretedPredicate(l, Interpretation::GREATER); }
 
 // Whether y divides x exactly whatever the values of their unknowns (y != 0
-// given): x is y, a product with y as a factor, or y is a numeral that
-// divides x or a numeral factor of x. Only then is $div(x, y) the quotient
-// x / y; otherwise it is an unknown integer, and the rules that treat it as
-// a quotient (scaling by y, reducing a common factor) do not hold.
+// given where y is not a numeral): x is y, a product with y as a factor, or
+// y is a non-zero numeral that divides x or a numeral factor of x. Only
+// then is $div(x, y) the quotient x / y; otherwise it is an unknown integer,
+// and the rules that treat it as a quotient (scaling by y, reducing a
+// common factor) do not hold.
 bool dividesExactly(TermList x, TermList y) {
+  if (isNumeral(y, 0)) {
+    return false;
+  }
   if (x == y) {
     return true;
   }
   auto divides = [](TermList n, int d) {
     return isNumeral(n) && static_cast<int64_t>(valueOf(n)) % static_cast<int64_t>(d) == 0;
   };
-  bool numeralDivisor = isNumeral(y) && valueOf(y) != 0;
+  bool numeralDivisor = isNumeral(y);
   if (numeralDivisor && divides(x, valueOf(y))) {
     return true;
   }
