@@ -1,5 +1,7 @@
 #include "Inferences/InterpretedSimplifier.hpp"
 
+#include <cstdint>
+
 #include "Indexing/ArithmeticIndex.hpp"
 #include "Indexing/IndexManager.hpp"
 #include "Inferences/ForwardSimplificationPerformer.hpp"
@@ -66,6 +68,38 @@ bool withoutIdentity(TermList a, TermList b, int identity, TermList& result) {
 }
 
 bool isGreaterLiteral(Literal* l) { return theory()->isInterpretedPredicate(l, Interpretation::GREATER); }
+
+// Whether y divides x exactly whatever the values of their unknowns (y != 0
+// given where y is not a numeral): x is y, a product with y as a factor, or
+// y is a non-zero numeral that divides x or a numeral factor of x. Only
+// then is $div(x, y) the quotient x / y; otherwise it is an unknown integer,
+// and the rules that treat it as a quotient (scaling by y, reducing a
+// common factor) do not hold.
+bool dividesExactly(TermList x, TermList y) {
+  if (isNumeral(y, 0)) {
+    return false;
+  }
+  if (x == y) {
+    return true;
+  }
+  auto divides = [](TermList n, int d) {
+    return isNumeral(n) && static_cast<int64_t>(valueOf(n)) % static_cast<int64_t>(d) == 0;
+  };
+  bool numeralDivisor = isNumeral(y);
+  if (numeralDivisor && divides(x, valueOf(y))) {
+    return true;
+  }
+  if (!applies(x, Interpretation::INT_PRODUCT)) {
+    return false;
+  }
+  for (unsigned side = 0; side < 2; side++) {
+    TermList factor = arg(x, side);
+    if (factor == y || (numeralDivisor && divides(factor, valueOf(y)))) {
+      return true;
+    }
+  }
+  return false;
+}
 
 } // namespace
 
@@ -378,7 +412,7 @@ bool InterpretedSimplifier::ClauseSimplifier::normalizeComparison(TermList& s, T
 }
 
 bool InterpretedSimplifier::ClauseSimplifier::clearFactor(TermList& s, TermList& o, bool equality) {
-  if (applies(s, Interpretation::DIVISION)) {
+  if (applies(s, Interpretation::DIVISION) && dividesExactly(arg(s, 0), arg(s, 1))) {
     TermList x = arg(s, 0);
     TermList y = arg(s, 1);
     if (equality ? known(Query::NON_EQUAL, y, 0) : known(Query::GREATER, y, 0)) {
@@ -430,7 +464,7 @@ bool InterpretedSimplifier::ClauseSimplifier::clearFactor(TermList& s, TermList&
     }
     return false;
   }
-  if (applies(o, Interpretation::DIVISION)) {
+  if (applies(o, Interpretation::DIVISION) && dividesExactly(u, w)) {
     Clause* first;
     Clause* second;
     if (ask(Query::GREATER, u, 0, first) && ask(Query::NON_EQUAL, w, 0, second)) {
@@ -524,7 +558,8 @@ bool InterpretedSimplifier::ClauseSimplifier::simplifyFunction(Interpretation f,
     for (int side = 0; side < 2; side++) {
       TermList c = side == 0 ? b : a;
       TermList q = side == 0 ? a : b;
-      if (isNumeral(c) && applies(q, Interpretation::DIVISION) && isNumeral(arg(q, 1))) {
+      if (isNumeral(c) && applies(q, Interpretation::DIVISION) && isNumeral(arg(q, 1)) &&
+          dividesExactly(arg(q, 0), arg(q, 1))) {
         int cv = valueOf(c);
         int dv = valueOf(arg(q, 1));
         int g = Int::gcd(cv, dv);
@@ -559,14 +594,14 @@ bool InterpretedSimplifier::ClauseSimplifier::simplifyFunction(Interpretation f,
         int bv = valueOf(b);
         int g = Int::gcd(av, bv);
         // g = -1 cannot occur: gcd is of absolute values.
-        if (g != 1) {
+        if (g != 1 && dividesExactly(a, b)) {
           addPremise(premise);
           result = bv / g == 1 ? numeral(av / g) : make(Interpretation::DIVISION, numeral(av / g), numeral(bv / g));
           return true;
         }
       }
     }
-    if (isNumeral(b) && applies(a, Interpretation::INT_PRODUCT)) {
+    if (isNumeral(b) && applies(a, Interpretation::INT_PRODUCT) && dividesExactly(a, b)) {
       int bv = valueOf(b);
       for (int side = 0; side < 2; side++) {
         TermList factor = arg(a, side);

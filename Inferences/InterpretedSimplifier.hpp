@@ -74,7 +74,9 @@ public:
     // normalised. decided: value is its truth. Changed and not decided:
     // result is the rewritten literal; not changed: result is l.
     bool simplifyLiteral(Kernel::Literal* l, bool& decided, Kernel::Literal*& result, bool& value);
-    // One rewrite of f(args); args are not changed.
+    // One rewrite of f(args); args are not changed. Arithmetic is over the
+    // integers, where an inexact $div is an unknown integer: its rules (and
+    // those of clearFactor) fire only where the divisor divides exactly.
     bool simplifyFunction(Kernel::Interpretation f, const Kernel::TermList* args, Kernel::TermList& result);
     bool decidePredicate(Kernel::Interpretation p, const Kernel::TermList* args, Kernel::Literal* l, bool& decided,
                          Kernel::Literal*& result, bool& value);

@@ -61,15 +61,19 @@ public:
   std::set<Clause*> refused;
 };
 
-// The truth of a disjunction of literals; -1 when some literal has no
-// value (a division by 0, an unassigned symbol).
-int truth(const std::vector<Literal*>& literals, const Environment& env) {
+// The outcomes of a clause in an integer reading: false, true, no value
+// (an unassigned symbol), or a value that needs an unknown quotient not
+// chosen yet (named in `missing`).
+constexpr int UNDEFINED = -1;
+constexpr int UNCHOSEN = -2;
+
+int truth(const std::vector<Literal*>& literals, const IntegerReading& reading, UnknownKey& missing) {
   bool any = false;
   for (Literal* l : literals) {
-    bool defined;
-    bool value = exactLiteral(l, defined, env);
-    if (!defined) {
-      return -1;
+    bool value;
+    IntegerOutcome outcome = integerLiteral(l, reading, value, missing);
+    if (outcome != IntegerOutcome::VALUE) {
+      return outcome == IntegerOutcome::UNCHOSEN ? UNCHOSEN : UNDEFINED;
     }
     any = any || value;
   }
@@ -126,15 +130,16 @@ void constantsIn(TermList t, std::set<unsigned>& out) {
 }
 
 // The truth of the clause for every value in -30 .. 30 of the variables
-// `extra` (1 when it holds for all, 0 when not, -1 when undefined).
-int universally(const std::vector<Literal*>& clause, const std::vector<unsigned>& extra, Environment env,
-                size_t from = 0) {
+// `extra` (1 when it holds for all, 0 when not, else the first UNDEFINED or
+// UNCHOSEN met).
+int universally(const std::vector<Literal*>& clause, const std::vector<unsigned>& extra, IntegerReading reading,
+                UnknownKey& missing, size_t from = 0) {
   if (from == extra.size()) {
-    return truth(clause, env);
+    return truth(clause, reading, missing);
   }
   for (int v = -30; v <= 30; v++) {
-    env.variables[extra[from]] = v;
-    int t = universally(clause, extra, env, from + 1);
+    reading.names.variables[extra[from]] = v;
+    int t = universally(clause, extra, reading, missing, from + 1);
     if (t != 1) {
       return t;
     }
@@ -146,9 +151,12 @@ int universally(const std::vector<Literal*>& clause, const std::vector<unsigned>
 // deletion needs the original true wherever the facts hold; a replacement
 // must agree with the original at every assignment of its variables
 // (-4 .. 4) where the facts hold, the original's other variables taken
-// universally over the wider -30 .. 30. Terms are integers, so an inexact
-// $div leaves the assignment out. Returns a description of the first
-// disagreement, or "".
+// universally over the wider -30 .. 30. Terms are integers: an inexact
+// $div (or a division by 0) is an unknown integer, and every choice in
+// -3 .. 3 of the unknowns that the clauses meet is tried, up to 400
+// readings for each assignment (all choices of three unknowns; the bound
+// keeps a clause full of inexact quotients from running for long). Returns a description
+// of the first disagreement, or "".
 std::string disagreement(const std::vector<Literal*>& facts, const std::vector<Literal*>& original, bool deleted,
                          const std::vector<Literal*>& replacement) {
   std::set<unsigned> named;
@@ -173,35 +181,78 @@ std::string disagreement(const std::vector<Literal*>& facts, const std::vector<L
     }
   }
   std::string found;
-  forEachEnvironment(constants, shared, [&](const Environment& given) {
-    if (!found.empty()) {
+  IntegerReading reading;
+  unsigned budget = 0;
+  // Depth first over the unknowns, each chosen when an evaluation first
+  // needs it.
+  std::function<void()> search = [&]() {
+    if (budget == 0) {
       return;
     }
-    Environment env = given;
-    env.integersOnly = true;
-    for (Literal* fact : facts) {
-      bool defined;
-      if (!exactLiteral(fact, defined, env) || !defined) {
-        return;
-      }
+    budget--;
+    UnknownKey missing;
+    int holds = 1;
+    for (size_t i = 0; i < facts.size() && holds == 1; i++) {
+      holds = truth({facts[i]}, reading, missing);
     }
-    int before = universally(original, extra, env);
-    int after = deleted ? 1 : truth(replacement, env);
+    int before = holds == 1 ? universally(original, extra, reading, missing) : holds;
+    int after = before < 0 ? before : (deleted ? 1 : truth(replacement, reading, missing));
+    if (holds == 0) {
+      return;
+    }
+    if (before == UNCHOSEN || after == UNCHOSEN) {
+      for (int v = -3; v <= 3 && found.empty(); v++) {
+        reading.unknowns[missing] = v;
+        search();
+      }
+      reading.unknowns.erase(missing);
+      return;
+    }
     if (before < 0 || after < 0 || before == after) {
       return;
     }
     found = "original " + std::to_string(before) + ", result " + std::to_string(after) + " at";
-    for (auto& k : env.constants) {
+    for (auto& k : reading.names.constants) {
       found += " " + Lib::globalContext.signature->functionName(k.first) + "=" + std::to_string(k.second);
     }
-    for (auto& v : env.variables) {
+    for (auto& v : reading.names.variables) {
       found += " X" + std::to_string(v.first) + "=" + std::to_string(v.second);
+    }
+    for (auto& u : reading.unknowns) {
+      found += " " + Lib::globalContext.signature->functionName(std::get<0>(u.first)) + "(" +
+               std::to_string(std::get<1>(u.first)) + "," + std::to_string(std::get<2>(u.first)) +
+               ")=" + std::to_string(u.second);
+    }
+  };
+  forEachEnvironment(constants, shared, [&](const Environment& given) {
+    if (found.empty()) {
+      reading.names = given;
+      reading.unknowns.clear();
+      budget = 400;
+      search();
     }
   });
   return found;
 }
 
 std::string text(const std::vector<Literal*>& literals) { return InferenceTestSupport::text(literals); }
+
+// What the engine handed over for the clause `literals` uses no refused
+// premise, only unit premises, and agrees with the clause under them.
+void expectAgreement(const PerformerDouble& performer, const std::vector<Literal*>& literals) {
+  std::vector<Literal*> used;
+  for (Clause* premise : performer.used) {
+    EXPECT_EQ(0u, performer.refused.count(premise));
+    ASSERT_EQ(1u, premise->length());
+    used.push_back((*premise)[0]);
+  }
+  std::vector<Literal*> result;
+  if (performer.result) {
+    result = InferenceTestSupport::literalsOf(performer.result);
+  }
+  SCOPED_TRACE(text(literals) + (performer.result ? "  becomes  " + text(result) : "  deleted"));
+  EXPECT_EQ("", disagreement(used, literals, performer.result == nullptr, result));
+}
 
 // The constants and numeral 0 the tests use, then an ordering that knows
 // them.
@@ -260,11 +311,14 @@ TEST_F(ClauseSimplifierTest, EachRuleKeepsTheMeaning) {
        {eq(true, plus(idiv(c(), num(2)), neg(c())), e())}, false},
       {"x - 0", {}, {gt(true, minus(c(), zero), d())}, true},
       {"1 * x", {}, {gt(true, mul(num(1), c()), d())}, true},
-      {"6 * (x / 4)", {}, {eq(true, mul(num(6), dvd(c(), num(4))), d())}, true},
+      // x / 4 is an unknown integer unless 4 divides x: 6 * (x / 4) and
+      // 3 * (x / 2) differ at x = 1 when 1 / 4 is 0 and 1 / 2 is 1.
+      {"6 * (x / 4)", {}, {eq(true, mul(num(6), dvd(c(), num(4))), d())}, false},
       {"x / -1", {}, {gt(true, dvd(c(), num(-1)), d())}, true},
       {"y / y with y != 0", {eq(false, d(), zero)}, {eq(true, dvd(d(), d()), c())}, true},
-      {"6 / 4", {}, {eq(true, dvd(num(6), num(4)), c())}, true},
-      {"(x * 6) / 4", {}, {eq(true, dvd(mul(c(), num(6)), num(4)), d())}, true},
+      {"6 / 4", {}, {eq(true, dvd(num(6), num(4)), c())}, false},
+      {"(x * 6) / 4", {}, {eq(true, dvd(mul(c(), num(6)), num(4)), d())}, false},
+      {"(x * 8) / 4", {}, {eq(true, dvd(mul(c(), num(8)), num(4)), d())}, true},
       // decidePredicate
       {"c = 5 with c != 5", {eq(false, c(), num(5))}, {eq(true, c(), num(5))}, true},
       {"5 != c with c != 5", {eq(false, c(), num(5))}, {eq(false, num(5), c())}, true},
@@ -274,14 +328,19 @@ TEST_F(ClauseSimplifierTest, EachRuleKeepsTheMeaning) {
       {"3 > c with c > 5", {gt(true, c(), num(5))}, {gt(false, num(3), c())}, true},
       {"c > 3 with c >= 3", {gt(false, num(3), c())}, {gt(true, c(), num(3))}, false},
       // clearFactor
-      {"x / y = z with y != 0", {eq(false, d(), zero)}, {eq(true, dvd(c(), d()), e())}, true},
-      {"x / y > z with y > 0", {gt(true, d(), zero)}, {gt(true, dvd(c(), d()), e())}, true},
-      {"x / y > z with y < 0", {gt(true, zero, d())}, {gt(true, dvd(c(), d()), e())}, true},
+      {"x / y = z with y != 0", {eq(false, d(), zero)}, {eq(true, dvd(c(), d()), e())}, false},
+      {"x / y > z with y > 0", {gt(true, d(), zero)}, {gt(true, dvd(c(), d()), e())}, false},
+      {"x / y > z with y < 0", {gt(true, zero, d())}, {gt(true, dvd(c(), d()), e())}, false},
+      {"yx / y = z with y != 0", {eq(false, d(), zero)}, {eq(true, dvd(mul(d(), c()), d()), e())}, true},
+      {"yx / y > z with y > 0", {gt(true, d(), zero)}, {gt(true, dvd(mul(d(), c()), d()), e())}, true},
+      {"yx / y > z with y < 0", {gt(true, zero, d())}, {gt(true, dvd(mul(d(), c()), d()), e())}, true},
       {"0 = a * b with a != 0", {eq(false, c(), zero)}, {eq(true, zero, mul(c(), d()))}, true},
       {"0 > a * b with a < 0", {gt(true, zero, c())}, {gt(true, zero, mul(c(), d()))}, true},
       {"a * b > 0 with b > 0", {gt(true, d(), zero)}, {gt(false, mul(c(), d()), zero)}, true},
       {"0 > a / b with a > 0, b != 0", {gt(true, c(), zero), eq(false, d(), zero)}, {gt(true, zero, dvd(c(), d()))},
-       true},
+       false},
+      {"0 > a / b with b > 0", {gt(true, d(), zero)}, {gt(true, zero, dvd(c(), d()))}, false},
+      {"0 > ba / b with b > 0", {gt(true, d(), zero)}, {gt(true, zero, dvd(mul(c(), d()), d()))}, true},
       // normalizeComparison
       {"x + 2 > x + 1", {}, {gt(true, plus(c(), num(2)), plus(c(), num(1)))}, true},
       {"2x = 4y is no smaller", {}, {eq(true, mul(num(2), c()), mul(num(4), d()))}, false},
@@ -329,14 +388,17 @@ TEST_F(ClauseSimplifierTest, RewritesTheRulesAskFor) {
       {"-y + y", plus(neg(y()), y()), num(0)},
       {"y + -y", plus(y(), neg(y())), num(0)},
       {"1 * x", mul(num(1), x()), x()},
-      {"6 * (x / 4)", mul(num(6), dvd(x(), num(4))), mul(num(3), dvd(x(), num(2)))},
+      {"6 * (x / 4)", mul(num(6), dvd(x(), num(4))), mul(num(6), dvd(x(), num(4)))},
+      {"6 * (8x / 4)", mul(num(6), dvd(mul(num(8), x()), num(4))), mul(num(3), dvd(mul(num(8), x()), num(2)))},
       {"5 * (x / 3)", mul(num(5), dvd(x(), num(3))), mul(num(5), dvd(x(), num(3)))},
       {"x / 1", dvd(x(), num(1)), x()},
       {"x / -1", dvd(x(), num(-1)), neg(x())},
-      {"6 / 4", dvd(num(6), num(4)), dvd(num(3), num(2))},
+      {"6 / 4", dvd(num(6), num(4)), dvd(num(6), num(4))},
+      {"6 / -3", dvd(num(6), num(-3)), dvd(num(2), num(-1))},
       {"6 / 3", dvd(num(6), num(3)), num(2)},
       {"y / y unknown", dvd(y(), y()), dvd(y(), y())},
-      {"(x * 6) / 4", dvd(mul(x(), num(6)), num(4)), dvd(mul(num(3), x()), num(2))},
+      {"(x * 6) / 4", dvd(mul(x(), num(6)), num(4)), dvd(mul(x(), num(6)), num(4))},
+      {"(x * 8) / 4", dvd(mul(x(), num(8)), num(4)), dvd(mul(num(2), x()), num(1))},
       {"s(x)", succ(x()), succ(x())},
       {"idiv(x, 2) + -x unknown signs", plus(idiv(x(), num(2)), neg(x())), plus(idiv(x(), num(2)), neg(x()))},
   };
@@ -369,7 +431,8 @@ TEST_F(ClauseSimplifierTest, LiteralsFromFactsAndOrder) {
       {"numbers alone, greater", gt(true, num(4), num(3)), 1, nullptr},
       {"s(s(c)) > 6", gt(true, succ(succ(c())), num(6)), 1, nullptr},
       {"0 = d * e", eq(true, num(0), mul(d(), e())), -1, eq(true, num(0), e())},
-      {"x/y > z with y > 0", gt(true, dvd(x(), c()), z()), -1, gt(true, x(), mul(c(), z()))},
+      {"x/y > z with y > 0", gt(true, dvd(x(), c()), z()), -1, nullptr},
+      {"yx/y > z with y > 0", gt(true, dvd(mul(c(), x()), c()), z()), -1, gt(true, mul(c(), x()), mul(c(), z()))},
       {"x + 2 > x + 1", gt(true, plus(x(), num(2)), plus(x(), num(1))), -1, gt(true, plus(num(0), num(1)), num(0))},
       {"$less is not decided here", pred(Interpretation::LESS, true, c(), num(3)), -1, nullptr},
   };
@@ -612,20 +675,74 @@ TEST_F(InterpretedSimplifierTest, RandomClausesStayEquivalentUnderTheirPremises)
       continue;
     }
     changedCount++;
-    std::vector<Literal*> used;
-    for (Clause* premise : performer.used) {
-      EXPECT_EQ(0u, performer.refused.count(premise));
-      ASSERT_EQ(1u, premise->length());
-      used.push_back((*premise)[0]);
-    }
-    std::vector<Literal*> result;
-    if (performer.result) {
-      result = InferenceTestSupport::literalsOf(performer.result);
-    }
-    SCOPED_TRACE(text(literals) + (performer.result ? "  becomes  " + text(result) : "  deleted"));
-    EXPECT_EQ("", disagreement(used, literals, performer.result == nullptr, result));
+    expectAgreement(performer, literals);
   }
   EXPECT_GT(changedCount, 20u);
+}
+
+// Random ground literals over $div, $mul, $plus, equality, $greater, the
+// constants c and d and small numerals, with random sign facts about c and
+// d in the index: every replacement or deletion agrees with the original
+// over the integers under the facts it used, for every choice of the
+// inexact quotients. Division rules that hold only over the rationals
+// fail here.
+TEST_F(InterpretedSimplifierTest, RandomDivisionLiteralsKeepTheirIntegerMeaning) {
+  std::mt19937 random(7);
+  auto small = [&]() { return num(static_cast<int>(random() % 9) - 4); };
+  std::function<TermList(unsigned)> term = [&](unsigned depth) -> TermList {
+    unsigned choice = random() % (depth == 0 ? 3 : 8);
+    switch (choice) {
+    case 0:
+      return c();
+    case 1:
+      return d();
+    case 2:
+      return small();
+    case 3:
+    case 4:
+      return dvd(term(depth - 1), random() % 2 ? small() : term(depth - 1));
+    case 5:
+      return mul(small(), term(depth - 1));
+    case 6:
+      return mul(term(depth - 1), term(depth - 1));
+    default:
+      return plus(term(depth - 1), term(depth - 1));
+    }
+  };
+  auto literal = [&]() {
+    bool polarity = random() % 2 == 0;
+    TermList a = term(1 + random() % 2);
+    TermList b = random() % 2 ? small() : term(random() % 2);
+    if (random() % 2) {
+      std::swap(a, b);
+    }
+    return random() % 2 ? eq(polarity, a, b) : gt(polarity, a, b);
+  };
+  TermList zero = num(0);
+  Literal* signs[] = {eq(false, d(), zero), gt(true, d(), zero), gt(true, zero, d()),
+                      eq(false, c(), zero), gt(true, c(), zero), gt(true, zero, c())};
+  unsigned changedCount = 0;
+  for (unsigned round = 0; round < 1000; round++) {
+    std::vector<Clause*> facts;
+    for (unsigned i = random() % 3; i > 0; i--) {
+      facts.push_back(fact(signs[random() % 6]));
+    }
+    std::vector<Literal*> literals = {literal()};
+    if (random() % 4 == 0) {
+      literals.push_back(literal());
+    }
+    PerformerDouble performer;
+    engine.perform(clause(literals, 0), &performer);
+    for (Clause* f : facts) {
+      simplification.remove(f);
+    }
+    if (performer.performed == 0) {
+      continue;
+    }
+    changedCount++;
+    expectAgreement(performer, literals);
+  }
+  EXPECT_GT(changedCount, 100u);
 }
 
 } // namespace

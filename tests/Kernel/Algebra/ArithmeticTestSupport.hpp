@@ -3,10 +3,11 @@
 
 // Shared pieces of the arithmetic tests: builders of terms and literals
 // over the built-in symbols, a seeded generator of random integer terms, and
-// two reference evaluators written independently of the code under test:
+// three reference evaluators written independently of the code under test:
 // one over 64-bit words with wrap-around (a ring homomorphism from the
 // integers, so any rearrangement of sums and products by numerals keeps its
-// value) and one exact over rationals for small ground terms.
+// value), one exact over rationals for small ground terms, and one over the
+// integers where an inexact quotient is an unknown integer.
 //
 // Numerals are cached by Kernel::Theory for the whole process, so these
 // tests work on the global signature and sharing store.
@@ -18,6 +19,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "Kernel/Interpretation.hpp"
 #include "Kernel/Literal.hpp"
@@ -130,12 +132,9 @@ inline Rational rational(int64_t p, int64_t q) {
 }
 
 // Values of variables and of uninterpreted constants (by function number).
-// With integersOnly, an inexact $div has no value, as the integers give it
-// none.
 struct Environment {
   Assignment variables;
   std::map<unsigned, int64_t> constants;
-  bool integersOnly = false;
 };
 
 // Exact value of a small integer term: $div is the rational quotient,
@@ -178,10 +177,7 @@ inline Rational evalExact(TermList t, const Environment& env) {
     if (y.p == 0) {
       return undefined;
     }
-    {
-      Rational q = rational(x.p * y.q, x.q * y.p);
-      return env.integersOnly && q.q != 1 ? undefined : q;
-    }
+    return rational(x.p * y.q, x.q * y.p);
   case Interpretation::INT_DIVISION:
     if (y.p == 0 || x.q != 1 || y.q != 1) {
       return undefined;
@@ -192,18 +188,9 @@ inline Rational evalExact(TermList t, const Environment& env) {
   }
 }
 
-// The truth of a comparison literal over exact values; false in
-// `defined` when a side is undefined.
-inline bool exactLiteral(Literal* l, bool& defined, const Environment& env = Environment()) {
-  Rational x = evalExact(*l->nthArgument(0), env);
-  Rational y = evalExact(*l->nthArgument(1), env);
-  defined = x.defined && y.defined;
-  if (!defined) {
-    return false;
-  }
-  // Denominators are positive, so cross-multiplying keeps the order.
-  int64_t a = x.p * y.q;
-  int64_t b = y.p * x.q;
+// The truth, with its polarity, of an equality or comparison literal whose
+// sides have the values a and b.
+inline bool comparisonHolds(Literal* l, int64_t a, int64_t b) {
   bool value;
   switch (l->predicate() == 0 ? Interpretation::EQUAL : th().interpretPredicate(l)) {
   case Interpretation::EQUAL:
@@ -226,6 +213,120 @@ inline bool exactLiteral(Literal* l, bool& defined, const Environment& env = Env
     break;
   }
   return value == l->polarity();
+}
+
+// The truth of a comparison literal over exact values; false in
+// `defined` when a side is undefined.
+inline bool exactLiteral(Literal* l, bool& defined, const Environment& env = Environment()) {
+  Rational x = evalExact(*l->nthArgument(0), env);
+  Rational y = evalExact(*l->nthArgument(1), env);
+  defined = x.defined && y.defined;
+  if (!defined) {
+    return false;
+  }
+  // Denominators are positive, so cross-multiplying keeps the order.
+  return comparisonHolds(l, x.p * y.q, y.p * x.q);
+}
+
+// The integer reading of the built-in symbols: $div(a, b) is a / b when b
+// divides a exactly and otherwise (b = 0 included) an unknown integer, as
+// is $idiv(a, 0); $idiv rounds toward zero. An unknown is a function of the
+// symbol and the argument values, chosen in `unknowns`.
+using UnknownKey = std::tuple<unsigned, int64_t, int64_t>;
+
+struct IntegerReading {
+  Environment names;
+  std::map<UnknownKey, int64_t> unknowns;
+};
+
+enum class IntegerOutcome { VALUE, UNDEFINED, UNCHOSEN };
+
+// The value of a small term in the reading: UNDEFINED for an unassigned
+// name or an uninterpreted function of arity above 0, UNCHOSEN (with
+// `missing` set) when the value needs an unknown that `unknowns` lacks.
+inline IntegerOutcome evalInteger(TermList t, const IntegerReading& r, int64_t& value, UnknownKey& missing) {
+  if (t.isVar()) {
+    auto found = r.names.variables.find(t.var());
+    if (found == r.names.variables.end()) {
+      return IntegerOutcome::UNDEFINED;
+    }
+    value = found->second;
+    return IntegerOutcome::VALUE;
+  }
+  Term* s = t.term();
+  Theory& theory = th();
+  if (theory.isInterpretedConstant(s)) {
+    value = theory.interpretConstant(s);
+    return IntegerOutcome::VALUE;
+  }
+  if (!theory.isInterpretedFunction(s)) {
+    auto found = r.names.constants.find(s->functor());
+    if (s->arity() != 0 || found == r.names.constants.end()) {
+      return IntegerOutcome::UNDEFINED;
+    }
+    value = found->second;
+    return IntegerOutcome::VALUE;
+  }
+  int64_t x = 0;
+  int64_t y = 0;
+  for (unsigned i = 0; i < s->arity(); i++) {
+    IntegerOutcome o = evalInteger(*s->nthArgument(i), r, i == 0 ? x : y, missing);
+    if (o != IntegerOutcome::VALUE) {
+      return o;
+    }
+  }
+  Interpretation f = theory.interpretFunction(s);
+  switch (f) {
+  case Interpretation::SUCCESSOR:
+    value = x + 1;
+    return IntegerOutcome::VALUE;
+  case Interpretation::INT_UNARY_MINUS:
+    value = -x;
+    return IntegerOutcome::VALUE;
+  case Interpretation::INT_PLUS:
+    value = x + y;
+    return IntegerOutcome::VALUE;
+  case Interpretation::INT_MINUS:
+    value = x - y;
+    return IntegerOutcome::VALUE;
+  case Interpretation::INT_PRODUCT:
+    value = x * y;
+    return IntegerOutcome::VALUE;
+  case Interpretation::DIVISION:
+  case Interpretation::INT_DIVISION:
+    if (y != 0 && (f == Interpretation::INT_DIVISION || x % y == 0)) {
+      value = x / y;
+      return IntegerOutcome::VALUE;
+    }
+    {
+      UnknownKey key(s->functor(), x, y);
+      auto found = r.unknowns.find(key);
+      if (found == r.unknowns.end()) {
+        missing = key;
+        return IntegerOutcome::UNCHOSEN;
+      }
+      value = found->second;
+      return IntegerOutcome::VALUE;
+    }
+  default:
+    return IntegerOutcome::UNDEFINED;
+  }
+}
+
+// The truth of an equality or comparison literal in the reading, with
+// its polarity, in `value`.
+inline IntegerOutcome integerLiteral(Literal* l, const IntegerReading& r, bool& value, UnknownKey& missing) {
+  int64_t a;
+  int64_t b;
+  IntegerOutcome o = evalInteger(*l->nthArgument(0), r, a, missing);
+  if (o == IntegerOutcome::VALUE) {
+    o = evalInteger(*l->nthArgument(1), r, b, missing);
+  }
+  if (o != IntegerOutcome::VALUE) {
+    return o;
+  }
+  value = comparisonHolds(l, a, b);
+  return IntegerOutcome::VALUE;
 }
 
 // Random integer terms over $plus, $minus, $uminus, $mul, $s, numerals
