@@ -82,9 +82,7 @@ int axiomconv_main(int argc, char** argv) {
     return 1;
   }
   // The input must not be emptied as the signature file before it is read.
-  const std::vector<std::string> fixed{kSignature};
-  if (const std::string* same = coherent::InputGuard(file_name).first_input(fixed)) {
-    std::cerr << "Output file is the input file: " << *same << '\n';
+  if (coherent::input_is_an_output(file_name, {kSignature}, std::cerr)) {
     return 1;
   }
   std::ofstream out_signatura(kSignature, std::ios::trunc);

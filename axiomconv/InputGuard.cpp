@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <ostream>
+
 namespace coherent {
 
 InputGuard::InputGuard(const std::string& input_path) {
@@ -24,6 +26,14 @@ const std::string* InputGuard::first_input(const std::vector<std::string>& paths
     }
   }
   return nullptr;
+}
+
+bool input_is_an_output(const std::string& input_path, const std::vector<std::string>& outputs, std::ostream& err) {
+  const std::string* same = InputGuard(input_path).first_input(outputs);
+  if (same) {
+    err << "Output file is the input file: " << *same << '\n';
+  }
+  return same != nullptr;
 }
 
 }  // namespace coherent

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ class InputGuard {
   dev_t dev_ = 0;
   ino_t ino_ = 0;
 };
+
+// True when one of `outputs`, files every run writes, is the input file at
+// `input_path`; it is then reported on `err` as "Output file is the input
+// file: " + its path. Checked before any of them is created.
+bool input_is_an_output(const std::string& input_path, const std::vector<std::string>& outputs, std::ostream& err);
 
 }  // namespace coherent
 

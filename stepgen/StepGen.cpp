@@ -219,9 +219,7 @@ int stepgen_main(int argc, char** argv) {
     std::cerr << "Input file name is too long for the result file: " << coherent::echo(merged) << '\n';
     return 1;
   }
-  const std::vector<std::string> fixed{kParametri, kMaster, kMerge, kTekuce};
-  if (const std::string* same = coherent::InputGuard(file_name).first_input(fixed)) {
-    std::cerr << "Output file is the input file: " << *same << '\n';
+  if (coherent::input_is_an_output(file_name, {kParametri, kMaster, kMerge, kTekuce}, std::cerr)) {
     return 1;
   }
   coherent::make_private_folder("theorems");

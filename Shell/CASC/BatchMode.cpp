@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <ostream>
 #include <sys/stat.h>
+#include <vector>
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
@@ -236,8 +237,11 @@ void BatchMode::checkOutputFiles(const std::string& batchFile, const ProblemStac
   for (size_t i = 0; i < problems.size(); i++) {
     inputs.note(problems[i].first, "the problem file " + problems[i].first, static_cast<int>(i));
   }
+  std::vector<std::string> includePaths;
   for (NameList::Iterator names(includeNames); names.hasNext();) {
-    std::string path = globalContext.options->includeFileName(names.next());
+    includePaths.push_back(globalContext.options->includeFileName(names.next()));
+  }
+  for (const std::string& path : includePaths) {
     inputs.note(path, "the include file " + path, BatchInputFiles::BEFORE_PROBLEMS);
   }
   // The files named first above keep their descriptions; an include item
@@ -245,8 +249,7 @@ void BatchMode::checkOutputFiles(const std::string& batchFile, const ProblemStac
   for (size_t i = 0; i < problems.size(); i++) {
     inputs.noteIncludes(problems[i].first, "problem " + problems[i].first, static_cast<int>(i));
   }
-  for (NameList::Iterator names(includeNames); names.hasNext();) {
-    std::string path = globalContext.options->includeFileName(names.next());
+  for (const std::string& path : includePaths) {
     inputs.noteIncludes(path, "the include file " + path, BatchInputFiles::BEFORE_PROBLEMS);
   }
 
