@@ -161,7 +161,7 @@ bool FormulaReader::may_write(const std::string& name, const std::vector<std::st
       }
     }
   }
-  if (const std::string* same = input.first_input(written)) {
+  if (const std::string* same = input.first_input({&written, &later})) {
     refuse("Output file is the input file: " + echo(*same));
     return false;
   }

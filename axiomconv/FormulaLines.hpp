@@ -81,7 +81,7 @@ class FormulaReader {
   // Whether the files of the formula `name` may be written: every path of
   // `written` (the files this run writes for it) and of `later` (files the
   // run's scripts will write for it) has a last component of at most
-  // kFileNameMax bytes, and none of `written` is the input. Otherwise the
+  // kFileNameMax bytes, and none of them is the input. Otherwise the
   // refusal is reported and counted, and nothing is to be written for it.
   bool may_write(const std::string& name, const std::vector<std::string>& written,
                  const std::vector<std::string>& later, const InputGuard& input);

@@ -6,7 +6,7 @@
 
 namespace coherent {
 
-InputGuard::InputGuard(const std::string& input_path) {
+InputGuard::InputGuard(const std::string& input_path) : path_(input_path) {
   struct stat info;
   if (stat(input_path.c_str(), &info) == 0) {
     known_ = true;
@@ -15,14 +15,20 @@ InputGuard::InputGuard(const std::string& input_path) {
   }
 }
 
-const std::string* InputGuard::first_input(const std::vector<std::string>& paths) const {
-  if (!known_) {
-    return nullptr;
+bool InputGuard::is_input(const std::string& path) const {
+  if (path == path_) {
+    return true;
   }
-  for (const std::string& path : paths) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && info.st_dev == dev_ && info.st_ino == ino_) {
-      return &path;
+  struct stat info;
+  return known_ && stat(path.c_str(), &info) == 0 && info.st_dev == dev_ && info.st_ino == ino_;
+}
+
+const std::string* InputGuard::first_input(std::initializer_list<const std::vector<std::string>*> lists) const {
+  for (const std::vector<std::string>* paths : lists) {
+    for (const std::string& path : *paths) {
+      if (is_input(path)) {
+        return &path;
+      }
     }
   }
   return nullptr;

@@ -81,7 +81,7 @@ struct StepFiles {
     }
     return paths;
   }
-  std::vector<std::string> later() const { return {"izlaz_" + name, "finished_" + name}; }
+  std::vector<std::string> later() const { return {results(), "izlaz_" + name, "finished_" + name}; }
 };
 
 const char* const kParametri = "parametri.txt";
@@ -213,13 +213,14 @@ int stepgen_main(int argc, char** argv) {
     return 1;
   }
   // Refused before anything is written: a result file the scripts could not
-  // make, and an input that would be emptied as one of the run's files.
+  // make, and an input that would be emptied as one of the run's files or
+  // as the result file that the merge script writes.
   const std::string merged = "results_" + base_name(file_name) + ".txt";
   if (!coherent::fits_file_name(merged)) {
     std::cerr << "Input file name is too long for the result file: " << coherent::echo(merged) << '\n';
     return 1;
   }
-  if (coherent::input_is_an_output(file_name, {kParametri, kMaster, kMerge, kTekuce}, std::cerr)) {
+  if (coherent::input_is_an_output(file_name, {kParametri, kMaster, kMerge, kTekuce, merged}, std::cerr)) {
     return 1;
   }
   coherent::make_private_folder("theorems");

@@ -32,9 +32,9 @@ std::string base_name(const std::string& theorem_formalize);
 // Writes every file of a run over `in`, the opened file `theorem_formalize`.
 // 0 after a run in which every line was taken, 1 for a wrong second switch
 // (nothing written), when a line or a name was refused (reported on
-// standard error, nothing written for it; a formula whose files would
-// include the input itself is refused too) or when the input could not be
-// read whole.
+// standard error, nothing written for it; a formula whose files, or the
+// files its script writes, would include the input itself is refused too)
+// or when the input could not be read whole.
 int parse(const std::string& option, const std::string& reversed_option, std::istream& in,
           const std::string& theorem_formalize);
 

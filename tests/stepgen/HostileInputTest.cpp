@@ -168,3 +168,47 @@ TEST(StepGenHostileInputTest, InputIsOneOfTheOutputs) {
     }
   }
 }
+
+// The files the scripts write when they run count as outputs too: a step
+// whose marker, prover output or result file would be the input is refused
+// before any of its files is written, and an input that is the merged
+// result file refuses the whole run. Proving afterwards leaves the input
+// as it was.
+TEST(StepGenHostileInputTest, InputIsAFileTheScriptsWrite) {
+  const std::string formulas = "fof(ax1,axiom,p(a)).\nfof(t1,theorem,q(a)).\n";
+  struct Row {
+    std::string input;
+    bool whole_run;
+    bool linked_only;  // only a link names the input so that it is hit
+  } rows[] = {
+      {"izlaz_t1", false, false},
+      {"finished_t1", false, false},
+      {"results1.txt", false, false},
+      {"results_other.txt", true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.input);
+    for (bool linked : {false, true}) {
+      if (row.linked_only && !linked) {
+        continue;
+      }
+      SCOPED_TRACE(linked ? "linked" : "plain");
+      OutputFolder out;
+      const std::string given = tool_test::write_input(out, row.input, formulas, linked);
+      const ToolRun run = tool_test::run_command(
+          tool_test::program_command(STEPGEN_PROGRAM, TOOL_EMULATOR, {"-a", "-n", given}), out.path());
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "Output file is the input file: " + row.input + "\n");
+      std::set<std::string> expected{row.input, given};
+      if (!row.whole_run) {
+        expected.insert(kAlways.begin(), kAlways.end());
+        expected.insert("tptp_axioms/ax1.txt");
+      }
+      EXPECT_EQ(out.paths(), expected);
+      if (!row.whole_run) {
+        EXPECT_EQ(tool_test::prove_in(out).status, 0);
+      }
+      EXPECT_EQ(tool_test::read_text(out / row.input), formulas);
+    }
+  }
+}

@@ -8,6 +8,16 @@
 
 namespace tool_test {
 
+// Runs the master script in `out` with a stand-in prover that writes its
+// arguments, one per line in brackets, into the result file it is given.
+// (The merge script prints with echo, which would take a line "-n" as its
+// option.)
+inline ToolRun prove_in(const OutputFolder& out) {
+  write_text(out / "Provus", "#!/bin/sh\nprintf '[%s]\\n' \"$@\" > \"$2\"\n");
+  std::filesystem::permissions(out / "Provus", std::filesystem::perms::owner_all);
+  return run_command({"bash", "prove_theorem.sh"}, out.path());
+}
+
 // A run of stepgen in a fresh output folder, on the input file `input_name`
 // written there.
 struct StepRun {
@@ -19,14 +29,7 @@ struct StepRun {
   }
   std::string file(const std::string& relative) const { return read_text(out / relative); }
   std::set<std::string> paths() const { return out.paths(); }
-  // Runs the master script with a stand-in prover that writes its arguments,
-  // one per line in brackets, into the result file it is given. (The merge
-  // script prints with echo, which would take a line "-n" as its option.)
-  ToolRun prove() const {
-    write_text(out / "Provus", "#!/bin/sh\nprintf '[%s]\\n' \"$@\" > \"$2\"\n");
-    std::filesystem::permissions(out / "Provus", std::filesystem::perms::owner_all);
-    return run_command({"bash", "prove_theorem.sh"}, out.path());
-  }
+  ToolRun prove() const { return prove_in(out); }
 };
 
 }  // namespace tool_test
