@@ -39,27 +39,6 @@ bool close_if_unwatchable(IxoSession_p session)
    return true;
 }
 
-// The bytes with everything outside printable ASCII (NUL too) as \xNN, so
-// a peer cannot send terminal control sequences to our output.
-void append_escaped(DStr_p out, const char* bytes, long len)
-{
-   static const char digits[] = "0123456789abcdef";
-   for (long i = 0; i < len; i++)
-   {
-      unsigned char c = static_cast<unsigned char>(bytes[i]);
-      if (c >= 0x20 && c < 0x7f)
-      {
-         DStrAppendChar(out, static_cast<char>(c));
-      }
-      else
-      {
-         DStrAppendStr(out, "\\x");
-         DStrAppendChar(out, digits[c >> 4]);
-         DStrAppendChar(out, digits[c & 0xf]);
-      }
-   }
-}
-
 } // namespace
 
 extern "C" {
@@ -144,7 +123,7 @@ void IxoSessionProcessCmds(IxoSession_p session)
       long len;
       char* text = TCPMsgUnpack(msg, &len);
       DStrReset(line);
-      append_escaped(line, text, len);
+      DStrAppendEscaped(line, text, len);
       printf("Received: %s\n", DStrView(line));
       free(text);
       TCPMsgFree(msg);

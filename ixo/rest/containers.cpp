@@ -121,6 +121,25 @@ void DStrAppendChar(DStr_p str, char c)
    str->string[str->len] = '\0';
 }
 
+void DStrAppendEscaped(DStr_p str, const char* bytes, long len)
+{
+   static const char digits[] = "0123456789abcdef";
+   for (long i = 0; i < len; i++)
+   {
+      unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c >= 0x20 && c < 0x7f)
+      {
+         DStrAppendChar(str, static_cast<char>(c));
+      }
+      else
+      {
+         DStrAppendStr(str, "\\x");
+         DStrAppendChar(str, digits[c >> 4]);
+         DStrAppendChar(str, digits[c & 0xf]);
+      }
+   }
+}
+
 long DStrLen(DStr_p str)
 {
    return str->len;

@@ -165,6 +165,10 @@ void DStrFree(DStr_p str);
 void DStrReset(DStr_p str);
 void DStrAppendStr(DStr_p str, const char* text);
 void DStrAppendChar(DStr_p str, char c);
+/* Appends len bytes with everything outside printable ASCII (NUL too)
+ * written as \xNN, so that text from outside cannot put terminal control
+ * sequences on our output. */
+void DStrAppendEscaped(DStr_p str, const char* bytes, long len);
 long DStrLen(DStr_p str);
 const char* DStrView(DStr_p str);
 /* A separately allocated copy (SecureMalloc; free with free). */

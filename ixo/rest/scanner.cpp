@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ixo/rest/containers.h"
 #include "ixo/rest/errors.h"
 #include "ixo/rest/terms.h"
 
@@ -26,10 +27,42 @@ struct Token
    bool blank_before; // whitespace between this token and the previous one
 };
 
-const char* single_chars = ".(),:;-+=<>[]{}/*|~";
+// The punctuation characters and their token types, entry by entry. A
+// character is looked up among the entries only (never the terminator), so
+// a NUL byte is no punctuation but an illegal character.
+const char single_chars[] = ".(),:;-+=<>[]{}/*|~";
 const TokenType single_types[] = {Fullstop, OpenBracket, CloseBracket, Comma, Colon, Semicolon,
                                   Hyphen, Plus, EqualSign, LessSign, GreaterSign, OpenSquare,
                                   CloseSquare, OpenCurly, CloseCurly, Slash, Mult, Pipe, Tilde};
+constexpr size_t single_count = sizeof(single_types) / sizeof(single_types[0]);
+static_assert(sizeof(single_chars) - 1 == single_count, "one token type per punctuation character");
+
+// The type of a character that no other token starts with.
+TokenType single_type(unsigned char c)
+{
+   const void* pos = memchr(single_chars, c, single_count);
+   return pos ? single_types[static_cast<const char*>(pos) - single_chars] : OtherToken;
+}
+
+// A message as it is shown: the input's bytes in it (the source name and
+// the token text) may be anything, so control bytes are escaped.
+std::string escaped(const std::string& message)
+{
+   DStr_p shown = DStrAlloc();
+   DStrAppendEscaped(shown, message.data(), static_cast<long>(message.size()));
+   std::string result = DStrView(shown);
+   DStrFree(shown);
+   return result;
+}
+
+// A syntax error found while the text is cut into tokens: reported at the
+// place given, then the program ends.
+void tokenize_error(const std::string& source, long line, long column, const char* what)
+{
+   std::string where = source + ":" + std::to_string(line) + ":(Column " + std::to_string(column) + "): " + what;
+   fprintf(stderr, "%s\n", escaped(where).c_str());
+   Error("Syntax error", IXO_SYNTAX_ERROR);
+}
 
 const char* token_name(TokenType type)
 {
@@ -132,21 +165,24 @@ void scanner::tokenize(const std::string& text)
             {
                advance(1);
             }
+            if (text[i] == '\0')
+            {
+               // The token's text is read as a C string, which would end here.
+               tokenize_error(source, token.line, token.column, "NUL character in string");
+            }
             token.text += text[i];
             advance(1);
          }
          if (i >= text.size())
          {
-            fprintf(stderr, "%s:%ld:(Column %ld): unterminated string\n", source.c_str(), token.line, token.column);
-            Error("Syntax error", IXO_SYNTAX_ERROR);
+            tokenize_error(source, token.line, token.column, "unterminated string");
          }
          advance(1);
          token.type = c == '"' ? String : SQString;
       }
       else
       {
-         const char* pos = strchr(single_chars, c);
-         token.type = pos ? single_types[pos - single_chars] : OtherToken;
+         token.type = single_type(c);
          token.text = std::string(1, static_cast<char>(c));
          advance(1);
       }
@@ -247,7 +283,7 @@ void AktTokenError(Scanner_p in, const char* message)
    const Token& token = in->at(0);
    std::string text = in->source + ":" + std::to_string(token.line) + ":(Column " + std::to_string(token.column) +
                       "):(just read '" + token.text + "'): " + message;
-   Error(text.c_str(), IXO_SYNTAX_ERROR);
+   Error(escaped(text).c_str(), IXO_SYNTAX_ERROR);
 }
 
 void CheckInpTok(Scanner_p in, TokenType classes)

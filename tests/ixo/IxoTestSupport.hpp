@@ -5,11 +5,13 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "ixo/rest/memory.h"
+#include "ixo/rest/scanner.h"
 #include "ixo/rest/terms.h"
 
 namespace IxoTest {
@@ -36,6 +38,20 @@ std::string captureOutput(F write) {
   std::string result(buffer, size);
   free(buffer);
   return result;
+}
+
+// A scanner over `bytes` read from a file, so that any byte (a NUL too)
+// reaches the scanner; the file is gone again once the scanner has read it.
+inline Scanner_p scannerOverBytes(const std::string& bytes) {
+  const char* dir = getenv("TMPDIR");
+  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/ixo-scan-XXXXXX";
+  int fd = mkstemp(&path[0]);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+  Scanner_p in = CreateScannerFile(path.c_str());
+  unlink(path.c_str());
+  return in;
 }
 
 // Terms from text over a signature: lower-case names are function symbols,

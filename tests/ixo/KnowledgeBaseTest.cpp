@@ -68,6 +68,14 @@ TEST(IxoKBDescDeathTest, YoungerBaseAndBadTokensEndTheProgram) {
               ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer out of range");
 }
 
+// A syntax error shows the token it met with its control bytes escaped:
+// a description cannot send terminal sequences to standard error.
+TEST(IxoKBDescDeathTest, ControlBytesInASyntaxErrorAreEscaped) {
+  EXPECT_EXIT(parseDesc("Version: \"0.19\"\nNegProp: \"\x1b[2Jcleared\"\n"),
+              ::testing::ExitedWithCode(IXO_SYNTAX_ERROR),
+              "^[^\x1b]*:2:\\(Column 10\\):\\(just read '\\\\x1b\\[2Jcleared'\\): integer expected\n$");
+}
+
 class IxoClassifyTest : public IxoTest::TermsFixture {};
 
 TEST_F(IxoClassifyTest, ClassesAgainstTheLimitAndTheSetReport) {

@@ -106,6 +106,17 @@ TEST(IxoStepIdDeathTest, NonIntegerComponentIsASyntaxError) {
   EXPECT_EXIT(parseId("pclid3"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer expected");
 }
 
+// A NUL byte in the input is a character that no token starts with: the
+// readers stop at it with the whole message, the byte shown escaped.
+TEST(IxoStepIdDeathTest, NulByteIsAnIllegalCharacterWithAWholeMessage) {
+  EXPECT_EXIT(PCLIdParse(IxoTest::scannerOverBytes(std::string("1.\0", 3))),
+              ::testing::ExitedWithCode(IXO_SYNTAX_ERROR),
+              ":1:\\(Column 3\\):\\(just read '\\\\x00'\\): integer expected\n");
+  EXPECT_EXIT(PCL2PosParse(IxoTest::scannerOverBytes(std::string("12.\0.1", 6))),
+              ::testing::ExitedWithCode(IXO_SYNTAX_ERROR),
+              ":1:\\(Column 4\\):\\(just read '\\\\x00'\\): identifier \\(L\\|R\\) expected\n");
+}
+
 // Components up to LONG_MAX read as they are written; one more, or a
 // number beyond the scanner's range, is a syntax error, never a wrapped
 // value (which could even become the -1 terminator).

@@ -96,6 +96,22 @@ TEST(IxoScannerDeathTest, ErrorsEndTheProgram) {
               "Cannot open file /nonexistent/ixo-input");
 }
 
+// A NUL byte is not one of the punctuation characters: it is a token of
+// its own after which scanning goes on; inside a quoted string, where it
+// would cut the text short, it is a syntax error.
+TEST(IxoScannerDeathTest, NulBytesAreIllegalCharacters) {
+  Scanner_p in = IxoTest::scannerOverBytes(std::string("a\0.b", 4));
+  std::vector<TokenType> types;
+  while (!TestTok(in, NoToken)) {
+    types.push_back(AktTokenType(in));
+    NextToken(in);
+  }
+  EXPECT_EQ(types, (std::vector<TokenType>{Identifier, OtherToken, Fullstop, Identifier}));
+  DestroyScanner(in);
+  EXPECT_EXIT(IxoTest::scannerOverBytes(std::string("x \"0.1\0y\"", 9)), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR),
+              ":1:\\(Column 3\\): NUL character in string\n");
+}
+
 #ifndef IXO_SYSTEM_ALLOC
 // The sanitizer's allocator refuses such sizes itself.
 TEST(IxoMemoryDeathTest, FailedAllocationEndsThroughError) {
