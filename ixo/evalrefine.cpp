@@ -1,6 +1,7 @@
 #include "ixo/evalrefine.h"
 
 #include "ixo/rest/memory.h"
+#include "ixo/smallutil.h"
 
 namespace {
 
@@ -10,9 +11,9 @@ WFCB_p parse_refined(Scanner_p in, OCB_p ocb, ClauseEvalFun compute)
    AcceptInpTok(in, OpenBracket);
    PrioFun priority = ParsePrioFun(in);
    AcceptInpTok(in, Comma);
-   int fweight = static_cast<int>(ParseInt(in));
+   int fweight = ParseIntAsInt(in);
    AcceptInpTok(in, Comma);
-   int vweight = static_cast<int>(ParseInt(in));
+   int vweight = ParseIntAsInt(in);
    AcceptInpTok(in, Comma);
    double f1 = ParseFloat(in);
    AcceptInpTok(in, Comma);

@@ -6,6 +6,25 @@
 
 static char indent_buffer[MAX_INDENT + 1];
 
+namespace {
+
+// The current token, which must be an unsigned integer of at most
+// `largest`; the scanner moves on. The scanner saturates numbers beyond its
+// own range, so they exceed any bound as well.
+unsigned long parse_magnitude(Scanner_p in, unsigned long largest)
+{
+   CheckInpTok(in, PosInt);
+   if (AktTokenNum(in) > largest)
+   {
+      AktTokenError(in, "integer out of range");
+   }
+   unsigned long value = AktTokenNum(in);
+   NextToken(in);
+   return value;
+}
+
+} // namespace
+
 extern "C" {
 
 int WeightedObjectCompareFun(const void* a, const void* b)
@@ -58,16 +77,19 @@ int StringIndex(const char* text, const char* const* array)
 
 long ParsePosLong(Scanner_p in)
 {
-   CheckInpTok(in, PosInt);
-   // The scanner saturates numbers beyond its own range, so they exceed
-   // LONG_MAX as well.
-   if (AktTokenNum(in) > static_cast<unsigned long>(LONG_MAX))
+   return static_cast<long>(parse_magnitude(in, static_cast<unsigned long>(LONG_MAX)));
+}
+
+int ParseIntAsInt(Scanner_p in)
+{
+   bool negative = TestTok(in, Hyphen);
+   if (TestTok(in, Hyphen | Plus))
    {
-      AktTokenError(in, "integer out of range");
+      NextToken(in);
    }
-   long value = static_cast<long>(AktTokenNum(in));
-   NextToken(in);
-   return value;
+   unsigned long largest = static_cast<unsigned long>(INT_MAX) + (negative ? 1 : 0);
+   long long magnitude = static_cast<long long>(parse_magnitude(in, largest));
+   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
 } // extern "C"

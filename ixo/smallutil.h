@@ -23,6 +23,10 @@ int StringIndex(const char* text, const char* const* array);
  * LONG_MAX, as a long; the scanner moves on. A larger number is a syntax
  * error: a cast would wrap it to a negative value. */
 long ParsePosLong(Scanner_p in);
+/* An optionally signed integer, as ParseInt reads it, that must lie within
+ * INT_MIN and INT_MAX; a number outside is a syntax error at the number
+ * rather than a value wrapped by a cast. */
+int ParseIntAsInt(Scanner_p in);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include <string>
 #include <vector>
 
@@ -125,7 +127,48 @@ TEST(IxoEvalParseDeathTest, WrongTokensAreSyntaxErrors) {
       ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer expected");
 }
 
+// k1 and k2 are ints: a value outside an int is refused where it stands
+// rather than wrapped into another weight.
+TEST(IxoEvalParseDeathTest, WeightsOutsideAnIntAreSyntaxErrors) {
+  struct Row {
+    const char* text;
+    int column;
+    const char* number;
+  } rows[] = {
+      {"(PreferGoals,4294967297,2,2,2,0.5)", 14, "4294967297"},
+      {"(PreferGoals,2147483648,-4294967295,2,2,0.5)", 14, "2147483648"},
+      {"(PreferGoals,1,-4294967295,2,2,0.5)", 17, "4294967295"},
+      {"(PreferGoals,1,-2147483649,2,2,0.5)", 17, "2147483649"},
+      {"(PreferGoals,9223372036854775807,1,2,2,0.5)", 14, "9223372036854775807"},
+      {"(PreferGoals,1,+99999999999999999999999,2,2,0.5)", 17, "99999999999999999999999"},
+  };
+  for (const Row& row : rows) {
+    for (auto parser : {ClauseRefinedWeightParse, ClauseRefinedWeight2Parse}) {
+      EXPECT_EXIT(parser(CreateScannerString(row.text), nullptr), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR),
+                  ":1:\\(Column " + std::to_string(row.column) + "\\):\\(just read '" + row.number +
+                      "'\\): integer out of range\n")
+          << row.text;
+    }
+  }
+}
+
 class IxoRefinedWeightTest : public EvalFixture {};
+
+TEST_F(IxoRefinedWeightTest, WeightsReadUpToTheBoundsOfAnInt) {
+  Scanner_p in = CreateScannerString("(PreferGoals,2147483647,-2147483648,2,2,0.5) (ConstPrio,-2147483647,+0,1,1,1)");
+  WFCB_p extremes = ClauseRefinedWeightParse(in, nullptr);
+  WFCB_p signs = ClauseRefinedWeightParse(in, nullptr);
+  EXPECT_EQ(AktTokenType(in), NoToken);
+  DestroyScanner(in);
+  auto data = static_cast<RefinedWeightParam_p>(extremes->data);
+  EXPECT_EQ(data->fweight, INT_MAX);
+  EXPECT_EQ(data->vweight, INT_MIN);
+  data = static_cast<RefinedWeightParam_p>(signs->data);
+  EXPECT_EQ(data->fweight, -INT_MAX);
+  EXPECT_EQ(data->vweight, 0);
+  WFCBFree(extremes);
+  WFCBFree(signs);
+}
 
 TEST_F(IxoRefinedWeightTest, ParsedDefinitionPassesItsArgumentsInWeightOrder) {
   OCBCell ocb{sig, 0};
