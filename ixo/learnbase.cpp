@@ -27,7 +27,19 @@ void KBDescFree(KBDesc_p desc)
 void KBDescPrint(FILE* out, KBDesc_p desc)
 {
    fprintf(out, "# Ixo theorem prover knowledge base description\n");
-   fprintf(out, "Version     : \"%s\"\n", desc->version);
+   // The scanner takes the character after a backslash as it is, so a
+   // backslash or a double quote is written with a backslash before it:
+   // every version reads back as it was.
+   fputs("Version     : \"", out);
+   for (const char* c = desc->version; *c; c++)
+   {
+      if (*c == '\\' || *c == '"')
+      {
+         fputc('\\', out);
+      }
+      fputc(*c, out);
+   }
+   fputs("\"\n", out);
    fprintf(out, "NegProp     : %8f  # Negative example proportion (successful proof search)\n", desc->neg_proportion);
    fprintf(out, "FailExamples: %8ld  # Number of clauses from a failed proof search\n", desc->fail_neg_examples);
 }

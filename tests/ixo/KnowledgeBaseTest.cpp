@@ -49,6 +49,25 @@ TEST_F(IxoKBDescTest, PrintedDescriptionReadsBack) {
   KBDescFree(older);
 }
 
+// The version is written with '\\' and '"' escaped, so that whatever it
+// holds reads back as it was.
+TEST_F(IxoKBDescTest, EveryVersionReadsBackAsPrinted) {
+  const char* versions[] = {"0.1\\x", "0.1\"x", "0.1\\", "0.1\"", "0.1\\\"\\\\n", "0.1 x\ty\nz", "0.1'x#y"};
+  for (const char* version : versions) {
+    KBDesc_p desc = KBDescAlloc(version, 0.5, 7);
+    std::string text = captureOutput([&](FILE* out) { KBDescPrint(out, desc); });
+    KBDesc_p back = parseDesc(text);
+    EXPECT_STREQ(back->version, version) << text;
+    EXPECT_EQ(back->fail_neg_examples, 7);
+    KBDescFree(back);
+    KBDescFree(desc);
+  }
+  KBDesc_p desc = KBDescAlloc("0.1\"x\\", 0.5, 7);
+  std::string text = captureOutput([&](FILE* out) { KBDescPrint(out, desc); });
+  EXPECT_NE(text.find("\nVersion     : \"0.1\\\"x\\\\\"\n"), std::string::npos) << text;
+  KBDescFree(desc);
+}
+
 TEST_F(IxoKBDescTest, FileNameJoinsDirectoryAndName) {
   DStr_p name = DStrAlloc();
   DStrAppendStr(name, "old contents");
