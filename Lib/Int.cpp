@@ -60,6 +60,19 @@ bool Int::checkedMultiply(int a, int b, int& out) {
   return true;
 }
 
+int Int::truncateToIntRange(double value) {
+  if (value != value) {
+    return 0;
+  }
+  if (value >= 2147483647.0) {
+    return INT_MAX;
+  }
+  if (value <= -2147483648.0) {
+    return INT_MIN;
+  }
+  return static_cast<int>(value);
+}
+
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace

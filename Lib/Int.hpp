@@ -21,6 +21,10 @@ public:
   static bool checkedSubtract(int a, int b, int& out);
   static bool checkedMultiply(int a, int b, int& out);
 
+  // value truncated toward zero and held within the int range: values at
+  // or beyond either end (infinities included) give that end, NaN gives 0.
+  static int truncateToIntRange(double value);
+
   // An optional '-' followed by one or more digits and nothing else.
   static bool isDecimalInteger(const char* s);
 

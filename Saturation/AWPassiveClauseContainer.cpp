@@ -1,10 +1,13 @@
 #include "Saturation/AWPassiveClauseContainer.hpp"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/Literal.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/Int.hpp"
 #include "Lib/ProxyIterator.hpp"
 #include "Saturation/SaturationAlgorithm.hpp"
 #include "Shell/Options.hpp"
@@ -59,13 +62,20 @@ Comparison AWPassiveClauseContainer::compareWeight(Clause* c1, Clause* c2) {
   unsigned w2 = orderingWeight(c2, options);
   bool axiom1 = c1->inputType() == Clause::AXIOM;
   bool axiom2 = c2->inputType() == Clause::AXIOM;
+  uint64_t scaled1 = w1;
+  uint64_t scaled2 = w2;
   if (axiom1 != axiom2) {
-    unsigned numerator = static_cast<unsigned>(nongoalWeightNumerator);
-    unsigned denominator = static_cast<unsigned>(nongoalWeightDenominator);
-    w1 *= axiom1 ? numerator : denominator;
-    w2 *= axiom2 ? numerator : denominator;
+    // Both factors lie in 0 .. 2^31 - 1, so the products stay below 2^63
+    // and never wrap: the queues' order needs every clause compared by the
+    // same key whatever it is compared with. A numerator of 0 puts the
+    // axioms, by their own weights, before every other clause; queued
+    // clauses have a literal, so no other clause weighs 0.
+    uint64_t numerator = static_cast<uint64_t>(nongoalWeightNumerator);
+    uint64_t denominator = static_cast<uint64_t>(nongoalWeightDenominator);
+    scaled1 *= axiom1 ? numerator : denominator;
+    scaled2 *= axiom2 ? numerator : denominator;
   }
-  return w1 < w2 ? Lib::LESS : w1 == w2 ? Lib::EQUAL : Lib::GREATER;
+  return scaled1 < scaled2 ? Lib::LESS : scaled1 == scaled2 ? Lib::EQUAL : Lib::GREATER;
 }
 
 bool AgeQueue::lessThan(Clause* c1, Clause* c2) {
@@ -93,7 +103,12 @@ bool WeightQueue::lessThan(Clause* c1, Clause* c2) {
 AWPassiveClauseContainer::AWPassiveClauseContainer()
     : _ageRatio(1), _weightRatio(1), _balance(0), _clauseCount(0) {
   nongoalWeightDenominator = 100;
-  nongoalWeightNumerator = static_cast<int>(100.0f * Lib::globalContext.options->nongoalWeightCoefficient());
+  // Stored, so that the product is rounded to single precision also where
+  // the floating-point unit computes wider. The option takes any positive
+  // float up to infinity; beyond the int range the factor stays at its
+  // largest value.
+  volatile float scaled = 100.0f * Lib::globalContext.options->nongoalWeightCoefficient();
+  nongoalWeightNumerator = Lib::Int::truncateToIntRange(scaled);
 }
 
 AWPassiveClauseContainer::~AWPassiveClauseContainer() {
@@ -246,7 +261,11 @@ void AWPassiveClauseContainer::updateLimits(int64_t estimatedReachable) {
   }
   int maxWeight = wcl.clause && weightQueueInUse() ? -1 : 0;
   if (wcl.clause && !wcl.last) {
-    maxWeight = static_cast<int>(std::ceil(wcl.clause->effectiveWeight()));
+    // A large non-goal coefficient can make the effective weight exceed
+    // every int (up to infinity). No int limit then keeps the clause
+    // reached while dropping heavier ones, so there is no weight limit.
+    double ceiling = std::ceil(static_cast<double>(wcl.clause->effectiveWeight()));
+    maxWeight = ceiling <= static_cast<double>(INT_MAX) ? static_cast<int>(ceiling) : -1;
   }
   algorithm()->getLimits()->setLimits(maxAge, maxWeight);
 }

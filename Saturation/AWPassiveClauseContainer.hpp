@@ -68,9 +68,12 @@ public:
   // split count when nonliterals_in_clause_weight is on, doubled plus the
   // numeral extra when increasedNumeralWeight is on; when exactly one of the
   // two is an axiom, its weight is scaled by the non-goal numerator and the
-  // other one's by the denominator. Compared as unsigned 32-bit numbers.
+  // other one's by the denominator. The products are taken in 64 bits, so
+  // the comparison orders the clauses by one key (a total preorder, as the
+  // queues need) for every coefficient the option accepts.
   static Lib::Comparison compareWeight(Kernel::Clause* c1, Kernel::Clause* c2);
 
+  // 100 and 100 x nongoal_weight_coefficient truncated into 0 ... INT_MAX.
   static int nongoalWeightNumerator;
   static int nongoalWeightDenominator;
 

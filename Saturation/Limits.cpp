@@ -1,6 +1,7 @@
 #include "Saturation/Limits.hpp"
 
 #include "Lib/GlobalContext.hpp"
+#include "Lib/Int.hpp"
 #include "Shell/Options.hpp"
 
 namespace Saturation {
@@ -32,10 +33,17 @@ void Limits::setLimits(int maxAge, int maxWeight) {
   _maxAge = maxAge;
   if (weightChanged) {
     _maxWeight = maxWeight;
-    _maxNonGoalWeight =
-        maxWeight == -1
-            ? -1
-            : static_cast<int>(static_cast<float>(maxWeight) / Lib::globalContext.options->nongoalWeightCoefficient());
+    if (maxWeight == -1) {
+      _maxNonGoalWeight = -1;
+    } else {
+      // A coefficient near 0 makes the quotient exceed every int (up to
+      // infinity); the limit then stays at the largest int. Stored, so that
+      // it is rounded to single precision also where the floating-point
+      // unit computes wider.
+      volatile float quotient =
+          static_cast<float>(maxWeight) / Lib::globalContext.options->nongoalWeightCoefficient();
+      _maxNonGoalWeight = Lib::Int::truncateToIntRange(quotient);
+    }
   }
   changedEvent.fire(change);
 }

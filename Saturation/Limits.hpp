@@ -14,7 +14,8 @@ enum LimitsChangeType { LIMITS_TIGHTENED = 1, LIMITS_LOOSENED = 2, LIMITS_MIXED 
 //
 // maxNonGoalWeight is the weight limit for clauses derived from axioms only:
 // -1 when maxWeight is -1, else maxWeight divided by the option
-// nongoal_weight_coefficient (single precision, truncated). It is
+// nongoal_weight_coefficient (single precision, truncated, at most the
+// largest int however small the coefficient). It is
 // recomputed only when setLimits changes maxWeight and is meaningless
 // before that.
 class Limits {

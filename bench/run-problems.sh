@@ -2,7 +2,8 @@
 # Runs a prover over the benchmark problems and checks its answers against
 # problems.tsv.
 #
-#   bench/run-problems.sh [-t SECONDS] [-l LIST] [-j JOBS] [-a] [-v] PROVER
+#   bench/run-problems.sh [-t SECONDS] [-l LIST] [-j JOBS] [-o OPTIONS] [-k DIR] [-a] [-v]
+#                         PROVER
 #
 # PROVER is one of
 #   talvoro       talvoro in its default mode (the binary: $TALVORO, else
@@ -18,6 +19,10 @@
 # -l  file naming the problems to run, one file name a line (default: all
 #     of problems.tsv); '#' starts a comment
 # -j  problems run at once (default 1)
+# -o  further talvoro options, blank-separated, given after -t (and --mode)
+#     on every talvoro command line, e.g. -o '-nwc 1e9 -sa otter'
+# -k  keep each problem's output in DIR as NAME.out, with the exit code of
+#     the (last) run in NAME.code (124 when timeout ended it)
 # -a  also fail when a problem is left unsolved
 # -v  print every problem's answer
 #
@@ -46,17 +51,21 @@ list=
 jobs=1
 require_all=0
 verbose=0
+extra=()
+keep=
 
 usage() {
-  sed -n '4,5p' "$0" | sed 's/^# *//' >&2
+  sed -n '4,6p' "$0" | sed 's/^# *//' >&2
   exit 2
 }
 
-while getopts "t:l:j:av" flag; do
+while getopts "t:l:j:o:k:av" flag; do
   case $flag in
     t) seconds=$OPTARG ;;
     l) list=$OPTARG ;;
     j) jobs=$OPTARG ;;
+    o) read -r -a extra <<< "$OPTARG" ;;
+    k) keep=$OPTARG ;;
     a) require_all=1 ;;
     v) verbose=1 ;;
     *) usage ;;
@@ -67,6 +76,9 @@ shift $((OPTIND - 1))
 prover=$1
 [[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]] || { echo "-t takes a whole number of seconds" >&2; exit 2; }
 [[ $jobs =~ ^[0-9]+$ && $jobs -gt 0 ]] || { echo "-j takes a positive number" >&2; exit 2; }
+if [[ -n $keep ]]; then
+  mkdir -p "$keep" || { echo "cannot make the folder $keep" >&2; exit 2; }
+fi
 
 case $prover in
   talvoro | talvoro-casc)
@@ -115,11 +127,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Runs the command under the limit in a process group of its own; its
-# output goes to the file named first.
+# output goes to the file named first, its exit code to that file's name
+# with .code added.
 limited() {
-  local out=$1 limit=$2
+  local out=$1 limit=$2 code
   shift 2
   setsid timeout -k 2 "$limit" "$@" > "$out" 2>&1 < /dev/null
+  code=$?
+  echo "$code" > "$out.code"
+  return "$code"
 }
 
 # The answer in a prover's output: its SZS status, else the sign of its
@@ -147,14 +163,15 @@ sign_of() {
 run_one() {
   local name=$1 path=$bench_dir/problems/$1 out=$work/$1.out answer
   case $prover in
-    talvoro) limited "$out" $((seconds + 5)) "$talvoro" -t "$seconds" --input_file "$path" ;;
-    talvoro-casc) limited "$out" $((seconds + 5)) "$talvoro" --mode casc -t "$seconds" --input_file "$path" ;;
+    talvoro) limited "$out" $((seconds + 5)) "$talvoro" -t "$seconds" "${extra[@]}" --input_file "$path" ;;
+    talvoro-casc) limited "$out" $((seconds + 5)) "$talvoro" --mode casc -t "$seconds" "${extra[@]}" --input_file "$path" ;;
     spass) limited "$out" $((seconds + 5)) SPASS -TPTP -PGiven=0 -PProblem=0 -TimeLimit="$seconds" "$path" ;;
     clausify-spass)
-      if limited "$work/$name.cnf" $((seconds + 5)) "$talvoro" --mode clausify -t "$seconds" --input_file "$path"; then
+      if limited "$work/$name.cnf" $((seconds + 5)) "$talvoro" --mode clausify -t "$seconds" "${extra[@]}" --input_file "$path"; then
         limited "$out" $((seconds + 5)) SPASS -TPTP -PGiven=0 -PProblem=0 -TimeLimit="$seconds" "$work/$name.cnf"
       else
         : > "$out"
+        cp "$work/$name.cnf.code" "$out.code"
       fi
       ;;
     cvc5)
@@ -166,6 +183,10 @@ run_one() {
   esac
   answer=$(answer_of "$out")
   echo "${answer:-none}" > "$work/$name.answer"
+  if [[ -n $keep ]]; then
+    cp "$out" "$keep/$name.out"
+    cp "$out.code" "$keep/$name.code"
+  fi
   # The competition mode prints exactly one status line per problem.
   if [[ $prover == talvoro-casc ]]; then
     grep -c '% SZS status' "$out" > "$work/$name.szs"

@@ -74,6 +74,31 @@ TEST(IntTest, CheckedArithmetic) {
   }
 }
 
+TEST(IntTest, TruncateToIntRange) {
+  const struct Case {
+    double value;
+    int expected;
+  } cases[] = {
+      {0.0, 0},
+      {2.9, 2},
+      {-2.9, -2},
+      {2147483646.5, 2147483646},
+      {2147483647.0, INT_MAX},
+      {2147483648.0, INT_MAX},
+      {1e11, INT_MAX},
+      {HUGE_VAL, INT_MAX},
+      {-2147483648.0, INT_MIN},
+      {-2147483648.5, INT_MIN},
+      {-2147483649.0, INT_MIN},
+      {-HUGE_VAL, INT_MIN},
+      {1e-45, 0},
+      {std::nan(""), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Int::truncateToIntRange(c.value), c.expected) << c.value;
+  }
+}
+
 TEST(IntTest, IsDecimalInteger) {
   struct Case {
     const char* text;

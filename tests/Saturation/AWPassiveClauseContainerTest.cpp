@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,16 @@
 #include "Saturation/AWPassiveClauseContainer.hpp"
 #include "Saturation/AlgorithmDouble.hpp"
 #include "Shell/Statistics.hpp"
+
+namespace Kernel {
+
+// Makes the next effective weight read the coefficient from the options.
+class ClauseTestAccess {
+public:
+  static void forgetWeightCoefficient() { Clause::s_nongoalWeightCoefficient = -1.0f; }
+};
+
+} // namespace Kernel
 
 using Kernel::Clause;
 using Kernel::Literal;
@@ -179,6 +190,90 @@ TEST_F(AWPassiveTest, NonGoalClausesWeighMore) {
   // Both axioms: plain weights.
   Clause* lightAxiom = clause({heavy(3)}, 0, Kernel::Unit::AXIOM);
   EXPECT_EQ(Lib::GREATER, AWPassiveClauseContainer::compareWeight(axiom, lightAxiom));
+}
+
+// The option takes every float above 0, up to infinity. Whatever the
+// coefficient, the non-goal factor stays within int, every held clause can
+// be found again in both queues, and the weight queue hands clauses out by
+// one consistent key: no clause is left behind or handed out twice.
+TEST_F(AWPassiveTest, ExtremeNonGoalCoefficientsKeepTheQueuesConsistent) {
+  const struct Case {
+    const char* coefficient;
+    int numerator;
+  } cases[] = {
+      {"1.5", 150},        {"1e8", INT_MAX},   {"5e8", INT_MAX},    {"1e9", INT_MAX},
+      {"1e10", INT_MAX},   {"1e38", INT_MAX},  {"3.4e38", INT_MAX}, {"inf", INT_MAX},
+      {"2e7", 2000000000}, {"0.001", 0},       {"1e-45", 0},
+  };
+  for (const Case& test : cases) {
+    set("nongoal_weight_coefficient", test.coefficient);
+    for (bool removeAll : {false, true}) {
+      delete algorithm;
+      passive = new AWPassiveClauseContainer();
+      passive->setAgeWeightRatio(1, 4);
+      algorithm = new AlgorithmDouble(passive);
+      EXPECT_EQ(test.numerator, AWPassiveClauseContainer::nongoalWeightNumerator) << test.coefficient;
+      // Axioms and conjectures of weights 2 to 13, mixed in age and weight.
+      std::vector<Clause*> held;
+      for (unsigned i = 0; i < 24; i++) {
+        Kernel::Unit::InputType type = i % 3 == 0 ? Kernel::Unit::CONJECTURE : Kernel::Unit::AXIOM;
+        held.push_back(clause({heavy((i * 7) % 12)}, static_cast<int>(i % 5), type));
+        add(held.back());
+      }
+      std::vector<Clause*> out;
+      if (removeAll) {
+        for (Clause* c : held) {
+          passive->remove(c);
+        }
+      } else {
+        while (!passive->isEmpty() && out.size() <= held.size()) {
+          Clause* c = passive->popSelected();
+          c->setStore(Clause::SELECTED);
+          out.push_back(c);
+        }
+        std::vector<Clause*> sortedOut = out;
+        std::vector<Clause*> sortedHeld = held;
+        std::sort(sortedOut.begin(), sortedOut.end());
+        std::sort(sortedHeld.begin(), sortedHeld.end());
+        EXPECT_EQ(sortedHeld, sortedOut) << test.coefficient;
+      }
+      EXPECT_TRUE(passive->isEmpty()) << test.coefficient << (removeAll ? " removed" : " selected");
+      EXPECT_EQ(0u, passive->size()) << test.coefficient;
+      // The comparison is a total preorder over the clauses: comparing by
+      // it sorts them, and every pair agrees with the sorted order.
+      std::vector<Clause*> byWeight = held;
+      std::stable_sort(byWeight.begin(), byWeight.end(), [](Clause* a, Clause* b) {
+        return AWPassiveClauseContainer::compareWeight(a, b) == Lib::LESS;
+      });
+      for (size_t i = 0; i < byWeight.size(); i++) {
+        for (size_t j = i + 1; j < byWeight.size(); j++) {
+          ASSERT_NE(Lib::LESS, AWPassiveClauseContainer::compareWeight(byWeight[j], byWeight[i]))
+              << test.coefficient << ": " << byWeight[j]->toString() << " before " << byWeight[i]->toString();
+        }
+      }
+    }
+  }
+}
+
+// An effective weight beyond every int (a huge coefficient on axioms) gives
+// no weight limit, rather than a negative one that drops every clause.
+TEST_F(AWPassiveTest, EffectiveWeightBeyondIntSetsNoWeightLimit) {
+  for (const char* coefficient : {"1e38", "inf"}) {
+    set("nongoal_weight_coefficient", coefficient);
+    Kernel::ClauseTestAccess::forgetWeightCoefficient();
+    delete algorithm;
+    passive = new AWPassiveClauseContainer();
+    passive->setAgeWeightRatio(0, 1);
+    algorithm = new AlgorithmDouble(passive);
+    for (unsigned i = 0; i < 8; i++) {
+      add(clause({heavy(8 - i)}, static_cast<int>(i), Kernel::Unit::AXIOM));
+    }
+    passive->updateLimits(3);
+    EXPECT_EQ(0, algorithm->getLimits()->maxAge()) << coefficient;
+    EXPECT_EQ(-1, algorithm->getLimits()->maxWeight()) << coefficient;
+    EXPECT_EQ(8u, passive->size()) << coefficient;
+  }
+  Kernel::ClauseTestAccess::forgetWeightCoefficient();
 }
 
 TEST_F(AWPassiveTest, TiesGoToTheHigherInputTypeThenTheLowerNumber) {

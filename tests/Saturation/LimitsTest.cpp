@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "Lib/GlobalContext.hpp"
@@ -81,6 +82,25 @@ TEST_F(LimitsTest, NonGoalWeightFollowsTheWeightLimit) {
   EXPECT_EQ(6, limits.maxNonGoalWeight());
   limits.setLimits(3, -1);
   EXPECT_EQ(-1, limits.maxNonGoalWeight());
+}
+
+// The quotient of the weight limit by the coefficient is held within int:
+// a denormal coefficient gives the largest int, infinity gives 0.
+TEST_F(LimitsTest, NonGoalWeightAtExtremeCoefficients) {
+  const struct Case {
+    const char* coefficient;
+    int weight;
+    int nonGoal;
+  } cases[] = {
+      {"1e-45", 10, INT_MAX}, {"1e-30", 10, INT_MAX}, {"1e-9", 2147483647, INT_MAX}, {"0.5", 1000, 2000},
+      {"inf", 10, 0},         {"3.4e38", 10, 0},      {"1e-45", 0, 0},             {"inf", 0, 0},
+  };
+  for (const Case& test : cases) {
+    Lib::globalContext.options->setByLongName("nongoal_weight_coefficient", test.coefficient);
+    limits.setLimits(-1, -1);
+    limits.setLimits(0, test.weight);
+    EXPECT_EQ(test.nonGoal, limits.maxNonGoalWeight()) << test.coefficient << ", " << test.weight;
+  }
 }
 
 } // namespace
