@@ -87,6 +87,13 @@ void System::setSignalHandlers() {
   for (int s : handledSignals) {
     sigaction(s, &action, nullptr);
   }
+  // A signal mask is inherited through exec: a caller's blocked SIGALRM
+  // would stop the millisecond clock, a blocked SIGHUP the parent-death
+  // signal of the batch modes' children, a blocked SIGINT or SIGTERM the
+  // handler above. What arrived meanwhile is delivered now, to the handlers.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   errno = 0;
   if (atexit(&System::onExit) != 0) {
     throw Lib::SystemFailException("Call of atexit() function in System::setSignalHandlers failed.", errno);

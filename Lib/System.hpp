@@ -42,7 +42,8 @@ public:
   };
   static Environment environment;
 
-  // Installs onSignal for the handled signals and onExit as atexit hook.
+  // Installs onSignal for the handled signals and onExit as atexit hook,
+  // and unblocks every signal that the caller left blocked.
   static void setSignalHandlers();
   // Makes beforehand what the signal handlers' reports and exits would
   // otherwise allocate on first use, so that a handler that interrupted the

@@ -188,6 +188,30 @@ TEST(SystemTest, FatalSignalsReportAndExit) {
   }
 }
 
+// A mask left by the caller is cleared: a signal that arrived while it was
+// blocked reaches its handler, and the clock's SIGALRM and the parent-death
+// SIGHUP are delivered again.
+TEST(SystemTest, SignalsTheCallerBlockedAreUnblocked) {
+  ChildProcess child([] {
+    describeRun(RunKind::OPTIONS);
+    sigset_t previous;
+    blockSignals({SIGALRM, SIGHUP, SIGTERM, SIGCHLD}, previous);
+    raise(SIGTERM);
+    System::setSignalHandlers();
+    sigset_t now;
+    sigprocmask(SIG_SETMASK, nullptr, &now);
+    std::cout << "blocked";
+    for (int s : {SIGALRM, SIGHUP, SIGTERM, SIGCHLD}) {
+      std::cout << " " << sigismember(&now, s);
+    }
+    std::cout << "\n";
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "Aborted by signal SIGTERM on Problems/PUZ001-1.p\nblocked 0 0 0 0\n");
+}
+
 TEST(SystemTest, SigintIgnoredWhileParentWaits) {
   ChildProcess child([] {
     describeRun(RunKind::OPTIONS_AND_STATISTICS);
