@@ -37,6 +37,20 @@ const char* signalNames[SIGNAL_TABLE_SIZE] = {
 const int handledSignals[] = {SIGTERM, SIGINT,  SIGILL,  SIGFPE, SIGSEGV, SIGABRT,
                               SIGQUIT, SIGHUP, SIGXCPU, SIGBUS, SIGTRAP};
 
+const int defaultEndingSignals[] = {SIGPIPE, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO, SIGPWR};
+
+// Handlers stay installed after they run, the signal being handled is
+// blocked while its handler runs, and system calls that can be restarted
+// after the millisecond clock's SIGALRM are restarted.
+void setAction(int signal, void (*handler)(int)) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
 } // namespace
 
 System::Environment System::environment = {
@@ -76,16 +90,8 @@ void System::prepareSignalPaths() {
 
 void System::setSignalHandlers() {
   prepareSignalPaths();
-  // Handlers stay installed after they run, the signal being handled is
-  // blocked while its handler runs, and system calls that can be restarted
-  // after the millisecond clock's SIGALRM are restarted.
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = &System::onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
   for (int s : handledSignals) {
-    sigaction(s, &action, nullptr);
+    setAction(s, &System::onSignal);
   }
   // A signal mask is inherited through exec: a caller's blocked SIGALRM
   // would stop the millisecond clock, a blocked SIGHUP the parent-death
@@ -240,6 +246,32 @@ void System::onSignal(int signal) {
     default:
       return;
   }
+}
+
+void System::endOnDefaultEndingSignals() {
+  for (int s : defaultEndingSignals) {
+    setAction(s, &System::exitBySignal);
+  }
+}
+
+void System::restoreDefaultEndingActions() {
+  for (int s : defaultEndingSignals) {
+    setAction(s, SIG_DFL);
+  }
+}
+
+void System::exitBySignal(int signal) {
+  runExitHandlers();
+  // The exit handlers leave every ending signal blocked; only this one is
+  // let through, with its default action, which ends the process.
+  setAction(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  // Not reached: the default action ends the process.
+  _exit(2);
 }
 
 bool System::flushStandardOutput() {

@@ -55,6 +55,21 @@ public:
   static void onSignal(int signal);
   static const char* signalName(int signal);
 
+  // The signals whose default action ends the process without its exit
+  // handlers, and which onSignal does not handle: SIGPIPE, SIGUSR1,
+  // SIGUSR2, SIGPROF, SIGVTALRM, SIGIO and SIGPWR.
+  // endOnDefaultEndingSignals makes each of them end the process through
+  // exitBySignal (inherited by children forked later), so that what the
+  // exit handlers give back (semaphore sets, a running slice) is given back
+  // on these too; restoreDefaultEndingActions puts back the default
+  // actions.
+  static void endOnDefaultEndingSignals();
+  static void restoreDefaultEndingActions();
+  // Runs the exit handlers, then ends the process by the signal's default
+  // action, so that whoever waits for it still sees it killed by that
+  // signal. Nothing is reported.
+  [[noreturn]] static void exitBySignal(int signal);
+
   static void addExitHandler(Handler handler, unsigned priority);
   // Runs the exit handlers (once per process) and ends the process at once.
   [[noreturn]] static void exitNow(int code);
