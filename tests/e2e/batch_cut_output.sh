@@ -12,24 +12,12 @@ prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 # ends them.
 comb=$(cd "$(dirname "$0")/cases/batch_overall_limit" && pwd)/comb.p
 command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
+source "$(dirname "$0")/batch_helpers.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$comb" "$work/comb.p"
-cat > "$work/batch.txt" <<BATCH
-% SZS start BatchConfiguration
-division.category LTB.TEST
-limit.time.problem.wc 30
-limit.time.overall.wc 1
-% SZS end BatchConfiguration
-% SZS start BatchIncludes
-% SZS end BatchIncludes
-% SZS start BatchProblems
-$work/comb.p $work/comb.out
-% SZS end BatchProblems
-BATCH
-
-group_processes() { ps -eo pgid=,pid=,args= | awk -v g="$1" '$1 == g'; }
+write_batch_file "$work/batch.txt" 30 1 "$work/comb.p" "$work/comb.out"
 
 status=0
 for mode in casc_ltb casc_simple_ltb; do
@@ -40,11 +28,7 @@ for mode in casc_ltb casc_simple_ltb; do
     pid=$!
     wait "$pid"
     code=$?
-    for _ in $(seq 1 100); do
-      [[ -z $(group_processes "$pid") ]] && break
-      sleep 0.1
-    done
-    if [[ -n $(group_processes "$pid") ]]; then
+    if ! await_group_end "$pid"; then
       echo "$label: processes left"
       status=1
       kill -9 -- "-$pid" 2> /dev/null

@@ -12,29 +12,20 @@ endless=$(cd "$(dirname "$0")/../tools/casc" && pwd)/endless.p
 command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
 command -v ipcs > /dev/null || { echo "skipped: no ipcs"; exit 77; }
 unshare --ipc true 2> /dev/null || { echo "skipped: unshare --ipc is not allowed here"; exit 77; }
+helpers=$(cd "$(dirname "$0")" && pwd)/batch_helpers.sh
+source "$helpers"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$endless" "$work/endless.p"
-cat > "$work/batch.txt" <<BATCH
-% SZS start BatchConfiguration
-division.category LTB.TEST
-limit.time.problem.wc 60
-limit.time.overall.wc 60
-% SZS end BatchConfiguration
-% SZS start BatchIncludes
-% SZS end BatchIncludes
-% SZS start BatchProblems
-$work/endless.p $work/endless.out
-% SZS end BatchProblems
-BATCH
+write_batch_file "$work/batch.txt" 60 60 "$work/endless.p" "$work/endless.out"
 
 # One run in its own IPC namespace; prints "code C left P sets S" or why
 # the signal could not be sent.
 one_run() {
   unshare --ipc bash -c '
     prover=$1 mode=$2 signal=$3 work=$4
-    group() { ps -eo pgid=,stat=,pid=,args= | awk -v g="$1" "\$1 == g && \$2 !~ /^Z/"; }
+    source "$5"
     setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/out" 2>&1 &
     pid=$!
     started=no
@@ -56,15 +47,12 @@ one_run() {
     kill -9 "$pid" 2> /dev/null
     wait "$pid" 2> /dev/null
     code=$?
-    for _ in $(seq 1 100); do
-      [[ -z $(group "$pid") ]] && break
-      sleep 0.1
-    done
-    left=$(group "$pid" | wc -l)
+    await_group_end "$pid"
+    left=$(group_processes "$pid" | wc -l)
     kill -9 -- "-$pid" 2> /dev/null
     sets=$(ipcs -s | awk "tolower(\$1) ~ /^0x7a1c/" | wc -l)
     echo "code $code left $left sets $sets"
-  ' run "$prover" "$@" "$work"
+  ' run "$prover" "$@" "$work" "$helpers" 2> /dev/null
 }
 
 status=0

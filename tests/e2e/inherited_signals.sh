@@ -12,6 +12,7 @@ set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 endless=$(cd "$(dirname "$0")/../tools/casc" && pwd)/endless.p
 command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
+source "$(dirname "$0")/batch_helpers.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,25 +27,8 @@ fail() {
 
 echo 'fof(c, conjecture, p | ~p).' > "$work/taut.p"
 cp "$endless" "$work/endless.p"
-# batch_file NAME PROBLEM PROBLEM_LIMIT OVERALL_LIMIT
-batch_file() {
-  cat > "$work/$1" <<BATCH
-% SZS start BatchConfiguration
-division.category LTB.TEST
-limit.time.problem.wc $3
-limit.time.overall.wc $4
-% SZS end BatchConfiguration
-% SZS start BatchIncludes
-% SZS end BatchIncludes
-% SZS start BatchProblems
-$2 $2.out
-% SZS end BatchProblems
-BATCH
-}
-batch_file taut.txt taut.p 10 10
-batch_file endless.txt endless.p 8 1
-
-group_processes() { ps -eo pgid=,pid=,args= | awk -v g="$1" '$1 == g'; }
+write_batch_file "$work/taut.txt" 10 10 taut.p taut.out
+write_batch_file "$work/endless.txt" 8 1 endless.p endless.out
 
 # run LABEL EXPECTED_EXIT WRAPPER... -- ARGS...: runs the prover in its own
 # session through the wrapper command, waits for it, then gives what is
@@ -62,10 +46,7 @@ run() {
   local pid=$!
   wait "$pid"
   local code=$?
-  for _ in $(seq 1 100); do
-    [[ -z $(group_processes "$pid") ]] && break
-    sleep 0.1
-  done
+  await_group_end "$pid"
   local left
   left=$(group_processes "$pid")
   if [[ -n $left ]]; then
