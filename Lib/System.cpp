@@ -149,7 +149,13 @@ void System::exitNow(int code) {
   _exit(code);
 }
 
-void System::onExit() { runExitHandlers(); }
+void System::onExit() {
+  // The rest of exit flushes standard output, with the ending signals that
+  // the exit handlers leave blocked; flushed first, a write that waits on
+  // a full pipe can still be ended by a signal.
+  std::fflush(stdout);
+  runExitHandlers();
+}
 
 void System::addInitHandler(Handler handler, unsigned priority) {
   if (initialisationOver) {
@@ -283,6 +289,13 @@ bool System::flushStandardOutput() {
   ssize_t ignored = write(STDERR_FILENO, message, sizeof(message) - 1);
   (void)ignored;
   return false;
+}
+
+void System::writeError(const char* prefix, const char* text) {
+  ssize_t ignored = write(STDERR_FILENO, prefix, strlen(prefix));
+  ignored = write(STDERR_FILENO, text, strlen(text));
+  ignored = write(STDERR_FILENO, "\n", 1);
+  (void)ignored;
 }
 
 int System::getNumberOfCores() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)); }

@@ -73,6 +73,7 @@ public:
   static void addExitHandler(Handler handler, unsigned priority);
   // Runs the exit handlers (once per process) and ends the process at once.
   [[noreturn]] static void exitNow(int code);
+  // The atexit hook: flushes standard output, then runs the exit handlers.
   static void onExit();
 
   static void addInitHandler(Handler handler, unsigned priority);
@@ -87,6 +88,9 @@ public:
   // output" to standard error and returns false. Allocates nothing and uses
   // only write(2) for the report, so it may run in a signal handler.
   static bool flushStandardOutput();
+  // Writes prefix, text and a newline to standard error with write(2) only,
+  // so that exit handlers can report a failure from a signal handler.
+  static void writeError(const char* prefix, const char* text);
 
   // Blocks, while it lives (or until restore), every signal that ends or
   // interrupts the process from outside (the millisecond clock's SIGALRM
