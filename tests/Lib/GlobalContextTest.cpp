@@ -192,13 +192,7 @@ TEST(GlobalContextTest, SignalWhileWaitingForTheWriteLockReportsIntoThePipe) {
       true);
   ASSERT_EQ(child.await(), 'r');
   // Wait until the child sleeps in its wait for the lock.
-  std::string stat = "/proc/" + std::to_string(child.pid()) + "/stat";
-  EXPECT_TRUE(TestSupport::eventually([&stat] {
-    std::ifstream in(stat);
-    std::string pid, name, state;
-    in >> pid >> name >> state;
-    return state == "S";
-  }));
+  EXPECT_TRUE(child.awaitSleeping());
   usleep(50000);
   child.signal(SIGHUP);
   usleep(50000);

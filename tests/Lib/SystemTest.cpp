@@ -141,13 +141,7 @@ TEST(SystemTest, TerminationSignalDoesNotBreakBlockedRead) {
   });
   ASSERT_EQ(child.await(), 'r');
   // Wait until the child sleeps in its read, then interrupt it.
-  std::string stat = "/proc/" + std::to_string(child.pid()) + "/stat";
-  EXPECT_TRUE(TestSupport::eventually([&stat] {
-    std::ifstream in(stat);
-    std::string pid, name, state;
-    in >> pid >> name >> state;
-    return state == "S";
-  }));
+  EXPECT_TRUE(child.awaitSleeping());
   child.signal(SIGTERM);
   child.send('x');
   ChildProcess::Result result = child.finish();
@@ -237,13 +231,7 @@ TEST(SystemTest, ExitOnAFullStandardOutputCanBeEndedBySignals) {
     return 99;
   });
   ASSERT_EQ(child.await(), 'r');
-  std::string stat = "/proc/" + std::to_string(child.pid()) + "/stat";
-  EXPECT_TRUE(TestSupport::eventually([&stat] {
-    std::ifstream in(stat);
-    std::string pid, name, state;
-    in >> pid >> name >> state;
-    return state == "S";
-  }));
+  EXPECT_TRUE(child.awaitSleeping());
   child.signal(SIGTERM);
   usleep(200000);
   child.signal(SIGINT);
