@@ -8,7 +8,7 @@
 # overall limit (once its signal handlers are in place).
 #
 #   bench/batch-leaks.sh [-n RUNS] [-s RUNS] [-g RUNS] [-j JOBS] [-m MODE]
-#                        [-p SECONDS] [-o SECONDS] [PROVER]
+#                        [-p SECONDS] [-o SECONDS] [-k FOLDER] [PROVER]
 #
 # -n  runs ended by the overall limit (default 100)
 # -s  runs ended by each of the three signal endings of the batch process
@@ -18,6 +18,8 @@
 # -m  casc_ltb (the default) or casc_simple_ltb
 # -p, -o  the problem and the overall limit in whole seconds (default 3;
 #     the overall limit at least 2)
+# -k  keeps there a copy of the folder of every run that left something
+#     (its batch file, standard output, output files, processes and sets)
 # PROVER  the talvoro binary (default build-asan/talvoro of this tree)
 #
 # Each run has an IPC namespace of its own (so only its own sets are
@@ -42,7 +44,8 @@ jobs=4
 mode=casc_ltb
 problem_limit=3
 overall_limit=3
-while getopts "n:s:g:j:m:p:o:" option; do
+keep=
+while getopts "n:s:g:j:m:p:o:k:" option; do
   case $option in
     n) limit_runs=$OPTARG ;;
     s) signal_runs=$OPTARG ;;
@@ -51,6 +54,7 @@ while getopts "n:s:g:j:m:p:o:" option; do
     m) mode=$OPTARG ;;
     p) problem_limit=$OPTARG ;;
     o) overall_limit=$OPTARG ;;
+    k) keep=$(mkdir -p "$OPTARG" && cd "$OPTARG" && pwd) ;;
     *) exit 2 ;;
   esac
 done
@@ -133,11 +137,12 @@ one_run() {
         "% SZS status "*) marked=closed ;;
       esac
     fi
+    [[ -n $keep && $sets$processes != 00 ]] && cp -R "$dir" "$keep/"
     echo "$ending $index sets $sets processes $processes code $code hit $hit marked $marked"
   ' run "$prover" "$dir" "$ending" "$index" "$mode" 2> /dev/null
 }
 export -f one_run
-export work prover mode overall_limit
+export work prover mode overall_limit keep
 
 {
   for i in $(seq 1 "$limit_runs"); do echo "limit $i"; done
