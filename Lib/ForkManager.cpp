@@ -42,7 +42,16 @@ void ForkManager::runHandlers(const List<Handler>* handlers) {
   }
 }
 
+void ForkManager::restoreDefaultChildAction() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGCHLD, &action, nullptr);
+}
+
 pid_t ForkManager::fork() {
+  restoreDefaultChildAction();
   System::EndingSignalBlock block;
   runHandlers(_beforeHandlers);
   pid_t parent = getpid();

@@ -30,8 +30,14 @@ public:
   // The child's process id in the parent, 0 in the child. Signals that end
   // the process from outside are blocked from before the handlers to after
   // them, so that neither process ends (and runs its exit handlers) with
-  // its process-level state half adjusted.
+  // its process-level state half adjusted. SIGCHLD gets its default action
+  // first (restoreDefaultChildAction).
   pid_t fork();
+  // Gives SIGCHLD its default action. A process started with SIGCHLD
+  // ignored would have its children reaped by the kernel, so that no wait
+  // ever reports their end; whoever starts children to wait for them calls
+  // this before.
+  static void restoreDefaultChildAction();
   // In a child of fork, the id of the process that forked it; 0 in a
   // process not made by fork.
   static pid_t parentAtFork() { return _parentAtFork; }

@@ -93,8 +93,13 @@ void GlobalContext::connectServices() {
   Shell::Statistics::printTimeReport = TimeCounters::printReport;
 }
 
+// A section is counted before its lock is taken: a signal handler that
+// opens a section (the report of the process's end) while this one waits
+// for the pipe's write lock takes the lock itself; the waiting section then
+// finds it held, and only the outermost section gives it back.
 void GlobalContext::lockOutput() {
-  if (++outputDepth == 1 && outputPipe) {
+  ++outputDepth;
+  if (outputPipe && !outputPipe->holdsWrite()) {
     outputPipe->acquireWrite();
   }
 }

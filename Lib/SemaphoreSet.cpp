@@ -188,11 +188,37 @@ int SemaphoreSet::get(int i) const {
 }
 
 void SemaphoreSet::set(int i, int value) {
+  if (!trySet(i, value)) {
+    throw SystemFailException("Cannot set the semaphore value.", errno);
+  }
+}
+
+bool SemaphoreSet::trySet(int i, int value) noexcept {
   SemaphoreArgument argument;
   argument.value = value;
   errno = 0;
-  if (semctl(_id, i, SETVAL, argument) == -1) {
-    throw SystemFailException("Cannot set the semaphore value.", errno);
+  return semctl(_id, i, SETVAL, argument) != -1;
+}
+
+bool SemaphoreSet::decreaseWithin(int i, int milliseconds) {
+  struct sembuf operation;
+  operation.sem_num = static_cast<unsigned short>(i);
+  operation.sem_op = -1;
+  operation.sem_flg = SEM_UNDO;
+  timespec timeout;
+  timeout.tv_sec = milliseconds / 1000;
+  timeout.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000;
+  for (;;) {
+    errno = 0;
+    if (semtimedop(_id, &operation, 1, &timeout) == 0) {
+      return true;
+    }
+    if (errno == EAGAIN) {
+      return false;
+    }
+    if (errno != EINTR) {
+      throw SystemFailException("Cannot decrease semaphore.", errno);
+    }
   }
 }
 
@@ -264,11 +290,7 @@ void SemaphoreSet::releaseAll() {
     const char* failure = dropReference(set->_id, set->_count);
     set->_id = -1;
     if (failure) {
-      static const char prefix[] = "Releasing a semaphore set: ";
-      ssize_t ignored = write(STDERR_FILENO, prefix, sizeof(prefix) - 1);
-      ignored = write(STDERR_FILENO, failure, strlen(failure));
-      ignored = write(STDERR_FILENO, "\n", 1);
-      (void)ignored;
+      System::writeError("Releasing a semaphore set: ", failure);
     }
   }
 }

@@ -45,6 +45,13 @@ public:
   void increase(int i) { change(_id, i, 1, "Cannot increase semaphore."); }
   // Waits while semaphore i is 0.
   void decrease(int i) { change(_id, i, -1, "Cannot decrease semaphore."); }
+  // Waits at most that long while semaphore i is 0: true when it was
+  // decreased, false when the time ran out.
+  bool decreaseWithin(int i, int milliseconds);
+  // set and increase for exit handlers: only system calls and no
+  // exception; false on failure, with errno set.
+  bool trySet(int i, int value) noexcept;
+  bool tryIncrease(int i) noexcept { return changeValue(_id, i, 1); }
 
   // Drops this process's reference (the last one removes the kernel set);
   // the object then holds no set.

@@ -77,24 +77,57 @@ void SharedPipe::acquireRead() {
   }
 }
 
-void SharedPipe::releaseRead() {
+const char* SharedPipe::giveBackRead() {
   _holdsRead = false;
   int c = _readStream ? _readStream->buffer().lookahead() : -1;
-  _semaphores.set(LOOKAHEAD, c == -1 ? NO_LOOKAHEAD : c);
-  _semaphores.increase(READ_LOCK);
+  if (!_semaphores.trySet(LOOKAHEAD, c == -1 ? NO_LOOKAHEAD : c)) {
+    return "Cannot set the semaphore value.";
+  }
+  return _semaphores.tryIncrease(READ_LOCK) ? nullptr : "Cannot increase semaphore.";
+}
+
+const char* SharedPipe::giveBackWrite() {
+  _holdsWrite = false;
+  return _semaphores.tryIncrease(WRITE_LOCK) ? nullptr : "Cannot increase semaphore.";
+}
+
+void SharedPipe::releaseRead() {
+  if (const char* failure = giveBackRead()) {
+    throw SystemFailException(failure, errno);
+  }
 }
 
 void SharedPipe::acquireWrite() {
-  _semaphores.decrease(WRITE_LOCK);
-  _holdsWrite = true;
+  // Taking the lock and noting it are one step for this process's signal
+  // handlers, which may open an output section of their own (the report of
+  // the process's end): they find the lock taken and noted, or not taken.
+  // Each wait is short, so that an ending signal is not held back long.
+  for (;;) {
+    System::EndingSignalBlock block;
+    if (_holdsWrite) {
+      // A signal handler took it while this wait was open, and kept it.
+      return;
+    }
+    if (_semaphores.decreaseWithin(WRITE_LOCK, WRITE_LOCK_WAIT_MILLISECONDS)) {
+      _holdsWrite = true;
+      return;
+    }
+  }
 }
 
 void SharedPipe::releaseWrite() {
+  System::EndingSignalBlock block;
+  if (!_holdsWrite) {
+    return;
+  }
   if (_writeStream) {
     _writeStream->flush();
   }
-  _holdsWrite = false;
-  _semaphores.increase(WRITE_LOCK);
+  if (const char* failure = giveBackWrite()) {
+    int error = errno;
+    block.restore();
+    throw SystemFailException(failure, error);
+  }
 }
 
 void SharedPipe::releaseLocks() {
@@ -135,9 +168,20 @@ void SharedPipe::onFork() {
   }
 }
 
+// Only system calls: the write stream has no buffer (basic_fdbuf), so there
+// is nothing to flush, and a pipe whose semaphores fail is reported and
+// does not keep the others from giving back their locks.
 void SharedPipe::releaseAll() {
   for (unsigned i = livePipes.size(); i-- > 0;) {
-    livePipes[i]->releaseLocks();
+    SharedPipe* pipe = livePipes[i];
+    const char* failure = pipe->_holdsRead ? pipe->giveBackRead() : nullptr;
+    if (failure) {
+      System::writeError("Releasing the read lock of a pipe: ", failure);
+    }
+    failure = pipe->_holdsWrite ? pipe->giveBackWrite() : nullptr;
+    if (failure) {
+      System::writeError("Releasing the write lock of a pipe: ", failure);
+    }
   }
 }
 

@@ -28,8 +28,13 @@ public:
 
   void acquireRead();
   void releaseRead();
+  // Signals that end the process are held back while the lock is taken
+  // and noted, at most WRITE_LOCK_WAIT_MILLISECONDS at a time; one that
+  // arrives between two waits may open a section of its own, which takes
+  // the lock itself (and this call then returns with it held).
   void acquireWrite();
-  // Flushes the write stream first.
+  // Flushes the write stream first; nothing when this process does not
+  // hold the write lock.
   void releaseWrite();
 
   void closeReadEnd();
@@ -45,7 +50,8 @@ public:
   // Fork child handler: the child starts out holding no lock.
   static void onFork();
   // Exit handler: gives back the locks of every live pipe; allocates and
-  // frees nothing (livePipes is a fixed table of at most MAX_LIVE_PIPES).
+  // frees nothing (livePipes is a fixed table of at most MAX_LIVE_PIPES),
+  // throws nothing, and reports a failure on standard error.
   static void releaseAll();
 
   // Live pipes one process may hold; one more is refused with
@@ -57,9 +63,14 @@ private:
   static const int WRITE_LOCK = 1;
   static const int LOOKAHEAD = 2;
   static const int NO_LOOKAHEAD = 256;
+  static const int WRITE_LOCK_WAIT_MILLISECONDS = 10;
 
   static void registerProcessHandlers();
   void releaseLocks();
+  // Give back the read (with the look-ahead) or the write lock, with
+  // system calls only; null on success, else what failed, with errno set.
+  const char* giveBackRead();
+  const char* giveBackWrite();
   static void closeEnd(int descriptor, basic_fdstream*& stream, const char* failure);
 
   basic_fdstream* _readStream;

@@ -37,6 +37,20 @@ const char* signalNames[SIGNAL_TABLE_SIZE] = {
 const int handledSignals[] = {SIGTERM, SIGINT,  SIGILL,  SIGFPE, SIGSEGV, SIGABRT,
                               SIGQUIT, SIGHUP, SIGXCPU, SIGBUS, SIGTRAP};
 
+const int defaultEndingSignals[] = {SIGPIPE, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO, SIGPWR};
+
+// Handlers stay installed after they run, the signal being handled is
+// blocked while its handler runs, and system calls that can be restarted
+// after the millisecond clock's SIGALRM are restarted.
+void setAction(int signal, void (*handler)(int)) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
 } // namespace
 
 System::Environment System::environment = {
@@ -76,17 +90,16 @@ void System::prepareSignalPaths() {
 
 void System::setSignalHandlers() {
   prepareSignalPaths();
-  // Handlers stay installed after they run, the signal being handled is
-  // blocked while its handler runs, and system calls that can be restarted
-  // after the millisecond clock's SIGALRM are restarted.
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = &System::onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
   for (int s : handledSignals) {
-    sigaction(s, &action, nullptr);
+    setAction(s, &System::onSignal);
   }
+  // A signal mask is inherited through exec: a caller's blocked SIGALRM
+  // would stop the millisecond clock, a blocked SIGHUP the parent-death
+  // signal of the batch modes' children, a blocked SIGINT or SIGTERM the
+  // handler above. What arrived meanwhile is delivered now, to the handlers.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   errno = 0;
   if (atexit(&System::onExit) != 0) {
     throw Lib::SystemFailException("Call of atexit() function in System::setSignalHandlers failed.", errno);
@@ -136,7 +149,13 @@ void System::exitNow(int code) {
   _exit(code);
 }
 
-void System::onExit() { runExitHandlers(); }
+void System::onExit() {
+  // The rest of exit flushes standard output, with the ending signals that
+  // the exit handlers leave blocked; flushed first, a write that waits on
+  // a full pipe can still be ended by a signal.
+  std::fflush(stdout);
+  runExitHandlers();
+}
 
 void System::addInitHandler(Handler handler, unsigned priority) {
   if (initialisationOver) {
@@ -235,6 +254,32 @@ void System::onSignal(int signal) {
   }
 }
 
+void System::endOnDefaultEndingSignals() {
+  for (int s : defaultEndingSignals) {
+    setAction(s, &System::exitBySignal);
+  }
+}
+
+void System::restoreDefaultEndingActions() {
+  for (int s : defaultEndingSignals) {
+    setAction(s, SIG_DFL);
+  }
+}
+
+void System::exitBySignal(int signal) {
+  runExitHandlers();
+  // The exit handlers leave every ending signal blocked; only this one is
+  // let through, with its default action, which ends the process.
+  setAction(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  // Not reached: the default action ends the process.
+  _exit(2);
+}
+
 bool System::flushStandardOutput() {
   std::cout.flush();
   if (!std::cout.fail()) {
@@ -244,6 +289,13 @@ bool System::flushStandardOutput() {
   ssize_t ignored = write(STDERR_FILENO, message, sizeof(message) - 1);
   (void)ignored;
   return false;
+}
+
+void System::writeError(const char* prefix, const char* text) {
+  ssize_t ignored = write(STDERR_FILENO, prefix, strlen(prefix));
+  ignored = write(STDERR_FILENO, text, strlen(text));
+  ignored = write(STDERR_FILENO, "\n", 1);
+  (void)ignored;
 }
 
 int System::getNumberOfCores() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)); }

@@ -42,7 +42,8 @@ public:
   };
   static Environment environment;
 
-  // Installs onSignal for the handled signals and onExit as atexit hook.
+  // Installs onSignal for the handled signals and onExit as atexit hook,
+  // and unblocks every signal that the caller left blocked.
   static void setSignalHandlers();
   // Makes beforehand what the signal handlers' reports and exits would
   // otherwise allocate on first use, so that a handler that interrupted the
@@ -54,9 +55,25 @@ public:
   static void onSignal(int signal);
   static const char* signalName(int signal);
 
+  // The signals whose default action ends the process without its exit
+  // handlers, and which onSignal does not handle: SIGPIPE, SIGUSR1,
+  // SIGUSR2, SIGPROF, SIGVTALRM, SIGIO and SIGPWR.
+  // endOnDefaultEndingSignals makes each of them end the process through
+  // exitBySignal (inherited by children forked later), so that what the
+  // exit handlers give back (semaphore sets, a running slice) is given back
+  // on these too; restoreDefaultEndingActions puts back the default
+  // actions.
+  static void endOnDefaultEndingSignals();
+  static void restoreDefaultEndingActions();
+  // Runs the exit handlers, then ends the process by the signal's default
+  // action, so that whoever waits for it still sees it killed by that
+  // signal. Nothing is reported.
+  [[noreturn]] static void exitBySignal(int signal);
+
   static void addExitHandler(Handler handler, unsigned priority);
   // Runs the exit handlers (once per process) and ends the process at once.
   [[noreturn]] static void exitNow(int code);
+  // The atexit hook: flushes standard output, then runs the exit handlers.
   static void onExit();
 
   static void addInitHandler(Handler handler, unsigned priority);
@@ -71,6 +88,9 @@ public:
   // output" to standard error and returns false. Allocates nothing and uses
   // only write(2) for the report, so it may run in a signal handler.
   static bool flushStandardOutput();
+  // Writes prefix, text and a newline to standard error with write(2) only,
+  // so that exit handlers can report a failure from a signal handler.
+  static void writeError(const char* prefix, const char* text);
 
   // Blocks, while it lives (or until restore), every signal that ends or
   // interrupts the process from outside (the millisecond clock's SIGALRM

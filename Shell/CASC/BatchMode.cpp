@@ -289,6 +289,10 @@ void BatchMode::perform() {
 void BatchMode::solveProblems(const ProblemStack& problems,
                               const std::function<void(const ProblemNames&)>& solveInChild) {
   Lib::ForkManager& forks = Lib::ForkManager::instance();
+  // Before the first fork, so that every solver, writer and slice inherits
+  // it: the signals that would end them by their default action end them
+  // through the exit handlers, which remove the pipe's semaphore set.
+  System::endOnDefaultEndingSignals();
   BatchOutputFile::startCounting();
   size_t solved = 0;
   for (size_t i = 0; i < problems.size(); i++) {

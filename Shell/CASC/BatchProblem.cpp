@@ -248,8 +248,18 @@ const unsigned FEQ_ATOM_BOUNDS[] = {1000000, 600000, 450000, 350000, 250000, 150
 // it ends as after a fatal signal.
 void onBrokenPipe(int) { System::exitNow(2); }
 
-// The writer ends when its solver ends; what it copied stays in the file.
-void onWriterHangUp(int) { System::exitNow(0); }
+// The writer's first hang-up (its solver ended) lets it copy what the pipe
+// still brings: the reports that the solver and its slices write as they
+// end. The last of them to end closes the pipe, and the copy stops there; a
+// second hang-up ends the writer at once.
+volatile sig_atomic_t writerHungUp = 0;
+
+void onWriterHangUp(int) {
+  if (writerHungUp) {
+    System::exitNow(0);
+  }
+  writerHungUp = 1;
+}
 
 void installHandler(int signal, void (*handler)(int)) {
   struct sigaction action = {};

@@ -63,8 +63,9 @@ public:
   // solver with 0, anything else returns.
   void waitForSlice();
   [[noreturn]] void finish();
-  // Copies the pipe to the output file line by line and ends with 0, or
-  // with 1 when the file could not be opened, written or closed
+  // Copies the pipe to the output file line by line up to the end of its
+  // data, also after the solver has ended (a first SIGHUP), and ends with
+  // 0, or with 1 when the file could not be opened, written or closed
   // (BatchOutputFile reports and counts that).
   [[noreturn]] void runWriter();
 

@@ -27,13 +27,6 @@ namespace CASC {
 
 using Lib::globalContext;
 
-namespace {
-
-// Signals whose default action ends the process with no exit handler run.
-const int DEFAULT_ENDING_SIGNALS[] = {SIGPIPE, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO, SIGPWR};
-
-} // namespace
-
 volatile pid_t ForkingCM::runningSlice = 0;
 pid_t ForkingCM::sliceParent = 0;
 
@@ -88,20 +81,7 @@ void ForkingCM::prepareSliceEnding() {
   }
   prepared = true;
   System::addExitHandler(&ForkingCM::endRunningSlice, 0);
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = &ForkingCM::endSliceAndDie;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int s : DEFAULT_ENDING_SIGNALS) {
-    sigaction(s, &action, nullptr);
-  }
-}
-
-void ForkingCM::restoreDefaultActions() {
-  for (int s : DEFAULT_ENDING_SIGNALS) {
-    signal(s, SIG_DFL);
-  }
+  System::endOnDefaultEndingSignals();
 }
 
 void ForkingCM::endRunningSlice() {
@@ -118,23 +98,6 @@ void ForkingCM::endRunningSlice() {
   errno = saved;
 }
 
-void ForkingCM::endSliceAndDie(int signal) {
-  System::EndingSignalBlock block;
-  endRunningSlice();
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
-  // Not reached: the default action ends the process.
-  _exit(2);
-}
-
 bool ForkingCM::runSlice(Options& options) {
   prepareSliceEnding();
   // Until runningSlice names the child, an ending signal would leave it
@@ -142,7 +105,7 @@ bool ForkingCM::runSlice(Options& options) {
   System::EndingSignalBlock block;
   pid_t child = Lib::ForkManager::instance().fork();
   if (child == 0) {
-    restoreDefaultActions();
+    System::restoreDefaultEndingActions();
     // The parent ends its slice whenever it can; when it cannot, the slice
     // must not go on writing to the output the run shared.
     System::setParentDeathSignal(SIGKILL);

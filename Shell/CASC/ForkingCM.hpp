@@ -48,18 +48,14 @@ private:
   // The child's whole life; ends the process.
   [[noreturn]] void childBody(Options& options);
 
-  // Installs, once per process, the exit handler and the signal handlers
-  // that end the running slice.
+  // Installs, once per process, the exit handler that ends the running
+  // slice, and makes the signals that end the process by their default
+  // action run the exit handlers first (System::endOnDefaultEndingSignals;
+  // a slice child puts their default actions back).
   static void prepareSliceEnding();
   // Kills and reaps the running slice, if this process forked it (slices
   // inherit the handler). Only system calls: runs in signal handlers.
   static void endRunningSlice();
-  // Handler of the signals that end the process by their default action:
-  // ends the running slice, then the process by the same signal.
-  static void endSliceAndDie(int signal);
-  // In a slice child: back to the default actions of the signals that
-  // prepareSliceEnding caught.
-  static void restoreDefaultActions();
 
   static volatile pid_t runningSlice;
   static pid_t sliceParent;

@@ -4,6 +4,7 @@
 
 #include "Kernel/Unit.hpp"
 #include "Lib/Exception.hpp"
+#include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/List.hpp"
 #include "Shell/Options.hpp"
@@ -59,6 +60,7 @@ std::string SpawningCM::sliceCommand(const Options& options) const {
 bool SpawningCM::runSlice(Options& options) {
   std::string command = sliceCommand(options);
   beginSliceWait();
+  Lib::ForkManager::restoreDefaultChildAction();
   int status = system(command.c_str());
   // -1: no process could be started, a failed slice.
   return concludeSlice(status == -1 ? SliceEnd::NO_PROOF : sliceEnd(status));

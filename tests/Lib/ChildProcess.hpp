@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <poll.h>
@@ -161,6 +162,17 @@ public:
     }
   }
   void signal(int s) { kill(_pid, s); }
+
+  // Waits until the child sleeps in a system call (its state is S).
+  bool awaitSleeping() {
+    std::string stat = "/proc/" + std::to_string(_pid) + "/stat";
+    return eventually([&stat] {
+      std::ifstream in(stat);
+      std::string pid, name, state;
+      in >> pid >> name >> state;
+      return state == "S";
+    });
+  }
 
   bool hasEnded() {
     if (_reaped) {

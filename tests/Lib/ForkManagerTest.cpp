@@ -186,3 +186,23 @@ TEST(ForkManagerTest, WaitWithoutChildrenThrows) {
   ChildProcess::Result result = child.finish();
   EXPECT_EQ(result.output, "Call to waitid() function failed. error 10: No child processes");
 }
+
+// A process started with SIGCHLD ignored would have its children reaped by
+// the kernel, and no wait would see them end; a fork gives SIGCHLD its
+// default action first.
+TEST(ForkManagerTest, ChildrenAreWaitedForWhenSIGCHLDWasIgnored) {
+  ChildProcess child([] {
+    signal(SIGCHLD, SIG_IGN);
+    ForkManager& manager = ForkManager::instance();
+    pid_t pid = forkEnding(3, 0);
+    ForkManager::ChildEnd end = manager.waitForChildEnd(pid);
+    std::cout << (end.pid == pid) << (end.exited ? "x" : "s") << end.value << " ";
+    struct sigaction action;
+    sigaction(SIGCHLD, nullptr, &action);
+    std::cout << (action.sa_handler == SIG_DFL);
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "1x3 1");
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <sstream>
 #include <unistd.h>
@@ -168,4 +170,40 @@ TEST(GlobalContextTest, BusyLoopEndsAtTheTimeLimit) {
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.output.rfind("Time limit reached!\n", 0), 0u) << result.output;
   EXPECT_NE(result.output.find("Termination reason: Time limit\n"), std::string::npos) << result.output;
+}
+
+// A fatal signal that comes while the process waits for the pipe's write
+// lock reports into the pipe once the lock is free, instead of finding a
+// section open whose lock it does not hold.
+TEST(GlobalContextTest, SignalWhileWaitingForTheWriteLockReportsIntoThePipe) {
+  SharedPipe pipe;
+  pipe.acquireWrite();
+  ChildProcess child(
+      [&pipe] {
+        System::setSignalHandlers();
+        globalContext.options->setByLongName("input_file", "waiting.p");
+        globalContext.setOutputPipe(&pipe);
+        ChildProcess::tell('r');
+        globalContext.lockOutput();
+        globalContext.outputStream() << "section after the wait\n";
+        globalContext.unlockOutput();
+        return 0;
+      },
+      true);
+  ASSERT_EQ(child.await(), 'r');
+  // Wait until the child sleeps in its wait for the lock.
+  EXPECT_TRUE(child.awaitSleeping());
+  usleep(50000);
+  child.signal(SIGHUP);
+  usleep(50000);
+  pipe.releaseWrite();
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 2) << result.output;
+  pipe.closeWriteEnd();
+  pipe.acquireRead();
+  std::string line;
+  std::getline(*pipe.readStream(), line);
+  pipe.releaseRead();
+  EXPECT_EQ(line, "Aborted by signal SIGHUP on waiting.p");
 }

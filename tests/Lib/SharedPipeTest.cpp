@@ -206,3 +206,24 @@ TEST(SharedPipeTest, ClosedEndsAndFailures) {
   pipe.releaseWrite();
   EXPECT_EQ(pipe.semaphores().get(WRITE_LOCK), 1);
 }
+
+// The exit handler may run in a signal handler: a pipe whose semaphores
+// fail (here its kernel set is gone) throws nothing and does not keep an
+// older pipe from giving back its locks.
+TEST(SharedPipeTest, ReleaseAllGoesOnAfterAFailure) {
+  ChildProcess child([] {
+    SharedPipe* older = new SharedPipe();
+    SharedPipe* newer = new SharedPipe();
+    older->acquireWrite();
+    older->acquireRead();
+    newer->acquireWrite();
+    semctl(newer->semaphores().id(), 0, IPC_RMID);
+    SharedPipe::releaseAll();
+    std::cout << older->holdsWrite() << older->holdsRead() << newer->holdsWrite() << " "
+              << older->semaphores().get(WRITE_LOCK) << older->semaphores().get(READ_LOCK);
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "000 11");
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -138,13 +141,7 @@ TEST(SystemTest, TerminationSignalDoesNotBreakBlockedRead) {
   });
   ASSERT_EQ(child.await(), 'r');
   // Wait until the child sleeps in its read, then interrupt it.
-  std::string stat = "/proc/" + std::to_string(child.pid()) + "/stat";
-  EXPECT_TRUE(TestSupport::eventually([&stat] {
-    std::ifstream in(stat);
-    std::string pid, name, state;
-    in >> pid >> name >> state;
-    return state == "S";
-  }));
+  EXPECT_TRUE(child.awaitSleeping());
   child.signal(SIGTERM);
   child.send('x');
   ChildProcess::Result result = child.finish();
@@ -185,6 +182,72 @@ TEST(SystemTest, FatalSignalsReportAndExit) {
     EXPECT_TRUE(result.exited) << System::signalName(c.signal);
     EXPECT_EQ(result.code, c.code) << System::signalName(c.signal);
     EXPECT_EQ(result.output, std::string(c.report) + "exit handlers ran\n") << System::signalName(c.signal);
+  }
+}
+
+// A mask left by the caller is cleared: a signal that arrived while it was
+// blocked reaches its handler, and the clock's SIGALRM and the parent-death
+// SIGHUP are delivered again.
+TEST(SystemTest, SignalsTheCallerBlockedAreUnblocked) {
+  ChildProcess child([] {
+    describeRun(RunKind::OPTIONS);
+    sigset_t previous;
+    blockSignals({SIGALRM, SIGHUP, SIGTERM, SIGCHLD}, previous);
+    raise(SIGTERM);
+    System::setSignalHandlers();
+    sigset_t now;
+    sigprocmask(SIG_SETMASK, nullptr, &now);
+    std::cout << "blocked";
+    for (int s : {SIGALRM, SIGHUP, SIGTERM, SIGCHLD}) {
+      std::cout << " " << sigismember(&now, s);
+    }
+    std::cout << "\n";
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "Aborted by signal SIGTERM on Problems/PUZ001-1.p\nblocked 0 0 0 0\n");
+}
+
+// The end of exit flushes standard output with the ending signals blocked
+// that the exit handlers leave so; what is left to flush when standard
+// output is a full pipe is flushed before them, where signals still end the
+// process: the first SIGTERM reports (and waits on the pipe too), SIGINT
+// ends it.
+TEST(SystemTest, ExitOnAFullStandardOutputCanBeEndedBySignals) {
+  ChildProcess child([] {
+    describeRun(RunKind::NO_OPTIONS);
+    System::setSignalHandlers();
+    std::cout.flush();
+    int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    char block[4096] = {};
+    while (write(STDOUT_FILENO, block, sizeof(block)) > 0 || errno == EINTR) {
+    }
+    fcntl(STDOUT_FILENO, F_SETFL, flags);
+    std::cout << "left to flush\n";
+    ChildProcess::tell('r');
+    std::exit(0);
+    return 99;
+  });
+  ASSERT_EQ(child.await(), 'r');
+  EXPECT_TRUE(child.awaitSleeping());
+  child.signal(SIGTERM);
+  usleep(200000);
+  child.signal(SIGINT);
+  bool ended = false;
+  for (int i = 0; i < 100 && !ended; i++) {
+    usleep(100000);
+    ended = child.hasEnded();
+  }
+  EXPECT_TRUE(ended) << "the exit could not be ended by SIGTERM and SIGINT";
+  if (!ended) {
+    child.signal(SIGKILL);
+  }
+  ChildProcess::Result result = child.finish();
+  if (ended) {
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 3);
   }
 }
 
