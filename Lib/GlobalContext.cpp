@@ -64,7 +64,7 @@ GlobalContext::GlobalContext() {
 }
 
 bool GlobalContext::completeStrategy() const {
-  return options && options->isComplete() && !(signature && signature->hasInterpretedSymbols());
+  return options && options->isComplete() && !(signature && signature->hasInterpretedSymbols()) && !colorsUsed;
 }
 
 void GlobalContext::connectServices() {

@@ -55,11 +55,14 @@ public:
 
   // Whether a saturation that runs out of clauses shows the problem
   // satisfiable: the options keep the calculus complete
-  // (Shell::Options::isComplete) and the signature holds no interpreted
-  // symbol besides equality. The calculus treats numerals and interpreted
-  // functions and predicates as ordinary symbols, and the integer axioms
-  // are incomplete, so a saturated set of clauses over them may have no
-  // model that gives them their meaning.
+  // (Shell::Options::isComplete), the signature holds no interpreted
+  // symbol besides equality, and colours are not in use. The calculus
+  // treats numerals and interpreted functions and predicates as ordinary
+  // symbols, and the integer axioms are incomplete, so a saturated set of
+  // clauses over them may have no model that gives them their meaning.
+  // With colours in use, resolution and superposition refuse premises of
+  // different colours, so running out of clauses may only mean that the
+  // refutation needed such an inference.
   bool completeStrategy() const;
 
   Shell::Options* options = nullptr;

@@ -211,7 +211,8 @@ protected:
   virtual void onUnprocessedSelected(Kernel::Clause* c);
   virtual void onClauseRetained(Kernel::Clause* c);
   // Whether an empty passive container means the clauses are satisfiable
-  // (Lib::GlobalContext::completeStrategy: never with interpreted symbols).
+  // (Lib::GlobalContext::completeStrategy: never with interpreted symbols
+  // or with colours in use).
   virtual bool isComplete();
 
   // The step parts of the loop.

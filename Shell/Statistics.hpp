@@ -58,8 +58,8 @@ public:
   Statistics() = default;
 
   // What print takes from the options. enabled: `statistics` is not none;
-  // completeStrategy: the options keep the calculus complete and the
-  // problem has no interpreted symbols (Lib::GlobalContext::completeStrategy;
+  // completeStrategy: the options keep the calculus complete, the problem
+  // has no interpreted symbols and no colours (Lib::GlobalContext::completeStrategy;
   // decides the wording of REFUTATION_NOT_FOUND); timeStatistics: the global options
   // exist and `time_statistics` is on.
   struct PrintSettings {

@@ -154,6 +154,35 @@ TEST_F(SaturationLoopTest, InterpretedSymbolsMakeNoSaturationSatisfiable) {
   }
 }
 
+// With colours in use, premises of different colours are never combined, so
+// running out of clauses shows nothing: lp(a), ~lp(X) | rp(X), ~rp(a) (left,
+// mixed, right) is refutable, but the one resolution that the selection
+// allows, on lp, is refused, and the skipped count says so. A transparent set is not claimed satisfiable either
+// while colours are in use.
+TEST_F(SaturationLoopTest, ColoursInUseMakeNoSaturationSatisfiable) {
+  auto colour = [] {
+    Lib::globalContext.colorsUsed = true;
+    sig().getPredicate(sig().addPredicate("lp", 1))->addColor(Kernel::COLOR_LEFT);
+    sig().getPredicate(sig().addPredicate("rp", 1))->addColor(Kernel::COLOR_RIGHT);
+  };
+  auto blocked = [&] {
+    colour();
+    return std::vector<Clause*>{input({lit(true, "lp", {app("a")})}),
+                                input({lit(false, "lp", {var(0)}), lit(true, "rp", {var(0)})}),
+                                input({lit(false, "rp", {app("a")})}, Kernel::Unit::CONJECTURE)};
+  };
+  auto transparent = [&] {
+    colour();
+    return std::vector<Clause*>{input({lit(true, "p", {app("a")})}),
+                                input({lit(false, "p", {var(0)}), lit(true, "q", {var(0)})})};
+  };
+  auto skipped = [](SaturationAlgorithm*) { return std::to_string(stats().inferencesSkippedDueToColors); };
+  for (Variant v : kVariants) {
+    EXPECT_EQ("not found 1", run(v, {}, blocked, skipped)) << nameOf(v);
+    EXPECT_EQ("not found 0", run(v, {}, transparent, skipped)) << nameOf(v);
+  }
+}
+
 // p and ~p as input clauses become empty clauses with the parts p and ~p:
 // the second one refutes with the first, by the SAT solver or by BDD
 // conjunction.
