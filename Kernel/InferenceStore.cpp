@@ -71,6 +71,25 @@ InferenceStore* InferenceStore::instance() {
 
 InferenceStore::InferenceStore() : _bdd(BDDManager::instance()) {}
 
+template <typename T, class Map, typename Key>
+T InferenceStore::liveValue(const Map& map, const Key& key, const Unit* u) {
+  const Stamped<T>* entry = map.findPtr(key);
+  return entry && entry->unitNumber == u->number() ? entry->value : nullptr;
+}
+
+template <typename T, class Map, typename Key>
+bool InferenceStore::storeValue(Map& map, const Key& key, const Unit* u, T value, bool keepFirst,
+                                T& earlier) {
+  Stamped<T>* slot;
+  const bool added = map.getValuePtr(key, slot);
+  if (!added && keepFirst && slot->unitNumber == u->number()) {
+    return false;
+  }
+  earlier = added ? nullptr : slot->value;
+  *slot = Stamped<T>{u->number(), value};
+  return true;
+}
+
 BDDNode* InferenceStore::normalised(BDDNode* prop) const {
   return prop ? prop : _bdd->falseNode();
 }
@@ -83,35 +102,42 @@ UnitSpec InferenceStore::getUnitSpec(Unit* u) {
 }
 
 void InferenceStore::store(UnitSpec version, FullInference* rec) {
-  FullInference** slot;
-  _records.getValuePtr(version, slot);
-  *slot = rec;
+  FullInference* replaced;
+  storeValue(_records, version, version.unit, rec, false, replaced);
 }
 
-void InferenceStore::recordInference(Clause* c) {
-  Inference* inf = c->inference();
-  if (_bdd->isConstant(getUnitSpec(c).prop)) {
-    bool premiseHasPart = false;
-    Inference::Cursor cursor = inf->premiseCursor();
-    while (!premiseHasPart && inf->hasNextPremise(cursor)) {
-      premiseHasPart = !_bdd->isFalse(getUnitSpec(inf->nextPremise(cursor)).prop);
-    }
-    if (!premiseHasPart) {
-      return;
-    }
-  }
-  recordFullInference(c, inf);
-}
-
-void InferenceStore::recordFullInference(Clause* c, Inference* inf) {
+const Lib::Stack<UnitSpec>& InferenceStore::currentVersions(Inference* inf) {
   static Lib::Stack<UnitSpec> premises(8);
   premises.reset();
   Inference::Cursor cursor = inf->premiseCursor();
   while (inf->hasNextPremise(cursor)) {
     premises.push(getUnitSpec(inf->nextPremise(cursor)));
   }
-  unsigned n = static_cast<unsigned>(premises.size());
-  store(getUnitSpec(c), FullInference::create(inf->rule(), n, premises.begin()));
+  return premises;
+}
+
+void InferenceStore::recordInference(Clause* c) {
+  const Lib::Stack<UnitSpec>& premises = currentVersions(c->inference());
+  recordInference(c, static_cast<unsigned>(premises.size()), premises.begin());
+}
+
+void InferenceStore::recordInference(Clause* c, unsigned n, const UnitSpec* premises) {
+  if (_bdd->isConstant(getUnitSpec(c).prop)) {
+    bool premiseHasPart = false;
+    for (unsigned i = 0; !premiseHasPart && i < n; i++) {
+      premiseHasPart = !_bdd->isFalse(normalised(premises[i].prop));
+    }
+    if (!premiseHasPart) {
+      return;
+    }
+  }
+  store(getUnitSpec(c), FullInference::create(c->inference()->rule(), n, premises));
+}
+
+void InferenceStore::recordFullInference(Clause* c, Inference* inf) {
+  const Lib::Stack<UnitSpec>& premises = currentVersions(inf);
+  store(getUnitSpec(c),
+        FullInference::create(inf->rule(), static_cast<unsigned>(premises.size()), premises.begin()));
 }
 
 void InferenceStore::recordMerge(Clause* c, BDDNode* oldProp, UnitSpec* added, unsigned n,
@@ -156,18 +182,22 @@ void InferenceStore::recordSplitting(SplittingRecord* rec, unsigned n, UnitSpec*
   rec->premise.prop = normalised(rec->premise.prop);
   rec->result.prop = normalised(rec->result.prop);
   store(rec->result, FullInference::create(Inference::SPLITTING, n, premises));
-  SplittingRecord** slot;
-  _splittingRecords.getValuePtr(rec->result, slot);
-  *slot = rec;
+  SplittingRecord* replaced;
+  storeValue(_splittingRecords, rec->result, rec->result.unit, rec, false, replaced);
 }
 
 void InferenceStore::recordIntroducedSymbol(Unit* u, BDDNode* prop, Literal* name) {
-  _introducedNames.insert(UnitSpec(u, normalised(prop)), name);
+  Literal* earlier;
+  storeValue(_introducedNames, UnitSpec(u, normalised(prop)), u, name, true, earlier);
 }
 
 void InferenceStore::recordBddizeVariables(Clause* c, List<unsigned>* vars) {
-  if (!_bddizedVariables.insert(c, vars)) {
+  List<unsigned>* earlier;
+  if (!storeValue(_bddizedVariables, c, c, vars, true, earlier)) {
     List<unsigned>::destroy(vars);
+  } else if (earlier) {
+    // The list of a freed clause that had c's address.
+    List<unsigned>::destroy(earlier);
   }
 }
 
@@ -183,8 +213,8 @@ VirtualIterator<UnitSpec> InferenceStore::parentsOf(Unit* u, BDDNode* prop, Infe
     rule = Inference::TAUTOLOGY_INTRODUCTION;
     return VirtualIterator<UnitSpec>::getEmpty();
   }
-  FullInference* rec;
-  if (u->isClause() && _records.find(UnitSpec(u, prop), rec)) {
+  FullInference* rec = u->isClause() ? liveValue<FullInference*>(_records, UnitSpec(u, prop), u) : nullptr;
+  if (rec) {
     rule = rec->rule();
     const UnitSpec* first = rec->premises();
     return Lib::makeVirtual(Lib::PointerIterator<UnitSpec>(first, first + rec->premCnt));
@@ -210,12 +240,12 @@ VirtualIterator<UnitSpec> InferenceStore::parentsOf(Unit* u, BDDNode* prop, Infe
 
 std::string InferenceStore::getPropSuffix(Unit* u, BDDNode* prop) {
   prop = normalised(prop);
-  FullInference** rec = _records.findPtr(UnitSpec(u, prop));
+  FullInference* rec = liveValue<FullInference*>(_records, UnitSpec(u, prop), u);
   if (rec) {
-    if ((*rec)->id == 0) {
-      (*rec)->id = _nameCounters.insert(u);
+    if (rec->id == 0) {
+      rec->id = _nameCounters.insert(u);
     }
-    return std::to_string((*rec)->id);
+    return std::to_string(rec->id);
   }
   return _bdd->isTrue(prop) ? "T" : "";
 }
@@ -291,29 +321,19 @@ std::string InferenceStore::getQuantifiedTptpStr(Unit* u) {
 }
 
 const InferenceStore::FullInference* InferenceStore::getFullInference(Unit* u, BDDNode* prop) const {
-  FullInference* rec = nullptr;
-  if (u->isClause()) {
-    _records.find(UnitSpec(u, normalised(prop)), rec);
-  }
-  return rec;
+  return u->isClause() ? liveValue<FullInference*>(_records, UnitSpec(u, normalised(prop)), u) : nullptr;
 }
 
 InferenceStore::SplittingRecord* InferenceStore::getSplittingRecord(Unit* u, BDDNode* prop) const {
-  SplittingRecord* rec = nullptr;
-  _splittingRecords.find(UnitSpec(u, normalised(prop)), rec);
-  return rec;
+  return liveValue<SplittingRecord*>(_splittingRecords, UnitSpec(u, normalised(prop)), u);
 }
 
 Literal* InferenceStore::getIntroducedName(Unit* u, BDDNode* prop) const {
-  Literal* name = nullptr;
-  _introducedNames.find(UnitSpec(u, normalised(prop)), name);
-  return name;
+  return liveValue<Literal*>(_introducedNames, UnitSpec(u, normalised(prop)), u);
 }
 
 List<unsigned>* InferenceStore::getBddizedVariables(Clause* c) const {
-  List<unsigned>* vars = nullptr;
-  _bddizedVariables.find(c, vars);
-  return vars;
+  return liveValue<List<unsigned>*>(_bddizedVariables, c, c);
 }
 
 void InferenceStore::outputProof(std::ostream& out, Unit* refutation) {

@@ -43,7 +43,11 @@ class Unit;
 //
 // Invariants: no stored version has a null part; records and splitting
 // records only grow and are never freed (an iterator of parentsOf walks a
-// record in place, so a replaced record stays valid for it); every unit
+// record in place, so a replaced record stays valid for it); every entry
+// carries the number of the unit it was stored for, and an entry whose
+// number is not that of the unit now at its address belongs to a freed
+// unit and is never read (clauses are freed and their addresses reused,
+// unit numbers never); every unit
 // named as a premise of a record holds one reference taken when the record
 // was made and never released; a record's id is 0 until the version is
 // first named and then the count of named versions of its unit at that
@@ -141,9 +145,15 @@ public:
 
   // Recording. A record replaces an earlier one of the same version.
 
-  // Records c's own inference with the parts of its premises, unless the
-  // version is plain: c's part is a constant and no premise has a part.
+  // Records c's own inference with the current versions of its premises,
+  // unless the version is plain: c's part is a constant and no premise has
+  // a part.
   void recordInference(Clause* c);
+  // The same with the given premise versions (those of c's inference, in
+  // its order), for a step that rests on a premise's earlier version, such
+  // as the introduced version of a split component that has been
+  // simplified away since.
+  void recordInference(Clause* c, unsigned n, const UnitSpec* premises);
   // Records inf's rule with its premises' current versions under c's.
   void recordFullInference(Clause* c, Inference* inf);
   // Merges into (c, newProp): the n added versions in order, then (c,
@@ -225,12 +235,30 @@ public:
   void outputProof(std::ostream& out, Unit* refutation);
 
 private:
-  typedef Lib::DHMap<UnitSpec, FullInference*, UnitSpecHash, UnitSpecBytesHash> RecordMap;
-  typedef Lib::DHMap<UnitSpec, SplittingRecord*, UnitSpecHash, UnitSpecBytesHash> SplittingMap;
-  typedef Lib::DHMap<UnitSpec, Literal*, UnitSpecBytesHash, UnitSpecBytesHash> NameMap;
-  typedef Lib::DHMap<Clause*, Lib::List<unsigned>*, Lib::PtrIdentityHash, Lib::Hash> VariableMap;
+  // A stored value with the number of the unit it was stored for.
+  template <typename T>
+  struct Stamped {
+    unsigned unitNumber;
+    T value;
+  };
+
+  typedef Lib::DHMap<UnitSpec, Stamped<FullInference*>, UnitSpecHash, UnitSpecBytesHash> RecordMap;
+  typedef Lib::DHMap<UnitSpec, Stamped<SplittingRecord*>, UnitSpecHash, UnitSpecBytesHash> SplittingMap;
+  typedef Lib::DHMap<UnitSpec, Stamped<Literal*>, UnitSpecBytesHash, UnitSpecBytesHash> NameMap;
+  typedef Lib::DHMap<Clause*, Stamped<Lib::List<unsigned>*>, Lib::PtrIdentityHash, Lib::Hash> VariableMap;
 
   InferenceStore();
+
+  // The value stored under key for the unit u, null when there is none or
+  // when it was stored for a freed unit at u's address.
+  template <typename T, class Map, typename Key>
+  static T liveValue(const Map& map, const Key& key, const Unit* u);
+  // Stores value under key for u and returns true, unless keepFirst is set
+  // and the key already holds a value of u itself. earlier is the value
+  // replaced (null when there was none): u's own earlier value, or that of
+  // a freed unit at u's address.
+  template <typename T, class Map, typename Key>
+  static bool storeValue(Map& map, const Key& key, const Unit* u, T value, bool keepFirst, T& earlier);
 
   // The unit's distinct variables less the excluded ones, as "X0,X1" in
   // the order of a set over their numbers; "" when none is left.
@@ -238,6 +266,9 @@ private:
 
   // A null part read as the constant false.
   BDDNode* normalised(BDDNode* prop) const;
+  // The current versions of inf's premises, in premise order, on a scratch
+  // stack that the next call reuses.
+  const Lib::Stack<UnitSpec>& currentVersions(Inference* inf);
   // Stores rec under the version, replacing an earlier record.
   void store(UnitSpec version, FullInference* rec);
 

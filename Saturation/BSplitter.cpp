@@ -279,7 +279,13 @@ Clause* BSplitter::addRefutationConclusion(const Lib::Stack<Literal*>& literals,
   c->setAge(base->age());
   c->initProp(prop);
   assignSplitSet(c, splits);
-  Kernel::InferenceStore::instance()->recordInference(c);
+  // The component stands in the step for the definition of its level, so
+  // its introduced version is the premise, however it was simplified since.
+  Kernel::InferenceStore* store = Kernel::InferenceStore::instance();
+  const Kernel::InferenceStore::UnitSpec versions[3] = {
+      store->getUnitSpec(base), Kernel::InferenceStore::UnitSpec(component, bdd()->falseNode()),
+      store->getUnitSpec(empty)};
+  store->recordInference(c, 3, versions);
   c->incRefCnt();
   giveBackStack().push(GiveBack{c, prop});
   _salg->onParenthood(c, base);

@@ -104,7 +104,16 @@ void SWBSplitterWithoutBDDs::buildComponents(Clause* cl, CompRec* components, un
   }
   d->setAge(cl->age());
   d->initProp(cl->prop());
-  InferenceStore::instance()->recordInference(d);
+  // A ground component may be one made by an earlier split and simplified
+  // away since: the step rests on its introduced version, which defines its
+  // name.
+  static Lib::Stack<InferenceStore::UnitSpec> versions(8);
+  versions.reset();
+  versions.push(InferenceStore::instance()->getUnitSpec(cl));
+  for (size_t i = premises.size(); i-- > 0;) {
+    versions.push(InferenceStore::UnitSpec(premises[i], Kernel::BDDManager::instance()->falseNode()));
+  }
+  InferenceStore::instance()->recordInference(d, static_cast<unsigned>(versions.size()), versions.begin());
   _salg->addNewClause(d);
   _salg->onClauseReduction(cl, d, nullptr);
 }

@@ -99,29 +99,8 @@ if [[ ! -f $bench_dir/problems.tsv ]]; then
 fi
 
 # The problems to run and their expected statuses.
-declare -A expected
-while IFS=$'\t' read -r file status _; do
-  [[ $file == file ]] && continue
-  expected[$file]=$status
-done < "$bench_dir/problems.tsv"
-
-problems=()
-if [[ -n $list ]]; then
-  while read -r line; do
-    line=${line%%#*}
-    read -r name _ <<< "$line"
-    [[ -z ${name:-} ]] && continue
-    if [[ -z ${expected[$name]:-} ]]; then
-      echo "$name is not in problems.tsv" >&2
-      exit 2
-    fi
-    problems+=("$name")
-  done < "$list"
-else
-  while IFS=$'\t' read -r file _; do
-    [[ $file == file ]] || problems+=("$file")
-  done < "$bench_dir/problems.tsv"
-fi
+source "$here/problem-list.sh"
+read_problems
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -150,14 +129,6 @@ answer_of() {
   elif grep -q -e '^Refutation not found!' -e 'Completion found\.' "$1"; then
     echo Satisfiable
   fi
-}
-
-sign_of() {
-  case $1 in
-    Theorem | Unsatisfiable | ContradictoryAxioms) echo positive ;;
-    Satisfiable | CounterSatisfiable) echo negative ;;
-    *) echo none ;;
-  esac
 }
 
 run_one() {

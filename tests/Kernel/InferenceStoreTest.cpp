@@ -401,6 +401,58 @@ TEST_F(InferenceStoreTest, DeletingTheRecordOfTheCurrentVersion) {
   EXPECT_TRUE(recorded(d, F));
 }
 
+// Clauses are freed during saturation and their blocks reused, so a new
+// clause can sit where a recorded one was: it must not inherit the freed
+// clause's step, name, splitting record or BDD variables. (Under the
+// sanitizers blocks are not reused at once and the test has nothing to do.)
+TEST_F(InferenceStoreTest, ANewClauseAtAFreedClausesAddressHasNoEntries) {
+  Clause* other = input(F);
+  // Clauses made from here on are freed when unused.
+  ClauseTestSupport::MarkGuard mark(Unit::lastNumber);
+  Clause* gone = input(F);
+  void* address = gone;
+  store->recordIntroduction(gone, F, Inference::BACKTRACKING_SPLIT_REFUTATION);
+  store->recordIntroducedSymbol(gone, F, lit(true, "n1"));
+  store->recordBddizeVariables(gone, Lib::List<unsigned>::cons(4, nullptr));
+  InferenceStore::SplittingRecord* rec = new InferenceStore::SplittingRecord(UnitSpec(other, F));
+  rec->result = UnitSpec(gone, F);
+  store->recordSplitting(rec, 0, nullptr);
+  ASSERT_TRUE(recorded(gone, F));
+  gone->destroyIfUnused();
+
+  std::vector<Clause*> misses;
+  Clause* next = nullptr;
+  while (misses.size() < 16) {
+    next = input(F);
+    if (static_cast<void*>(next) == address) {
+      break;
+    }
+    misses.push_back(next);
+    next = nullptr;
+  }
+  for (Clause* c : misses) {
+    c->destroyIfUnused();
+  }
+  if (!next) {
+    GTEST_SKIP() << "the allocator did not reuse the freed block";
+  }
+
+  EXPECT_EQ("input:", step(next, F));
+  EXPECT_EQ(number(next), store->getUnitIdStr(next, F));
+  EXPECT_EQ(nullptr, store->getFullInference(next, F));
+  EXPECT_EQ(nullptr, store->getSplittingRecord(next, F));
+  EXPECT_EQ(nullptr, store->getIntroducedName(next, F));
+  EXPECT_EQ(nullptr, store->getBddizedVariables(next));
+
+  // What is kept first is kept for the new clause, not for the freed one.
+  Literal* name = lit(true, "n2");
+  store->recordIntroducedSymbol(next, F, name);
+  EXPECT_EQ(name, store->getIntroducedName(next, F));
+  Lib::List<unsigned>* vars = Lib::List<unsigned>::cons(9, nullptr);
+  store->recordBddizeVariables(next, vars);
+  EXPECT_EQ(vars, store->getBddizedVariables(next));
+}
+
 TEST_F(InferenceStoreTest, QuantifiedText) {
   using FormulaTestSupport::atom;
   using FormulaTestSupport::conj;

@@ -7,6 +7,7 @@
 #include "Kernel/Clause.hpp"
 #include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/Inference.hpp"
+#include "Kernel/InferenceStore.hpp"
 #include "Kernel/OrderingTestSupport.hpp"
 #include "Kernel/SplitSet.hpp"
 #include "Kernel/TermTestSupport.hpp"
@@ -30,6 +31,23 @@ namespace {
 
 Kernel::BDDManager& bdd() { return *Kernel::BDDManager::instance(); }
 Shell::Statistics& stats() { return *Lib::globalContext.statistics; }
+
+// The premises of the step that made c's current version, as the proof
+// printers see them: each premise's literals, with " (redundant)" for a
+// version whose part is the constant true.
+std::string premisesText(Clause* c) {
+  Kernel::InferenceStore* store = Kernel::InferenceStore::instance();
+  Lib::VirtualIterator<Kernel::InferenceStore::UnitSpec> premises = store->parentsOf(store->getUnitSpec(c));
+  std::string out;
+  while (premises.hasNext()) {
+    Kernel::InferenceStore::UnitSpec premise = premises.next();
+    out += (out.empty() ? "" : ", ") + static_cast<Clause*>(premise.unit)->literalsToString();
+    if (bdd().isTrue(premise.prop)) {
+      out += " (redundant)";
+    }
+  }
+  return out;
+}
 
 std::string levelsOf(const SplitSet* s) {
   std::string out = "{";
@@ -262,6 +280,27 @@ TEST_F(BSplitterTest, GroundComponentsAddTheirNegations) {
     refute({k2});
     std::string expected = option[1] == 'n' ? "[~p(a) {}][r(X0) {1}]" : "[r(X0) {1}]";
     EXPECT_EQ(expected, loop->addedText(before)) << option;
+  }
+}
+
+// A component simplified away before its level is refuted (its part is
+// then the constant true) is still a premise of the refutation steps, in
+// the version it was introduced with: it stands for what the level
+// assumed. With parts, the steps are recorded and must say the same.
+TEST_F(BSplitterTest, RefutationStepsRestOnTheComponentAsIntroduced) {
+  set("split_add_ground_negation", "on");
+  for (BDDNode* part : {bdd().falseNode(), bdd().atomic(1004, true)}) {
+    delete loop;
+    loop = nullptr;
+    Clause* k = split(input({lit(true, "r", {var(0)}), lit(true, "p", {app("a")})}, part));
+    k->setProp(bdd().trueNode());
+    size_t before = loop->added.size();
+    refute({k});
+    ASSERT_EQ(before + 2, loop->added.size());
+    for (size_t i = before; i < loop->added.size(); i++) {
+      EXPECT_EQ("r(X0) | p(a), p(a), $false", premisesText(loop->added[i]))
+          << loop->added[i]->literalsToString() << " with part " << bdd().toString(part);
+    }
   }
 }
 

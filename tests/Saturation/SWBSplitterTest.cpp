@@ -5,6 +5,7 @@
 
 #include "Kernel/BDDManager.hpp"
 #include "Kernel/Clause.hpp"
+#include "Kernel/InferenceStore.hpp"
 #include "Kernel/ClauseMatchingTestSupport.hpp"
 #include "Kernel/OrderingTestSupport.hpp"
 #include "Kernel/Signature.hpp"
@@ -121,8 +122,12 @@ TEST_F(SWBSplitterTest, SteadyStateTakesNoMemory) {
 // An algorithm that only records the clauses handed to it.
 class Recorder : public SaturationTestSupport::AlgorithmDouble {
 public:
-  void addNewClause(Clause* c) override { added.push_back(c->literalsToString()); }
+  void addNewClause(Clause* c) override {
+    added.push_back(c->literalsToString());
+    clauses.push_back(c);
+  }
   std::vector<std::string> added;
+  std::vector<Clause*> clauses;
 };
 
 class WithoutBDDsTest : public OrderingTestSupport::FreshSignatureTest {
@@ -141,6 +146,7 @@ protected:
   // The clauses added for one split, with split names shown as s1, s2, ...
   std::string split(std::initializer_list<Literal*> literals) {
     algorithm->added.clear();
+    algorithm->clauses.clear();
     if (!splitter->doSplitting(input(literals))) {
       return "not split";
     }
@@ -176,6 +182,30 @@ TEST_F(WithoutBDDsTest, GroundUnitComponentsAreReused) {
   // The complement: a new component with the other literal of the name.
   EXPECT_EQ("[~p(a) | ~" + name + "][r(X0) | " + name + "]", split({Literal::complementary(pa), lit(true, "r", {var(0)})}));
   EXPECT_EQ(names, Lib::globalContext.statistics->splitNames);
+}
+
+// A ground component met again may have been simplified away since (its
+// part is then the constant true): the splitting step still rests on it as
+// introduced, since it defines the name.
+TEST_F(WithoutBDDsTest, ReusedComponentIsAPremiseAsIntroduced) {
+  Literal* pa = lit(true, "p", {app("a")});
+  split({pa, lit(true, "q", {var(0)})});
+  Clause* component = algorithm->clauses.front();
+  component->setProp(Kernel::BDDManager::instance()->trueNode());
+  std::string name = sig().predicateName(sig().predicates() - 1);
+  split({pa, lit(true, "r", {var(0)})});
+  ASSERT_EQ(1u, algorithm->clauses.size());
+
+  Kernel::InferenceStore* store = Kernel::InferenceStore::instance();
+  Clause* rest = algorithm->clauses.front();
+  Lib::VirtualIterator<Kernel::InferenceStore::UnitSpec> premises = store->parentsOf(store->getUnitSpec(rest));
+  std::string text;
+  while (premises.hasNext()) {
+    Kernel::InferenceStore::UnitSpec premise = premises.next();
+    text += "[" + static_cast<Clause*>(premise.unit)->literalsToString() +
+            (Kernel::BDDManager::instance()->isTrue(premise.prop) ? " (redundant)" : "") + "]";
+  }
+  EXPECT_EQ("[p(a) | r(X0)][p(a) | " + name + "]", text);
 }
 
 // 0-ary literals join the component visited first.

@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# Checks every backtracking split refutation step of talvoro's TPTP proofs
+# against the premises the step lists.
+#
+#   bench/split-refutation-check.sh [-t SECONDS] [-l LIST] [-j JOBS] [-k DIR]
+#
+# Each benchmark problem is run with backtracking splitting and the
+# propositional literals kept in the clauses:
+#   talvoro --propositional_to_bdd off --splitting backtracking --proof tptp
+# for SECONDS each (default 5). In every proof, each step of the rule
+# backtracking_split_refutation becomes one problem: its three premises
+# (the split clause, the definition of the refuted level, the empty clause
+# under its levels) as axioms and its formula as conjecture, with the split
+# levels $splN and BDD atoms $bddN renamed to the fresh propositional
+# atoms talvoro_spl_N and talvoro_bdd_N. SPASS decides the problem, and
+# cvc5 when SPASS does not confirm it (10 s each). A step follows when one
+# of them proves it; it does not follow when one finds a counter-model,
+# when a premise is not in the proof, or when neither decides it.
+#
+# -t  time per problem in seconds (default 5)
+# -l  file naming the problems to run, one file name a line (default: all
+#     of problems.tsv); '#' starts a comment
+# -j  problems run at once (default 4)
+# -k  folder that keeps the problem file of every step that does not follow
+#     (default: none kept)
+#
+# The binary is $TALVORO, else build/talvoro of this source tree; the
+# benchmark folder $TALVORO_BENCH_DIR, else ../shared/bench. A problem whose
+# answer contradicts its status in problems.tsv counts as wrong.
+#
+# Prints one line per step that does not follow and per wrong answer, then
+# "steps S, follow F, do not follow N, wrong answers W (P proofs of Q
+# problems)"; exits 1 when N or W is not 0, 2 on a bad command line and 77
+# when the benchmark folder or both checking provers are absent.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+bench_dir=${TALVORO_BENCH_DIR:-$(dirname "$source_dir")/shared/bench}
+talvoro=${TALVORO:-$source_dir/build/talvoro}
+
+seconds=5
+list=
+jobs=4
+keep=
+
+usage() {
+  sed -n '5p' "$0" | sed 's/^# *//' >&2
+  exit 2
+}
+
+while getopts "t:l:j:k:" flag; do
+  case $flag in
+    t) seconds=$OPTARG ;;
+    l) list=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    k) keep=$OPTARG ;;
+    *) usage ;;
+  esac
+done
+shift $((OPTIND - 1))
+[[ $# -eq 0 ]] || usage
+[[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]] || { echo "-t takes a whole number of seconds" >&2; exit 2; }
+[[ $jobs =~ ^[0-9]+$ && $jobs -gt 0 ]] || { echo "-j takes a positive number" >&2; exit 2; }
+[[ -x $talvoro ]] || { echo "no talvoro binary at $talvoro" >&2; exit 2; }
+
+if [[ ! -f $bench_dir/problems.tsv ]]; then
+  echo "skipped: no benchmark folder at $bench_dir"
+  exit 77
+fi
+have_spass=0
+have_cvc5=0
+command -v SPASS > /dev/null 2>&1 && have_spass=1
+command -v cvc5 > /dev/null 2>&1 && have_cvc5=1
+if [[ $have_spass == 0 && $have_cvc5 == 0 ]]; then
+  echo "skipped: neither SPASS nor cvc5 is installed"
+  exit 77
+fi
+if [[ -n $keep ]]; then
+  mkdir -p "$keep" || exit 2
+fi
+
+# The problems to run and their expected statuses.
+source "$here/problem-list.sh"
+read_problems
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# follows / does-not-follow for one step problem.
+verdict_of() {
+  local step=$1 out
+  if [[ $have_spass == 1 ]]; then
+    out=$(timeout -k 2 15 SPASS -TPTP -TimeLimit=10 "$step" 2>&1)
+    case $out in
+      *"Proof found"*) echo follows; return ;;
+      *"Completion found"*) echo "does-not-follow (SPASS found a counter-model)"; return ;;
+    esac
+  fi
+  if [[ $have_cvc5 == 1 ]]; then
+    out=$(timeout -k 2 15 cvc5 --lang=tptp --tlimit=10000 "$step" 2>&1)
+    case $out in
+      *"SZS status Theorem"* | *"SZS status Unsatisfiable"*) echo follows; return ;;
+      *"SZS status CounterSatisfiable"* | *"SZS status Satisfiable"*)
+        echo "does-not-follow (cvc5 found a counter-model)"; return ;;
+    esac
+  fi
+  echo "does-not-follow (undecided)"
+}
+
+# Runs one problem and checks its steps; writes NAME.answer and one line
+# "verdict step" per checked step to NAME.steps.
+run_one() {
+  local name=$1 base=${1%.p} out=$work/$1.out answer=none
+  setsid timeout -k 2 $((seconds + 5)) "$talvoro" --propositional_to_bdd off --splitting backtracking \
+    --proof tptp --statistics none -t "$seconds" --input_file "$bench_dir/problems/$name" \
+    > "$out" 2>&1 < /dev/null
+  if grep -q '^Refutation found\.' "$out"; then
+    answer=Unsatisfiable
+  elif grep -q '^Refutation not found!' "$out"; then
+    answer=Satisfiable
+  fi
+  echo "$answer" > "$work/$name.answer"
+  : > "$work/$name.steps"
+  [[ $answer == Unsatisfiable ]] || return 0
+
+  # A proof entry is three lines: "fof(NAME,ROLE,(", "  FORMULA),", "  SOURCE)."
+  # One step problem per refutation step; a premise absent from the proof
+  # leaves the line "missing" in place of an axiom.
+  mkdir -p "$work/$base"
+  awk -v dir="$work/$base" '
+    function atoms(text) {
+      gsub(/\$spl/, "talvoro_spl_", text)
+      gsub(/\$bdd/, "talvoro_bdd_", text)
+      return text
+    }
+    /^fof\(/ { name = substr($0, 5); sub(/,.*/, "", name); state = 1; next }
+    state == 1 { formula = substr($0, 3); sub(/\),$/, "", formula); text[name] = formula; state = 2; next }
+    state == 2 {
+      source = substr($0, 3); sub(/\)\.$/, "", source)
+      if (source ~ /^inference\(backtracking_split_refutation,/) {
+        premises = source
+        sub(/^inference\(backtracking_split_refutation,\[[^]]*\],\[/, "", premises)
+        sub(/\]\)$/, "", premises)
+        steps[++count] = name
+        stepPremises[count] = premises
+      }
+      state = 0
+    }
+    END {
+      for (i = 1; i <= count; i++) {
+        file = sprintf("%s/step%04d.p", dir, i)
+        print "% " steps[i] " from " stepPremises[i] > file
+        n = split(stepPremises[i], list, ",")
+        for (j = 1; j <= n; j++) {
+          if (list[j] in text) {
+            print "fof(" list[j] ",axiom,(" atoms(text[list[j]]) "))." > file
+          } else {
+            print "% missing " list[j] > file
+          }
+        }
+        print "fof(" steps[i] ",conjecture,(" atoms(text[steps[i]]) "))." > file
+        close(file)
+      }
+    }
+  ' "$out"
+  local step verdict
+  for step in "$work/$base"/step*.p; do
+    [[ -e $step ]] || continue
+    if grep -q '^% missing ' "$step"; then
+      verdict="does-not-follow (a premise is not in the proof)"
+    else
+      verdict=$(verdict_of "$step")
+    fi
+    echo "$verdict|$step" >> "$work/$name.steps"
+  done
+}
+export -f run_one verdict_of
+export work seconds talvoro bench_dir have_spass have_cvc5
+
+printf '%s\n' "${problems[@]}" | xargs -r -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
+
+steps=0
+follow=0
+failing=0
+wrong=0
+proofs=0
+for name in "${problems[@]}"; do
+  answer=$(cat "$work/$name.answer" 2> /dev/null || echo none)
+  want=$(sign_of "${expected[$name]}")
+  got=$(sign_of "$answer")
+  if [[ $got != none && $got != "$want" ]]; then
+    wrong=$((wrong + 1))
+    echo "WRONG: $name is ${expected[$name]}, talvoro said $answer"
+  fi
+  [[ $answer == Unsatisfiable ]] && proofs=$((proofs + 1))
+  while IFS='|' read -r verdict step; do
+    steps=$((steps + 1))
+    if [[ $verdict == follows ]]; then
+      follow=$((follow + 1))
+      continue
+    fi
+    failing=$((failing + 1))
+    echo "DOES NOT FOLLOW: $name $(sed -n '1s/^% //p' "$step"): ${verdict#does-not-follow }"
+    if [[ -n $keep ]]; then
+      cp "$step" "$keep/${name%.p}-$(basename "$step")"
+    fi
+  done < "$work/$name.steps"
+done
+
+echo "steps $steps, follow $follow, do not follow $failing, wrong answers $wrong ($proofs proofs of ${#problems[@]} problems)"
+[[ $failing == 0 && $wrong == 0 ]]
