@@ -14,7 +14,6 @@
 #include "Kernel/Clause.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
-#include "Lib/MilliClock.hpp"
 #include "Lib/PoolAllocator.hpp"
 #include "Lib/Random.hpp"
 #include "Lib/System.hpp"
@@ -38,12 +37,6 @@ using Lib::globalContext;
 using Shell::Options;
 using Shell::ProblemIO;
 using Shell::Statistics;
-
-// The millisecond clock starts before main, as part of the run environment
-// that this program's global objects build.
-struct ClockStart {
-  ClockStart() { Lib::MilliClock::initialize(); }
-} clockStart;
 
 // What main returns; only a mode that succeeds sets it to 0.
 int exitCode = 1;
@@ -198,6 +191,9 @@ int main(int argc, char* argv[]) {
   Shell::randomSeed = 123456;
   Lib::Random::setSeed(Shell::randomSeed);
   try {
+    // The millisecond clock starts here, after the static set-up, which it
+    // would otherwise interrupt; what failed in that set-up is reported here.
+    globalContext.startRun();
     Shell::CommandLine(argc, argv).interpret(*globalContext.options);
     Shell::randomSeed = options().randomSeed();
     Lib::PoolAllocator::setMemoryLimit(options().memoryLimit() << 20);

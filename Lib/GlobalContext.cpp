@@ -54,12 +54,27 @@ void allocatorFailure(const char* message, bool memoryLimit) {
 } // namespace
 
 GlobalContext::GlobalContext() {
-  options = new Shell::Options();  // from the pool, through the class
-  statistics = new Shell::Statistics();
-  runTimer = new Stopwatch();
-  signature = new Kernel::Signature();  // from the pool, through the class
-  sharing = new Indexing::TermSharing();
+  try {
+    options = new Shell::Options();  // from the pool, through the class
+    statistics = new Shell::Statistics();
+    runTimer = new Stopwatch();
+    signature = new Kernel::Signature();  // from the pool, through the class
+    sharing = new Indexing::TermSharing();
+  } catch (...) {
+    _setUpFailure = std::current_exception();
+  }
+  // The services ask for each object before they use it.
   connectServices();
+  if (runTimer) {
+    runTimer->start();
+  }
+}
+
+void GlobalContext::startRun() {
+  if (_setUpFailure) {
+    std::rethrow_exception(_setUpFailure);
+  }
+  MilliClock::initialize();
   runTimer->start();
 }
 

@@ -1,6 +1,7 @@
 #ifndef LIB_GLOBAL_CONTEXT_HPP
 #define LIB_GLOBAL_CONTEXT_HPP
 
+#include <exception>
 #include <ostream>
 
 #include "Lib/PoolAllocator.hpp"
@@ -26,6 +27,14 @@ class SharedPipe;
 // store, and serialises output. Built during static initialisation, never
 // destroyed; inherited by forked children.
 //
+// The millisecond clock does not run during static initialisation: its
+// signal would interrupt the other static initialisers (under emulation it
+// has been seen to corrupt their floating-point work), and nothing there may
+// end the process. startRun, the first step of a program's main, starts it.
+// What fails while the context is built is kept and thrown again by
+// startRun, where the program reports it: an exception that left the
+// constructor would end the process before main with no report.
+//
 // Output discipline: results, proofs, statistics and status lines are written
 // between lockOutput and unlockOutput to outputStream. With a shared pipe as
 // the output, the outermost section holds the pipe's write lock, so the
@@ -35,6 +44,11 @@ public:
   GlobalContext();
   GlobalContext(const GlobalContext&) = delete;
   GlobalContext& operator=(const GlobalContext&) = delete;
+
+  // Throws what failed while this context was built; otherwise starts the
+  // millisecond clock and restarts the run stopwatch on it, so that the
+  // run's time counts from here.
+  void startRun();
 
   void lockOutput();
   void unlockOutput();
@@ -80,6 +94,10 @@ public:
   // Points the environment seams of the allocator, the system services, the
   // clock, the time counters and the statistics at this context.
   static void connectServices();
+
+private:
+  // What the constructor caught; null when it built everything.
+  std::exception_ptr _setUpFailure;
 };
 
 extern GlobalContext globalContext;

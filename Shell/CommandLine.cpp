@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Lib/Exception.hpp"
+#include "Lib/System.hpp"
 #include "Shell/Options.hpp"
 
 namespace Shell {
@@ -17,7 +18,9 @@ void CommandLine::interpret(Options& options) {
     const char* argument = *_next++;
     if (std::strcmp(argument, "--version") == 0) {
       std::cout << VERSION_LINE << std::endl;
-      std::exit(0);
+      // A version line that never reached its reader is lost output like
+      // any other: reported, and no success.
+      std::exit(System::flushStandardOutput() ? 0 : 1);
     }
     if (argument[0] != '-') {
       throw Lib::UserErrorException(std::string("option name expected, ") + argument + " found");

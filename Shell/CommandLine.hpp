@@ -9,7 +9,8 @@ class Options;
 // option name after one dash (short names, then long names) or two dashes
 // (long names only), followed by its value; there are no positional
 // arguments. "--version" in the place of a name prints the version line and
-// ends the process. Holds the range of arguments not read yet; owns nothing.
+// ends the process: with exit code 0, or with 1 after reporting on standard
+// error that standard output could not be written. Holds the range of arguments not read yet; owns nothing.
 class CommandLine {
 public:
   // The arguments after the program name.

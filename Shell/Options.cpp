@@ -46,8 +46,15 @@ unsigned randomSeed = 1;
 Options::Options() {
   for (int index = 0; index < OPTION_COUNT; index++) {
     const OptionDescriptor& row = OptionTable::row(index);
-    if (row.defaultValue) {
+    if (!row.defaultValue) {
+      continue;
+    }
+    try {
       store(index, row.name, row.defaultValue);
+    } catch (const ValueNotFoundException&) {
+      // The table's own text: a fault of the program, not of its user.
+      throw Lib::InvalidOperationException(std::string("the default value ") + row.defaultValue + " of option " +
+                                           row.name + " cannot be stored");
     }
   }
   _randomSeed = Shell::randomSeed;

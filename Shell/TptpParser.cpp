@@ -42,7 +42,7 @@ TptpParser::TptpParser(Lexer& lexer, int includeDepth) : TptpParser(lexer, nullp
 TptpParser::TptpParser(Lexer& lexer, NameList* selectedNames, int includeDepth)
     : TokenParser(lexer), _trueLiteralSeen(false), _currentColor(COLOR_TRANSPARENT), _includeDepth(includeDepth),
       _claimAtom(nullptr), _hasNameFilter(true), _selectedNames(selectedNames), _skippedIncludes(nullptr),
-      _conjectureSeen(false), _nesting(0), _termStack(64), _formulaStack(64), _literals(64) {}
+      _options(globalContext.options), _listener(nullptr), _conjectureSeen(false), _nesting(0), _termStack(64), _formulaStack(64), _literals(64) {}
 
 TptpParser::UnitList* TptpParser::parse(std::istream& input, bool& conjectureSeen) {
   TPTPLexer lexer(input);
@@ -58,6 +58,17 @@ TptpParser::UnitList* TptpParser::parseFile(const std::string& path, bool& conje
     throw Lib::UserErrorException("cannot open file " + path);
   }
   return parse(input, conjectureSeen);
+}
+
+void TptpParser::scanIncludes(std::istream& input, Options& options, const NameList* skippedIncludes,
+                              IncludeListener& listener) {
+  TPTPLexer lexer(input);
+  TptpParser scan(lexer, 0);
+  scan.setSkippedIncludes(skippedIncludes);
+  scan._options = &options;
+  scan._listener = &listener;
+  UnitListBuilder nothing;
+  scan.readItems(nothing);
 }
 
 TptpParser::UnitList* TptpParser::units() {
@@ -99,10 +110,29 @@ void TptpParser::readItems(UnitListBuilder& builder) {
       readDirective();
       break;
     default:
-      if (Unit* unit = readUnit()) {
+      if (_listener) {
+        skipItem(0);
+      } else if (Unit* unit = readUnit()) {
         builder.append(unit);
       }
       break;
+    }
+  }
+}
+
+void TptpParser::skipItem(int depth) {
+  for (;;) {
+    TokenType type = currentToken().type;
+    if (type == TT_EOF) {
+      return;
+    }
+    popToken();
+    if (type == TT_LPAR || type == TT_LBRA) {
+      depth++;
+    } else if ((type == TT_RPAR || type == TT_RBRA) && depth > 0) {
+      depth--;
+    } else if (type == TT_DOT && depth == 0) {
+      return;
     }
   }
 }
@@ -544,7 +574,14 @@ void TptpParser::readDirective() {
     consumeToken(TT_COMMA);
     std::string value = readName();
     // The restricted setter: a problem file may not choose files to write.
-    globalContext.options->setFromDirective(option, value);
+    _options->setFromDirective(option, value);
+    if (_listener) {
+      _listener->optionSet();
+    }
+  } else if (_listener) {
+    // No other command changes which files a parse reads.
+    skipItem(1);
+    return;
   } else if (command == "symbol") {
     consumeToken(TT_COMMA);
     std::string kind = readName();
@@ -642,31 +679,49 @@ void TptpParser::readInclude(UnitListBuilder& builder) {
     NameList::destroy(selection);
     return;
   }
-  std::string path = globalContext.options->includeFileName(fileName);
+  std::string path = _options->includeFileName(fileName);
   if (_includeDepth >= MAX_INCLUDE_DEPTH) {
     NameList::destroy(selection);
     throw Lib::UserErrorException("include nesting deeper than " + std::to_string(MAX_INCLUDE_DEPTH) +
                                   " levels: " + path);
   }
+  struct SelectionGuard {
+    NameList* list;
+    ~SelectionGuard() { NameList::destroy(list); }
+  } guard{selection};
+  // Ends the listener's visit of the file however the reading ends.
+  struct VisitGuard {
+    IncludeListener* listener;
+    bool read;
+    ~VisitGuard() {
+      if (listener) {
+        listener->leaveInclude(read);
+      }
+    }
+  } visit{nullptr, false};
+  if (_listener) {
+    if (!_listener->enterInclude(path)) {
+      return;
+    }
+    visit.listener = _listener;
+  }
   // The file is opened also when the selection left no name to read, so
   // that a missing file is reported all the same.
   std::ifstream input;
   if (!Lexer::openFile(input, path)) {
-    NameList::destroy(selection);
     throw Lib::UserErrorException("cannot open file " + path);
   }
   if (hasSelection && !selection) {
     return;
   }
-  struct SelectionGuard {
-    NameList* list;
-    ~SelectionGuard() { NameList::destroy(list); }
-  } guard{selection};
   TPTPLexer lexer(input);
   TptpParser nested(lexer, selection, _includeDepth + 1);
   nested._hasNameFilter = hasSelection;
+  nested._options = _options;
+  nested._listener = _listener;
   nested.readItems(builder);
   _conjectureSeen = _conjectureSeen || nested._conjectureSeen;
+  visit.read = true;
 }
 
 } // namespace Shell

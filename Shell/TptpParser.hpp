@@ -19,6 +19,8 @@ class Clause;
 
 namespace Shell {
 
+class Options;
+
 // Reads TPTP problems: fof/input_formula, cnf and input_clause items,
 // include items (read in place, optionally keeping only named units) and
 // the talvoro(...) directive. Symbols are registered in the signature,
@@ -38,10 +40,32 @@ namespace Shell {
 // Lib::UserErrorException for missing files, repeated claim names and
 // options; Lib::TimeLimitExceededException when the time limit passes
 // before an item.
+//
+// A parser made by scanIncludes reads only what decides which files a parse
+// reads: include items, followed in place as a parse follows them, and
+// option directives, applied to the options it was given. It skips every
+// other item without building anything, so a fault inside a formula does
+// not stop it.
 class TptpParser : public TokenParser {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
   typedef Lib::List<std::string> NameList;
+
+  // What scanIncludes reports, in the order a parse meets it.
+  class IncludeListener {
+  public:
+    virtual ~IncludeListener() = default;
+    // An include item names the file at path (resolved as the parse
+    // resolves it there) and the parse would read it; the scan reads it
+    // when this returns true, and then calls leaveInclude once it is done
+    // with the file, also when it ends by an exception.
+    virtual bool enterInclude(const std::string& path) = 0;
+    // `read`: the whole file was read (false when a selection left no name
+    // to read, or when an exception ends the scan).
+    virtual void leaveInclude(bool read) = 0;
+    // An option directive has been applied to the scan's options.
+    virtual void optionSet() = 0;
+  };
 
   static constexpr int MAX_NESTING = 1000;
   static constexpr int MAX_INCLUDE_DEPTH = 64;
@@ -55,12 +79,19 @@ public:
   bool conjectureSeen() const { return _conjectureSeen; }
   // Include items naming one of these files (as written) are read and
   // ignored; the list is not owned and is used by this parser only.
-  void setSkippedIncludes(NameList* names) { _skippedIncludes = names; }
+  void setSkippedIncludes(const NameList* names) { _skippedIncludes = names; }
 
   // Parses a whole TPTP text.
   static UnitList* parse(std::istream& input, bool& conjectureSeen);
   // Parses a file; "cannot open file " + path when it cannot be opened.
   static UnitList* parseFile(const std::string& path, bool& conjectureSeen);
+  // Reads the input as a parse with these skipped includes would, with
+  // options in the place of the run's options (which the scan leaves
+  // alone), and reports to the listener. Errors are those of a parse that
+  // it detects: the lexer's, those of include and directive items and of
+  // the files they name, and the time limit.
+  static void scanIncludes(std::istream& input, Options& options, const NameList* skippedIncludes,
+                           IncludeListener& listener);
 
 private:
   // The item loop's list builder: the head and the last cell.
@@ -79,6 +110,9 @@ private:
   };
 
   void readItems(UnitListBuilder& builder);
+  // Pops tokens up to the "." that ends the item at bracket depth 0,
+  // starting `depth` brackets deep; stops at the end of the input.
+  void skipItem(int depth);
   Kernel::Unit* readUnit();
   void readDirective();
   void readInclude(UnitListBuilder& builder);
@@ -127,7 +161,11 @@ private:
   Kernel::AtomicFormula* _claimAtom;
   bool _hasNameFilter;
   NameList* _selectedNames;
-  NameList* _skippedIncludes;
+  const NameList* _skippedIncludes;
+  // The run's options, or a scan's.
+  Options* _options;
+  // Set in a scan only (scanIncludes), which builds no units.
+  IncludeListener* _listener;
   bool _conjectureSeen;
   int _nesting;
   // Arguments being read, innermost term on top.

@@ -4,15 +4,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <set>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
-#include "Lib/GlobalContext.hpp"
 #include "Shell/Lexer.hpp"
-#include "Shell/Options.hpp"
-#include "Shell/TPTPLexer.hpp"
-#include "Shell/Token.hpp"
 
 namespace Shell {
 namespace CASC {
@@ -125,76 +120,58 @@ void BatchInputFiles::note(const std::string& path, const std::string& descripti
   }
 }
 
-void BatchInputFiles::noteIncludes(const std::string& path, const std::string& owner, int until) {
+void BatchInputFiles::noteIncludes(const std::string& path, const std::string& owner, int until, Options& options,
+                                   const NameList* skippedIncludes) {
   FileId root;
-  if (!idOf(path, root)) {
+  std::ifstream input;
+  if (!worthReading(path, root) || !Lexer::openFile(input, path)) {
     return;
   }
-  // Each file of this owner is visited once, so that include cycles end.
-  std::set<FileId> visited{root};
-  std::vector<std::pair<FileId, std::string>> pending{{root, path}};
-  while (!pending.empty()) {
-    std::pair<FileId, std::string> file = pending.back();
-    pending.pop_back();
-    for (const std::string& included : includesOf(file.first, file.second)) {
-      note(included, "the include file " + included + " of " + owner, until);
-      FileId id;
-      if (idOf(included, id) && visited.insert(id).second) {
-        pending.emplace_back(id, included);
-      }
-    }
+  _owner = owner;
+  _until = until;
+  _visits.assign(1, Visit{root, false});
+  try {
+    TptpParser::scanIncludes(input, options, skippedIncludes, *this);
+  } catch (const Lib::Exception&) {
+    // The parse ends at the same item, and the solver with it.
   }
+  _visits.clear();
 }
 
-const std::vector<std::string>& BatchInputFiles::includesOf(const FileId& id, const std::string& path) {
-  auto found = _includes.find(id);
-  if (found != _includes.end()) {
-    return found->second;
-  }
-  std::vector<std::string>& names = _includes[id];
+bool BatchInputFiles::worthReading(const std::string& path, FileId& id) const {
   // Reading a pipe or a device here would take its text from the solver.
   struct stat64 status;
-  std::ifstream input;
-  if (stat64(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !Lexer::openFile(input, path)) {
-    return names;
+  if (path.empty() || stat64(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
   }
-  // Only the tokens are read: an include item is the name include at the
-  // start of an item, "(" and a name; an item ends at a "." outside
-  // brackets.
-  TPTPLexer lexer(input);
-  Token token;
-  enum { ITEM_START, AFTER_INCLUDE, AFTER_OPENING, INSIDE } place = ITEM_START;
-  int depth = 0;
-  try {
-    for (lexer.readToken(token); token.type != TT_EOF; lexer.readToken(token)) {
-      switch (place) {
-      case ITEM_START:
-        place = token.type == TT_NAME && token.text == "include" ? AFTER_INCLUDE : INSIDE;
-        break;
-      case AFTER_INCLUDE:
-        place = token.type == TT_LPAR ? AFTER_OPENING : INSIDE;
-        break;
-      case AFTER_OPENING:
-        if (token.type == TT_NAME) {
-          names.push_back(Lib::globalContext.options->includeFileName(token.text));
-        }
-        place = INSIDE;
-        break;
-      case INSIDE:
-        break;
-      }
-      if (token.type == TT_LPAR || token.type == TT_LBRA) {
-        depth++;
-      } else if ((token.type == TT_RPAR || token.type == TT_RBRA) && depth > 0) {
-        depth--;
-      } else if (token.type == TT_DOT && depth == 0) {
-        place = ITEM_START;
-      }
-    }
-  } catch (const Lib::Exception&) {
-    // The parser stops reading the file at the same token.
+  id = FileId(status.st_dev, status.st_ino);
+  return _uneventful.count(id) == 0;
+}
+
+bool BatchInputFiles::enterInclude(const std::string& path) {
+  markEventful();
+  note(path, "the include file " + path + " of " + _owner, _until);
+  FileId id;
+  if (!worthReading(path, id)) {
+    return false;
   }
-  return names;
+  _visits.push_back(Visit{id, false});
+  return true;
+}
+
+void BatchInputFiles::leaveInclude(bool read) {
+  if (read && !_visits.back().eventful) {
+    _uneventful.insert(_visits.back().id);
+  }
+  _visits.pop_back();
+}
+
+void BatchInputFiles::optionSet() { markEventful(); }
+
+void BatchInputFiles::markEventful() {
+  for (Visit& visit : _visits) {
+    visit.eventful = true;
+  }
 }
 
 const std::string* BatchInputFiles::clashOf(const std::string& path, int writer) const {

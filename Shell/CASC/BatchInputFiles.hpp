@@ -3,13 +3,19 @@
 
 #include <climits>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
 
+#include "Shell/TptpParser.hpp"
+
 namespace Shell {
+
+class Options;
+
 namespace CASC {
 
 // The files that a batch must leave as they are, for the check that no
@@ -20,10 +26,15 @@ namespace CASC {
 // reads it: an output created before then is what that problem would read.
 // Every file keeps the first description it was noted under.
 //
-// The include items of a file are scanned once, at its first visit, and
-// followed from every problem that reaches the file again.
-class BatchInputFiles {
+// The files that include items name are found by the parser's own scan
+// (TptpParser::scanIncludes), so they are resolved as the parse will
+// resolve them, after the option directives that come before them. A file
+// whose scan found neither an include item nor an option directive is not
+// read again: it cannot change what a later scan finds.
+class BatchInputFiles : private TptpParser::IncludeListener {
 public:
+  typedef TptpParser::NameList NameList;
+
   // The "problem" of the files read before any problem runs.
   static const int BEFORE_PROBLEMS = -1;
   // The "problem" of a file kept to the end of the batch and after it.
@@ -32,13 +43,15 @@ public:
   // Notes the file that path names, needed up to problem `until` (an index
   // into the batch's problems) when it does not exist yet.
   void note(const std::string& path, const std::string& description, int until);
-  // Notes the files that the include items of the file at path name, as
-  // the parser resolves them (Shell::Options::includeFileName), and those
-  // of the files they name in turn, each described as an include file of
-  // owner and needed up to problem `until`. Only regular files are read;
-  // one that cannot be opened or read names nothing, and a lexical error
-  // ends a file's scan where it would end the parser's reading.
-  void noteIncludes(const std::string& path, const std::string& owner, int until);
+  // Notes the files that a parse of the file at path with these options
+  // and skipped includes reads through include items, also inside the
+  // files they name, each described as an include file of owner and needed
+  // up to problem `until`. The option directives met are applied to
+  // options, as the parse applies them to the run's options. Only regular
+  // files are read; one that cannot be opened or read names nothing, and
+  // the scan ends where an error that it detects would end the parse.
+  void noteIncludes(const std::string& path, const std::string& owner, int until, Options& options,
+                    const NameList* skippedIncludes);
   // The description of the noted file that an output file at path, written
   // by problem `writer`, would replace: an existing file, or a file not
   // there yet that a problem after the writer needs. Null for none.
@@ -58,14 +71,31 @@ private:
     int until;
   };
 
+  // A file open in the scan: whether its reading met an include item or
+  // an option directive.
+  struct Visit {
+    FileId id;
+    bool eventful;
+  };
+
   static bool idOf(const std::string& path, FileId& id);
-  // The resolved names of the include items of the file, scanned at the
-  // first call for it.
-  const std::vector<std::string>& includesOf(const FileId& id, const std::string& path);
+  // The regular file at path, not known to be without effect on a scan.
+  bool worthReading(const std::string& path, FileId& id) const;
+
+  bool enterInclude(const std::string& path) override;
+  void leaveInclude(bool read) override;
+  void optionSet() override;
+  // Every file open in the scan has met an include item or a directive.
+  void markEventful();
 
   std::map<FileId, std::string> _existing;
   std::map<std::string, Missing> _missing;
-  std::map<FileId, std::vector<std::string>> _includes;
+  // Files read whole without an include item or an option directive.
+  std::set<FileId> _uneventful;
+  // The scan of noteIncludes: its owner, its problem and its open files.
+  std::string _owner;
+  int _until = BEFORE_PROBLEMS;
+  std::vector<Visit> _visits;
 };
 
 } // namespace CASC

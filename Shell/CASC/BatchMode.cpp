@@ -237,20 +237,22 @@ void BatchMode::checkOutputFiles(const std::string& batchFile, const ProblemStac
   for (size_t i = 0; i < problems.size(); i++) {
     inputs.note(problems[i].first, "the problem file " + problems[i].first, static_cast<int>(i));
   }
-  std::vector<std::string> includePaths;
+  // The options as loadIncludes leaves them to every solver: the shared
+  // files are read in the order of the list, each one's name resolved after
+  // the directives of those before it.
+  Options batchOptions(*globalContext.options);
   for (NameList::Iterator names(includeNames); names.hasNext();) {
-    includePaths.push_back(globalContext.options->includeFileName(names.next()));
-  }
-  for (const std::string& path : includePaths) {
+    std::string path = batchOptions.includeFileName(names.next());
     inputs.note(path, "the include file " + path, BatchInputFiles::BEFORE_PROBLEMS);
+    inputs.noteIncludes(path, "the include file " + path, BatchInputFiles::BEFORE_PROBLEMS, batchOptions, nullptr);
   }
-  // The files named first above keep their descriptions; an include item
-  // of a problem that names a shared include file leads to that file.
+  // Each solver reads its problem with the options of the batch; the
+  // problem's directives stay in its own process. An include item of a
+  // problem that names a shared include file leads to that file.
   for (size_t i = 0; i < problems.size(); i++) {
-    inputs.noteIncludes(problems[i].first, "problem " + problems[i].first, static_cast<int>(i));
-  }
-  for (const std::string& path : includePaths) {
-    inputs.noteIncludes(path, "the include file " + path, BatchInputFiles::BEFORE_PROBLEMS);
+    Options problemOptions(batchOptions);
+    inputs.noteIncludes(problems[i].first, "problem " + problems[i].first, static_cast<int>(i), problemOptions,
+                        includeNames);
   }
 
   // The output files of the problems so far; a device or another special

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Lib/Exception.hpp"
+#include "Kernel/Signature.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Shell/CASC/BatchMode.hpp"
 #include "Shell/Options.hpp"
@@ -161,6 +162,55 @@ TEST_F(BatchOutputTest, OutputThatTheBatchReadsLaterStopsTheBatch) {
   // Inside a shared include file.
   EXPECT_EQ(errorOf({{"@/p1.p", "@/own.ax"}}, {"A.ax", "B.ax"}, true),
             at("Output file @/own.ax of problem @/p1.p is the include file @/own.ax of the include file @/B.ax."));
+}
+
+// An include item is resolved with the include folder that the parse has
+// at that item: after the directives before it, in the problem or in a file
+// it read, and never with those of another problem. The scan builds
+// nothing and leaves the run's options alone.
+TEST_F(BatchOutputTest, IncludesAreResolvedAfterTheDirectivesBeforeThem) {
+  folder.write("ax/e.ax", "fof(a, axiom, p).\n");
+  folder.write("e.ax", "fof(a, axiom, p).\n");
+  folder.write("dir.p", at("talvoro(option, include, '@/ax').\ninclude('e.ax').\nfof(c, conjecture, r(b)).\n"));
+  folder.write("set.ax", at("talvoro(option, include, '@/ax').\n"));
+  folder.write("viaset.p", "include('set.ax').\ninclude('e.ax').\n");
+  folder.write("after.p", at("include('e.ax').\ntalvoro(option, include, '@/ax').\n"));
+  folder.write("dirn.p", at("talvoro(option, include, '@/new').\ninclude('n.ax').\n"));
+  folder.write("pn.p", "include('n.ax').\nfof(c, conjecture, p).\n");
+  // The selection of f.ax leaves no name for set.ax, which is not read.
+  folder.write("sel.p", "include('f.ax', [a]).\ninclude('e.ax').\n");
+  folder.write("f.ax", "include('set.ax', [b]).\n");
+  const Case cases[] = {
+      {{{"@/dir.p", "@/ax/e.ax"}}, "Output file @/ax/e.ax of problem @/dir.p is the include file @/ax/e.ax of problem @/dir.p."},
+      {{{"@/viaset.p", "@/ax/e.ax"}},
+       "Output file @/ax/e.ax of problem @/viaset.p is the include file @/ax/e.ax of problem @/viaset.p."},
+      {{{"@/after.p", "@/ax/e.ax"}}, ""},
+      {{{"@/after.p", "@/e.ax"}}, "Output file @/e.ax of problem @/after.p is the include file @/e.ax of problem @/after.p."},
+      {{{"@/p1.p", "@/new/n.ax"}, {"@/dirn.p", "@/o"}},
+       "Output file @/new/n.ax of problem @/p1.p is the include file @/new/n.ax of problem @/dirn.p."},
+      // The directive of dirn.p stays in its own solver.
+      {{{"@/dirn.p", "@/o"}, {"@/p1.p", "@/n.ax"}, {"@/pn.p", "@/o3"}},
+       "Output file @/n.ax of problem @/p1.p is the include file @/n.ax of problem @/pn.p."},
+      {{{"@/sel.p", "@/ax/e.ax"}}, ""},
+      {{{"@/sel.p", "@/e.ax"}}, "Output file @/e.ax of problem @/sel.p is the include file @/e.ax of problem @/sel.p."},
+  };
+  unsigned predicates = globalContext.signature->predicates();
+  for (const auto& c : cases) {
+    EXPECT_EQ(errorOf(c.lines, {}, false), at(c.expected)) << at(c.lines.front().first);
+    EXPECT_EQ(errorOf(c.lines, {"A.ax"}, true), at(c.expected)) << at(c.lines.front().first);
+  }
+  EXPECT_EQ(globalContext.options->include(), "");
+  EXPECT_EQ(globalContext.signature->predicates(), predicates);
+
+  // A directive in a shared include file holds for the shared files read
+  // after it (the last line first) and for every problem.
+  EXPECT_EQ(errorOf({{"@/p1.p", "@/ax/e.ax"}}, {"e.ax", "set.ax"}, true),
+            at("Output file @/ax/e.ax of problem @/p1.p is the include file @/ax/e.ax."));
+  EXPECT_EQ(errorOf({{"@/p1.p", "@/e.ax"}}, {"e.ax", "set.ax"}, true), "");
+  EXPECT_EQ(errorOf({{"@/pn.p", "@/ax/n.ax"}, {"@/pn.p", "@/o"}}, {"set.ax"}, true),
+            at("Output file @/ax/n.ax of problem @/pn.p is the include file @/ax/n.ax of problem @/pn.p."));
+  // In the simple batch mode nothing reads set.ax before the problems.
+  EXPECT_EQ(errorOf({{"@/pn.p", "@/ax/n.ax"}, {"@/pn.p", "@/o"}}, {"set.ax"}, false), "");
 }
 
 } // namespace

@@ -27,10 +27,6 @@
 
 namespace {
 
-struct ClockStart {
-  ClockStart() { Lib::MilliClock::initialize(); }
-} clockStart;
-
 void onResyncTimer(int) {
   int savedErrno = errno;
   Lib::MilliClock::resync();
@@ -79,6 +75,7 @@ int main(int argc, char* argv[]) {
   using Lib::globalContext;
   System::setSignalHandlers();
   try {
+    globalContext.startRun();
     Shell::CommandLine(argc, argv).interpret(*globalContext.options);
     unsigned maxVar = 0;
     SAT::SATClauseIterator satClauses = SAT::DimacsIO::readClauses(globalContext.options->inputFile().c_str(), maxVar);

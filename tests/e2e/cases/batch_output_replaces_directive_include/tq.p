@@ -1,0 +1,4 @@
+talvoro(option,include,'ax').
+include('e.ax').
+fof(b,axiom,p=>q).
+fof(c,conjecture,q).
