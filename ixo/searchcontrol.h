@@ -24,8 +24,9 @@ typedef struct proofcontrolcell
 /* One definition a line, "name = evaluation function", the names padded
  * to one column; the text begins with a newline. */
 extern const char* DefaultWeightFunctions;
-/* Heuristic definitions "name = (w*evaluation, ...)"; a comment line
- * starts the heuristics of the strategy-choosing mode. */
+/* 181 heuristic definitions "name = (w*evaluation, ...)"; a comment line
+ * after the twelfth starts the heuristics of the strategy-choosing mode,
+ * where some names stand twice, each time with the same list. */
 extern const char* DefaultHeuristics;
 
 ProofControl_p ProofControlAlloc(void);

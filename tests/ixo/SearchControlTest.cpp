@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctype.h>
 #include <stdio.h>
 
 #include <functional>
@@ -113,8 +114,7 @@ const std::vector<std::pair<std::string, std::string>> weightFunctionTable = {
                     "-2,-1,0,2)"},
 };
 
-// The definitions before the comment line, and the three after it that
-// are given in full.
+// The definitions before the comment line.
 const std::vector<std::pair<std::string, std::string>> heuristicTable = {
     {"Weight", "(1*weight21_ugg)"},
     {"WeightC1", "(1*weight11_ugg)"},
@@ -130,6 +130,10 @@ const std::vector<std::pair<std::string, std::string>> heuristicTable = {
     {"UseTSM1", "(10*Refinedweight(PreferGoals,1,2,2,2,0.5), 10*Refinedweight(PreferNonGoals,2,1,2,2,2), "
                 "5*TSMRDefault, 1*FIFOWeight(PreferWatchlist))"},
     {"UseTSM2", "(20*TSMRDefault, 5*OrientLMaxWeight(PreferWatchlist,2,1,2,1,1), 1*FIFOWeight(PreferWatchlist))"},
+};
+
+// Three definitions of the strategy-choosing mode whose lists are fixed.
+const std::vector<std::pair<std::string, std::string>> fixedStrategyHeuristics = {
     {"H_____011_K07_F1_PI_AE_OS_S1U", "(8*Refinedweight(PreferGoals,1,2,2,1,0.8), "
                                       "8*Refinedweight(PreferNonGoals,2,1,2,3,0.8), 1*Clauseweight(ConstPrio,1,1,0.7), "
                                       "1*FIFOWeight(ByNegLitDist))"},
@@ -138,6 +142,74 @@ const std::vector<std::pair<std::string, std::string>> heuristicTable = {
     {"H_____014_K18_F1_PI_AE_CS_SP_S2S", "(12*Refinedweight(PreferGoals,1,2,2,1,0.8), "
                                          "12*Refinedweight(PreferNonGoals,2,1,2,3,0.8), "
                                          "2*ClauseWeightAge(ConstPrio,1,1,0.7,3))"},
+};
+
+// The names of the definitions after the comment line, in text order; a
+// name that stands twice is defined twice.
+const std::vector<std::string> strategyHeuristicNames = {
+    "H_____011_K07_F1_PI_AE_OS_S1U", "G_E___003_K18_F1_AE_S4_CS_SP_S2S", "H_____042_B07_F1_PI_AE_SP_S2S",
+    "H_____047_K18_F1_PI_AE_S4_CS_SP_S2S", "G_E___012_K18_F1_PI_AE_S4_CS_SP_S0Y", "U_____043_B07_F1_PI_AE_CS_SP_S0Y",
+    "G_E___045_K18_F1_PI_AE_CS_SP_S00", "G_E___010_K18_F1_PI_AE_S4_CS_SP_S2S", "G_E___045_K18_F1_PI_AE_S4_SP_S0Y",
+    "H_____014_K18_F1_PI_AE_CS_SP_S2S", "G_E___011_K18_F1_PI_AE_S4_CS_SP_S0Y", "G_E___045_B07_F1_PI_AE_S4_CS_SP_S0Y",
+    "G_E___008_K18_F1_PI_AE_S4_CS_SP_S0Y", "H_____081_B02_F1_PI_AE_S4_CS_SP_S2S", "H_____081_B07_F1_PI_AE_S4_CS_SP_S2S",
+    "H_____024_K18_F1_PI_OP_AE_S4_CS_SP_S2S", "H_____024_K18_F1_PI_AE_S4_CS_SP_S2S",
+    "H_____081_K18_F1_PI_AE_S4_CS_SP_S2S", "G_E___010_K07_F1_PI_AE_S4_CS_SP_S0Y", "H_____072_K16_F1_PI_AE_CS_S4_S0Y",
+    "G_E___044_K18_F1_PI_AE_S4_CS_SP_S2S", "G_E___001_K18_F1_PI_AE_S4_CS_SP_S2S", "U_____043_K09_F1_PI_AE_CS_SP_S0Y",
+    "G_E___044_K18_F1_PI_AE_S4_CS_OS_S1S", "H_____011_K07_F1_PI_AE_S4_CS_SP_SOV", "U_____043_K18_F2_PI_AE_CS_SP_S0Y",
+    "G_E___045_K18_F1_PI_AE_S4_CS_SP_S0Y", "G_E___010_K18_F1_PI_AE_S4_CS_SP_S3S", "G_E___010_B02_F1_PI_AE_S4_CS_SP_S0Y",
+    "G_E___003_K18_F1_PI_AE_S4_CS_SP_S0Y", "U_____043_K19_F1_PI_AE_CS_SP_S0Y", "H_____042_B30_F1_PI_AE_SP_S2S",
+    "G_E___003_K18_F1_PI_AE_S4_CS_OS_S0Y_backup", "G_E___007_K18_F1_PI_AE_S4_CS_SP_S0Y",
+    "H_____011_K07_F1_PI_AE_SP_SOV", "G_E___010_K18_F2_PI_AE_S4_CS_SP_S0Y", "G_E___003_K18_F1_PI_AE_S4_CS_SP_S2S",
+    "H_____102_K18_F1_PI_AE_S4_CS_S1S", "G_E___010_K18_F1_PI_AE_S4_CS_SP_S2S_backup",
+    "G_E___045_K18_F1_PI_AE_S4_CS_SP_S2S", "H_____031_K09_F1_PI_AE_SP_S0Y", "H_____042_B03_F1_PI_AE_SP_S2S",
+    "G_E___011_K18_F1_PI_AE_S4_CS_SP_S0Y_backup", "G_E___010_K18_F1_PI_AE_CS_SP_S0Y",
+    "G_E___044_K18_F1_PI_AE_S4_SP_S2S", "H_____031_K18_F1_PI_AE_CS_SP_S3T", "G_E___003_K18_F1_AE_S4_CS_SP_S0Y",
+    "G_E___044_K18_F1_PI_AE_S4_S1S", "G_E___010_K18_F1_PI_AE_S4_CS_SP_S0Y_backup", "H_____036_K18_F2_PI_AE_S4_SP_S2S",
+    "G_E___006_K18_F1_PI_AE_S4_CS_SP_S0Y", "H_____102_B03_F1_PI_AE_S4_CS_SP_S2S", "H_____102_B31_F1_PI_AE_S4_CS_SP_S2S",
+    "H_____102_K18_F1_PI_AE_S4_CS_SP_S2S", "H_____011_C45_F1_PI_AE_SP_S2S", "G_E___103_C18_F1_PI_AE_Q4_CS_SP_S0Y",
+    "H_____102_C18_F1_PI_AE_Q4_CS_SP_PS_S2S", "H_____047_B31_F1_PI_AE_R4_CS_SP_S2S",
+    "G_E___008_C45_F1_PI_AE_Q4_CS_SP_S4S", "G_E___006_C18_F1_PI_AE_Q4_CS_SP_S2S",
+    "G_E___110_C45_F1_PI_AE_Q4_CS_SP_PS_S4S", "G_E___107_C37_F1_PI_AE_Q4_CS_SP_PS_S0Y",
+    "H_____047_C18_F1_PI_AE_R8_CS_SP_S2S", "G_E___060_C18_F1_PI_AE_Q4_CS_SP_S0Y", "G_N___023_B07_F1_PI_Q7_CS_OS_S0Y",
+    "G_E___200_C45_F1_AE_CS_SP_PI_S0S", "G_E___200_B02_F1_AE_CS_SP_PI_S0S", "H_____102_C18_F1_PI_AE_Q4_CS_SP_S1S",
+    "G_E___201_C45_F1_AE_CS_SP_PI_S0Y", "H_____042_B03_F1_AE_Q4_SP_S2S", "G_E___107_C45_F1_PI_AE_Q7_CS_SP_PS_S0Y",
+    "H_____011_C07_F1_PI_AE_Q4_CS_SP_PS_SOV", "G_E___012_C18_F1_PI_AE_Q4_CS_SP_PS_S0Y",
+    "G_E___042_C45_F1_PI_AE_Q4_CS_SP_PS_S4S", "G_E___008_C45_F1_AE_CS_SP_PS_S0Y", "G_E___107_C45_F1_PI_AE_Q4_CS_SP_S0Y",
+    "G_E___100_C18_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___092_C01_F1_PI_AE_Q4_CS_SP_PS_S0Y",
+    "G_E___100_C18_F1_PI_AE_Q4_CS_SP_S0Y", "G_E___008_C18_F1_PI_AE_Q4_CS_SP_PS_S0Y", "H_____047_C45_F1_AE_R8_CS_SP_S2S",
+    "G_E___200_C45_F1_AE_CS_SP_PI_S0Y", "G_E___107_C41_F1_PI_AE_Q4_CS_SP_PS_S4S",
+    "G_E___107_C41_F1_PI_AE_Q4_CS_SP_PS_S0Y", "H_____011_C07_F1_PI_AE_SP_SOV", "G_E___107_C45_F1_PI_AE_Q4_CS_SP_PS_S0Y",
+    "G_E___107_C18_F1_AE_Q4_CS_SP_PS_S0Y", "H_____047_C02_F1_PI_AE_Q12_CS_SP_S2S", "H_____047_C18_F1_AE_R8_CS_SP_S2S",
+    "G_E___107_C48_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___107_C18_F1_PI_AE_Q4_CS_SP_PS_S4S",
+    "G_E___107_B42_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___107_B03_F1_PI_AE_Q4_CS_SP_PS_S0Y",
+    "G_E___107_C36_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___107_B03_F1_PI_AE_Q4_CS_SP_PS_S4S",
+    "G_E___107_C18_F1_AE_Q4_CS_SP_S0Y", "G_E___200_C45_F1_AE_Q4_CS_SP_PI_S0Y", "G_E___008_C18_F1_AE_Q4_CS_SP_S2S",
+    "G_E___042_C18_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___024_B31_F1_PI_AE_Q4_CS_SP_S2S",
+    "G_E___107_C45_F1_AE_Q4_CS_SP_PS_S0Y", "G_E___041_C18_F1_PI_AE_Q4_CS_SP_S0Y", "U_____043_B31_F1_PI_AE_CS_SP_S2S",
+    "G_E___207_C18_F1_AE_CS_SP_PI_S0Y", "G_E___107_C36_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___103_C18_F1_PI_AE_Q4_CS_SP_S0Y",
+    "H_____102_C18_F1_PI_AE_Q4_CS_SP_PS_S2S", "G_E___200_C45_F1_AE_CS_SP_PI_PS_S0Y",
+    "H_____047_B31_F1_PI_AE_R4_CS_SP_S2S", "U_____043_C18_F1_PI_AE_S4_CS_SP_S0Y", "G_E___107_C18_F1_AE_Q4_CS_SP_PS_S0Y",
+    "G_E___207_C18_F1_AE_CS_SP_PI_S2S", "G_E___008_C45_F1_PI_AE_Q4_CS_SP_S4S", "G_E___006_C18_F1_PI_AE_Q4_CS_SP_S2S",
+    "G_E___110_C45_F1_PI_AE_Q4_CS_SP_PS_S4S", "G_E___107_C37_F1_PI_AE_Q4_CS_SP_PS_S0Y",
+    "G_E___060_C18_F1_PI_AE_Q4_CS_SP_S0Y", "G_E___200_C45_F1_AE_CS_SP_PI_S4S", "G_N___023_B07_F1_PI_Q7_CS_OS_S0Y",
+    "H_____047_C02_F1_PI_AE_Q12_CS_SP_S2S", "G_E___200_B07_F1_AE_CS_SP_PI_S0Y", "H_____102_C18_F1_PI_AE_Q4_CS_SP_S1S",
+    "G_E___201_C45_F1_AE_CS_SP_PI_S0Y", "G_E___200_C45_F1_AE_CS_SP_PI_S2S", "H_____042_B03_F1_AE_Q4_SP_S2S",
+    "G_E___200_C45_F1_AE_Q4_CS_SP_PI_S0Y", "G_E___092_C01_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___200_B02_F1_AE_CS_SP_PI_S0S",
+    "H_____047_C18_F1_PI_AE_R8_CS_SP_S2S", "G_E___200_B02_F1_AE_CS_SP_PI_S0Y", "G_E___012_C18_F1_PI_AE_Q4_CS_SP_PS_S0Y",
+    "G_E___042_C45_F1_PI_AE_Q4_CS_SP_PS_S4S", "G_E___008_C45_F1_AE_CS_SP_PS_S0Y", "G_E___107_C45_F1_PI_AE_Q4_CS_SP_S0Y",
+    "G_E___100_C18_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___107_C45_F1_PI_AE_Q7_CS_SP_PS_S0Y",
+    "G_E___100_C18_F1_PI_AE_Q4_CS_SP_S0Y", "G_E___008_C18_F1_PI_AE_Q4_CS_SP_PS_S0Y", "H_____047_C45_F1_AE_R8_CS_SP_S2S",
+    "H_____011_C18_F1_PI_AE_SP_S2S", "G_E___200_C45_F1_AE_CS_SP_PI_S0Y", "G_E___107_C41_F1_PI_AE_Q4_CS_SP_PS_S4S",
+    "G_E___107_C41_F1_PI_AE_Q4_CS_SP_PS_S0Y", "H_____011_C07_F1_PI_AE_SP_SOV", "G_E___207_C41_F1_AE_CS_SP_PI_S0Y",
+    "G_E___208_C45_F1_AE_CS_SP_PI_S0Y", "G_E___200_C45_F1_AE_CS_SP_PI_S0S", "H_____047_C18_F1_AE_R8_CS_SP_S2S",
+    "G_E___204_C45_F1_AE_CS_SP_PI_S0Y", "G_E___200_C45_F1_AE_CS_SP_PI_S0V", "G_E___042_C18_F1_PI_AE_Q4_CS_SP_PS_S4S",
+    "G_E___107_C48_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___208_C18_F1_AE_CS_SP_PI_S0Y",
+    "G_E___107_C18_F1_PI_AE_Q4_CS_SP_PS_S4S", "G_E___107_B42_F1_PI_AE_Q4_CS_SP_PS_S0Y",
+    "G_E___107_B03_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___200_C18_F1_AE_CS_SP_PI_S0Y", "G_E___207_C45_F1_AE_CS_SP_PI_S0Y",
+    "G_E___200_C41_F1_AE_CS_SP_PI_S0Y", "G_E___107_B03_F1_PI_AE_Q4_CS_SP_PS_S4S", "G_E___107_C18_F1_AE_Q4_CS_SP_S0Y",
+    "H_____011_C07_F1_PI_AE_Q4_CS_SP_PS_SOV", "G_E___008_C18_F1_AE_Q4_CS_SP_S2S", "G_E___205_C45_F1_AE_CS_SP_PI_S0Y",
+    "G_E___200_C45_F1_AE_CS_SP_S0Y", "G_E___042_C18_F1_PI_AE_Q4_CS_SP_PS_S0Y", "G_E___024_B31_F1_PI_AE_Q4_CS_SP_S2S",
+    "G_E___107_C45_F1_AE_Q4_CS_SP_PS_S0Y", "G_E___041_C18_F1_PI_AE_Q4_CS_SP_S0Y",
 };
 
 } // namespace
@@ -157,19 +229,48 @@ TEST(IxoDefaultTextsTest, WeightFunctionsAreElevenPaddedLines) {
   EXPECT_EQ(parsed.back().evaluations[0].args.size(), 17u);
 }
 
-TEST(IxoDefaultTextsTest, HeuristicsParseAndNameOnlyKnownEvaluations) {
-  std::string text = DefaultHeuristics;
-  std::vector<Definition> parsed = parseDefinitions(text, true);
-  ASSERT_EQ(parsed.size(), heuristicTable.size());
-  for (size_t i = 0; i < parsed.size(); i++) {
+TEST(IxoDefaultTextsTest, HeuristicsAreAllDefinitionsInTextOrder) {
+  std::vector<Definition> parsed = parseDefinitions(DefaultHeuristics, true);
+  std::vector<std::string> expectedNames;
+  for (const auto& row : heuristicTable) expectedNames.push_back(row.first);
+  expectedNames.insert(expectedNames.end(), strategyHeuristicNames.begin(), strategyHeuristicNames.end());
+  ASSERT_EQ(expectedNames.size(), 181u);
+  ASSERT_EQ(names(parsed), expectedNames);
+
+  for (size_t i = 0; i < heuristicTable.size(); i++) {
     const auto& row = heuristicTable[i];
-    EXPECT_EQ(parsed[i].name, row.first);
-    std::vector<Definition> expected = parseDefinitions(row.first + " = " + row.second, true);
-    EXPECT_TRUE(parsed[i].evaluations == expected[0].evaluations) << row.first;
+    EXPECT_TRUE(parsed[i].evaluations == parseDefinitions(row.first + " = " + row.second, true)[0].evaluations)
+        << row.first;
   }
 
+  // Every definition of a name after the comment holds the same list, and
+  // the three fixed ones hold theirs.
+  std::map<std::string, std::vector<Evaluation>> lists;
+  std::map<std::string, int> occurrences;
+  for (size_t i = heuristicTable.size(); i < parsed.size(); i++) {
+    auto known = lists.emplace(parsed[i].name, parsed[i].evaluations);
+    EXPECT_TRUE(known.first->second == parsed[i].evaluations) << parsed[i].name << " at " << i;
+    occurrences[parsed[i].name]++;
+  }
+  for (const auto& row : fixedStrategyHeuristics) {
+    ASSERT_TRUE(lists.count(row.first)) << row.first;
+    EXPECT_TRUE(lists.at(row.first) == parseDefinitions(row.first + " = " + row.second, true)[0].evaluations)
+        << row.first;
+  }
+  size_t twice = 0;
+  for (const auto& o : occurrences) twice += o.second == 2;
+  EXPECT_EQ(occurrences.size(), 123u);
+  EXPECT_EQ(twice, 46u);
+}
+
+TEST(IxoDefaultTextsTest, HeuristicsLayout) {
+  std::string text = DefaultHeuristics;
+  std::vector<Definition> parsed = parseDefinitions(text, true);
+  ASSERT_EQ(parsed.size(), 181u);
+
   // The comment line follows the twelfth definition; the first nine take
-  // one line each, every later one two.
+  // one line each, every later one two: the name with the equals sign,
+  // then the indented list.
   size_t comment = text.find("\n#");
   ASSERT_NE(comment, std::string::npos);
   EXPECT_EQ(parseDefinitions(text.substr(0, comment + 1), true).size(), 12u);
@@ -179,14 +280,23 @@ TEST(IxoDefaultTextsTest, HeuristicsParseAndNameOnlyKnownEvaluations) {
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  EXPECT_EQ(lines.size(), 9u + 3 * 2 + 1 + 3 * 2);
+  ASSERT_EQ(lines.size(), 9u + 3 * 2 + 1 + 169 * 2);
   for (size_t i = 0; i < 9; i++) EXPECT_EQ(parseDefinitions(lines[i], true).size(), 1u) << lines[i];
-  EXPECT_EQ(lines[9], "UseWatchlist =");
   EXPECT_EQ(lines[15][0], '#');
-  EXPECT_EQ(lines[16], "H_____011_K07_F1_PI_AE_OS_S1U =");
+  for (size_t d = 9; d < parsed.size(); d++) {
+    size_t line = 9 + (d - 9) * 2 + (d >= 12);
+    EXPECT_EQ(lines[line], parsed[d].name + " =");
+    EXPECT_EQ(lines[line + 1].compare(0, 4, "   ("), 0) << lines[line + 1];
+    EXPECT_EQ(lines[line + 1].back(), ')') << lines[line + 1];
+  }
+}
 
-  // After the comment an evaluation is a named weight function or one of
-  // the listed functions with its argument count and a listed priority.
+TEST(IxoDefaultTextsTest, HeuristicsNameOnlyKnownEvaluations) {
+  std::vector<Definition> parsed = parseDefinitions(DefaultHeuristics, true);
+
+  // Before the comment an evaluation may name a weight function; after it
+  // every evaluation is one of these functions applied to a listed
+  // priority function and its number of numeric arguments.
   const std::map<std::string, size_t> functions = {
       {"Clauseweight", 3},
       {"Refinedweight", 5},
@@ -208,13 +318,19 @@ TEST(IxoDefaultTextsTest, HeuristicsParseAndNameOnlyKnownEvaluations) {
   for (const auto& row : weightFunctionTable) weightFunctions.insert(row.first);
   for (size_t i = 0; i < parsed.size(); i++) {
     for (const Evaluation& e : parsed[i].evaluations) {
-      EXPECT_GT(e.weight, 0);
-      if (!e.applied) {
-        EXPECT_TRUE(weightFunctions.count(e.function)) << e.function;
-      } else if (i >= 12) {
-        ASSERT_TRUE(functions.count(e.function)) << e.function;
-        EXPECT_EQ(e.args.size(), functions.at(e.function)) << e.function;
-        EXPECT_TRUE(priorities.count(e.priority)) << e.priority;
+      EXPECT_GT(e.weight, 0) << parsed[i].name;
+      if (i < 12) {
+        if (!e.applied) {
+          EXPECT_TRUE(weightFunctions.count(e.function)) << e.function;
+        }
+        continue;
+      }
+      ASSERT_TRUE(e.applied) << parsed[i].name << ": " << e.function;
+      ASSERT_TRUE(functions.count(e.function)) << parsed[i].name << ": " << e.function;
+      EXPECT_EQ(e.args.size(), functions.at(e.function)) << parsed[i].name << ": " << e.function;
+      EXPECT_TRUE(priorities.count(e.priority)) << parsed[i].name << ": " << e.priority;
+      for (const std::string& a : e.args) {
+        EXPECT_TRUE(isdigit(static_cast<unsigned char>(a[0])) || a[0] == '-') << parsed[i].name << ": " << a;
       }
     }
   }
