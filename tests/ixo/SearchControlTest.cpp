@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ixo/evalblock.h"
+#include "ixo/evalrefine.h"
 #include "ixo/rest/scanner.h"
 #include "ixo/searchcontrol.h"
 #include "tests/ixo/IxoTestSupport.hpp"
@@ -334,6 +336,31 @@ TEST(IxoDefaultTextsTest, HeuristicsNameOnlyKnownEvaluations) {
       }
     }
   }
+}
+
+// Every Refinedweight of the texts reads with the module's own parser,
+// which takes k1 and k2 as ints (the priority function is read as
+// ConstPrio: the layer knows only a few by name).
+TEST(IxoDefaultTextsTest, RefinedweightsReadWithTheirParser) {
+  size_t count = 0;
+  for (const Definition& d : parseDefinitions(DefaultHeuristics, true)) {
+    for (const Evaluation& e : d.evaluations) {
+      if (e.function != "Refinedweight") continue;
+      std::string text = "(ConstPrio";
+      for (const std::string& a : e.args) text += "," + a;
+      text += ")";
+      Scanner_p in = CreateScannerString(text.c_str());
+      WFCB_p block = ClauseRefinedWeightParse(in, nullptr);
+      EXPECT_TRUE(TestTok(in, NoToken)) << d.name << ": " << text;
+      RefinedWeightParam_p data = static_cast<RefinedWeightParam_p>(block->data);
+      EXPECT_EQ(std::to_string(data->fweight), e.args[0]) << d.name;
+      EXPECT_EQ(std::to_string(data->vweight), e.args[1]) << d.name;
+      WFCBFree(block);
+      DestroyScanner(in);
+      count++;
+    }
+  }
+  EXPECT_GT(count, 6u);
 }
 
 namespace {
