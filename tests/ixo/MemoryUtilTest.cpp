@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdint.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -75,6 +77,27 @@ TEST_F(IxoTrackedMemTest, ProvideGrowsByDoublingAndZeroFills) {
   EXPECT_EQ(RegMemCount(), 1);
   RegMemFree(block);
   EXPECT_EQ(RegMemCount(), 0);
+}
+
+// Sizes that doubling cannot reach without wrapping end the program as a
+// failed allocation does, instead of doubling for ever; the alarm ends a
+// child that loops.
+TEST(IxoTrackedMemDeathTest, ProvideBeyondTheLargestDoubleIsOutOfMemory) {
+  struct Case {
+    size_t size;
+    size_t needed;
+  } cases[] = {{0, SIZE_MAX / 2 + 2}, {3, SIZE_MAX}, {8, SIZE_MAX}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          alarm(5);
+          size_t size = c.size;
+          void* block = size ? RegMemAlloc(size) : nullptr;
+          RegMemProvide(block, &size, c.needed);
+        },
+        ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory")
+        << c.size << " to " << c.needed;
+  }
 }
 
 TEST_F(IxoTrackedMemTest, ReallocReregistersAndCleanUpFreesAll) {
