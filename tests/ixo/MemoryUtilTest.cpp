@@ -60,6 +60,21 @@ TEST(IxoErrorDeathTest, ErrorPrintsTheMessageAndExitsWithTheCode) {
   EXPECT_EXIT(Error("Something failed", 9), ::testing::ExitedWithCode(9), "Something failed");
 }
 
+// The program name comes from outside, and a copy is kept: its control
+// bytes are shown escaped in every error and warning line.
+TEST(IxoErrorTest, ProgramNameIsShownEscaped) {
+  std::string name = "ix\x1b[2Jo\x07";
+  InitError(name.c_str());
+  name = "changed";
+  testing::internal::CaptureStderr();
+  Warning("w");
+  TmpErrno = EINVAL;
+  SysWarning("s");
+  std::string shown = testing::internal::GetCapturedStderr();
+  InitError("ixo");
+  EXPECT_EQ(shown, "ix\\x1b[2Jo\\x07: Warning: w\nix\\x1b[2Jo\\x07: Warning: s (" + std::string(strerror(EINVAL)) + ")\n");
+}
+
 class IxoTrackedMemTest : public BalancedMemoryTest {};
 
 TEST_F(IxoTrackedMemTest, ProvideGrowsByDoublingAndZeroFills) {
