@@ -103,15 +103,15 @@ void IxoSessionDoIO(IxoSession_p session, fd_set* rd_fds, fd_set* wr_fds)
       if (result == TCP_MSG_DONE)
       {
          TCPChannelSendStr(session->channel, "wait");
-         // A peer that sends on and never reads would have its answers
-         // piling up here for ever: past the channel's limit it is dropped,
-         // as one whose unread input passes it is.
-         if (TCPChannelOutFull(session->channel))
-         {
-            close_session(session);
-            return;
-         }
       }
+   }
+   // A peer that sends on and never reads would have its answers pile up
+   // for ever: past the channel's limit it is dropped, as one whose unread
+   // input passes it is. Answers queued by other callers count too.
+   if (TCPChannelOutFull(session->channel))
+   {
+      close_session(session);
+      return;
    }
    if (active(session) && FD_ISSET(session->channel->sock, wr_fds))
    {

@@ -791,6 +791,27 @@ TEST_F(IxoTCPChannelTest, CloseKeepsOnlyCompleteIncomingMessages) {
   EXPECT_FALSE(TCPChannelHasInMsg(channel));
 }
 
+// Answers queued by anyone, not only the session's own "wait", count: a
+// pass over a session whose unsent output is past the limit closes it,
+// even when its socket is reported neither readable nor writable.
+TEST_F(IxoTCPChannelTest, SessionWithOutputPastTheLimitIsClosedOnItsNextPass) {
+  IxoSession_p session = IxoSessionAlloc(dup(peer));
+  session->state = 1;
+  session->channel->limit = 16;
+  fd_set none;
+  FD_ZERO(&none);
+  TCPChannelSendStr(session->channel, "ok");
+  TCPChannelSendStr(session->channel, "ok");
+  IxoSessionDoIO(session, &none, &none);
+  EXPECT_EQ(session->state, 1); // 12 bytes
+  TCPChannelSendStr(session->channel, "ok");
+  IxoSessionDoIO(session, &none, &none);
+  EXPECT_EQ(session->state, IXO_SESSION_CLOSED);
+  EXPECT_EQ(session->channel->sock, -1);
+  EXPECT_FALSE(TCPChannelHasOutMsg(session->channel));
+  IxoSessionFree(session);
+}
+
 TEST_F(IxoTCPChannelTest, SessionWithProcessesPutsTheirDescriptorsInTheSets) {
   IxoSession_p session = IxoSessionAlloc(dup(peer));
   session->state = 2;
