@@ -105,6 +105,14 @@ void IxoSessionDoIO(IxoSession_p session, fd_set* rd_fds, fd_set* wr_fds)
          TCPChannelSendStr(session->channel, "wait");
       }
    }
+   // A peer that sends on and never reads would have its answers pile up
+   // for ever: past the channel's limit it is dropped, as one whose unread
+   // input passes it is. Answers queued by other callers count too.
+   if (TCPChannelOutFull(session->channel))
+   {
+      close_session(session);
+      return;
+   }
    if (active(session) && FD_ISSET(session->channel->sock, wr_fds))
    {
       if (failed(TCPChannelWrite(session->channel)))

@@ -28,8 +28,9 @@ void IxoSessionFree(IxoSession_p session);
 /* Puts the session's descriptors into the sets; the highest, or 0 for a
  * new or closed session. */
 int IxoSessionInitFDSet(IxoSession_p session, fd_set* rd_fds, fd_set* wr_fds);
-/* Reads and writes what the sets report ready; a failure or the peer's
- * going away closes the session. */
+/* Reads and writes what the sets report ready; a failure, the peer's
+ * going away, or unsent answers past the channel's limit close the
+ * session. */
 void IxoSessionDoIO(IxoSession_p session, fd_set* rd_fds, fd_set* wr_fds);
 /* Prints "Received: " and every complete incoming message, bytes outside
  * printable ASCII written as \xNN. */

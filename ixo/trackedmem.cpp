@@ -1,5 +1,6 @@
 #include "ixo/trackedmem.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -40,6 +41,12 @@ void* RegMemProvide(void* block, size_t* size, size_t needed)
    size_t new_size = *size ? *size : 1;
    while (new_size < needed)
    {
+      // Doubling past half the address range would wrap and never reach
+      // needed: no block of such a size can be had.
+      if (new_size > SIZE_MAX / 2)
+      {
+         SecureOutOfMemory();
+      }
       new_size *= 2;
    }
    block = block ? RegMemRealloc(block, new_size) : RegMemAlloc(new_size);

@@ -12,7 +12,8 @@ void* RegMemAlloc(size_t size);
 void* RegMemRealloc(void* block, size_t size);
 void RegMemFree(void* block);
 /* A block of at least needed bytes; a grown block is zero from the old
- * size on, and *size is updated. */
+ * size on, and *size is updated. A size that doubling cannot reach ends
+ * the program as a failed allocation does. */
 void* RegMemProvide(void* block, size_t* size, size_t needed);
 void RegMemCleanUp(void);
 /* Number of blocks registered now. */

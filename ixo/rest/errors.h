@@ -18,7 +18,8 @@ extern long OutputLevel;
 /* errno as saved by the caller before SysWarning. */
 extern int TmpErrno;
 
-/* Remembers the program name that prefixes error and warning lines. */
+/* Keeps a copy of the program name that prefixes error and warning lines,
+ * its control bytes escaped. */
 void InitError(const char* program_name);
 /* Writes the message to standard error and exits with the code. */
 void Error(const char* message, int code);

@@ -10,12 +10,17 @@ void* free_mem_list[IXO_MEM_CLASSES];
 unsigned long IxoMemTaken[IXO_MEM_CLASSES + 1];
 unsigned long IxoMemReturned[IXO_MEM_CLASSES + 1];
 
+void SecureOutOfMemory(void)
+{
+   Error("Out of memory", IXO_OUT_OF_MEMORY);
+}
+
 void* SecureMalloc(size_t size)
 {
    void* block = malloc(size ? size : 1);
    if (!block)
    {
-      Error("Out of memory", IXO_OUT_OF_MEMORY);
+      SecureOutOfMemory();
    }
    return block;
 }
@@ -25,7 +30,7 @@ void* SecureRealloc(void* block, size_t size)
    void* result = realloc(block, size ? size : 1);
    if (!result)
    {
-      Error("Out of memory", IXO_OUT_OF_MEMORY);
+      SecureOutOfMemory();
    }
    return result;
 }

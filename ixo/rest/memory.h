@@ -24,6 +24,8 @@ extern void* free_mem_list[IXO_MEM_CLASSES];
 extern unsigned long IxoMemTaken[IXO_MEM_CLASSES + 1];
 extern unsigned long IxoMemReturned[IXO_MEM_CLASSES + 1];
 
+/* Ends the program with the error of a failed allocation. */
+void SecureOutOfMemory(void);
 void* SecureMalloc(size_t size);
 void* SecureRealloc(void* block, size_t size);
 char* SecureStrdup(const char* text);

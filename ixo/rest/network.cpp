@@ -200,6 +200,7 @@ void TCPChannelClose(TCPChannel_p channel)
    channel->header_read = 0;
    queue_free(&channel->out);
    channel->out_sent = 0;
+   channel->out_queued = 0;
 }
 
 int TCPChannelRead(TCPChannel_p channel)
@@ -276,6 +277,7 @@ int TCPChannelWrite(TCPChannel_p channel)
       return errno == EPIPE || errno == ECONNRESET ? TCP_PEER_CLOSED : TCP_FAILED;
    }
    channel->out_sent += sent;
+   channel->out_queued -= sent;
    if (channel->out_sent < msg->len)
    {
       return TCP_NOTHING_YET;
@@ -287,7 +289,9 @@ int TCPChannelWrite(TCPChannel_p channel)
 
 void TCPChannelSendStr(TCPChannel_p channel, const char* text)
 {
-   queue_append(&channel->out, TCPMsgPack(text, static_cast<long>(strlen(text))));
+   TCPMsg_p msg = TCPMsgPack(text, static_cast<long>(strlen(text)));
+   channel->out_queued += msg->len;
+   queue_append(&channel->out, msg);
 }
 
 bool TCPChannelHasInMsg(TCPChannel_p channel)
@@ -298,6 +302,11 @@ bool TCPChannelHasInMsg(TCPChannel_p channel)
 bool TCPChannelHasOutMsg(TCPChannel_p channel)
 {
    return channel->out.first != nullptr;
+}
+
+bool TCPChannelOutFull(TCPChannel_p channel)
+{
+   return channel->out_queued > channel->limit;
 }
 
 TCPMsg_p TCPChannelGetInMsg(TCPChannel_p channel)

@@ -7,7 +7,9 @@
  * TCP_FAILED) a frame shorter than its header, a frame longer than its
  * limit, and more unread input (queued messages plus the frame being read)
  * than its limit. recv reads at most TCP_READ_CHUNK bytes at a time into a
- * fixed buffer. */
+ * fixed buffer. The same limit bounds the outgoing frames not yet sent:
+ * TCPChannelOutFull tells when they pass it, so that a peer which never
+ * reads can be dropped instead of being queued for without end. */
 #ifndef IXO_REST_NETWORK_H
 #define IXO_REST_NETWORK_H
 
@@ -68,6 +70,7 @@ typedef struct tcpchannelcell
    TCPMsgQueue in;
    TCPMsgQueue out;
    long out_sent;    /* bytes of out.first already sent */
+   long out_queued;  /* bytes of out not yet sent */
 } TCPChannelCell, *TCPChannel_p;
 
 /* A channel over the socket with limit TCP_DEFAULT_LIMIT. */
@@ -84,6 +87,8 @@ int TCPChannelWrite(TCPChannel_p channel);
 void TCPChannelSendStr(TCPChannel_p channel, const char* text);
 bool TCPChannelHasInMsg(TCPChannel_p channel);
 bool TCPChannelHasOutMsg(TCPChannel_p channel);
+/* Whether the outgoing bytes not yet sent pass the channel's limit. */
+bool TCPChannelOutFull(TCPChannel_p channel);
 /* The oldest complete incoming message, taken from the queue. */
 TCPMsg_p TCPChannelGetInMsg(TCPChannel_p channel);
 

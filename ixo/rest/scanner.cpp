@@ -205,8 +205,7 @@ Scanner_p CreateScannerFile(const char* path)
    std::ifstream file(path, std::ios::binary);
    if (!file)
    {
-      std::string message = std::string("Cannot open file ") + path;
-      Error(message.c_str(), IXO_FILE_ERROR);
+      Error(escaped(std::string("Cannot open file ") + path).c_str(), IXO_FILE_ERROR);
    }
    std::ostringstream text;
    text << file.rdbuf();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdint.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -58,6 +60,21 @@ TEST(IxoErrorDeathTest, ErrorPrintsTheMessageAndExitsWithTheCode) {
   EXPECT_EXIT(Error("Something failed", 9), ::testing::ExitedWithCode(9), "Something failed");
 }
 
+// The program name comes from outside, and a copy is kept: its control
+// bytes are shown escaped in every error and warning line.
+TEST(IxoErrorTest, ProgramNameIsShownEscaped) {
+  std::string name = "ix\x1b[2Jo\x07";
+  InitError(name.c_str());
+  name = "changed";
+  testing::internal::CaptureStderr();
+  Warning("w");
+  TmpErrno = EINVAL;
+  SysWarning("s");
+  std::string shown = testing::internal::GetCapturedStderr();
+  InitError("ixo");
+  EXPECT_EQ(shown, "ix\\x1b[2Jo\\x07: Warning: w\nix\\x1b[2Jo\\x07: Warning: s (" + std::string(strerror(EINVAL)) + ")\n");
+}
+
 class IxoTrackedMemTest : public BalancedMemoryTest {};
 
 TEST_F(IxoTrackedMemTest, ProvideGrowsByDoublingAndZeroFills) {
@@ -75,6 +92,27 @@ TEST_F(IxoTrackedMemTest, ProvideGrowsByDoublingAndZeroFills) {
   EXPECT_EQ(RegMemCount(), 1);
   RegMemFree(block);
   EXPECT_EQ(RegMemCount(), 0);
+}
+
+// Sizes that doubling cannot reach without wrapping end the program as a
+// failed allocation does, instead of doubling for ever; the alarm ends a
+// child that loops.
+TEST(IxoTrackedMemDeathTest, ProvideBeyondTheLargestDoubleIsOutOfMemory) {
+  struct Case {
+    size_t size;
+    size_t needed;
+  } cases[] = {{0, SIZE_MAX / 2 + 2}, {3, SIZE_MAX}, {8, SIZE_MAX}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          alarm(5);
+          size_t size = c.size;
+          void* block = size ? RegMemAlloc(size) : nullptr;
+          RegMemProvide(block, &size, c.needed);
+        },
+        ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory")
+        << c.size << " to " << c.needed;
+  }
 }
 
 TEST_F(IxoTrackedMemTest, ReallocReregistersAndCleanUpFreesAll) {

@@ -94,6 +94,9 @@ TEST(IxoScannerDeathTest, ErrorsEndTheProgram) {
   EXPECT_EXIT(CreateScannerString("\"open"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "unterminated string");
   EXPECT_EXIT(CreateScannerFile("/nonexistent/ixo-input"), ::testing::ExitedWithCode(IXO_FILE_ERROR),
               "Cannot open file /nonexistent/ixo-input");
+  // A path's control bytes are shown escaped, never sent to the terminal.
+  EXPECT_EXIT(CreateScannerFile("/nonexistent/a\x1b]0;t\x07" "b\n"), ::testing::ExitedWithCode(IXO_FILE_ERROR),
+              "Cannot open file /nonexistent/a\\\\x1b]0;t\\\\x07b\\\\x0a\n");
 }
 
 // A NUL byte is not one of the punctuation characters: it is a token of

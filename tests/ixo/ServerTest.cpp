@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <fcntl.h>
 #include <stdint.h>
 #include <string.h>
@@ -77,10 +78,14 @@ struct sockaddr_in loopback(const char* address, int port) {
   return addr;
 }
 
-// A client connected to 127.0.0.1:port from the source address.
-int connectClient(int port, const char* source = "127.0.0.1") {
+// A client connected to 127.0.0.1:port from the source address; a
+// receive buffer of rcvbuf bytes when given.
+int connectClient(int port, const char* source = "127.0.0.1", int rcvbuf = 0) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   EXPECT_GE(fd, 0);
+  if (rcvbuf) {
+    EXPECT_EQ(setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf), 0) << strerror(errno);
+  }
   struct sockaddr_in from = loopback(source, 0);
   EXPECT_EQ(bind(fd, reinterpret_cast<struct sockaddr*>(&from), sizeof from), 0) << strerror(errno);
   struct sockaddr_in to = loopback("127.0.0.1", port);
@@ -126,8 +131,8 @@ protected:
     return ntohs(addr.sin_port);
   }
 
-  int client(int port, const char* source = "127.0.0.1") {
-    clients.push_back(connectClient(port, source));
+  int client(int port, const char* source = "127.0.0.1", int rcvbuf = 0) {
+    clients.push_back(connectClient(port, source, rcvbuf));
     return clients.back();
   }
 
@@ -155,8 +160,8 @@ protected:
   }
 
   // A connected client whose session the caller moved to state 1.
-  IxoSession_p openSession(int port, int* fd) {
-    *fd = client(port);
+  IxoSession_p openSession(int port, int* fd, int rcvbuf = 0) {
+    *fd = client(port, "127.0.0.1", rcvbuf);
     size_t before = sessions(server).size();
     EXPECT_TRUE(until([&] { return sessions(server).size() == before + 1; }));
     IxoSession_p session = sessions(server).back();
@@ -411,6 +416,93 @@ TEST_F(IxoServerTest, ClosedSessionsKeepNoFramesOrAnswers) {
 
 namespace {
 
+// Bytes of answers queued on the channel and not yet sent.
+long queuedOutput(TCPChannel_p channel) {
+  long bytes = 0;
+  for (TCPMsg_p msg = channel->out.first; msg; msg = msg->next) bytes += msg->len;
+  return bytes - channel->out_sent;
+}
+
+void setBuffer(int fd, int option, int bytes) {
+  ASSERT_EQ(setsockopt(fd, SOL_SOCKET, option, &bytes, sizeof bytes), 0) << strerror(errno);
+}
+
+} // namespace
+
+// Peers that send frame after frame and never read their "wait" answers:
+// once a session's unsent answers pass the channel's limit it is closed,
+// and a peer that reads its answers is served all along. Small socket
+// buffers make the answers pile up in the channel after a few thousand
+// frames instead of filling the kernel's buffers first.
+TEST_F(IxoServerTest, PeersThatNeverReadAreClosedOnceTheirAnswersPassTheLimit) {
+  int port = listen();
+  const int silentPeers = 2;
+  std::vector<IxoSession_p> silent;
+  std::vector<int> silentFds;
+  for (int i = 0; i < silentPeers; i++) {
+    int fd;
+    silent.push_back(openSession(port, &fd, 4096));
+    setBuffer(silent.back()->channel->sock, SO_SNDBUF, 4096);
+    ASSERT_EQ(fcntl(fd, F_SETFL, O_NONBLOCK), 0);
+    int on = 1; // each frame leaves at once, not held back for an ack
+    ASSERT_EQ(setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on), 0);
+    silentFds.push_back(fd);
+  }
+  int readerFd;
+  IxoSession_p reader = openSession(port, &readerFd);
+  const long limit = silent[0]->channel->limit;
+  ASSERT_EQ(limit, TCP_DEFAULT_LIMIT);
+
+  const std::string empty = frame("");
+  long mostQueued = 0;
+  int served = 0, rounds = 0;
+  auto anyOpen = [&] {
+    return std::any_of(silent.begin(), silent.end(), [](IxoSession_p s) { return s->state != IXO_SESSION_CLOSED; });
+  };
+  struct timeval start, now;
+  gettimeofday(&start, nullptr);
+  // The messages are taken as a main loop would, so that only the
+  // answers can pile up; the loop ends early on the old behaviour once
+  // they are well past the limit.
+  testing::internal::CaptureStdout();
+  for (; rounds < 100000 && anyOpen() && mostQueued <= 2 * limit; rounds++) {
+    gettimeofday(&now, nullptr);
+    if (now.tv_sec - start.tv_sec > 60) break;
+    for (size_t i = 0; i < silent.size(); i++) {
+      if (silent[i]->state != IXO_SESSION_CLOSED) send(silentFds[i], empty.data(), empty.size(), MSG_NOSIGNAL);
+    }
+    bool ask = rounds % 500 == 0;
+    if (ask) sendAll(readerFd, frame("ping"));
+    pass();
+    for (IxoSession_p s : silent) {
+      IxoSessionProcessCmds(s);
+      mostQueued = std::max(mostQueued, queuedOutput(s->channel));
+    }
+    if (ask) {
+      for (int i = 0; i < 20 && TCPChannelHasOutMsg(reader->channel); i++) pass();
+      IxoSessionProcessCmds(reader);
+      if (receiveFrame(readerFd) == "wait") served++;
+    }
+  }
+  testing::internal::GetCapturedStdout();
+
+  EXPECT_FALSE(anyOpen()) << "after " << rounds << " rounds";
+  EXPECT_LE(mostQueued, limit + 8) << "after " << rounds << " rounds";
+  for (IxoSession_p s : silent) {
+    EXPECT_EQ(s->channel->sock, -1);
+    EXPECT_EQ(queuedOutput(s->channel), 0);
+  }
+  // The reader was answered every time it asked, and still is.
+  EXPECT_EQ(served, (rounds + 499) / 500);
+  sendAll(readerFd, frame("still there"));
+  ASSERT_TRUE(until([&] { return TCPChannelHasInMsg(reader->channel) && !TCPChannelHasOutMsg(reader->channel); }));
+  EXPECT_EQ(processed(reader), "Received: still there\n");
+  EXPECT_EQ(receiveFrame(readerFd), "wait");
+  EXPECT_EQ(reader->state, 1);
+}
+
+namespace {
+
 // Every free descriptor below FD_SETSIZE taken (dup2 of /dev/null), with
 // the soft descriptor limit raised so that new ones land above it; all
 // undone when it goes. ok is false when the hard limit is too low.
@@ -660,12 +752,20 @@ TEST_F(IxoTCPChannelTest, OversizedMalformedAndUnreadInputFail) {
 
 TEST_F(IxoTCPChannelTest, WriteSendsQueuedFramesInOrder) {
   EXPECT_EQ(TCPChannelWrite(channel), TCP_NOTHING_YET); // nothing queued
+  // Unsent output is full once it passes the limit: two frames of 8 bytes
+  // pass 15 until one of them is sent.
+  channel->limit = 15;
   TCPChannelSendStr(channel, "wait");
+  EXPECT_FALSE(TCPChannelOutFull(channel));
   TCPChannelSendStr(channel, "more");
+  EXPECT_TRUE(TCPChannelOutFull(channel));
   EXPECT_TRUE(TCPChannelHasOutMsg(channel));
   EXPECT_EQ(TCPChannelWrite(channel), TCP_MSG_DONE);
+  EXPECT_FALSE(TCPChannelOutFull(channel));
+  EXPECT_EQ(channel->out_queued, 8);
   EXPECT_EQ(TCPChannelWrite(channel), TCP_MSG_DONE);
   EXPECT_FALSE(TCPChannelHasOutMsg(channel));
+  EXPECT_EQ(channel->out_queued, 0);
   EXPECT_EQ(receiveFrame(peer), "wait");
   EXPECT_EQ(receiveFrame(peer), "more");
   close(peer);
@@ -684,10 +784,32 @@ TEST_F(IxoTCPChannelTest, CloseKeepsOnlyCompleteIncomingMessages) {
   EXPECT_EQ(channel->sock, -1);
   EXPECT_EQ(channel->partial, nullptr);
   EXPECT_FALSE(TCPChannelHasOutMsg(channel));
+  EXPECT_EQ(channel->out_queued, 0);
   EXPECT_EQ(IxoMemOutstanding(), outstanding - 6); // three frames of two blocks each
   EXPECT_EQ(take(), "done");
   TCPChannelClose(channel); // a second close changes nothing
   EXPECT_FALSE(TCPChannelHasInMsg(channel));
+}
+
+// Answers queued by anyone, not only the session's own "wait", count: a
+// pass over a session whose unsent output is past the limit closes it,
+// even when its socket is reported neither readable nor writable.
+TEST_F(IxoTCPChannelTest, SessionWithOutputPastTheLimitIsClosedOnItsNextPass) {
+  IxoSession_p session = IxoSessionAlloc(dup(peer));
+  session->state = 1;
+  session->channel->limit = 16;
+  fd_set none;
+  FD_ZERO(&none);
+  TCPChannelSendStr(session->channel, "ok");
+  TCPChannelSendStr(session->channel, "ok");
+  IxoSessionDoIO(session, &none, &none);
+  EXPECT_EQ(session->state, 1); // 12 bytes
+  TCPChannelSendStr(session->channel, "ok");
+  IxoSessionDoIO(session, &none, &none);
+  EXPECT_EQ(session->state, IXO_SESSION_CLOSED);
+  EXPECT_EQ(session->channel->sock, -1);
+  EXPECT_FALSE(TCPChannelHasOutMsg(session->channel));
+  IxoSessionFree(session);
 }
 
 TEST_F(IxoTCPChannelTest, SessionWithProcessesPutsTheirDescriptorsInTheSets) {
