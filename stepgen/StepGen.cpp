@@ -181,8 +181,10 @@ int write_steps(const std::string& reversed_option, bool reversed, bool every_st
       continue;
     }
     owners.take(step);
-    // A marker left by an earlier run would end this run's wait at once.
+    // A marker left by an earlier run would end this run's wait at once, and
+    // its result would be merged as this run's when the prover leaves none.
     coherent::remove_file(step.marker());
+    coherent::remove_file(step.results());
     coherent::write_file(step.copy(), line + "\n");
     parametri.write(name + ".p\n");
     const std::string command = "./Provus " + shell_word(reversed_option) + " " + step.results() +

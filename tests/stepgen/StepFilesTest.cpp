@@ -100,9 +100,9 @@ TEST(StepGenStepFilesTest, RefusedNumberIsSkipped) {
   }
 }
 
-// A second run in the same folder leaves no marker of the first behind, so
-// its master script waits for its own (slower) prover and reports what
-// that prover found, not the first run's results.
+// A second run in the same folder leaves no marker or result of the first
+// behind, so its master script waits for its own (slower) prover and
+// reports what that prover found, not the first run's results.
 TEST(StepGenStepFilesTest, RerunWaitsForItsOwnSteps) {
   StepRun s({"-a", "-n", "p.p"}, "p.p", "fof(t1,theorem,q(a)).\nfof(t2,theorem,r(a)).\n");
   ASSERT_EQ(s.prove().out, prover_saw("-n", 1, "t1") + prover_saw("-n", 2, "t2"));
@@ -111,7 +111,9 @@ TEST(StepGenStepFilesTest, RerunWaitsForItsOwnSteps) {
   const ToolRun again = s.rerun({"-a", "-n", "p.p"});
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.err, "");
-  EXPECT_EQ(s.paths().count("finished_t1") + s.paths().count("finished_t2"), 0u);
+  for (const char* stale : {"finished_t1", "finished_t2", "results1.txt", "results2.txt"}) {
+    EXPECT_EQ(s.paths().count(stale), 0u) << stale;
+  }
   const ToolRun proved = tool_test::prove_in(s.out, "#!/bin/sh\nsleep 1\necho \"second $4\" > \"$2\"\n");
   EXPECT_EQ(proved.status, 0);
   EXPECT_EQ(proved.out, "second t1.p\nsecond t2.p\n");
