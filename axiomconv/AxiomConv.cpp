@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "FormulaLines.hpp"
 #include "InputGuard.hpp"
 #include "KorvelWriter.hpp"
+#include "OutputFile.hpp"
 
 namespace axiomconv {
 
@@ -28,21 +30,39 @@ void write_usage(int argc, char** argv) {
             << "Folder with all axioms and theorems in korvel format is axioms" << '\n';
 }
 
-// The three copies of a theorem's file, made after it is closed.
+// The three copies of a theorem's file, made after it is closed. A failed
+// copy is reported as the command it stands for, followed by its reason.
 void copy_theorem(const std::string& name) {
   const std::string word = coherent::shell_word(name);
   const std::string source = "axioms/" + name + ".txt";
   for (const char* suffix : kTheoremSuffixes) {
-    if (!coherent::copy_file(source, "axioms/" + name + suffix)) {
-      std::cerr << "Command: cp axioms/" << word << ".txt axioms/" << word << suffix << " failed!"
-                << '\n';
-    }
+    coherent::as_command("cp axioms/" + word + ".txt axioms/" + word + suffix,
+                         [&] { coherent::copy_file(source, "axioms/" + name + suffix); });
   }
+}
+
+// The korvel text of one formula into `path`. The text is gathered first and
+// written in one piece; after a fatal format error the file still gets the
+// lines written before it.
+int convert(int unsorted, const coherent::FormulaLine& formula, const std::string& path) {
+  coherent::OutputFile aout(path);
+  std::ostringstream text;
+  int converted;
+  try {
+    converted = korvel::extract_axiom(unsorted, formula.text, formula.name, text);
+  } catch (const korvel::KorvelFormatError&) {
+    aout.write(text.str());
+    aout.close();
+    throw;
+  }
+  aout.write(text.str());
+  aout.close();
+  return converted;
 }
 
 }  // namespace
 
-int parse_tptp(int unsorted, const std::string& name, std::istream& in, std::ostream&) {
+int parse_tptp(int unsorted, const std::string& name, std::istream& in, coherent::OutputFile&) {
   const coherent::InputGuard input(name);
   coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
   coherent::FormulaLine formula;
@@ -57,11 +77,8 @@ int parse_tptp(int unsorted, const std::string& name, std::istream& in, std::ost
     if (!reader.may_write(formula.name, written, {}, input)) {
       continue;
     }
-    {
-      std::ofstream aout(written.front(), std::ios::trunc);
-      if (korvel::extract_axiom(unsorted, formula.text, formula.name, aout) == 0) {
-        std::cerr << "Axiom is not in the coherent logic format!" << '\n' << formula.line << '\n';
-      }
+    if (convert(unsorted, formula, written.front()) == 0) {
+      std::cerr << "Axiom is not in the coherent logic format!" << '\n' << formula.line << '\n';
     }
     if (theorem) {
       copy_theorem(formula.name);
@@ -85,16 +102,21 @@ int axiomconv_main(int argc, char** argv) {
   if (coherent::input_is_an_output(file_name, {kSignature}, std::cerr)) {
     return 1;
   }
-  std::ofstream out_signatura(kSignature, std::ios::trunc);
-  coherent::make_private_folder("axioms");
-  const std::string mode = argv[1];
-  if (mode != "-u" && mode != "-s") {
-    std::cout << "Not supported format!" << '\n';
-    return 1;
-  }
   try {
-    return parse_tptp(mode == "-u" ? 1 : 0, file_name, in, out_signatura);
+    coherent::OutputFile out_signatura(kSignature);
+    coherent::make_private_folder("axioms");
+    const std::string mode = argv[1];
+    if (mode != "-u" && mode != "-s") {
+      std::cout << "Not supported format!" << '\n';
+      return 1;
+    }
+    const int status = parse_tptp(mode == "-u" ? 1 : 0, file_name, in, out_signatura);
+    out_signatura.close();
+    return status;
   } catch (const korvel::KorvelFormatError&) {
+    return 1;
+  } catch (const coherent::FileError& error) {
+    std::cerr << error.what() << '\n';
     return 1;
   }
 }

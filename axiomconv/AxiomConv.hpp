@@ -11,6 +11,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace coherent {
+class OutputFile;
+}
+
 namespace axiomconv {
 
 // Longest raw line and longest formula name that are read.
@@ -18,12 +22,13 @@ constexpr std::size_t kMaxLine = 49999;
 constexpr std::size_t kMaxName = 980;
 
 // Converts every formula of `in`, the opened file `name`; `sout` (the
-// signature file) is taken and not used. A formula whose files would
+// signature file) is taken and not used. A file that cannot be written
+// whole ends the run with coherent::FileError. A formula whose files would
 // include `name` itself is refused. 0 when every formula line could be
 // taken, 1 when a line or a name was refused or the input could not be read
 // whole (each is reported on standard error).
 // A fatal format error of the writer propagates as korvel::KorvelFormatError.
-int parse_tptp(int unsorted, const std::string& name, std::istream& in, std::ostream& sout);
+int parse_tptp(int unsorted, const std::string& name, std::istream& in, coherent::OutputFile& sout);
 
 // The command line; the exit status.
 int axiomconv_main(int argc, char** argv);

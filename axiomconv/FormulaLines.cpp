@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <istream>
-#include <iterator>
 #include <ostream>
 
 namespace coherent {
@@ -25,15 +24,20 @@ void prepare_line(std::string& s) {
   s.swap(kept);
 }
 
-std::string echo(const std::string& s) {
-  constexpr std::size_t kShown = 60;
-  std::string shown = s.substr(0, kShown);
+std::string printable(const std::string& s) {
+  std::string shown = s;
   for (char& c : shown) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7f) {
       c = '?';
     }
   }
+  return shown;
+}
+
+std::string echo(const std::string& s) {
+  constexpr std::size_t kShown = 60;
+  std::string shown = printable(s.substr(0, kShown));
   if (s.size() > kShown) {
     shown += "...";
   }
@@ -200,34 +204,6 @@ bool open_input(const std::string& path, std::ifstream& in) {
   }
   in.open(path);
   return static_cast<bool>(in);
-}
-
-bool read_file(const std::string& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-bool write_file(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << content;
-  out.close();
-  return !out.fail();
-}
-
-bool copy_file(const std::string& source, const std::string& target) {
-  std::string content;
-  return read_file(source, content) && write_file(target, content);
-}
-
-void make_private_folder(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    mkdir(path.c_str(), 0700);
-  }
 }
 
 }  // namespace coherent

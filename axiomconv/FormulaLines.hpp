@@ -35,8 +35,11 @@ struct LineLimits {
   std::size_t unended = kUnendedLine;  // longest stretch read without a line end
 };
 
+// `s` with its control characters (a NUL among them) shown as '?'.
+std::string printable(const std::string& s);
+
 // `s` as it is echoed in a message: at most its first 60 bytes, then "..."
-// when it is longer; control characters (a NUL among them) shown as '?'.
+// when it is longer; control characters shown as '?'.
 std::string echo(const std::string& s);
 
 // One annotated formula fof(name,role,formula). cut from a prepared line:
@@ -86,6 +89,9 @@ class FormulaReader {
   bool may_write(const std::string& name, const std::vector<std::string>& written,
                  const std::vector<std::string>& later, const InputGuard& input);
 
+  // Reports a refused formula on `err` and counts it for the status.
+  void refuse(const std::string& message);
+
  private:
   enum class RawRead { End, Line, TooLong, Unended, Failed };
   static constexpr std::size_t kChunk = std::size_t{1} << 16;
@@ -93,7 +99,6 @@ class FormulaReader {
   // The next raw line (without its line feed), of which at most
   // `limits_.raw_line` characters are kept in `raw`.
   RawRead read_raw(std::string& raw);
-  void refuse(const std::string& message);
 
   std::istream& in_;
   LineLimits limits_;
@@ -118,19 +123,6 @@ std::string shell_word(const std::string& s);
 // Opens the input file for reading; false when it cannot be opened or is a
 // folder (which would open and then give no line).
 bool open_input(const std::string& path, std::ifstream& in);
-
-// Reads the whole file into `content`; false when it cannot be read.
-bool read_file(const std::string& path, std::string& content);
-
-// Creates or empties `path` and writes `content`; false on any failure.
-bool write_file(const std::string& path, const std::string& content);
-
-// Copies `source` to `target` byte for byte; false on any failure.
-bool copy_file(const std::string& source, const std::string& target);
-
-// Creates the folder with permission bits 0700 unless a status query on the
-// path succeeds (an existing file or folder is left alone).
-void make_private_folder(const std::string& path);
 
 }  // namespace coherent
 

@@ -1,13 +1,14 @@
 #include "StepGen.hpp"
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "FormulaLines.hpp"
 #include "InputGuard.hpp"
+#include "OutputFile.hpp"
 
 namespace stepgen {
 
@@ -28,23 +29,11 @@ const char* const kUsage[] = {
     "proved, in two forms (with goal-name and with original-name).",
 };
 
-void report_failed(const std::string& command) {
-  std::cerr << "Command: " << command << " failed!" << '\n';
-}
-
-void make_private(const std::string& path) {
-  if (chmod(path.c_str(), 0700) != 0) {
-    report_failed("chmod 700 " + path);
-  }
-}
-
 // The lines of `source` in reverse order into `target`; a last line without
 // line end stays without one.
-bool reverse_lines(const std::string& source, const std::string& target) {
+void reverse_lines(const std::string& source, const std::string& target) {
   std::string content;
-  if (!coherent::read_file(source, content)) {
-    return false;
-  }
+  coherent::read_file(source, content);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < content.size()) {
@@ -57,31 +46,70 @@ bool reverse_lines(const std::string& source, const std::string& target) {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     reversed += *it;
   }
-  return coherent::write_file(target, reversed);
+  coherent::write_file(target, reversed);
 }
 
-// Everything written for one step, `k` counting the steps from 1; `word`
-// is the name as it is written into scripts and commands.
+void make_private(const std::string& path) {
+  coherent::as_command("chmod 700 " + shell_word(path), [&] { coherent::make_private(path); });
+}
+
+// Everything written for one step, `k` numbering the step's script and
+// result file; `word` is the name as it is written into scripts and
+// commands.
 struct StepFiles {
   std::string name;
   int k;
+  bool reversed;
   std::string word = shell_word(name);
   std::string script() const { return "prove_theorem_" + std::to_string(k) + ".sh"; }
   std::string results() const { return "results" + std::to_string(k) + ".txt"; }
-  std::string marker() const { return "finished_" + word; }
+  std::string marker() const { return "finished_" + name; }
+  std::string marker_word() const { return "finished_" + word; }
+  std::string copy() const { return "tptp_axioms/" + name + ".txt"; }
   std::string problem() const { return "theorems/" + name + ".p"; }
   std::string problem_word() const { return "theorems/" + word + ".p"; }
   std::string reversed_problem() const { return "theorems/" + name + "_reversed.p"; }
   std::string goal() const { return "tptp_axioms/" + name + "_goal.txt"; }
-  // The files this run writes for the step, and those its script writes.
-  std::vector<std::string> written(const std::string& copy, bool reversed) const {
-    std::vector<std::string> paths{copy, goal(), problem(), script()};
+  // The files named after the step that this run writes for it, and those
+  // its script writes.
+  std::vector<std::string> named() const {
+    std::vector<std::string> paths{problem(), copy(), goal()};
     if (reversed) {
-      paths.push_back(reversed_problem());
+      paths.insert(paths.begin() + 1, reversed_problem());
     }
     return paths;
   }
-  std::vector<std::string> later() const { return {results(), "izlaz_" + name, "finished_" + name}; }
+  std::vector<std::string> named_later() const { return {"izlaz_" + name, marker()}; }
+};
+
+// The files of the steps taken so far, each with the step that writes it.
+// Invariant: no two taken steps share a file, so no step's problem, script
+// or marker is rewritten by a later one.
+class StepFileOwners {
+ public:
+  // The first file of `step` that an earlier step writes, with that step's
+  // name; nullptr when there is none.
+  const std::pair<const std::string, std::string>* first_taken(const StepFiles& step) const {
+    for (const std::vector<std::string>& paths : {step.named(), step.named_later()}) {
+      for (const std::string& path : paths) {
+        const auto it = owners_.find(path);
+        if (it != owners_.end()) {
+          return &*it;
+        }
+      }
+    }
+    return nullptr;
+  }
+  void take(const StepFiles& step) {
+    for (const std::vector<std::string>& paths : {step.named(), step.named_later()}) {
+      for (const std::string& path : paths) {
+        owners_.emplace(path, step.name);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::string> owners_;
 };
 
 const char* const kParametri = "parametri.txt";
@@ -105,6 +133,113 @@ std::string base_name(const std::string& theorem_formalize) {
   return theorem_formalize.substr(start);
 }
 
+namespace {
+
+// The body of `parse` after the switches are decided; a file that cannot
+// be written whole ends it with coherent::FileError.
+int write_steps(const std::string& reversed_option, bool reversed, bool every_step_joins, std::istream& in,
+                const std::string& theorem_formalize) {
+  using coherent::OutputFile;
+  const coherent::InputGuard input(theorem_formalize);
+  OutputFile parametri(kParametri);
+  OutputFile master(kMaster);
+  OutputFile merge(kMerge);
+  std::string check_files = "while [[";
+  OutputFile tekuce(kTekuce);
+  bool first = true;
+  // The number of the last step written or skipped; a number whose script
+  // or result file would be the input is skipped.
+  int parametri_br = 0;
+  std::string spoj_rezultate = "cat ";
+  StepFileOwners owners;
+
+  coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
+  coherent::FormulaLine formula;
+  while (reader.next(formula)) {
+    const std::string& name = formula.name;
+    const std::string& line = formula.line;
+    if (name.find("ax") != std::string::npos) {
+      const std::string copy = "tptp_axioms/" + name + ".txt";
+      if (reader.may_write(name, {copy}, {}, input)) {
+        coherent::write_file(copy, line + "\n");
+        tekuce.write(line + "\n\n");
+      }
+      continue;
+    }
+
+    const StepFiles step{name, parametri_br + 1, reversed};
+    if (!reader.may_write(name, step.named(), step.named_later(), input)) {
+      continue;
+    }
+    if (const auto* taken = owners.first_taken(step)) {
+      reader.refuse("Step " + coherent::echo(name) + " refused: " + coherent::echo(taken->first) +
+                    " is a file of the earlier step " + coherent::echo(taken->second));
+      continue;
+    }
+    ++parametri_br;
+    if (!reader.may_write(name, {step.script()}, {step.results()}, input)) {
+      continue;
+    }
+    owners.take(step);
+    // A marker left by an earlier run would end this run's wait at once, and
+    // its result would be merged as this run's when the prover leaves none.
+    coherent::remove_file(step.marker());
+    coherent::remove_file(step.results());
+    coherent::write_file(step.copy(), line + "\n");
+    parametri.write(name + ".p\n");
+    const std::string command = "./Provus " + shell_word(reversed_option) + " " + step.results() +
+                                " proofs " + step.word + ".p > izlaz_" + step.word;
+    check_files += std::string(first ? "" : "||") + " ! -f " + step.marker_word() + " ";
+    coherent::write_file(step.script(), command + "\n" + "echo > " + step.marker_word() + "\n");
+    make_private(step.script());
+    master.write("./" + step.script() + " &\n");
+    spoj_rezultate += step.results() + " ";
+
+    coherent::as_command("cp tekuce.txt " + step.problem_word(),
+                         [&] { coherent::copy_file(kTekuce, step.problem()); });
+    if (every_step_joins) {
+      tekuce.write(line + "\n\n");
+    }
+    const std::string goal = "fof(goal, conjecture" + formula.text;
+    coherent::write_file(step.goal(), goal + "\n");
+    OutputFile problem(step.problem(), OutputFile::Mode::Append);
+    problem.write(goal + "\n\n");
+    problem.close();
+    if (reversed) {
+      coherent::as_command("tac " + step.problem_word() + " > theorems/" + step.word + "_reversed.p",
+                           [&] { reverse_lines(step.problem(), step.reversed_problem()); });
+    }
+    first = false;
+  }
+
+  // With no step there is nothing to concatenate and nothing to wait for.
+  const std::string merged = "results_" + shell_word(base_name(theorem_formalize)) + ".txt";
+  if (first) {
+    spoj_rezultate = "cat /dev/null ";
+  }
+  merge.write(spoj_rezultate + "> " + merged + "\n" + "while read line; do\n" + "   echo \"$line\"\n" +
+              "done < " + merged + "\n");
+  tekuce.close();
+  parametri.close();
+  if (!first) {
+    check_files += "]]\n";
+    master.write(check_files + "\ndo\nsleep 2\ndone\n");
+  }
+  master.write("./merge_results.sh\n");
+  master.close();
+  merge.close();
+  make_private(kMaster);
+  make_private(kMerge);
+  return reader.status();
+}
+
+int report(const coherent::FileError& error) {
+  std::cerr << error.what() << '\n';
+  return 1;
+}
+
+}  // namespace
+
 int parse(const std::string& option, const std::string& reversed_option, std::istream& in,
           const std::string& theorem_formalize) {
   const char decider = reversed_option.size() > 1 ? reversed_option[1] : '\0';
@@ -113,89 +248,11 @@ int parse(const std::string& option, const std::string& reversed_option, std::is
               << "[-r|-n] expected." << '\n';
     return 1;
   }
-  const bool reversed = decider == 'r';
-  const bool every_step_joins = option == "-e";
-
-  const coherent::InputGuard input(theorem_formalize);
-  std::ofstream parametri(kParametri, std::ios::trunc);
-  std::ofstream master(kMaster, std::ios::trunc);
-  std::ofstream merge(kMerge, std::ios::trunc);
-  std::string check_files = "while [[";
-  std::ofstream tekuce(kTekuce, std::ios::trunc);
-  bool first = true;
-  int parametri_br = 0;
-  std::string spoj_rezultate = "cat ";
-
-  coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
-  coherent::FormulaLine formula;
-  while (reader.next(formula)) {
-    const std::string& name = formula.name;
-    const std::string& line = formula.line;
-    const std::string copy = "tptp_axioms/" + name + ".txt";
-    if (name.find("ax") != std::string::npos) {
-      if (reader.may_write(name, {copy}, {}, input)) {
-        coherent::write_file(copy, line + "\n");
-        tekuce << line << '\n' << '\n' << std::flush;
-      }
-      continue;
-    }
-
-    const StepFiles step{name, parametri_br + 1};
-    if (!reader.may_write(name, step.written(copy, reversed), step.later(), input)) {
-      continue;
-    }
-    coherent::write_file(copy, line + "\n");
-    parametri << name << ".p" << '\n';
-    ++parametri_br;
-    const std::string command = "./Provus " + shell_word(reversed_option) + " " + step.results() +
-                                " proofs " + step.word + ".p > izlaz_" + step.word;
-    check_files += std::string(first ? "" : "||") + " ! -f " + step.marker() + " ";
-    coherent::write_file(step.script(), command + "\n" + "echo > " + step.marker() + "\n");
-    make_private(step.script());
-    master << "./" << step.script() << " &" << '\n';
-    spoj_rezultate += step.results() + " ";
-
-    if (!coherent::copy_file(kTekuce, step.problem())) {
-      report_failed("cp tekuce.txt " + step.problem_word());
-    }
-    if (every_step_joins) {
-      tekuce << line << '\n' << '\n' << std::flush;
-    }
-    const std::string goal = "fof(goal, conjecture" + formula.text;
-    coherent::write_file(step.goal(), goal + "\n");
-    {
-      std::ofstream problem(step.problem(), std::ios::app);
-      problem << goal << '\n' << '\n';
-    }
-    if (reversed) {
-      if (!reverse_lines(step.problem(), step.reversed_problem())) {
-        report_failed("tac " + step.problem_word() + " > theorems/" + step.word + "_reversed.p");
-      }
-    }
-    first = false;
+  try {
+    return write_steps(reversed_option, decider == 'r', option == "-e", in, theorem_formalize);
+  } catch (const coherent::FileError& error) {
+    return report(error);
   }
-
-  // With no step there is nothing to concatenate and nothing to wait for.
-  const std::string merged = "results_" + shell_word(base_name(theorem_formalize)) + ".txt";
-  if (parametri_br == 0) {
-    spoj_rezultate = "cat /dev/null ";
-  }
-  merge << spoj_rezultate << "> " << merged << '\n'
-        << "while read line; do" << '\n'
-        << "   echo \"$line\"" << '\n'
-        << "done < " << merged << '\n';
-  tekuce.close();
-  parametri.close();
-  if (parametri_br > 0) {
-    check_files += "]]\n";
-    master << check_files << '\n' << "do" << '\n' << "sleep 2" << '\n' << "done" << '\n';
-  }
-  master << "./merge_results.sh" << '\n';
-  master.close();
-  merge.close();
-  make_private(kMaster);
-  make_private(kMerge);
-  return reader.status();
 }
 
 int stepgen_main(int argc, char** argv) {
@@ -223,8 +280,12 @@ int stepgen_main(int argc, char** argv) {
   if (coherent::input_is_an_output(file_name, {kParametri, kMaster, kMerge, kTekuce, merged}, std::cerr)) {
     return 1;
   }
-  coherent::make_private_folder("theorems");
-  coherent::make_private_folder("tptp_axioms");
+  try {
+    coherent::make_private_folder("theorems");
+    coherent::make_private_folder("tptp_axioms");
+  } catch (const coherent::FileError& error) {
+    return report(error);
+  }
   return parse(argv[1], argv[2], in, file_name);
 }
 

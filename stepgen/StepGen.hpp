@@ -33,8 +33,11 @@ std::string base_name(const std::string& theorem_formalize);
 // 0 after a run in which every line was taken, 1 for a wrong second switch
 // (nothing written), when a line or a name was refused (reported on
 // standard error, nothing written for it; a formula whose files, or the
-// files its script writes, would include the input itself is refused too)
-// or when the input could not be read whole.
+// files its script writes, would include the input itself is refused too,
+// and so is a step that shares a file with an earlier step), when the input
+// could not be read whole, or when a file could not be made or written
+// whole (reported with its reason; the run ends there). Each step's marker
+// and result file left by an earlier run are removed.
 int parse(const std::string& option, const std::string& reversed_option, std::istream& in,
           const std::string& theorem_formalize);
 

@@ -267,7 +267,10 @@ TEST(AxiomConvTest, FailedCopyIsReportedAsItsCommand) {
   write_text(dir / "problem.p", "fof(th1,axiom,![X]:p(X)).\n");
   std::filesystem::create_directories(dir / "axioms/th1_axioms.txt");
   const ToolRun run = run_axiomconv(dir, {"-u", "problem.p"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "Command: cp axioms/th1.txt axioms/th1_axioms.txt failed!\n");
-  EXPECT_EQ(read_text(dir / "axioms/th1_axioms_reversed.txt"), read_text(dir / "axioms/th1.txt"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "Command: cp axioms/th1.txt axioms/th1_axioms.txt failed!\n"
+            "Cannot open axioms/th1_axioms.txt for writing: Is a directory\n");
+  EXPECT_EQ(read_text(dir / "axioms/th1_reversed.txt"), read_text(dir / "axioms/th1.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "axioms/th1_axioms_reversed.txt"));
 }

@@ -5,14 +5,17 @@
 // shared by the tests of the standalone command-line tools.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -70,6 +73,15 @@ inline std::set<std::string> paths_under(const std::string& root) {
   return paths;
 }
 
+// Every path below `root` with its content ("<folder>" for a folder).
+inline std::map<std::string, std::string> contents_under(const std::string& root) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& p : paths_under(root)) {
+    contents[p] = fs::is_directory(root + "/" + p) ? "<folder>" : read_text(root + "/" + p);
+  }
+  return contents;
+}
+
 // An output folder "out" inside a fresh parent folder, so that anything a
 // run writes beside its output folder shows.
 class OutputFolder {
@@ -109,15 +121,53 @@ inline std::string write_input(const OutputFolder& out, const std::string& path,
   return "other.p";
 }
 
+// What is put in place of one of a run's files or folders so that making,
+// writing or copying it fails: a link to a full device, a link to a source
+// without end, a folder, or a dangling link (a folder cannot be created
+// there).
+enum class Obstacle { FullDevice, EndlessSource, Folder, DanglingLink };
+
+inline bool devices_for_obstacles() {
+  return access("/dev/full", W_OK) == 0 && access("/dev/zero", R_OK) == 0;
+}
+
+inline void place_obstacle(Obstacle obstacle, const std::string& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  switch (obstacle) {
+    case Obstacle::FullDevice:
+      fs::create_symlink("/dev/full", path);
+      break;
+    case Obstacle::EndlessSource:
+      fs::create_symlink("/dev/zero", path);
+      break;
+    case Obstacle::Folder:
+      fs::create_directory(path);
+      break;
+    case Obstacle::DanglingLink:
+      fs::create_symlink("nowhere", path);
+      break;
+  }
+}
+
 struct ToolRun {
   int status;  // exit status, or 128 + signal
   std::string out;
   std::string err;
 };
 
+// What a run's process is started with beyond the usual: descriptors
+// among 0, 1 and 2 closed before it starts, and a limit on the size of the
+// files it writes (with SIGXFSZ ignored, so that a write past it fails).
+struct ChildSetup {
+  std::vector<int> closed;
+  long file_size_limit = -1;
+};
+
 // Runs `argv` (looked up in PATH) with `workdir` as working directory and an
 // empty standard input; its outputs are captured outside `workdir`.
-inline ToolRun run_command(const std::vector<std::string>& argv, const std::string& workdir) {
+inline ToolRun run_command(const std::vector<std::string>& argv, const std::string& workdir,
+                           const ChildSetup& setup = {}) {
   TempDir capture;
   const std::string out_path = capture / "out";
   const std::string err_path = capture / "err";
@@ -129,6 +179,19 @@ inline ToolRun run_command(const std::vector<std::string>& argv, const std::stri
     if (in < 0 || out < 0 || err < 0 || chdir(workdir.c_str()) != 0 || dup2(in, 0) < 0 ||
         dup2(out, 1) < 0 || dup2(err, 2) < 0) {
       _exit(126);
+    }
+    close(in);
+    close(out);
+    close(err);
+    for (int fd : setup.closed) {
+      close(fd);
+    }
+    if (setup.file_size_limit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(setup.file_size_limit), static_cast<rlim_t>(setup.file_size_limit)};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        _exit(126);
+      }
     }
     std::vector<char*> args;
     for (const std::string& a : argv) {

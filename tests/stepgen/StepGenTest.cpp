@@ -198,12 +198,15 @@ TEST(StepGenTest, RefusedLinesAndFailedSteps) {
                            "...\nLine 2 is longer than 4999 characters: fof(big,theorem,q(a)).\n");
   EXPECT_EQ(s.file("parametri.txt"), "t1.p\n");
 
-  // a problem file that cannot be written is reported as the copy it stands for
+  // a problem file that cannot be written is reported as the copy it stands
+  // for, with the reason, and ends the run
   tool_test::OutputFolder out;
   std::filesystem::create_directories(out / "theorems/t1.p");
   tool_test::write_text(out / "p.p", "fof(t1,theorem,q(a)).\n");
   const ToolRun run = tool_test::run_command(
       tool_test::program_command(STEPGEN_PROGRAM, TOOL_EMULATOR, {"-a", "-n", "p.p"}), out.path());
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "Command: cp tekuce.txt theorems/t1.p failed!\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "Command: cp tekuce.txt theorems/t1.p failed!\n"
+            "Cannot open theorems/t1.p for writing: Is a directory\n");
 }

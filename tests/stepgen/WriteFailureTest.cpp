@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "stepgen/StepGenTestSupport.hpp"
+
+namespace fs = std::filesystem;
+using tool_test::ChildSetup;
+using tool_test::Obstacle;
+using tool_test::OutputFolder;
+using tool_test::ToolRun;
+
+namespace {
+
+ToolRun run_stepgen(const OutputFolder& out, const std::vector<std::string>& args, const ChildSetup& setup = {}) {
+  return tool_test::run_command(tool_test::program_command(STEPGEN_PROGRAM, TOOL_EMULATOR, args), out.path(),
+                                setup);
+}
+
+}  // namespace
+
+// Every file of a run that cannot be made or written whole ends the run
+// with status 1 and a message naming it and the reason; what was to follow
+// is not made. A file stands on a full device (a link to /dev/full), is a
+// copy source without end (a link to /dev/zero), is a folder, or a folder
+// cannot be created (a dangling link in its place).
+TEST(StepGenWriteFailureTest, FailedFileEndsTheRun) {
+  if (!tool_test::devices_for_obstacles()) {
+    GTEST_SKIP() << "no /dev/full or /dev/zero";
+  }
+  const std::string full = ": No space left on device\n";
+  struct Row {
+    Obstacle kind;
+    std::string path;
+    std::string err;
+  } rows[] = {
+      {Obstacle::FullDevice, "tekuce.txt", "Cannot write tekuce.txt" + full},
+      {Obstacle::FullDevice, "parametri.txt", "Cannot write parametri.txt" + full},
+      {Obstacle::FullDevice, "tptp_axioms/ax1.txt", "Cannot write tptp_axioms/ax1.txt" + full},
+      {Obstacle::FullDevice, "tptp_axioms/t1.txt", "Cannot write tptp_axioms/t1.txt" + full},
+      {Obstacle::FullDevice, "tptp_axioms/t1_goal.txt", "Cannot write tptp_axioms/t1_goal.txt" + full},
+      {Obstacle::FullDevice, "theorems/t1.p", "Command: cp tekuce.txt theorems/t1.p failed!\nCannot write theorems/t1.p" + full},
+      {Obstacle::FullDevice, "theorems/t1_reversed.p",
+       "Command: tac theorems/t1.p > theorems/t1_reversed.p failed!\nCannot write theorems/t1_reversed.p" + full},
+      {Obstacle::EndlessSource, "tekuce.txt", "Command: cp tekuce.txt theorems/t1.p failed!\nCannot read tekuce.txt: not a regular file\n"},
+      {Obstacle::Folder, "prove_theorem_1.sh", "Cannot open prove_theorem_1.sh for writing: Is a directory\n"},
+      {Obstacle::Folder, "prove_theorem.sh", "Cannot open prove_theorem.sh for writing: Is a directory\n"},
+      {Obstacle::Folder, "merge_results.sh", "Cannot open merge_results.sh for writing: Is a directory\n"},
+      {Obstacle::Folder, "finished_t1", "Cannot remove finished_t1: Is a directory\n"},
+      {Obstacle::DanglingLink, "theorems", "Cannot create the folder theorems: File exists\n"},
+      {Obstacle::DanglingLink, "tptp_axioms", "Cannot create the folder tptp_axioms: File exists\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    OutputFolder out;
+    tool_test::write_text(out / "p.p", "fof(ax1,axiom,p(a)).\nfof(t1,theorem,q(a)).\n");
+    fs::create_directories(out / "theorems");
+    fs::create_directories(out / "tptp_axioms");
+    tool_test::place_obstacle(row.kind, out / row.path);
+    const ToolRun run = run_stepgen(out, {"-a", "-r", "p.p"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row.err);
+  }
+}
+
+// Under a limit on the size of the files it writes, the context file is cut
+// at the limit: that is reported, not passed over.
+TEST(StepGenWriteFailureTest, FileSizeLimit) {
+  OutputFolder out;
+  std::string input;
+  for (int i = 0; i < 60; i++) {
+    input += "fof(ax" + std::to_string(i) + ",axiom,p(a)).\n";
+  }
+  input += "fof(t1,theorem,q(a)).\n";
+  tool_test::write_text(out / "p.p", input);
+  ChildSetup setup;
+  setup.file_size_limit = 1024;
+  const ToolRun run = run_stepgen(out, {"-a", "-n", "p.p"}, setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Cannot write tekuce.txt: File too large\n");
+  EXPECT_FALSE(fs::exists(out / "theorems/t1.p"));
+}
+
+// With standard descriptors closed by the caller, the files of a run are
+// those of an ordinary run: nothing meant for standard error lands in one
+// of them, and with standard error open the messages are the same.
+TEST(StepGenWriteFailureTest, ClosedStandardDescriptors) {
+  const std::string input = "fof(ax1,axiom,p(a)).\nnot a formula\nfof(t1,theorem,q(a)).\n";
+  OutputFolder plain;
+  tool_test::write_text(plain / "p.p", input);
+  const ToolRun expected = run_stepgen(plain, {"-a", "-n", "p.p"});
+  ASSERT_EQ(expected.err, "Line is not a one-line formula: notaformula\n");
+  for (const std::vector<int>& closed : {std::vector<int>{0, 1}, std::vector<int>{0, 1, 2}, std::vector<int>{2}}) {
+    SCOPED_TRACE(closed.size() == 1 ? "2" : closed.size() == 2 ? "0 1" : "0 1 2");
+    OutputFolder out;
+    tool_test::write_text(out / "p.p", input);
+    ChildSetup setup;
+    setup.closed = closed;
+    const ToolRun run = run_stepgen(out, {"-a", "-n", "p.p"}, setup);
+    EXPECT_EQ(run.status, expected.status);
+    EXPECT_EQ(run.err, closed.back() == 2 ? "" : expected.err);
+    EXPECT_EQ(tool_test::contents_under(out.path()), tool_test::contents_under(plain.path()));
+  }
+}
