@@ -530,13 +530,22 @@ void BatchProblem::childBody(const Options& options) {
 
   // Once one slice has written its proof, the file is complete: the
   // results of slices that end before the solver stops them are dropped.
+  // The mark is set only when the whole proof is in the pipe, so a slice
+  // that dies while it writes leaves the next refutation free to write its
+  // own; and a slice succeeds only when a whole proof is in the pipe.
   globalContext.lockOutput();
-  if (!*proofWritten) {
-    *proofWritten = refutation;
-    ProblemIO::outputResult(globalContext.outputStream());
+  bool proofIn = *proofWritten;
+  if (!proofIn) {
+    std::ostream& out = globalContext.outputStream();
+    ProblemIO::outputResult(out);
+    out.flush();
+    if (refutation && out.good()) {
+      *proofWritten = 1;
+      proofIn = true;
+    }
   }
   globalContext.unlockOutput();
-  std::exit(refutation ? 0 : 1);
+  std::exit(refutation && proofIn ? 0 : 1);
 }
 
 void BatchProblem::waitForSlice() {

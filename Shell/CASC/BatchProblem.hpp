@@ -109,7 +109,7 @@ protected:
   Lib::Stack<pid_t> runningSlices;
   bool writerReaped;
   // Shared by the solver and its slices: set, inside the output section,
-  // by the first slice that writes a proof.
+  // by the first slice that has written a whole proof into the pipe.
   volatile int* proofWritten;
 
 private:
