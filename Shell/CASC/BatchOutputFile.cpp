@@ -59,8 +59,13 @@ bool BatchOutputFile::close() {
 
 void BatchOutputFile::fail(const char* action, int error) {
   _failed = true;
-  std::cerr << "Cannot " << action << " output file " << _path << " of problem " << _problem << ": "
-            << std::strerror(error) << std::endl;
+  report(action, _path, _problem, std::strerror(error));
+}
+
+void BatchOutputFile::report(const char* action, const std::string& path, const std::string& problem,
+                             const std::string& reason) {
+  std::cerr << "Cannot " << action << " output file " << path << " of problem " << problem << ": " << reason
+            << std::endl;
   if (failureCount) {
     __atomic_add_fetch(failureCount, 1, __ATOMIC_SEQ_CST);
   }

@@ -34,6 +34,10 @@ public:
   static void startCounting();
   // The output files that failed since startCounting; 0 without it.
   static int failures();
+  // Reports and counts a lost output file as a failed step does: "Cannot "
+  // action " output file " path " of problem " problem ": " reason.
+  static void report(const char* action, const std::string& path, const std::string& problem,
+                     const std::string& reason);
 
 private:
   void fail(const char* action, int error);

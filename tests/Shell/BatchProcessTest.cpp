@@ -128,6 +128,75 @@ TEST(BatchProcessTest, FinishReapsRunningSlicesFirst) {
   EXPECT_EQ(out.substr(out.size() - 8), " (fail)\n");
 }
 
+// After a slice's success the solver still waits for its writer: a writer
+// that does not end with exit code 0 and has not reported the file itself
+// loses it, which is reported on standard error and counted for the batch
+// process, as a failed write is. The solver's own outcome stands.
+TEST(BatchProcessTest, WriterThatEndsBadlyLosesTheOutputFile) {
+  const std::string lost = "Cannot write output file probe.out of problem probe.p: ";
+  const struct {
+    int code;
+    int signal;
+    bool writerReports;  // the writer counts a failure of its own first
+    std::string report;  // empty for none
+  } cases[] = {
+      {0, 0, false, ""},
+      {-1, SIGKILL, false, lost + "its writer was ended by signal SIGKILL\n"},
+      {-1, SIGSEGV, false, lost + "its writer was ended by signal SIGSEGV\n"},
+      {-1, SIGXFSZ, false, lost + "its writer was ended by signal SIGXFSZ\n"},
+      {1, 0, false, lost + "its writer ended with exit code 1\n"},
+      {1, 0, true, ""},
+  };
+  for (const auto& c : cases) {
+    ChildProcess solver([&c]() -> int {
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      ProbeProblem problem;
+      problem.setWriter(child(200, c.code, c.signal));
+      problem.addSlice(child(0, 0));
+      if (c.writerReports) {
+        BatchOutputFile::report("write", "probe.out", "probe.p", "Broken pipe");
+        std::cout << "failures " << BatchOutputFile::failures() << '\n' << std::flush;
+      }
+      problem.waitForSlice();
+      return 5;
+    });
+    ChildProcess::Result result = solver.finish();
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 0) << c.report;
+    std::string expected = c.writerReports ? lost + "Broken pipe\nfailures 1\n" : "";
+    EXPECT_EQ(result.output.substr(0, expected.size()), expected);
+    std::string rest = result.output.substr(std::min(expected.size(), result.output.size()));
+    // The success line first, then whatever the solver reports.
+    size_t end = rest.find(" (success)\n");
+    ASSERT_NE(end, std::string::npos) << result.output;
+    EXPECT_EQ(rest.substr(end + 11), c.report) << c.code << " " << c.signal;
+  }
+}
+
+// A writer that has not ended when the problem's time is up (and a short
+// grace after it) is killed, and its file is lost.
+TEST(BatchProcessTest, WriterThatOutlastsTheProblemIsKilled) {
+  ChildProcess solver([]() -> int {
+    dup2(1, 2);
+    BatchOutputFile::startCounting();
+    BatchProblem::setTimeOption(*Lib::globalContext.options, "time_limit", 1);
+    ProbeProblem problem;
+    problem.setWriter(child(600000, 0));
+    problem.addSlice(child(0, 0));
+    problem.waitForSlice();
+    return 5;
+  });
+  ChildProcess::Result result = solver.finish();
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0);
+  const std::string report =
+      " (success)\nCannot write output file probe.out of problem probe.p: its writer did not end within the "
+      "problem's time limit\n";
+  ASSERT_GE(result.output.size(), report.size()) << result.output;
+  EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
+}
+
 // The writer copies the pipe to the output file, a newline after each line
 // read. An output file that cannot be opened or written is reported on
 // standard error with the file and the problem, counted for the batch

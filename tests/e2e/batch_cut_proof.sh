@@ -14,11 +14,7 @@ source "$(dirname "$0")/batch_helpers.sh"
 
 work=$(mktemp -d)
 trap 'exec 3>&- 4<&- 2> /dev/null; rm -rf "$work"' EXIT
-{
-  for i in $(seq 0 2999); do echo "fof(l$i, axiom, p$i => p$((i + 1)))."; done
-  echo "fof(start, axiom, p0)."
-  echo "fof(goal, conjecture, p3000)."
-} > "$work/chain.p"
+write_chain_problem "$work/chain.p"
 mkfifo "$work/chain.out"
 write_batch_file "$work/batch.txt" 30 60 "$work/chain.p" "$work/chain.out"
 
@@ -57,18 +53,11 @@ for mode in casc_ltb casc_simple_ltb; do
   cat <&4 > "$work/copy" &
   reader=$!
   exec 4<&-
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.1
-  done
+  await_process_end "$pid"
   kill -9 -- "-$pid" 2> /dev/null
   wait "$pid"
   code=$?
-  for _ in $(seq 1 100); do
-    kill -0 "$reader" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill "$reader" 2> /dev/null
+  await_process_end "$reader" 100 || kill "$reader"
   wait "$reader"
   starts=$(grep -c '^% SZS output start' "$work/copy")
   # The last proof begun in the file is whole.
