@@ -16,7 +16,8 @@ namespace CASC {
 // close, and failed() stays true once a step failed.
 class BatchOutputFile {
 public:
-  // Opens path for writing, truncating an existing file.
+  // Opens path for writing, truncating an existing file; a fifo without a
+  // reader is a failure to open.
   BatchOutputFile(const std::string& path, const std::string& problem);
   BatchOutputFile(const BatchOutputFile&) = delete;
   BatchOutputFile& operator=(const BatchOutputFile&) = delete;

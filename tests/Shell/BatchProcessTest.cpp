@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Lib/ForkManager.hpp"
@@ -201,6 +202,7 @@ TEST(BatchProcessTest, WriterThatOutlastsTheProblemIsKilled) {
 // read. An output file that cannot be opened or written is reported on
 // standard error with the file and the problem, counted for the batch
 // process, and ends the writer with 1; the pipe is still read to its end.
+// A fifo without a reader is such a file.
 TEST(BatchProcessTest, WriterReportsALostOutputFile) {
   TptpTestSupport::TptpFolder folder;
   const struct {
@@ -212,7 +214,11 @@ TEST(BatchProcessTest, WriterReportsALostOutputFile) {
       {folder.path() + "/missing/probe.out",
        "Cannot open output file @/missing/probe.out of problem probe.p: No such file or directory\n"},
       {folder.path(), "Cannot open output file @ of problem probe.p: Is a directory\n"},
+      {folder.path() + "/nobody.fifo",
+       "Cannot open output file @/nobody.fifo of problem probe.p: No such device or address\n"},
   };
+  // A fifo that nobody reads: the writer must not wait in open.
+  ASSERT_EQ(mkfifo((folder.path() + "/nobody.fifo").c_str(), 0600), 0);
   for (const auto& c : cases) {
     if (c.output == "/dev/full" && access("/dev/full", W_OK) != 0) {
       continue;
