@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <signal.h>
 #include <cstring>
 #include <ctime>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,16 +254,16 @@ void onBrokenPipe(int) { System::exitNow(2); }
 // The writer's first hang-up (its solver ended) lets it copy what the pipe
 // still brings: the reports that the solver and its slices write as they
 // end. The last of them to end closes the pipe, and the copy stops there; a
-// second hang-up ends the writer at once. A timer sends that second one
-// WRITER_LINGER_SECONDS after the first, so that a writer held by its file
-// does not outlive its solver.
+// second hang-up ends the writer at once, with 1 since the copy is cut. A
+// timer sends that second one WRITER_LINGER_SECONDS after the first, so
+// that a writer held by its file does not outlive its solver.
 volatile sig_atomic_t writerHungUp = 0;
 timer_t writerTimer;
 bool writerHasTimer = false;
 
 void onWriterHangUp(int) {
   if (writerHungUp) {
-    System::exitNow(0);
+    System::exitNow(1);
   }
   writerHungUp = 1;
   if (writerHasTimer) {

@@ -71,8 +71,8 @@ public:
   // data, also after the solver has ended (a first SIGHUP, after which it
   // has WRITER_LINGER_SECONDS more), and ends with 0, or with 1 when the
   // file could not be opened, written or closed (BatchOutputFile reports
-  // and counts that). A file-size limit makes a write fail, it does not
-  // end the writer.
+  // and counts that) or a second SIGHUP cut the copy. A file-size limit
+  // makes a write fail, it does not end the writer.
   [[noreturn]] void runWriter();
 
   // The number (1 to 13) of the first list for a profile, 0 for none:

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -196,6 +197,40 @@ TEST(BatchProcessTest, WriterThatOutlastsTheProblemIsKilled) {
       "problem's time limit\n";
   ASSERT_GE(result.output.size(), report.size()) << result.output;
   EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
+}
+
+// A writer whose file takes no more data (a fifo whose reader has stopped
+// reading) still ends after its solver has ended: its first hang-up gives
+// it a few seconds, and the copy, cut then, ends it with 1.
+TEST(BatchProcessTest, HungUpWriterHeldByItsFileEnds) {
+  TptpTestSupport::TptpFolder folder;
+  std::string fifo = folder.path() + "/stalled.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ChildProcess solver([&fifo]() -> int {
+    int reader = open(fifo.c_str(), O_RDWR);
+    ProbeProblem problem(fifo);
+    std::cout.flush();
+    pid_t writer = Lib::ForkManager::instance().fork();
+    if (writer == 0) {
+      problem.runWriter();
+    }
+    Lib::SharedPipe& pipe = problem.pipe();
+    pipe.closeReadEnd();
+    // More than the fifo holds, less than the fifo and the pipe together.
+    pipe.acquireWrite();
+    for (int i = 0; i < 1000; i++) {
+      *pipe.writeStream() << std::string(99, 'x') << '\n';
+    }
+    pipe.releaseWrite();
+    kill(writer, SIGHUP);
+    Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
+    close(reader);
+    std::cout << (end.exited ? "exit " : "signal ") << end.value << '\n';
+    return 0;
+  });
+  ChildProcess::Result result = solver.finish();
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.output, "exit 1\n");
 }
 
 // The writer copies the pipe to the output file, a newline after each line
