@@ -35,6 +35,16 @@ public:
   void setWriter(pid_t pid) { writerPid = pid; }
   Lib::SharedPipe& pipe() { return outputPipe; }
   void addSlice(pid_t pid) { runningSlices.push(pid); }
+  // Forks the real writer; this process keeps the pipe's write end.
+  pid_t forkWriter() {
+    std::cout.flush();
+    pid_t writer = Lib::ForkManager::instance().fork();
+    if (writer == 0) {
+      runWriter();
+    }
+    outputPipe.closeReadEnd();
+    return writer;
+  }
 };
 
 // A child that waits the milliseconds, then exits with the code or, when
@@ -209,13 +219,8 @@ TEST(BatchProcessTest, HungUpWriterHeldByItsFileEnds) {
   ChildProcess solver([&fifo]() -> int {
     int reader = open(fifo.c_str(), O_RDWR);
     ProbeProblem problem(fifo);
-    std::cout.flush();
-    pid_t writer = Lib::ForkManager::instance().fork();
-    if (writer == 0) {
-      problem.runWriter();
-    }
+    pid_t writer = problem.forkWriter();
     Lib::SharedPipe& pipe = problem.pipe();
-    pipe.closeReadEnd();
     // More than the fifo holds, less than the fifo and the pipe together.
     pipe.acquireWrite();
     for (int i = 0; i < 1000; i++) {
@@ -263,13 +268,8 @@ TEST(BatchProcessTest, WriterReportsALostOutputFile) {
       dup2(1, 2);
       BatchOutputFile::startCounting();
       ProbeProblem problem(c.output);
-      std::cout.flush();
-      pid_t writer = Lib::ForkManager::instance().fork();
-      if (writer == 0) {
-        problem.runWriter();
-      }
+      pid_t writer = problem.forkWriter();
       Lib::SharedPipe& pipe = problem.pipe();
-      pipe.closeReadEnd();
       for (int i = 0; i < 3; i++) {
         pipe.acquireWrite();
         *pipe.writeStream() << "line " << i << '\n';
