@@ -179,10 +179,14 @@ TEST(BatchProcessTest, WriterThatEndsBadlyLosesTheOutputFile) {
     std::string expected = c.writerReports ? lost + "Broken pipe\nfailures 1\n" : "";
     EXPECT_EQ(result.output.substr(0, expected.size()), expected);
     std::string rest = result.output.substr(std::min(expected.size(), result.output.size()));
-    // The success line first, then whatever the solver reports.
+    // The success line first, then what the solver reports, once (an
+    // emulator may tell of the writer's signal in between).
     size_t end = rest.find(" (success)\n");
     ASSERT_NE(end, std::string::npos) << result.output;
-    EXPECT_EQ(rest.substr(end + 11), c.report) << c.code << " " << c.signal;
+    rest = rest.substr(end + 11);
+    ASSERT_GE(rest.size(), c.report.size()) << rest;
+    EXPECT_EQ(rest.substr(rest.size() - c.report.size()), c.report) << c.code << " " << c.signal;
+    EXPECT_EQ(rest.find("Cannot") == rest.size() - c.report.size(), !c.report.empty()) << rest;
   }
 }
 
