@@ -16,11 +16,22 @@ volatile int* BatchOutputFile::failureCount = nullptr;
 
 BatchOutputFile::BatchOutputFile(const std::string& path, const std::string& problem)
     : _path(path), _problem(problem), _descriptor(-1), _failed(false) {
+  // Without blocking: a fifo that nobody reads fails at once (ENXIO)
+  // instead of holding the writer, and with it the batch, in open.
   do {
-    _descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    _descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (_descriptor < 0 && errno == EINTR);
   if (_descriptor < 0) {
     fail("open", errno);
+    return;
+  }
+  // The writes wait as on any file, also on a fifo or a terminal.
+  int flags = fcntl(_descriptor, F_GETFL);
+  if (flags == -1 || fcntl(_descriptor, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    int error = errno;
+    ::close(_descriptor);
+    _descriptor = -1;
+    fail("open", error);
   }
 }
 
@@ -59,8 +70,13 @@ bool BatchOutputFile::close() {
 
 void BatchOutputFile::fail(const char* action, int error) {
   _failed = true;
-  std::cerr << "Cannot " << action << " output file " << _path << " of problem " << _problem << ": "
-            << std::strerror(error) << std::endl;
+  report(action, _path, _problem, std::strerror(error));
+}
+
+void BatchOutputFile::report(const char* action, const std::string& path, const std::string& problem,
+                             const std::string& reason) {
+  std::cerr << "Cannot " << action << " output file " << path << " of problem " << problem << ": " << reason
+            << std::endl;
   if (failureCount) {
     __atomic_add_fetch(failureCount, 1, __ATOMIC_SEQ_CST);
   }

@@ -16,7 +16,8 @@ namespace CASC {
 // close, and failed() stays true once a step failed.
 class BatchOutputFile {
 public:
-  // Opens path for writing, truncating an existing file.
+  // Opens path for writing, truncating an existing file; a fifo without a
+  // reader is a failure to open.
   BatchOutputFile(const std::string& path, const std::string& problem);
   BatchOutputFile(const BatchOutputFile&) = delete;
   BatchOutputFile& operator=(const BatchOutputFile&) = delete;
@@ -34,6 +35,10 @@ public:
   static void startCounting();
   // The output files that failed since startCounting; 0 without it.
   static int failures();
+  // Reports and counts a lost output file as a failed step does: "Cannot "
+  // action " output file " path " of problem " problem ": " reason.
+  static void report(const char* action, const std::string& path, const std::string& problem,
+                     const std::string& reason);
 
 private:
   void fail(const char* action, int error);

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <cstring>
+#include <ctime>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -251,14 +254,23 @@ void onBrokenPipe(int) { System::exitNow(2); }
 // The writer's first hang-up (its solver ended) lets it copy what the pipe
 // still brings: the reports that the solver and its slices write as they
 // end. The last of them to end closes the pipe, and the copy stops there; a
-// second hang-up ends the writer at once.
+// second hang-up ends the writer at once, with 1 since the copy is cut. A
+// timer sends that second one WRITER_LINGER_SECONDS after the first, so
+// that a writer held by its file does not outlive its solver.
 volatile sig_atomic_t writerHungUp = 0;
+timer_t writerTimer;
+bool writerHasTimer = false;
 
 void onWriterHangUp(int) {
   if (writerHungUp) {
-    System::exitNow(0);
+    System::exitNow(1);
   }
   writerHungUp = 1;
+  if (writerHasTimer) {
+    itimerspec later = {};
+    later.it_value.tv_sec = BatchProblem::WRITER_LINGER_SECONDS;
+    timer_settime(writerTimer, 0, &later, nullptr);
+  }
 }
 
 void installHandler(int signal, void (*handler)(int)) {
@@ -266,6 +278,27 @@ void installHandler(int signal, void (*handler)(int)) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
+}
+
+// Waits up to the milliseconds for the child to end, without reaping it;
+// false when it still runs then.
+bool awaitChildEnd(pid_t pid, int milliseconds) {
+  long long deadline = Lib::MilliClock::systemMilliseconds() + milliseconds;
+  for (;;) {
+    siginfo_t info;
+    std::memset(&info, 0, sizeof(info));
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+      if (info.si_pid == pid) {
+        return true;
+      }
+    } else if (errno != EINTR) {
+      throw Lib::SystemFailException("Call to waitid() function failed.", errno);
+    }
+    if (Lib::MilliClock::systemMilliseconds() >= deadline) {
+      return false;
+    }
+    usleep(5000);
+  }
 }
 
 // Reports an exception of a slice or of the solver into the output
@@ -297,6 +330,7 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
       property(property),
       writerPid(0),
       writerReaped(false),
+      failuresBeforeWriter(0),
       proofWritten(nullptr),
       problemTimeLimit(problemTimeLimit) {}
 
@@ -423,6 +457,7 @@ void BatchProblem::runSolver() {
 
   // A child inherits unflushed standard output and would write it again.
   std::cout.flush();
+  failuresBeforeWriter = BatchOutputFile::failures();
   writerPid = Lib::ForkManager::instance().fork();
   if (writerPid == 0) {
     runWriter();
@@ -530,13 +565,22 @@ void BatchProblem::childBody(const Options& options) {
 
   // Once one slice has written its proof, the file is complete: the
   // results of slices that end before the solver stops them are dropped.
+  // The mark is set only when the whole proof is in the pipe, so a slice
+  // that dies while it writes leaves the next refutation free to write its
+  // own; and a slice succeeds only when a whole proof is in the pipe.
   globalContext.lockOutput();
-  if (!*proofWritten) {
-    *proofWritten = refutation;
-    ProblemIO::outputResult(globalContext.outputStream());
+  bool proofIn = *proofWritten;
+  if (!proofIn) {
+    std::ostream& out = globalContext.outputStream();
+    ProblemIO::outputResult(out);
+    out.flush();
+    if (refutation && out.good()) {
+      *proofWritten = 1;
+      proofIn = true;
+    }
   }
   globalContext.unlockOutput();
-  std::exit(refutation ? 0 : 1);
+  std::exit(refutation && proofIn ? 0 : 1);
 }
 
 void BatchProblem::waitForSlice() {
@@ -544,7 +588,7 @@ void BatchProblem::waitForSlice() {
     Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd();
     if (end.pid == writerPid) {
       // A writer that ended early is never a slice.
-      writerReaped = true;
+      noteWriterEnd(end);
       continue;
     }
     size_t i = 0;
@@ -584,9 +628,38 @@ void BatchProblem::succeed() {
 void BatchProblem::closeOutputAndWaitForWriter() {
   globalContext.setOutputPipe(nullptr);
   outputPipe.closeWriteEnd();
-  if (!writerReaped) {
-    Lib::ForkManager::instance().waitForChildEnd(writerPid);
+  if (writerReaped) {
+    return;
+  }
+  Lib::ForkManager& forks = Lib::ForkManager::instance();
+  int remaining = remainingMilliseconds();
+  if (remaining != INT_MAX && !awaitChildEnd(writerPid, std::max(remaining, WRITER_GRACE_MILLISECONDS))) {
+    kill(writerPid, SIGKILL);
+    forks.waitForChildEnd(writerPid);
     writerReaped = true;
+    loseOutput("its writer did not end within the problem's time limit");
+    return;
+  }
+  noteWriterEnd(forks.waitForChildEnd(writerPid));
+}
+
+void BatchProblem::noteWriterEnd(const Lib::ForkManager::ChildEnd& end) {
+  writerReaped = true;
+  if (end.exitedWith(0)) {
+    return;
+  }
+  if (end.exited) {
+    loseOutput("its writer ended with exit code " + std::to_string(end.value));
+    return;
+  }
+  const char* name = sigabbrev_np(end.value);
+  loseOutput("its writer was ended by signal " + (name ? "SIG" + std::string(name) : std::to_string(end.value)));
+}
+
+void BatchProblem::loseOutput(const std::string& reason) {
+  // The writer reports the failures that it sees itself.
+  if (BatchOutputFile::failures() == failuresBeforeWriter) {
+    BatchOutputFile::report("write", outputName, inputName, reason);
   }
 }
 
@@ -609,7 +682,14 @@ void BatchProblem::finish() {
 
 void BatchProblem::runWriter() {
   System::setParentDeathSignal();
+  sigevent hangUpAgain = {};
+  hangUpAgain.sigev_notify = SIGEV_SIGNAL;
+  hangUpAgain.sigev_signo = SIGHUP;
+  writerHasTimer = timer_create(CLOCK_MONOTONIC, &hangUpAgain, &writerTimer) == 0;
   installHandler(SIGHUP, &onWriterHangUp);
+  // A write beyond a file-size limit fails and is reported like any
+  // other, instead of ending the writer silently.
+  installHandler(SIGXFSZ, SIG_IGN);
   Lib::MilliClock::timeLimitEnforced = false;
   outputPipe.closeWriteEnd();
   // A file that cannot be opened or written gets nothing more, but the

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include "Kernel/Unit.hpp"
+#include "Lib/ForkManager.hpp"
 #include "Lib/List.hpp"
 #include "Lib/SharedPipe.hpp"
 #include "Lib/Stack.hpp"
@@ -31,6 +32,9 @@ class BatchMode;
 // slice children not yet reaped; the writer is reaped at most once
 // (writerReaped), and the solver ends only after the writer has ended, so
 // the output file is complete when the batch process learns the outcome.
+// A writer that does not end with exit code 0, or that has not ended by the
+// problem's time limit (it is then killed), has lost the output file, which
+// is reported and counted as any failed write of the file.
 // A time_limit of 0 means no limit.
 class BatchProblem {
 public:
@@ -64,9 +68,11 @@ public:
   void waitForSlice();
   [[noreturn]] void finish();
   // Copies the pipe to the output file line by line up to the end of its
-  // data, also after the solver has ended (a first SIGHUP), and ends with
-  // 0, or with 1 when the file could not be opened, written or closed
-  // (BatchOutputFile reports and counts that).
+  // data, also after the solver has ended (a first SIGHUP, after which it
+  // has WRITER_LINGER_SECONDS more), and ends with 0, or with 1 when the
+  // file could not be opened, written or closed (BatchOutputFile reports
+  // and counts that) or a second SIGHUP cut the copy. A file-size limit
+  // makes a write fail, it does not end the writer.
   [[noreturn]] void runWriter();
 
   // The number (1 to 13) of the first list for a profile, 0 for none:
@@ -83,6 +89,11 @@ public:
   static void setTimeOption(Options& options, const char* name, long long deciseconds);
   // The longest time the time options take (more than six years).
   static const int LONGEST_TIME_LIMIT = Options::LONGEST_TIME;
+  // How long a writer goes on copying after its solver has ended.
+  static const int WRITER_LINGER_SECONDS = 3;
+  // The least time that the solver gives its writer to copy what is left,
+  // also when the problem's time is up.
+  static const int WRITER_GRACE_MILLISECONDS = 2000;
 
 protected:
   // The members of a problem whose solver reads its own includes.
@@ -108,8 +119,10 @@ protected:
   Lib::SharedPipe outputPipe;
   Lib::Stack<pid_t> runningSlices;
   bool writerReaped;
+  // The batch's count of lost output files when the writer was forked.
+  int failuresBeforeWriter;
   // Shared by the solver and its slices: set, inside the output section,
-  // by the first slice that writes a proof.
+  // by the first slice that has written a whole proof into the pipe.
   volatile int* proofWritten;
 
 private:
@@ -119,8 +132,13 @@ private:
   // of them is cut in the middle of one), then ends the solver with 0.
   [[noreturn]] void succeed();
   // Makes standard output the output channel, closes the write end and
-  // waits for the writer, which then has copied everything.
+  // waits for the writer, which then has copied everything, up to the
+  // problem's time limit (at least WRITER_GRACE_MILLISECONDS).
   void closeOutputAndWaitForWriter();
+  // Marks the writer reaped; an end other than exit code 0 loses the file.
+  void noteWriterEnd(const Lib::ForkManager::ChildEnd& end);
+  // Reports the output file as lost, unless the writer has reported it.
+  void loseOutput(const std::string& reason);
 
   int problemTimeLimit;
 };

@@ -2,11 +2,13 @@
 
 #include <csignal>
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Lib/ForkManager.hpp"
@@ -33,6 +35,16 @@ public:
   void setWriter(pid_t pid) { writerPid = pid; }
   Lib::SharedPipe& pipe() { return outputPipe; }
   void addSlice(pid_t pid) { runningSlices.push(pid); }
+  // Forks the real writer; this process keeps the pipe's write end.
+  pid_t forkWriter() {
+    std::cout.flush();
+    pid_t writer = Lib::ForkManager::instance().fork();
+    if (writer == 0) {
+      runWriter();
+    }
+    outputPipe.closeReadEnd();
+    return writer;
+  }
 };
 
 // A child that waits the milliseconds, then exits with the code or, when
@@ -128,10 +140,113 @@ TEST(BatchProcessTest, FinishReapsRunningSlicesFirst) {
   EXPECT_EQ(out.substr(out.size() - 8), " (fail)\n");
 }
 
+// After a slice's success the solver still waits for its writer: a writer
+// that does not end with exit code 0 and has not reported the file itself
+// loses it, which is reported on standard error and counted for the batch
+// process, as a failed write is. The solver's own outcome stands.
+TEST(BatchProcessTest, WriterThatEndsBadlyLosesTheOutputFile) {
+  const std::string lost = "Cannot write output file probe.out of problem probe.p: ";
+  const struct {
+    int code;
+    int signal;
+    bool writerReports;  // the writer counts a failure of its own first
+    std::string report;  // empty for none
+  } cases[] = {
+      {0, 0, false, ""},
+      {-1, SIGKILL, false, lost + "its writer was ended by signal SIGKILL\n"},
+      {-1, SIGSEGV, false, lost + "its writer was ended by signal SIGSEGV\n"},
+      {-1, SIGXFSZ, false, lost + "its writer was ended by signal SIGXFSZ\n"},
+      {1, 0, false, lost + "its writer ended with exit code 1\n"},
+      {1, 0, true, ""},
+  };
+  for (const auto& c : cases) {
+    ChildProcess solver([&c]() -> int {
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      ProbeProblem problem;
+      problem.setWriter(child(200, c.code, c.signal));
+      problem.addSlice(child(0, 0));
+      if (c.writerReports) {
+        BatchOutputFile::report("write", "probe.out", "probe.p", "Broken pipe");
+        std::cout << "failures " << BatchOutputFile::failures() << '\n' << std::flush;
+      }
+      problem.waitForSlice();
+      return 5;
+    });
+    ChildProcess::Result result = solver.finish();
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 0) << c.report;
+    std::string expected = c.writerReports ? lost + "Broken pipe\nfailures 1\n" : "";
+    EXPECT_EQ(result.output.substr(0, expected.size()), expected);
+    std::string rest = result.output.substr(std::min(expected.size(), result.output.size()));
+    // The success line first, then what the solver reports, once (an
+    // emulator may tell of the writer's signal in between).
+    size_t end = rest.find(" (success)\n");
+    ASSERT_NE(end, std::string::npos) << result.output;
+    rest = rest.substr(end + 11);
+    ASSERT_GE(rest.size(), c.report.size()) << rest;
+    EXPECT_EQ(rest.substr(rest.size() - c.report.size()), c.report) << c.code << " " << c.signal;
+    EXPECT_EQ(rest.find("Cannot") == rest.size() - c.report.size(), !c.report.empty()) << rest;
+  }
+}
+
+// A writer that has not ended when the problem's time is up (and a short
+// grace after it) is killed, and its file is lost.
+TEST(BatchProcessTest, WriterThatOutlastsTheProblemIsKilled) {
+  ChildProcess solver([]() -> int {
+    dup2(1, 2);
+    BatchOutputFile::startCounting();
+    BatchProblem::setTimeOption(*Lib::globalContext.options, "time_limit", 1);
+    ProbeProblem problem;
+    problem.setWriter(child(600000, 0));
+    problem.addSlice(child(0, 0));
+    problem.waitForSlice();
+    return 5;
+  });
+  ChildProcess::Result result = solver.finish();
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0);
+  const std::string report =
+      " (success)\nCannot write output file probe.out of problem probe.p: its writer did not end within the "
+      "problem's time limit\n";
+  ASSERT_GE(result.output.size(), report.size()) << result.output;
+  EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
+}
+
+// A writer whose file takes no more data (a fifo whose reader has stopped
+// reading) still ends after its solver has ended: its first hang-up gives
+// it a few seconds, and the copy, cut then, ends it with 1.
+TEST(BatchProcessTest, HungUpWriterHeldByItsFileEnds) {
+  TptpTestSupport::TptpFolder folder;
+  std::string fifo = folder.path() + "/stalled.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ChildProcess solver([&fifo]() -> int {
+    int reader = open(fifo.c_str(), O_RDWR);
+    ProbeProblem problem(fifo);
+    pid_t writer = problem.forkWriter();
+    Lib::SharedPipe& pipe = problem.pipe();
+    // More than the fifo holds, less than the fifo and the pipe together.
+    pipe.acquireWrite();
+    for (int i = 0; i < 1000; i++) {
+      *pipe.writeStream() << std::string(99, 'x') << '\n';
+    }
+    pipe.releaseWrite();
+    kill(writer, SIGHUP);
+    Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
+    close(reader);
+    std::cout << (end.exited ? "exit " : "signal ") << end.value << '\n';
+    return 0;
+  });
+  ChildProcess::Result result = solver.finish();
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.output, "exit 1\n");
+}
+
 // The writer copies the pipe to the output file, a newline after each line
 // read. An output file that cannot be opened or written is reported on
 // standard error with the file and the problem, counted for the batch
 // process, and ends the writer with 1; the pipe is still read to its end.
+// A fifo without a reader is such a file.
 TEST(BatchProcessTest, WriterReportsALostOutputFile) {
   TptpTestSupport::TptpFolder folder;
   const struct {
@@ -143,7 +258,11 @@ TEST(BatchProcessTest, WriterReportsALostOutputFile) {
       {folder.path() + "/missing/probe.out",
        "Cannot open output file @/missing/probe.out of problem probe.p: No such file or directory\n"},
       {folder.path(), "Cannot open output file @ of problem probe.p: Is a directory\n"},
+      {folder.path() + "/nobody.fifo",
+       "Cannot open output file @/nobody.fifo of problem probe.p: No such device or address\n"},
   };
+  // A fifo that nobody reads: the writer must not wait in open.
+  ASSERT_EQ(mkfifo((folder.path() + "/nobody.fifo").c_str(), 0600), 0);
   for (const auto& c : cases) {
     if (c.output == "/dev/full" && access("/dev/full", W_OK) != 0) {
       continue;
@@ -153,13 +272,8 @@ TEST(BatchProcessTest, WriterReportsALostOutputFile) {
       dup2(1, 2);
       BatchOutputFile::startCounting();
       ProbeProblem problem(c.output);
-      std::cout.flush();
-      pid_t writer = Lib::ForkManager::instance().fork();
-      if (writer == 0) {
-        problem.runWriter();
-      }
+      pid_t writer = problem.forkWriter();
       Lib::SharedPipe& pipe = problem.pipe();
-      pipe.closeReadEnd();
       for (int i = 0; i < 3; i++) {
         pipe.acquireWrite();
         *pipe.writeStream() << "line " << i << '\n';

@@ -30,3 +30,24 @@ await_group_end() {
   done
   return 1
 }
+
+# write_chain_problem FILE: a 3,000-link chain of implications from p0 to
+# the conjecture p3000, quickly refuted with a proof of about half a
+# megabyte (more than a pipe and a fifo hold together).
+write_chain_problem() {
+  {
+    for i in $(seq 0 2999); do echo "fof(l$i, axiom, p$i => p$((i + 1)))."; done
+    echo "fof(start, axiom, p0)."
+    echo "fof(goal, conjecture, p3000)."
+  } > "$1"
+}
+
+# await_process_end PID [TENTHS]: gives the process that many tenths of a
+# second (300 when not given) to end; 1 when it still runs then.
+await_process_end() {
+  for _ in $(seq 1 "${2:-300}"); do
+    kill -0 "$1" 2> /dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
