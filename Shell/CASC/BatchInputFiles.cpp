@@ -157,9 +157,15 @@ bool BatchInputFiles::worthReading(const std::string& path, FileId& id) const {
   return _uneventful.count(id) == 0;
 }
 
+void BatchInputFiles::PathList::add(const std::string& path) {
+  if (seen.insert(path).second) {
+    inOrder.push_back(path);
+  }
+}
+
 void BatchInputFiles::noteInclude(const std::string& path) {
   note(path, "the include file " + path + " of " + _owner, _until);
-  _visits.back().paths.insert(path);
+  _visits.back().paths.add(path);
 }
 
 bool BatchInputFiles::enterInclude(const std::string& path, const NameList* selection, bool hasSelection) {
@@ -189,7 +195,7 @@ bool BatchInputFiles::enterInclude(const std::string& path, const NameList* sele
     if (known != _effects.end() &&
         (known->second.deepestItem < 0 || depth + known->second.deepestItem < TptpParser::MAX_INCLUDE_DEPTH)) {
       const ReadEffect& effect = known->second;
-      for (const std::string& included : effect.paths) {
+      for (const std::string& included : effect.paths.inOrder) {
         noteInclude(included);
       }
       if (effect.deepestItem >= 0) {
@@ -215,7 +221,9 @@ void BatchInputFiles::leaveInclude(bool read) {
     _uneventful.insert(visit.id);
   }
   Visit& includer = _visits.back();
-  includer.paths.insert(visit.paths.begin(), visit.paths.end());
+  for (const std::string& path : visit.paths.inOrder) {
+    includer.paths.add(path);
+  }
   includer.deepestItem = std::max(includer.deepestItem, visit.deepestItem);
   if (visit.kept) {
     int deepest = visit.deepestItem < 0 ? -1 : visit.deepestItem - visit.depth;

@@ -75,6 +75,12 @@ private:
     int until;
   };
 
+  // Paths in the order they were first met, each once.
+  struct PathList {
+    std::vector<std::string> inOrder;
+    std::set<std::string> seen;
+    void add(const std::string& path);
+  };
   // The state a file is read in: the file, the options (as Options::output
   // prints them) and the selection of units (sorted names), if any.
   struct ReadState {
@@ -90,7 +96,7 @@ private:
   // none), which decides whether the nesting limit of the parse stops a
   // reading of the file from deeper down.
   struct ReadEffect {
-    std::set<std::string> paths;
+    PathList paths;
     Options options;
     int deepestItem;
   };
@@ -102,7 +108,7 @@ private:
     bool eventful;
     bool kept;
     ReadState state;
-    std::set<std::string> paths;
+    PathList paths;
     // Include depths of the parse: the file's own and that of the deepest
     // include item met in it so far (-1 for none).
     int depth;
