@@ -1,6 +1,11 @@
 #include "Shell/ProblemIO.hpp"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <iostream>
+#include <unistd.h>
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
@@ -29,6 +34,7 @@ namespace Shell {
 
 bool ProblemIO::conjectureSeen = false;
 bool ProblemIO::szsOutput = false;
+bool ProblemIO::outputFileFailed = false;
 
 namespace {
 
@@ -57,6 +63,52 @@ Kernel::ClauseIterator clausesOf(ProblemIO::UnitList* units) {
   return Lib::makeVirtual(Lib::getStaticCastIterator<Kernel::Clause*>(ProblemIO::UnitList::Iterator(units)));
 }
 
+// Reports on standard error that the LaTeX file at path could not be
+// opened, written or closed (what), with the reason errno gives, and marks
+// the run as failed; the result output goes on.
+void latexFailed(const char* what, const std::string& path) {
+  int error = errno;
+  std::cerr << "Cannot " << what << " the LaTeX proof file " << path << ": " << std::strerror(error) << std::endl;
+  ProblemIO::outputFileFailed = true;
+}
+
+// Creates or truncates the file at path and writes the LaTeX document of
+// the refutation into it. Written with the system calls themselves, so that
+// a full device, a file size limit or a failing close is seen with its
+// reason.
+void writeLatexProof(const std::string& path) {
+  std::string text = LatexProofPrinter().refutationToString(stats().refutation);
+  int file;
+  do {
+    file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (file < 0 && errno == EINTR);
+  if (file < 0) {
+    latexFailed("open", path);
+    return;
+  }
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t count = write(file, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      if (count == 0) {
+        errno = EIO;
+      }
+      latexFailed("write", path);
+      close(file);
+      return;
+    }
+    written += static_cast<size_t>(count);
+  }
+  // A close that fails may have lost what was written; it is not repeated,
+  // since the descriptor is gone either way.
+  if (close(file) != 0) {
+    latexFailed("close", path);
+  }
+}
+
 void outputRefutation(std::ostream& out) {
   const std::string& name = options().problemName();
   if (ProblemIO::szsOutput) {
@@ -76,12 +128,7 @@ void outputRefutation(std::ostream& out) {
     out << "Interpolant: " << InterpolantBuilder::getInterpolant(stats().refutation)->toString() << std::endl;
   }
   if (options().latexOutput() != "off") {
-    // A file that cannot be created gets nothing; the result output goes on.
-    std::ofstream latex(options().latexOutput(), std::ios::out | std::ios::trunc);
-    if (latex) {
-      LatexProofPrinter printer;
-      latex << printer.refutationToString(stats().refutation);
-    }
+    writeLatexProof(options().latexOutput());
   }
 }
 

@@ -45,6 +45,10 @@ public:
   // time-limit end prints the SZS timeout lines instead of the statistics
   // while it is set (outside slice children).
   static bool szsOutput;
+  // The LaTeX proof file of outputResult could not be opened, written or
+  // closed (reported on standard error): the run that printed the result
+  // ends with exit status 1, as after a failed write to standard output.
+  static bool outputFileFailed;
 };
 
 } // namespace Shell

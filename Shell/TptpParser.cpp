@@ -700,7 +700,7 @@ void TptpParser::readInclude(UnitListBuilder& builder) {
     }
   } visit{nullptr, false};
   if (_listener) {
-    if (!_listener->enterInclude(path)) {
+    if (!_listener->enterInclude(path, selection, hasSelection)) {
       return;
     }
     visit.listener = _listener;

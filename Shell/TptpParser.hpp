@@ -56,10 +56,12 @@ public:
   public:
     virtual ~IncludeListener() = default;
     // An include item names the file at path (resolved as the parse
-    // resolves it there) and the parse would read it; the scan reads it
-    // when this returns true, and then calls leaveInclude once it is done
-    // with the file, also when it ends by an exception.
-    virtual bool enterInclude(const std::string& path) = 0;
+    // resolves it there) and the parse would read it, keeping only the
+    // units named in selection when hasSelection is set (the names that
+    // pass the selection the file is read under, if any); the scan reads
+    // it when this returns true, and then calls leaveInclude once it is
+    // done with the file, also when it ends by an exception.
+    virtual bool enterInclude(const std::string& path, const NameList* selection, bool hasSelection) = 0;
     // `read`: the whole file was read (false when a selection left no name
     // to read, or when an exception ends the scan).
     virtual void leaveInclude(bool read) = 0;

@@ -2,7 +2,7 @@
 # Checks every backtracking split refutation step of talvoro's TPTP proofs
 # against the premises the step lists.
 #
-#   bench/split-refutation-check.sh [-t SECONDS] [-l LIST] [-j JOBS] [-k DIR]
+#   bench/split-refutation-check.sh [-t SECONDS] [-l LIST] [-j JOBS] [-k DIR] [-a]
 #
 # Each benchmark problem is run with backtracking splitting and the
 # propositional literals kept in the clauses:
@@ -23,6 +23,8 @@
 # -j  problems run at once (default 4)
 # -k  folder that keeps the problem file of every step that does not follow
 #     (default: none kept)
+# -a  also fail when a problem gives no step to check (no proof, or no
+#     backtracking split refutation step in its proof)
 #
 # The binary is $TALVORO, else build/talvoro of this source tree; the
 # benchmark folder $TALVORO_BENCH_DIR, else ../shared/bench. A problem whose
@@ -30,8 +32,10 @@
 #
 # Prints one line per step that does not follow and per wrong answer, then
 # "steps S, follow F, do not follow N, wrong answers W (P proofs of Q
-# problems)"; exits 1 when N or W is not 0, 2 on a bad command line and 77
-# when the benchmark folder or both checking provers are absent.
+# problems)"; with -a also one line per problem that gave no step. Exits 1
+# when N or W is not 0, when no step was checked at all, or with -a when a
+# problem gave no step; 2 on a bad command line and 77 when the benchmark
+# folder or both checking provers are absent.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,18 +47,20 @@ seconds=5
 list=
 jobs=4
 keep=
+every=0
 
 usage() {
   sed -n '5p' "$0" | sed 's/^# *//' >&2
   exit 2
 }
 
-while getopts "t:l:j:k:" flag; do
+while getopts "t:l:j:k:a" flag; do
   case $flag in
     t) seconds=$OPTARG ;;
     l) list=$OPTARG ;;
     j) jobs=$OPTARG ;;
     k) keep=$OPTARG ;;
+    a) every=1 ;;
     *) usage ;;
   esac
 done
@@ -185,6 +191,7 @@ follow=0
 failing=0
 wrong=0
 proofs=0
+stepless=0
 for name in "${problems[@]}"; do
   answer=$(cat "$work/$name.answer" 2> /dev/null || echo none)
   want=$(sign_of "${expected[$name]}")
@@ -194,6 +201,14 @@ for name in "${problems[@]}"; do
     echo "WRONG: $name is ${expected[$name]}, talvoro said $answer"
   fi
   [[ $answer == Unsatisfiable ]] && proofs=$((proofs + 1))
+  if [[ $every == 1 && ! -s $work/$name.steps ]]; then
+    stepless=$((stepless + 1))
+    if [[ $answer == Unsatisfiable ]]; then
+      echo "NO STEP: $name has no backtracking split refutation step in its proof"
+    else
+      echo "NO STEP: $name gave no proof"
+    fi
+  fi
   while IFS='|' read -r verdict step; do
     steps=$((steps + 1))
     if [[ $verdict == follows ]]; then
@@ -209,4 +224,8 @@ for name in "${problems[@]}"; do
 done
 
 echo "steps $steps, follow $follow, do not follow $failing, wrong answers $wrong ($proofs proofs of ${#problems[@]} problems)"
-[[ $failing == 0 && $wrong == 0 ]]
+# A run that checked nothing has shown nothing.
+if [[ $steps == 0 ]]; then
+  echo "no step was checked"
+fi
+[[ $failing == 0 && $wrong == 0 && $steps != 0 && $stepless == 0 ]]

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -129,13 +131,20 @@ void BatchInputFiles::noteIncludes(const std::string& path, const std::string& o
   }
   _owner = owner;
   _until = until;
-  _visits.assign(1, Visit{root, false});
+  _options = &options;
+  _visits.assign(1, Visit{root, false, false, ReadState(), {}, 0, -1});
   try {
     TptpParser::scanIncludes(input, options, skippedIncludes, *this);
   } catch (const Lib::Exception&) {
     // The parse ends at the same item, and the solver with it.
   }
   _visits.clear();
+  _options = nullptr;
+}
+
+bool BatchInputFiles::ReadState::operator<(const ReadState& other) const {
+  return std::tie(id, options, hasSelection, selection) <
+         std::tie(other.id, other.options, other.hasSelection, other.selection);
 }
 
 bool BatchInputFiles::worthReading(const std::string& path, FileId& id) const {
@@ -148,22 +157,78 @@ bool BatchInputFiles::worthReading(const std::string& path, FileId& id) const {
   return _uneventful.count(id) == 0;
 }
 
-bool BatchInputFiles::enterInclude(const std::string& path) {
-  markEventful();
+void BatchInputFiles::PathList::add(const std::string& path) {
+  if (seen.insert(path).second) {
+    inOrder.push_back(path);
+  }
+}
+
+void BatchInputFiles::noteInclude(const std::string& path) {
   note(path, "the include file " + path + " of " + _owner, _until);
+  _visits.back().paths.add(path);
+}
+
+bool BatchInputFiles::enterInclude(const std::string& path, const NameList* selection, bool hasSelection) {
+  markEventful();
+  Visit& includer = _visits.back();
+  includer.deepestItem = std::max(includer.deepestItem, includer.depth);
+  noteInclude(path);
   FileId id;
   if (!worthReading(path, id)) {
     return false;
   }
-  _visits.push_back(Visit{id, false});
+  int depth = includer.depth + 1;
+  // A selection that left no name opens the file and reads nothing.
+  bool kept = !hasSelection || selection;
+  ReadState state{id, std::string(), hasSelection, {}};
+  if (kept) {
+    std::ostringstream options;
+    _options->output(options);
+    state.options = options.str();
+    for (const NameList* names = selection; names; names = names->tail()) {
+      state.selection.push_back(names->head());
+    }
+    std::sort(state.selection.begin(), state.selection.end());
+    auto known = _effects.find(state);
+    // From deeper down, the nesting limit could stop a reading that once
+    // went through.
+    if (known != _effects.end() &&
+        (known->second.deepestItem < 0 || depth + known->second.deepestItem < TptpParser::MAX_INCLUDE_DEPTH)) {
+      const ReadEffect& effect = known->second;
+      for (const std::string& included : effect.paths.inOrder) {
+        noteInclude(included);
+      }
+      if (effect.deepestItem >= 0) {
+        includer.deepestItem = std::max(includer.deepestItem, depth + effect.deepestItem);
+      }
+      *_options = effect.options;
+      return false;
+    }
+  }
+  _visits.push_back(Visit{id, false, kept, std::move(state), {}, depth, -1});
   return true;
 }
 
 void BatchInputFiles::leaveInclude(bool read) {
-  if (read && !_visits.back().eventful) {
-    _uneventful.insert(_visits.back().id);
-  }
+  Visit visit = std::move(_visits.back());
   _visits.pop_back();
+  // A reading that an exception ended leaves nothing to keep, and no later
+  // scan of this one.
+  if (!read) {
+    return;
+  }
+  if (!visit.eventful) {
+    _uneventful.insert(visit.id);
+  }
+  Visit& includer = _visits.back();
+  for (const std::string& path : visit.paths.inOrder) {
+    includer.paths.add(path);
+  }
+  includer.deepestItem = std::max(includer.deepestItem, visit.deepestItem);
+  if (visit.kept) {
+    int deepest = visit.deepestItem < 0 ? -1 : visit.deepestItem - visit.depth;
+    _effects.emplace(std::move(visit.state), ReadEffect{std::move(visit.paths), *_options, deepest});
+  }
 }
 
 void BatchInputFiles::optionSet() { markEventful(); }

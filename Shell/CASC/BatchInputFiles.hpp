@@ -10,11 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "Shell/Options.hpp"
 #include "Shell/TptpParser.hpp"
 
 namespace Shell {
-
-class Options;
 
 namespace CASC {
 
@@ -30,7 +29,12 @@ namespace CASC {
 // (TptpParser::scanIncludes), so they are resolved as the parse will
 // resolve them, after the option directives that come before them. A file
 // whose scan found neither an include item nor an option directive is not
-// read again: it cannot change what a later scan finds.
+// read again: it cannot change what a later scan finds. Any other file is
+// read at most once for each state that reaches it (the options, the
+// selection it is read under): what its reading noted and the options it
+// left are kept and replayed at the next visit in the same state, so a
+// file included twice at every level of a deep tree is not read once per
+// path to it.
 class BatchInputFiles : private TptpParser::IncludeListener {
 public:
   typedef TptpParser::NameList NameList;
@@ -71,30 +75,69 @@ private:
     int until;
   };
 
+  // Paths in the order they were first met, each once.
+  struct PathList {
+    std::vector<std::string> inOrder;
+    std::set<std::string> seen;
+    void add(const std::string& path);
+  };
+  // The state a file is read in: the file, the options (as Options::output
+  // prints them) and the selection of units (sorted names), if any.
+  struct ReadState {
+    FileId id;
+    std::string options;
+    bool hasSelection;
+    std::vector<std::string> selection;
+    bool operator<(const ReadState& other) const;
+  };
+  // What the whole reading of a file in a state did: the paths of the
+  // include items it met, also in the files it read, the options it left,
+  // and how deep below the file its deepest include item lay (-1 for
+  // none), which decides whether the nesting limit of the parse stops a
+  // reading of the file from deeper down.
+  struct ReadEffect {
+    PathList paths;
+    Options options;
+    int deepestItem;
+  };
   // A file open in the scan: whether its reading met an include item or
-  // an option directive.
+  // an option directive, and what it has done so far. A file not read
+  // whole (a selection left no name for it) has no state to be kept under.
   struct Visit {
     FileId id;
     bool eventful;
+    bool kept;
+    ReadState state;
+    PathList paths;
+    // Include depths of the parse: the file's own and that of the deepest
+    // include item met in it so far (-1 for none).
+    int depth;
+    int deepestItem;
   };
 
   static bool idOf(const std::string& path, FileId& id);
   // The regular file at path, not known to be without effect on a scan.
   bool worthReading(const std::string& path, FileId& id) const;
 
-  bool enterInclude(const std::string& path) override;
+  bool enterInclude(const std::string& path, const NameList* selection, bool hasSelection) override;
   void leaveInclude(bool read) override;
   void optionSet() override;
   // Every file open in the scan has met an include item or a directive.
   void markEventful();
+  // Notes an include file at path as the include item of the current scan.
+  void noteInclude(const std::string& path);
 
   std::map<FileId, std::string> _existing;
   std::map<std::string, Missing> _missing;
   // Files read whole without an include item or an option directive.
   std::set<FileId> _uneventful;
-  // The scan of noteIncludes: its owner, its problem and its open files.
+  // Files read whole, by the state they were read in.
+  std::map<ReadState, ReadEffect> _effects;
+  // The scan of noteIncludes: its owner, its problem, its options and its
+  // open files.
   std::string _owner;
   int _until = BEFORE_PROBLEMS;
+  Options* _options = nullptr;
   std::vector<Visit> _visits;
 };
 

@@ -480,7 +480,7 @@ bool CASCMode::perform(int, char*[]) {
     Lib::TimeCounters::printReport(out);
   }
   globalContext.unlockOutput();
-  return proved;
+  return proved && !ProblemIO::outputFileFailed;
 }
 
 bool CASCMode::chooseSchedule() {
@@ -553,6 +553,8 @@ CASCMode::SliceEnd CASCMode::sliceEnd(int waitStatus) {
   switch (WEXITSTATUS(waitStatus)) {
   case 0:
     return SliceEnd::PROOF;
+  case PROOF_FILE_LOST_EXIT:
+    return SliceEnd::PROOF_FILE_LOST;
   case 3:
     return SliceEnd::INTERRUPTED;
   default:
@@ -566,6 +568,10 @@ bool CASCMode::concludeSlice(SliceEnd end) {
   switch (end) {
   case SliceEnd::INTERRUPTED:
     reportInterrupt();
+  case SliceEnd::PROOF_FILE_LOST:
+    // The slice reported the lost file; the run must not end as a success.
+    ProblemIO::outputFileFailed = true;
+    [[fallthrough]];
   case SliceEnd::PROOF:
     // The run ends with this proof; the clock stays off so that no Timeout
     // line follows the slice's own status line.

@@ -22,16 +22,19 @@ namespace CASC {
 // its full slice time and the run never reports Timeout.
 class CASCMode {
 public:
-  // How a slice ended, from its wait status.
-  enum class SliceEnd { PROOF, NO_PROOF, INTERRUPTED };
+  // How a slice ended, from its wait status. PROOF_FILE_LOST: a proof
+  // whose LaTeX proof file could not be written.
+  enum class SliceEnd { PROOF, PROOF_FILE_LOST, NO_PROOF, INTERRUPTED };
+  // The exit code of a slice child for PROOF_FILE_LOST.
+  static const int PROOF_FILE_LOST_EXIT = 4;
 
   static const char* const FALLBACK_SCHEDULE[];
 
   virtual ~CASCMode() = default;
 
   // Mode casc: reads the problem, runs the schedules in forked slices and
-  // prints the outcome; true when a slice found a proof. The arguments are
-  // not used.
+  // prints the outcome; true when a slice found a proof and the proof's
+  // LaTeX file, if any, was written. The arguments are not used.
   static bool perform(int argc, char* argv[]);
 
   // Prints the greeting, runs the chosen schedule, then the fallback.
@@ -49,8 +52,9 @@ public:
 
   // The built-in schedule for a problem profile.
   static const char* const* scheduleFor(const Property& property);
-  // Exit code 0 is a proof; exit code 3 or death by SIGINT an interrupt;
-  // every other exit code, signal or stop is a failed slice.
+  // Exit code 0 is a proof, PROOF_FILE_LOST_EXIT a proof whose LaTeX file
+  // was lost; exit code 3 or death by SIGINT an interrupt; every other exit
+  // code, signal or stop is a failed slice.
   static SliceEnd sliceEnd(int waitStatus);
 
 protected:

@@ -152,6 +152,9 @@ void ForkingCM::childBody(Options& options) {
   globalContext.lockOutput();
   ProblemIO::outputResult(globalContext.outputStream());
   globalContext.unlockOutput();
+  if (refutation && ProblemIO::outputFileFailed) {
+    exit(PROOF_FILE_LOST_EXIT);
+  }
   exit(refutation ? 0 : 1);
 }
 

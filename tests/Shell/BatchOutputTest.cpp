@@ -213,4 +213,60 @@ TEST_F(BatchOutputTest, IncludesAreResolvedAfterTheDirectivesBeforeThem) {
   EXPECT_EQ(errorOf({{"@/pn.p", "@/ax/n.ax"}, {"@/pn.p", "@/o"}}, {"set.ax"}, false), "");
 }
 
+// A file is read once for each state it is reached in (the options, the
+// selection, the depth that the nesting limit cuts); a later visit in the
+// same state notes what the first reading noted, for the later problem,
+// and leaves the options as that reading left them.
+TEST_F(BatchOutputTest, FilesReadAgainOnlyInAnotherState) {
+  folder.write("ax/e.ax", "fof(a, axiom, p).\n");
+  // Names a file that is not there yet.
+  folder.write("w.ax", "include('n.ax').\n");
+  folder.write("pw.p", "include('w.ax').\nfof(c, conjecture, p).\n");
+  // Only a directive: its effect on a later include of the same problem.
+  folder.write("f.ax", at("talvoro(option, include, '@/ax').\n"));
+  folder.write("pf.p", "include('f.ax').\ninclude('m.ax').\n");
+  // The same file before and after a directive.
+  folder.write("x.ax", "include('m.ax').\n");
+  folder.write("px.p", at("include('x.ax').\ntalvoro(option, include, '@/ax').\ninclude('@/x.ax').\n"));
+  // The same file under two selections: only [b] reads set.ax.
+  folder.write("set.ax", at("talvoro(option, include, '@/ax').\n"));
+  folder.write("g.ax", "include('set.ax', [b]).\ninclude('m.ax').\n");
+  folder.write("psel.p", at("include('g.ax', [a]).\ninclude('@/g.ax', [b]).\n"));
+  // s.ax and the four levels below it fit under the nesting limit when
+  // included from the problem and after 50 levels, not after 59: that
+  // parse ends there, before after.ax.
+  for (int level = 1; level < 60; level++) {
+    folder.write("l" + std::to_string(level) + ".ax", "include('l" + std::to_string(level + 1) + ".ax').\n");
+  }
+  folder.write("l60.ax", "include('s.ax').\n");
+  folder.write("s.ax", "include('t1.ax').\n");
+  for (int level = 1; level < 5; level++) {
+    folder.write("t" + std::to_string(level) + ".ax", "include('t" + std::to_string(level + 1) + ".ax').\n");
+  }
+  folder.write("t5.ax", "fof(a, axiom, p).\n");
+  folder.write("deep.p", "include('s.ax').\ninclude('l1.ax').\ninclude('after.ax').\n");
+  folder.write("ok.p", "include('s.ax').\ninclude('l10.ax').\ninclude('after.ax').\n");
+  const Case cases[] = {
+      {{{"@/pw.p", "@/n.ax"}, {"@/pw.p", "@/o"}},
+       "Output file @/n.ax of problem @/pw.p is the include file @/n.ax of problem @/pw.p."},
+      {{{"@/pf.p", "@/ax/m.ax"}, {"@/pf.p", "@/o"}},
+       "Output file @/ax/m.ax of problem @/pf.p is the include file @/ax/m.ax of problem @/pf.p."},
+      {{{"@/pf.p", "@/m.ax"}, {"@/pf.p", "@/o"}}, ""},
+      {{{"@/p1.p", "@/m.ax"}, {"@/px.p", "@/o"}},
+       "Output file @/m.ax of problem @/p1.p is the include file @/m.ax of problem @/px.p."},
+      {{{"@/p1.p", "@/ax/m.ax"}, {"@/px.p", "@/o"}},
+       "Output file @/ax/m.ax of problem @/p1.p is the include file @/ax/m.ax of problem @/px.p."},
+      {{{"@/p1.p", "@/m.ax"}, {"@/psel.p", "@/o"}},
+       "Output file @/m.ax of problem @/p1.p is the include file @/m.ax of problem @/psel.p."},
+      {{{"@/p1.p", "@/ax/m.ax"}, {"@/psel.p", "@/o"}},
+       "Output file @/ax/m.ax of problem @/p1.p is the include file @/ax/m.ax of problem @/psel.p."},
+      {{{"@/p1.p", "@/after.ax"}, {"@/ok.p", "@/o"}},
+       "Output file @/after.ax of problem @/p1.p is the include file @/after.ax of problem @/ok.p."},
+      {{{"@/p1.p", "@/after.ax"}, {"@/deep.p", "@/o"}}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(errorOf(c.lines, {}, false), at(c.expected)) << at(c.lines.back().first);
+  }
+}
+
 } // namespace

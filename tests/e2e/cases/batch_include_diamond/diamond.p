@@ -1,0 +1,2 @@
+include('d0.ax').
+fof(d_follows, conjecture, d).

@@ -1,0 +1,2 @@
+fof(p_holds, axiom, p).
+fof(p_follows, conjecture, p).

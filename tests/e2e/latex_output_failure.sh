@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A LaTeX proof file that cannot be opened (a missing folder, a folder) or
+# written (a full device, the file size limit with SIGXFSZ ignored) is
+# reported on standard error with its name and the system's reason, in
+# every mode that writes it, while the result lines are printed as always.
+# In the competition mode the run then ends with exit code 1.
+set -u
+prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/batch_helpers.sh"
+agatha=$here/../../examples/agatha.p
+socrates=$here/cases/casc_fof_theorem/socrates.p
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$agatha" "$work/agatha.p"
+write_batch_file "$work/batch.txt" 20 60 agatha.p agatha.out
+
+status=0
+# check LABEL EXPECTED_EXIT RESULT_PATTERN TARGET REASON CODE: the exit code
+# CODE and the files out and err of a run against what it should give.
+check() {
+  local label=$1 expected_exit=$2 result=$3 target=$4 reason=$5 code=$6
+  if ! grep -q "$result" "$work/out"; then
+    echo "$label: no line \"$result\" on standard output"
+    status=1
+  fi
+  if ! grep -qE "^Cannot (open|write) the LaTeX proof file $target: $reason\$" "$work/err"; then
+    echo "$label: standard error is not the report of $target ($reason):"
+    cat "$work/err"
+    status=1
+  fi
+  if [[ -n $expected_exit && $code != "$expected_exit" ]]; then
+    echo "$label: exit code $code, expected $expected_exit"
+    status=1
+  fi
+}
+
+# One run a line: the label, the expected exit code (empty: not checked
+# here) and the result line that must still be printed, then the arguments.
+runs=(
+  "default||^Refutation found\.|--input_file $agatha"
+  "casc|1|^% SZS status Theorem for socrates|--mode casc --input_file $socrates"
+  "casc_ltb||^% SZS status Theorem for agatha.p|--mode casc_ltb --input_file batch.txt"
+  "casc_simple_ltb||^% SZS status Theorem for agatha.p|--mode casc_simple_ltb --input_file batch.txt"
+)
+targets=(
+  "$work/none/x|No such file or directory"
+  "$work|Is a directory"
+)
+[[ -w /dev/full ]] && targets+=("/dev/full|No space left on device")
+for run in "${runs[@]}"; do
+  IFS='|' read -r label expected_exit result args <<< "$run"
+  read -r -a words <<< "$args"
+  for target in "${targets[@]}"; do
+    IFS='|' read -r path reason <<< "$target"
+    (cd "$work" && exec "$prover" "${words[@]}" --latex_output "$path") > "$work/out" 2> "$work/err"
+    check "$label, $path" "$expected_exit" "$result" "$path" "$reason" $?
+  done
+done
+
+# A file cut by the file size limit: standard output goes through a pipe,
+# which the limit does not cut.
+for run in "${runs[@]:0:2}"; do
+  IFS='|' read -r label expected_exit result args <<< "$run"
+  read -r -a words <<< "$args"
+  rm -f "$work/cut.tex"
+  (ulimit -f 1; trap '' XFSZ; cd "$work" && exec "$prover" "${words[@]}" --latex_output cut.tex) 2> "$work/err" |
+    cat > "$work/out"
+  check "$label, file size limit" "$expected_exit" "$result" cut.tex "File too large" "${PIPESTATUS[0]}"
+done
+exit $status
