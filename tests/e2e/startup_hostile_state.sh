@@ -10,8 +10,7 @@
 #    it would (reading standard input, writing standard output);
 # 4. a stack of 256 KiB and a term nested 1,000 deep: every mode reports
 #    the overflow as a SIGSEGV (spider mode by its '!' line) with exit code
-#    2 instead of dying silently. Not tried in a sanitizer build, whose own
-#    fault handling reports there.
+#    2 instead of dying silently.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 endless=$(cd "$(dirname "$0")/../tools/casc" && pwd)/endless.p
@@ -51,13 +50,15 @@ else
   echo "perl is absent: pending signals are not tried"
 fi
 
-# 2. Interval timers of CPU time.
+# 2. Interval timers of CPU time. The first expiry after a second of CPU
+# time, within the run's 3 s, and after the start-up of a sanitizer build,
+# whose runtime starts before any code of the program can stop the timers.
 if perl -MTime::HiRes -e 1 2> /dev/null; then
   for timer in ITIMER_VIRTUAL ITIMER_PROF; do
     perl -MTime::HiRes=setitimer,"$timer" -e '
       my $t = shift;
-      setitimer(Time::HiRes->can($t)->(), 0.2, 0.2);
-      exec @ARGV or die' "$timer" "$prover" --input_file "$work/endless.p" -t 15 > "$work/out" 2>&1
+      setitimer(Time::HiRes->can($t)->(), 1, 1);
+      exec @ARGV or die' "$timer" "$prover" --input_file "$work/endless.p" -t 30 > "$work/out" 2>&1
     code=$?
     expect "$timer running" 1
     grep -qx 'Time limit reached!' "$work/out" || fail "$timer running: not ended by the time limit"
@@ -92,9 +93,7 @@ expect "standard output closed" 1
 grep -qx 'Error writing to standard output' "$work/out" || fail "standard output closed: no write error"
 
 # 4. A small stack and a deep term.
-if grep -q __asan_init "$prover"; then
-  echo "sanitizer build: the small stack is not tried"
-elif (ulimit -s 256) 2> /dev/null; then
+if (ulimit -s 256) 2> /dev/null; then
   {
     printf 'fof(deep, conjecture, p('
     for ((i = 0; i < 1000; i++)); do printf 'f('; done
