@@ -266,10 +266,11 @@ TEST(SystemTest, StackOverflowIsReported) {
 // Every signal whose default action ends the process and that has no
 // handler of its own, real-time signals included, ends it through the exit
 // handlers once endOnDefaultEndingSignals is in place, still killed by that
-// signal; restoreDefaultEndingActions puts the default action back.
+// signal; restoreDefaultEndingActions puts the default action back. (Not
+// the last real-time signals: user-mode emulation keeps them for itself.)
 TEST(SystemTest, DefaultEndingSignalsRunTheExitHandlers) {
-  std::vector<int> signals = {SIGPIPE, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO,
-                              SIGPWR,  SIGXFSZ, SIGSYS,  SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+  std::vector<int> signals = {SIGPIPE, SIGUSR1, SIGUSR2,  SIGPROF,      SIGVTALRM,   SIGIO,
+                              SIGPWR,  SIGXFSZ, SIGSYS,   SIGRTMIN,     SIGRTMIN + 1, SIGRTMIN + 10};
 #ifdef SIGSTKFLT
   signals.push_back(SIGSTKFLT);
 #endif
