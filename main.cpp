@@ -184,6 +184,11 @@ void runMode(int argc, char* argv[]) {
   }
 }
 
+// Runs before every static initialiser of the program (which run at the
+// default priority), so that none of them opens a file on a standard
+// descriptor that the caller closed.
+__attribute__((constructor(101))) void settleInheritedState() { System::settleInheritedState(); }
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -194,6 +199,9 @@ int main(int argc, char* argv[]) {
     // The millisecond clock starts here, after the static set-up, which it
     // would otherwise interrupt; what failed in that set-up is reported here.
     globalContext.startRun();
+    // Only now that the clock's handler is in place too: a SIGALRM that the
+    // caller left pending would otherwise end the process.
+    System::unblockHandledSignals();
     Shell::CommandLine(argc, argv).interpret(*globalContext.options);
     Shell::randomSeed = options().randomSeed();
     Lib::PoolAllocator::setMemoryLimit(options().memoryLimit() << 20);

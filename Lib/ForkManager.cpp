@@ -42,13 +42,7 @@ void ForkManager::runHandlers(const List<Handler>* handlers) {
   }
 }
 
-void ForkManager::restoreDefaultChildAction() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGCHLD, &action, nullptr);
-}
+void ForkManager::restoreDefaultChildAction() { System::setSignalAction(SIGCHLD, SIG_DFL, 0); }
 
 pid_t ForkManager::fork() {
   restoreDefaultChildAction();

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <climits>
 #include <ctime>
 #include <sys/time.h>
@@ -50,12 +49,7 @@ void MilliClock::initialize() {
   // Before the first tick, which measures from here.
   startMilliseconds = systemMilliseconds();
 
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = &MilliClock::onTick;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGALRM, &action, nullptr);
+  System::setSignalAction(SIGALRM, &MilliClock::onTick, SA_RESTART);
 
   setTimer(TICK_MICROSECONDS);
 

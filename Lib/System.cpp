@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -37,18 +40,81 @@ const char* signalNames[SIGNAL_TABLE_SIZE] = {
 const int handledSignals[] = {SIGTERM, SIGINT,  SIGILL,  SIGFPE, SIGSEGV, SIGABRT,
                               SIGQUIT, SIGHUP, SIGXCPU, SIGBUS, SIGTRAP};
 
-const int defaultEndingSignals[] = {SIGPIPE, SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO, SIGPWR};
+// With the real-time signals, from SIGRTMIN to SIGRTMAX (see
+// forEachDefaultEndingSignal), every signal whose default action ends the
+// process, less SIGKILL and those that onSignal or the clock handles.
+const int defaultEndingSignals[] = {SIGPIPE, SIGUSR1, SIGUSR2, SIGPROF,  SIGVTALRM, SIGIO,
+                                    SIGPWR,  SIGXFSZ, SIGSYS,
+#ifdef SIGSTKFLT
+                                    SIGSTKFLT,
+#endif
+};
+
+template <class Action>
+void forEachDefaultEndingSignal(Action action) {
+  for (int s : defaultEndingSignals) {
+    action(s);
+  }
+  // The C library keeps the first real-time numbers for itself.
+  for (int s = SIGRTMIN; s <= SIGRTMAX; s++) {
+    action(s);
+  }
+}
 
 // Handlers stay installed after they run, the signal being handled is
 // blocked while its handler runs, and system calls that can be restarted
 // after the millisecond clock's SIGALRM are restarted.
-void setAction(int signal, void (*handler)(int)) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signal, &action, nullptr);
+const int HANDLER_FLAGS = SA_RESTART;
+
+// The stack that onSignal runs on, so that it can report a stack overflow:
+// room for the report with the statistics and for the exit handlers, also
+// with the larger frames of a sanitizer build, above one inaccessible page
+// that turns an overflow of this stack into a fault of its own.
+const size_t ALTERNATE_STACK_BYTES = 256 * 1024;
+
+// Once per process; a forked child inherits the stack. Without one (the
+// mapping refused) the handlers run on the program's stack as they would
+// otherwise.
+void installAlternateStack() {
+  static bool installed = false;
+  if (installed) {
+    return;
+  }
+  installed = true;
+  size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* memory = mmap(nullptr, page + ALTERNATE_STACK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                      -1, 0);
+  if (memory == MAP_FAILED) {
+    return;
+  }
+  mprotect(memory, page, PROT_NONE);
+  stack_t stack;
+  std::memset(&stack, 0, sizeof(stack));
+  stack.ss_sp = static_cast<char*>(memory) + page;
+  stack.ss_size = ALTERNATE_STACK_BYTES;
+  stack.ss_flags = 0;
+  if (sigaltstack(&stack, nullptr) != 0) {
+    munmap(memory, page + ALTERNATE_STACK_BYTES);
+  }
+}
+
+// Makes a closed descriptor refer to something that fails in its direction.
+void occupyIfClosed(int descriptor, int failingDirection) {
+  errno = 0;
+  if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
+    return;
+  }
+  // The lowest free number is taken: this one, since the lower ones are
+  // open. Without /dev/null a directory serves: it can be neither read nor
+  // written.
+  int opened = open("/dev/null", failingDirection);
+  if (opened == -1) {
+    opened = open("/", O_RDONLY | O_DIRECTORY);
+  }
+  if (opened > descriptor) {
+    dup2(opened, descriptor);
+    close(opened);
+  }
 }
 
 } // namespace
@@ -88,22 +154,46 @@ void System::prepareSignalPaths() {
   setvbuf(stdout, outputBuffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, sizeof(outputBuffer));
 }
 
+void System::settleInheritedState() {
+  occupyIfClosed(STDIN_FILENO, O_WRONLY);
+  occupyIfClosed(STDOUT_FILENO, O_RDONLY);
+  occupyIfClosed(STDERR_FILENO, O_RDONLY);
+  // Interval timers are kept through exec.
+  itimerval stopped;
+  std::memset(&stopped, 0, sizeof(stopped));
+  setitimer(ITIMER_VIRTUAL, &stopped, nullptr);
+  setitimer(ITIMER_PROF, &stopped, nullptr);
+}
+
+int System::setSignalAction(int signal, void (*handler)(int), int flags) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  return sigaction(signal, &action, nullptr);
+}
+
 void System::setSignalHandlers() {
   prepareSignalPaths();
+  installAlternateStack();
   for (int s : handledSignals) {
-    setAction(s, &System::onSignal);
+    setSignalAction(s, &System::onSignal, HANDLER_FLAGS | SA_ONSTACK);
   }
-  // A signal mask is inherited through exec: a caller's blocked SIGALRM
-  // would stop the millisecond clock, a blocked SIGHUP the parent-death
-  // signal of the batch modes' children, a blocked SIGINT or SIGTERM the
-  // handler above. What arrived meanwhile is delivered now, to the handlers.
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
   errno = 0;
   if (atexit(&System::onExit) != 0) {
     throw Lib::SystemFailException("Call of atexit() function in System::setSignalHandlers failed.", errno);
   }
+}
+
+void System::unblockHandledSignals() {
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int s : handledSignals) {
+    sigaddset(&handled, s);
+  }
+  sigaddset(&handled, SIGALRM);
+  sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 const char* System::signalName(int signal) {
@@ -255,22 +345,18 @@ void System::onSignal(int signal) {
 }
 
 void System::endOnDefaultEndingSignals() {
-  for (int s : defaultEndingSignals) {
-    setAction(s, &System::exitBySignal);
-  }
+  forEachDefaultEndingSignal([](int s) { setSignalAction(s, &System::exitBySignal, HANDLER_FLAGS); });
 }
 
 void System::restoreDefaultEndingActions() {
-  for (int s : defaultEndingSignals) {
-    setAction(s, SIG_DFL);
-  }
+  forEachDefaultEndingSignal([](int s) { setSignalAction(s, SIG_DFL, 0); });
 }
 
 void System::exitBySignal(int signal) {
   runExitHandlers();
   // The exit handlers leave every ending signal blocked; only this one is
   // let through, with its default action, which ends the process.
-  setAction(signal, SIG_DFL);
+  setSignalAction(signal, SIG_DFL, 0);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);

@@ -42,9 +42,33 @@ public:
   };
   static Environment environment;
 
-  // Installs onSignal for the handled signals and onExit as atexit hook,
-  // and unblocks every signal that the caller left blocked.
+  // Puts right, before anything else of the process runs (from the first
+  // constructor of the program), what a caller may leave behind through
+  // exec: a closed descriptor 0, 1 or 2 gets /dev/null opened in the
+  // direction that fails (write-only for standard input, read-only for the
+  // others), so that no file, pipe or socket opened later takes its place
+  // and its reads or writes still fail as on a closed descriptor; and the
+  // interval timers of CPU time (ITIMER_VIRTUAL, ITIMER_PROF), which this
+  // program never uses, are stopped, since their signals would end a run.
+  static void settleInheritedState();
+
+  // Installs onSignal for the handled signals, on an alternate signal stack
+  // so that a stack overflow is reported too, and onExit as atexit hook.
+  // The signal mask is left as the caller handed it: unblockHandledSignals
+  // opens it once every handler of the run is in place.
   static void setSignalHandlers();
+  // Unblocks the signals that this program handles (those of onSignal and
+  // the millisecond clock's SIGALRM) where the caller left them blocked: a
+  // blocked SIGALRM would stop the clock, a blocked SIGHUP the parent-death
+  // signal of the batch modes' children. A signal that arrived meanwhile is
+  // delivered now, to its handler. Other signals stay as the caller left
+  // them.
+  static void unblockHandledSignals();
+  // Sets the action of a signal: handler (a function, SIG_DFL or SIG_IGN)
+  // with the given flags (SA_RESTART, SA_ONSTACK, ...) and no signal
+  // blocked while it runs beyond the signal itself. Returns sigaction's
+  // result. Only system calls, so it may be used in a signal handler.
+  static int setSignalAction(int signal, void (*handler)(int), int flags);
   // Makes beforehand what the signal handlers' reports and exits would
   // otherwise allocate on first use, so that a handler that interrupted the
   // allocator does not allocate: the exit-handler table and the buffer of
@@ -56,8 +80,9 @@ public:
   static const char* signalName(int signal);
 
   // The signals whose default action ends the process without its exit
-  // handlers, and which onSignal does not handle: SIGPIPE, SIGUSR1,
-  // SIGUSR2, SIGPROF, SIGVTALRM, SIGIO and SIGPWR.
+  // handlers, and which neither onSignal nor the clock handles: SIGPIPE,
+  // SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGIO, SIGPWR, SIGXFSZ, SIGSYS,
+  // SIGSTKFLT and the real-time signals (SIGKILL cannot be caught).
   // endOnDefaultEndingSignals makes each of them end the process through
   // exitBySignal (inherited by children forked later), so that what the
   // exit handlers give back (semaphore sets, a running slice) is given back

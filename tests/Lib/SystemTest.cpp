@@ -8,7 +8,11 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Lib/System.hpp"
 #include "tests/Lib/ChildProcess.hpp"
@@ -185,28 +189,154 @@ TEST(SystemTest, FatalSignalsReportAndExit) {
   }
 }
 
-// A mask left by the caller is cleared: a signal that arrived while it was
-// blocked reaches its handler, and the clock's SIGALRM and the parent-death
-// SIGHUP are delivered again.
-TEST(SystemTest, SignalsTheCallerBlockedAreUnblocked) {
+// A mask left by the caller stays while the handlers are installed (a
+// pending signal must not meet its default action) and is then opened for
+// the handled signals only: the one that arrived while it was blocked
+// reaches its handler, the clock's SIGALRM and the parent-death SIGHUP are
+// delivered again, and what the program does not handle stays blocked and
+// pending.
+TEST(SystemTest, SignalsTheCallerBlockedAreUnblockedOnceHandled) {
   ChildProcess child([] {
     describeRun(RunKind::OPTIONS);
+    const int signals[] = {SIGALRM, SIGHUP, SIGTERM, SIGCHLD, SIGUSR1};
     sigset_t previous;
-    blockSignals({SIGALRM, SIGHUP, SIGTERM, SIGCHLD}, previous);
+    blockSignals({SIGALRM, SIGHUP, SIGTERM, SIGCHLD, SIGUSR1}, previous);
     raise(SIGTERM);
+    raise(SIGUSR1);
     System::setSignalHandlers();
     sigset_t now;
     sigprocmask(SIG_SETMASK, nullptr, &now);
-    std::cout << "blocked";
-    for (int s : {SIGALRM, SIGHUP, SIGTERM, SIGCHLD}) {
+    std::cout << "installed";
+    for (int s : signals) {
       std::cout << " " << sigismember(&now, s);
     }
     std::cout << "\n";
+    std::cout.flush();
+    System::unblockHandledSignals();
+    sigprocmask(SIG_SETMASK, nullptr, &now);
+    std::cout << "opened";
+    for (int s : signals) {
+      std::cout << " " << sigismember(&now, s);
+    }
+    sigset_t pending;
+    sigpending(&pending);
+    std::cout << "\npending " << sigismember(&pending, SIGTERM) << sigismember(&pending, SIGUSR1) << "\n";
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output,
+            "installed 1 1 1 1 1\nAborted by signal SIGTERM on Problems/PUZ001-1.p\nopened 0 0 0 1 1\npending 01\n");
+}
+
+namespace {
+
+// Recurses until the stack ends (depth never comes back to -1).
+int recurseWithoutEnd(int depth) {
+  if (depth == -1) {
+    return 0;
+  }
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return recurseWithoutEnd(depth + 1) + frame[0];
+}
+
+} // namespace
+
+// A stack overflow is reported as any other SIGSEGV, from the alternate
+// stack: the report with the statistics, the exit handlers, exit code 2.
+// (Under user-mode emulation the limit does not bound the emulated stack;
+// the recursion then reaches that stack's end.)
+TEST(SystemTest, StackOverflowIsReported) {
+  ChildProcess child([] {
+    describeRun(RunKind::OPTIONS_AND_STATISTICS);
+    rlimit small = {256 * 1024, 256 * 1024};
+    setrlimit(RLIMIT_STACK, &small);
+    System::setSignalHandlers();
+    System::addExitHandler(&printExitMark, 0);
+    return recurseWithoutEnd(0);
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
+  EXPECT_EQ(result.code, 2);
+  EXPECT_EQ(result.output, "Aborted by signal SIGSEGV on Problems/PUZ001-1.p\nSTATISTICS\nexit handlers ran\n");
+}
+
+// Every signal whose default action ends the process and that has no
+// handler of its own, real-time signals included, ends it through the exit
+// handlers once endOnDefaultEndingSignals is in place, still killed by that
+// signal; restoreDefaultEndingActions puts the default action back. (Not
+// the last real-time signals: user-mode emulation keeps them for itself.)
+TEST(SystemTest, DefaultEndingSignalsRunTheExitHandlers) {
+  std::vector<int> signals = {SIGPIPE, SIGUSR1, SIGUSR2,  SIGPROF,      SIGVTALRM,   SIGIO,
+                              SIGPWR,  SIGXFSZ, SIGSYS,   SIGRTMIN,     SIGRTMIN + 1, SIGRTMIN + 10};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+  for (bool restored : {false, true}) {
+    for (int s : signals) {
+      ChildProcess child([s, restored] {
+        System::endOnDefaultEndingSignals();
+        if (restored) {
+          System::restoreDefaultEndingActions();
+        }
+        System::addExitHandler(&printExitMark, 1);
+        raise(s);
+        std::cout << "not ended\n";
+        return 99;
+      });
+      ChildProcess::Result result = child.finish();
+      EXPECT_FALSE(result.exited) << s;
+      EXPECT_EQ(result.signal, s) << s;
+      EXPECT_EQ(result.output, restored ? "" : "exit handlers ran\n") << s << (restored ? " restored" : "");
+    }
+  }
+}
+
+// A closed standard descriptor is taken by something that fails in its
+// direction, so that a file opened later does not land on it; open ones
+// are left alone. The timers of CPU time that a caller left running stop.
+TEST(SystemTest, InheritedStateIsSettled) {
+  ChildProcess child([] {
+    int report = dup(STDOUT_FILENO);
+    int inputBefore = dup(STDIN_FILENO);
+    itimerval timer = {{0, 100000}, {10, 0}};
+    setitimer(ITIMER_VIRTUAL, &timer, nullptr);
+    setitimer(ITIMER_PROF, &timer, nullptr);
+    close(STDOUT_FILENO);
+    close(STDERR_FILENO);
+    System::settleInheritedState();
+    std::string text;
+    char c = 'x';
+    errno = 0;
+    text += write(STDOUT_FILENO, &c, 1) == -1 && errno == EBADF ? "stdout fails" : "stdout writable";
+    errno = 0;
+    text += write(STDERR_FILENO, &c, 1) == -1 && errno == EBADF ? ", stderr fails" : ", stderr writable";
+    struct stat before, after;
+    fstat(inputBefore, &before);
+    fstat(STDIN_FILENO, &after);
+    text += before.st_ino == after.st_ino && before.st_dev == after.st_dev ? ", stdin kept" : ", stdin replaced";
+    int next = open("/dev/null", O_RDONLY);
+    text += next > STDERR_FILENO ? ", file above 2" : ", file on " + std::to_string(next);
+    itimerval virtualTimer, profTimer;
+    getitimer(ITIMER_VIRTUAL, &virtualTimer);
+    getitimer(ITIMER_PROF, &profTimer);
+    bool stopped = virtualTimer.it_value.tv_sec == 0 && virtualTimer.it_value.tv_usec == 0 &&
+                   profTimer.it_value.tv_sec == 0 && profTimer.it_value.tv_usec == 0;
+    text += stopped ? ", timers stopped" : ", timers run";
+    close(STDIN_FILENO);
+    System::settleInheritedState();
+    errno = 0;
+    text += read(STDIN_FILENO, &c, 1) == -1 && errno == EBADF ? ", stdin fails\n" : ", stdin readable\n";
+    ssize_t ignored = write(report, text.data(), text.size());
+    (void)ignored;
     return 0;
   });
   ChildProcess::Result result = child.finish();
   EXPECT_EQ(result.code, 0);
-  EXPECT_EQ(result.output, "Aborted by signal SIGTERM on Problems/PUZ001-1.p\nblocked 0 0 0 0\n");
+  EXPECT_EQ(result.output,
+            "stdout fails, stderr fails, stdin kept, file above 2, timers stopped, stdin fails\n");
 }
 
 // The end of exit flushes standard output with the ending signals blocked

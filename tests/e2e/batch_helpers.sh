@@ -51,3 +51,13 @@ await_process_end() {
   done
   return 1
 }
+
+# fail MESSAGE: reports a failed check with the output of the last run (the
+# file $work/out of the sourcing script) and sets its status to 1.
+fail() {
+  echo "FAIL: $*"
+  echo "--- output:"
+  cat "$work/out"
+  echo "---"
+  status=1
+}

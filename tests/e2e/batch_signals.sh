@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Signals that no batch process handles itself and whose default action
-# ends a process at once (SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGPIPE),
-# sent to the whole process group of a casc_ltb or casc_simple_ltb run while
-# its slices run: every process ends, still killed by that signal, and no
-# System V semaphore set is left. Each run has an IPC namespace of its own
-# (so that only its own sets are counted; needs unshare --ipc) and a session
-# of its own (its processes are those of its group).
+# ends a process at once (SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGPIPE,
+# SIGXFSZ, SIGSTKFLT, SIGSYS and the real-time signals), sent to the whole
+# process group of a casc_ltb or casc_simple_ltb run while its slices run:
+# every process ends, still killed by that signal, and no System V
+# semaphore set is left. A second argument repeats every run that many
+# times (once by default); the variable SIGNALS may name the signals to try
+# instead of all of them (as kill -s takes them, e.g. "XFSZ RTMIN"). Each run has an IPC namespace of its own (so
+# that only its own sets are counted; needs unshare --ipc) and a session of
+# its own (its processes are those of its group).
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+repeats=${2:-1}
 endless=$(cd "$(dirname "$0")/../tools/casc" && pwd)/endless.p
 command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
 command -v ipcs > /dev/null || { echo "skipped: no ipcs"; exit 77; }
@@ -57,14 +61,16 @@ one_run() {
 
 status=0
 for mode in casc_ltb casc_simple_ltb; do
-  for signal in USR1 USR2 PROF VTALRM PIPE; do
+  for signal in ${SIGNALS:-USR1 USR2 PROF VTALRM PIPE XFSZ STKFLT SYS RTMIN RTMAX}; do
     number=$(kill -l "$signal")
-    result=$(one_run "$mode" "$signal")
     expected="code $((128 + number)) left 0 sets 0"
-    if [[ $result != "$expected" ]]; then
-      echo "$mode, SIG$signal to the group: $result, expected $expected"
-      status=1
-    fi
+    for ((run = 1; run <= repeats; run++)); do
+      result=$(one_run "$mode" "$signal")
+      if [[ $result != "$expected" ]]; then
+        echo "$mode, SIG$signal to the group (run $run): $result, expected $expected"
+        status=1
+      fi
+    done
   done
 done
 exit $status

@@ -17,13 +17,6 @@ source "$(dirname "$0")/batch_helpers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-fail() {
-  echo "FAIL: $*"
-  echo "--- output:"
-  cat "$work/out"
-  echo "---"
-  status=1
-}
 
 echo 'fof(c, conjecture, p | ~p).' > "$work/taut.p"
 cp "$endless" "$work/endless.p"
