@@ -1,12 +1,14 @@
 #include "Shell/ProblemIO.hpp"
 
 #include <fstream>
+#include <string>
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
 #include "Kernel/InferenceStore.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/MilliClock.hpp"
 #include "Lib/ProxyIterator.hpp"
 #include "Lib/StaticCastIterator.hpp"
 #include "Lib/System.hpp"
@@ -57,6 +59,26 @@ Kernel::ClauseIterator clausesOf(ProblemIO::UnitList* units) {
   return Lib::makeVirtual(Lib::getStaticCastIterator<Kernel::Clause*>(ProblemIO::UnitList::Iterator(units)));
 }
 
+// The interpolant of the refutation as text. Saturation has ended, but the
+// time limit still holds while the interpolant is built and written out: the
+// walk polls it, and the clock's tick, which saturation's end turned off,
+// checks it again meanwhile. Either way the run ends as at any time limit.
+std::string interpolantText() {
+  bool enforced = Lib::MilliClock::timeLimitEnforced;
+  Lib::MilliClock::timeLimitEnforced = true;
+  std::string text;
+  try {
+    text = InterpolantBuilder::getInterpolant(stats().refutation)->toString();
+  } catch (const Lib::TimeLimitExceededException&) {
+    Lib::MilliClock::onTimeLimit();
+  } catch (...) {
+    Lib::MilliClock::timeLimitEnforced = enforced;
+    throw;
+  }
+  Lib::MilliClock::timeLimitEnforced = enforced;
+  return text;
+}
+
 void outputRefutation(std::ostream& out) {
   const std::string& name = options().problemName();
   if (ProblemIO::szsOutput) {
@@ -73,7 +95,10 @@ void outputRefutation(std::ostream& out) {
     }
   }
   if (options().showInterpolant()) {
-    out << "Interpolant: " << InterpolantBuilder::getInterpolant(stats().refutation)->toString() << std::endl;
+    // What is printed stays printed when the time limit cuts the run below.
+    out.flush();
+    std::string interpolant = interpolantText();
+    out << "Interpolant: " << interpolant << std::endl;
   }
   if (options().latexOutput() != "off") {
     // A file that cannot be created gets nothing; the result output goes on.
