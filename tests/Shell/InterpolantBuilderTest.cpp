@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -265,19 +266,26 @@ TEST_F(InterpolantBuilderTest, SharedPremisesGiveTheTreeWalksInterpolant) {
   EXPECT_EQ(interpolant(chain), expected);
 }
 
-// 2^60 paths lead to the first unit; the walk meets each unit spec once.
-TEST_F(InterpolantBuilderTest, LongChainOfSharedPremisesEnds) {
-  TestSupport::ChildProcess child([] {
-    Derivation d;
-    return interpolant(diamondChain(d, "ibe", 60, false, 3000)) == "true" ? 0 : 10;
-  });
+// Runs body in a child process, where a walk that would never end is cut
+// at the deadline; the child's output.
+std::string inChild(const std::function<int()>& body) {
+  TestSupport::ChildProcess child(body);
   TestSupport::ChildProcess::Result result = child.finish();
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.code, 0) << result.output;
+  return result.output;
+}
+
+// 2^60 paths lead to the first unit; the walk meets each unit spec once.
+TEST_F(InterpolantBuilderTest, LongChainOfSharedPremisesEnds) {
+  inChild([] {
+    Derivation d;
+    return interpolant(diamondChain(d, "ibe", 60, false, 3000)) == "true" ? 0 : 10;
+  });
 }
 
 TEST_F(InterpolantBuilderTest, PassedTimeLimitEndsTheWalk) {
-  TestSupport::ChildProcess child([] {
+  inChild([] {
     Derivation d;
     Unit* refutation = diamondChain(d, "ibt", 3, true, 4000);
     Lib::globalContext.options->setByLongName("time_limit", "1");
@@ -289,14 +297,11 @@ TEST_F(InterpolantBuilderTest, PassedTimeLimitEndsTheWalk) {
     }
     return 10;
   });
-  TestSupport::ChildProcess::Result result = child.finish();
-  EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.code, 0) << result.output;
 }
 
 // A record that makes a unit spec its own premise, two steps away.
 TEST_F(InterpolantBuilderTest, CyclicDerivationIsRefused) {
-  TestSupport::ChildProcess child([] {
+  std::string output = inChild([] {
     Derivation d;
     Clause* c1 = inputIn(d, 5001, {coloured(true, "ibc", Kernel::COLOR_TRANSPARENT)}, Kernel::COLOR_LEFT);
     BDDNode* other = d.literal(d.variable());
@@ -311,10 +316,7 @@ TEST_F(InterpolantBuilderTest, CyclicDerivationIsRefused) {
     }
     return 10;
   });
-  TestSupport::ChildProcess::Result result = child.finish();
-  EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.code, 0) << result.output;
-  EXPECT_EQ(result.output, "The interpolant cannot be built: the recorded derivation of unit 5001 depends on itself");
+  EXPECT_EQ(output, "The interpolant cannot be built: the recorded derivation of unit 5001 depends on itself");
 }
 
 } // namespace
