@@ -45,24 +45,21 @@ void appendList(PairList*& list, PairList* tail) {
   lastCell(list)->setTail(tail);
 }
 
-// Appends a copy of tail to the end of list; tail stays as it is.
+// Appends a copy of tail to the end of list, cell by cell, so that list
+// owns what was copied when the time limit stops the copy; tail stays as it
+// is.
 void appendCopy(PairList*& list, const PairList* tail) {
-  PairList* copy = nullptr;
-  PairList* last = nullptr;
+  PairList* last = list ? lastCell(list) : nullptr;
   for (; tail; tail = tail->tail()) {
-    if (Lib::globalContext.timeLimitReached()) {
-      PairList::destroy(copy);
-      throw Lib::TimeLimitExceededException("The time limit exceeded");
-    }
+    pollTimeLimit();
     PairList* cell = PairList::cons(tail->head(), nullptr);
     if (last) {
       last->setTail(cell);
     } else {
-      copy = cell;
+      list = cell;
     }
     last = cell;
   }
-  appendList(list, copy);
 }
 
 void freeList(PairList*& list) {
