@@ -1,23 +1,44 @@
 #!/usr/bin/env bash
-# The interpolant after a refutation on benchmark problems whose proofs share
-# many premises, with a time limit of 2 s and no proof: each run ends within
-# a few seconds of its limit, and a run that found a refutation keeps its
-# result line whatever ends it (the interpolant, the time limit or an error
-# in building it). Skipped when the benchmark folder is absent.
+# Runs whose interpolant takes long, on proofs with many shared premises:
+# 1. Without a time limit and killed while the interpolant is built, a run
+#    has written its result line already.
+# 2. On benchmark problems with a time limit of 2 s and no proof, each run
+#    ends within a few seconds of its limit, and a run that found a
+#    refutation keeps its result line whatever ends it (the interpolant, the
+#    time limit or an error in building it). Skipped when the benchmark
+#    folder is absent.
 set -u
 prover=$1
 bench_dir=${TALVORO_BENCH_DIR:-$(cd "$(dirname "$0")/../../.." && pwd)/shared/bench}
-problems=(SET837-2 LCL180-3)
-for p in "${problems[@]}"; do
-  if [[ ! -f $bench_dir/problems/$p.p ]]; then
-    echo "skipped: $bench_dir/problems/$p.p is absent"
-    exit 77
-  fi
-done
+# Its interpolant has a pair for each of 2^39 paths.
+chain=$(cd "$(dirname "$0")/cases/interpolant_time_limit" && pwd)/chain.p
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
+
+"$prover" --show_interpolant on --splitting off --propositional_to_bdd off --proof off --statistics none \
+  -t 0 --input_file "$chain" > "$work/out" 2>&1 &
+pid=$!
+# The saturation takes a fraction of a second; the interpolant would take
+# for ever.
+sleep 2
+kill -9 "$pid" 2> /dev/null
+wait "$pid" 2> /dev/null
+if ! grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
+  echo "killed while building the interpolant: the result line is lost"
+  cat "$work/out"
+  status=1
+fi
+
+problems=(SET837-2 LCL180-3)
+for p in "${problems[@]}"; do
+  if [[ ! -f $bench_dir/problems/$p.p ]]; then
+    echo "skipped: $bench_dir/problems/$p.p is absent"
+    exit $((status == 0 ? 77 : status))
+  fi
+done
+
 for p in "${problems[@]}"; do
   "$prover" --split_input_only off --show_interpolant on --proof off -t 2 \
     --input_file "$bench_dir/problems/$p.p" > "$work/out" 2>&1 &
