@@ -95,7 +95,8 @@ void outputRefutation(std::ostream& out) {
     }
   }
   if (options().showInterpolant()) {
-    // What is printed stays printed when the time limit cuts the run below.
+    // What is printed stays printed when the run is cut below, at the time
+    // limit or by a kill.
     out.flush();
     std::string interpolant = interpolantText();
     out << "Interpolant: " << interpolant << std::endl;
