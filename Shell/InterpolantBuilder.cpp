@@ -1,7 +1,12 @@
 #include "Shell/InterpolantBuilder.hpp"
 
+#include <string>
+
 #include "Kernel/Formula.hpp"
 #include "Kernel/Unit.hpp"
+#include "Lib/DHMap.hpp"
+#include "Lib/Exception.hpp"
+#include "Lib/GlobalContext.hpp"
 #include "Lib/Stack.hpp"
 #include "Shell/TrueFalseEliminator.hpp"
 
@@ -13,21 +18,52 @@ using Kernel::Unit;
 
 namespace {
 
+typedef InterpolantBuilder::ItemState ItemState;
+typedef InterpolantBuilder::PairList PairList;
+typedef Kernel::InferenceStore::UnitSpec UnitSpec;
+
+void pollTimeLimit() {
+  if (Lib::globalContext.timeLimitReached()) {
+    throw Lib::TimeLimitExceededException("The time limit exceeded");
+  }
+}
+
+// The last cell of a non-empty list.
+PairList* lastCell(PairList* list) {
+  while (list->tail()) {
+    list = list->tail();
+  }
+  return list;
+}
+
 // Appends tail to the end of list; list takes tail's nodes over.
-void appendList(InterpolantBuilder::PairList*& list, InterpolantBuilder::PairList* tail) {
+void appendList(PairList*& list, PairList* tail) {
   if (!list) {
     list = tail;
     return;
   }
-  InterpolantBuilder::PairList* last = list;
-  while (last->tail()) {
-    last = last->tail();
-  }
-  last->setTail(tail);
+  lastCell(list)->setTail(tail);
 }
 
-void freeList(InterpolantBuilder::PairList*& list) {
-  InterpolantBuilder::PairList::destroy(list);
+// Appends a copy of tail to the end of list, cell by cell, so that list
+// owns what was copied when the time limit stops the copy; tail stays as it
+// is.
+void appendCopy(PairList*& list, const PairList* tail) {
+  PairList* last = list ? lastCell(list) : nullptr;
+  for (; tail; tail = tail->tail()) {
+    pollTimeLimit();
+    PairList* cell = PairList::cons(tail->head(), nullptr);
+    if (last) {
+      last->setTail(cell);
+    } else {
+      list = cell;
+    }
+    last = cell;
+  }
+}
+
+void freeList(PairList*& list) {
+  PairList::destroy(list);
   list = nullptr;
 }
 
@@ -36,23 +72,156 @@ Formula* disjunction(Formula* first, Formula* second) {
   return Formula::makeJunction(Kernel::OR, args);
 }
 
-// Makes the item of (u, p), updates the colour and premise count of the
-// item whose premise u is, and pushes the new item.
-void enter(Lib::Stack<InterpolantBuilder::ItemState>& stack, Kernel::InferenceStore::UnitSpec spec) {
-  InterpolantBuilder::ItemState item(spec.unit, spec.prop);
-  unsigned inherited = spec.unit->inheritedColor();
-  if (inherited != Kernel::COLOR_INVALID) {
-    item.color = spec.unit->getColor() | inherited;
+// What a unit spec hands up to the items of the steps that use it: the
+// lists left after its own colour filtered them, once it has been walked
+// (done), and the number of uses still to come. The lists are kept only
+// while uses remain. onPath: the spec's item is on the stack.
+struct Share {
+  unsigned usesLeft = 0;
+  bool done = false;
+  bool onPath = false;
+  PairList* left = nullptr;
+  PairList* right = nullptr;
+};
+
+// One walk of a derivation. The specs it reaches and the number of steps
+// using each are counted first, so that the lists of a spec used once pass
+// up without a copy, and those of a spec used again are kept just until
+// their last use.
+class Walk {
+public:
+  explicit Walk(UnitSpec root) : _stack(8) { countUses(root); }
+
+  ~Walk() {
+    for (ItemState& item : _stack) {
+      freeList(item.leftPairs);
+      freeList(item.rightPairs);
+    }
+    for (UnitSpec spec : _specs) {
+      Share& share = _shares.get(spec);
+      freeList(share.left);
+      freeList(share.right);
+    }
   }
-  if (stack.isNonEmpty()) {
-    InterpolantBuilder::ItemState& parent = stack.top();
+
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+  Formula* run(UnitSpec root);
+
+private:
+  void countUses(UnitSpec root);
+  void enter(UnitSpec spec);
+  // Passes the lists a premise hands up to the item that uses it.
+  void handUp(ItemState& parent, Share& share);
+
+  Lib::Stack<ItemState> _stack;
+  Lib::DHMap<UnitSpec, Share, Kernel::InferenceStore::UnitSpecHash, Kernel::InferenceStore::UnitSpecBytesHash>
+      _shares;
+  // The keys of _shares.
+  Lib::Stack<UnitSpec> _specs;
+};
+
+void Walk::countUses(UnitSpec root) {
+  Kernel::InferenceStore* store = Kernel::InferenceStore::instance();
+  _shares.insert(root, Share());
+  _specs.push(root);
+  Lib::Stack<UnitSpec> todo;
+  todo.push(root);
+  while (todo.isNonEmpty()) {
+    pollTimeLimit();
+    Lib::VirtualIterator<UnitSpec> premises = store->parentsOf(todo.pop());
+    while (premises.hasNext()) {
+      UnitSpec premise = premises.next();
+      Share* share;
+      if (_shares.getValuePtr(premise, share)) {
+        _specs.push(premise);
+        todo.push(premise);
+      }
+      share->usesLeft++;
+    }
+  }
+}
+
+// Makes the item of (u, p), updates the colour and premise count of the
+// item whose premise u is, and pushes the new item -- unless (u, p) has
+// been walked already, when its lists go to that item at once.
+void Walk::enter(UnitSpec spec) {
+  if (_stack.isNonEmpty()) {
+    ItemState& parent = _stack.top();
     parent.processedPremises++;
     if (parent.color == Kernel::COLOR_TRANSPARENT) {
       parent.color = spec.unit->getColor();
     }
+    Share& use = _shares.get(spec);
+    use.usesLeft--;
+    if (use.done) {
+      handUp(parent, use);
+      return;
+    }
+  }
+  Share& share = _shares.get(spec);
+  if (share.onPath) {
+    // Walking on would never end.
+    throw Lib::InvalidOperationException("The interpolant cannot be built: the recorded derivation of unit " +
+                                         std::to_string(spec.unit->number()) + " depends on itself");
+  }
+  share.onPath = true;
+  ItemState item(spec.unit, spec.prop);
+  unsigned inherited = spec.unit->inheritedColor();
+  if (inherited != Kernel::COLOR_INVALID) {
+    item.color = spec.unit->getColor() | inherited;
   }
   item.premises = Kernel::InferenceStore::instance()->parentsOf(spec);
-  stack.push(item);
+  _stack.push(item);
+}
+
+void Walk::handUp(ItemState& parent, Share& share) {
+  if (share.usesLeft == 0) {
+    appendList(parent.leftPairs, share.left);
+    appendList(parent.rightPairs, share.right);
+    share.left = nullptr;
+    share.right = nullptr;
+    return;
+  }
+  appendCopy(parent.leftPairs, share.left);
+  appendCopy(parent.rightPairs, share.right);
+}
+
+Formula* Walk::run(UnitSpec root) {
+  enter(root);
+  for (;;) {
+    pollTimeLimit();
+    ItemState& top = _stack.top();
+    if (top.premises.hasNext()) {
+      enter(top.premises.next());
+      continue;
+    }
+    ItemState item = _stack.pop();
+    item.premises = Lib::VirtualIterator<UnitSpec>::getEmpty();
+    unsigned c = item.unit->getColor();
+    if (c != item.color || _stack.isEmpty()) {
+      item.computeInterpolant();
+    }
+    if (_stack.isEmpty()) {
+      freeList(item.leftPairs);
+      freeList(item.rightPairs);
+      return TrueFalseEliminator::simplify(item.interpolant);
+    }
+    // A left unit drops its left pairs, a right one its right pairs; a
+    // colourless one passes both.
+    if (c == Kernel::COLOR_LEFT) {
+      freeList(item.leftPairs);
+    } else if (c == Kernel::COLOR_RIGHT) {
+      freeList(item.rightPairs);
+    }
+    Share& share = _shares.get(UnitSpec(item.unit, item.prop));
+    share.onPath = false;
+    share.done = true;
+    share.left = item.leftPairs;
+    share.right = item.rightPairs;
+    handUp(_stack.top(), share);
+  }
 }
 
 } // namespace
@@ -99,41 +268,9 @@ void InterpolantBuilder::ItemState::computeInterpolant() {
 }
 
 Formula* InterpolantBuilder::getInterpolant(Unit* refutation) {
-  Lib::Stack<ItemState> stack(8);
-  enter(stack, Kernel::InferenceStore::instance()->getUnitSpec(refutation));
-  for (;;) {
-    ItemState& top = stack.top();
-    if (top.premises.hasNext()) {
-      enter(stack, top.premises.next());
-      continue;
-    }
-    ItemState item = stack.pop();
-    item.premises = Lib::VirtualIterator<Kernel::InferenceStore::UnitSpec>::getEmpty();
-    unsigned c = item.unit->getColor();
-    if (c != item.color || stack.isEmpty()) {
-      item.computeInterpolant();
-    }
-    if (stack.isEmpty()) {
-      freeList(item.leftPairs);
-      freeList(item.rightPairs);
-      return TrueFalseEliminator::simplify(item.interpolant);
-    }
-    ItemState& parent = stack.top();
-    switch (c) {
-    case Kernel::COLOR_LEFT:
-      freeList(item.leftPairs);
-      appendList(parent.rightPairs, item.rightPairs);
-      break;
-    case Kernel::COLOR_RIGHT:
-      appendList(parent.leftPairs, item.leftPairs);
-      freeList(item.rightPairs);
-      break;
-    default:
-      appendList(parent.leftPairs, item.leftPairs);
-      appendList(parent.rightPairs, item.rightPairs);
-      break;
-    }
-  }
+  UnitSpec root = Kernel::InferenceStore::instance()->getUnitSpec(refutation);
+  Walk walk(root);
+  return walk.run(root);
 }
 
 } // namespace Shell

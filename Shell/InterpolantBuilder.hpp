@@ -17,12 +17,18 @@ class Unit;
 namespace Shell {
 
 // Builds an interpolant from the derivation of a refutation of coloured
-// units. The derivation is walked depth-first as a tree (a unit used by
-// several steps is walked each time) with an explicit stack of items, one
-// per unit on the current path. At every unit whose colour differs from the
-// colour its item took from its premises a formula is computed, and the
-// pairs (unit formula, interpolant) travel upwards in two lists, left and
-// right, filtered by the colour of the unit they pass through.
+// units. The derivation is walked depth-first with an explicit stack of
+// items, one per unit on the current path. At every unit whose colour
+// differs from the colour its item took from its premises a formula is
+// computed, and the pairs (unit formula, interpolant) travel upwards in two
+// lists, left and right, filtered by the colour of the unit they pass
+// through.
+//
+// The result is that of walking the derivation as a tree, every premise
+// once per step that uses it. What a unit spec hands up depends only on its
+// own derivation, so each one is walked once: a spec that several steps use
+// keeps its lists until its last use and gives every earlier use a copy.
+// Each step of the walk polls the time limit (TimeLimitExceededException).
 //
 // No state outlives a call; the formulas built are never freed and the
 // returned one belongs to the caller.
@@ -53,7 +59,8 @@ public:
   };
 
   // The interpolant of the refutation's derivation, with true and false
-  // folded away.
+  // folded away. Throws Lib::TimeLimitExceededException when the time limit
+  // passes during the walk.
   static Kernel::Formula* getInterpolant(Kernel::Unit* refutation);
 };
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <unistd.h>
 
 #include "Kernel/Clause.hpp"
@@ -12,6 +13,7 @@
 #include "Kernel/InferenceStore.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/MilliClock.hpp"
 #include "Lib/ProxyIterator.hpp"
 #include "Lib/StaticCastIterator.hpp"
 #include "Lib/System.hpp"
@@ -109,6 +111,26 @@ void writeLatexProof(const std::string& path) {
   }
 }
 
+// The interpolant of the refutation as text. Saturation has ended, but the
+// time limit still holds while the interpolant is built and written out: the
+// walk polls it, and the clock's tick, which saturation's end turned off,
+// checks it again meanwhile. Either way the run ends as at any time limit.
+std::string interpolantText() {
+  bool enforced = Lib::MilliClock::timeLimitEnforced;
+  Lib::MilliClock::timeLimitEnforced = true;
+  std::string text;
+  try {
+    text = InterpolantBuilder::getInterpolant(stats().refutation)->toString();
+  } catch (const Lib::TimeLimitExceededException&) {
+    Lib::MilliClock::onTimeLimit();
+  } catch (...) {
+    Lib::MilliClock::timeLimitEnforced = enforced;
+    throw;
+  }
+  Lib::MilliClock::timeLimitEnforced = enforced;
+  return text;
+}
+
 void outputRefutation(std::ostream& out) {
   const std::string& name = options().problemName();
   if (ProblemIO::szsOutput) {
@@ -125,7 +147,11 @@ void outputRefutation(std::ostream& out) {
     }
   }
   if (options().showInterpolant()) {
-    out << "Interpolant: " << InterpolantBuilder::getInterpolant(stats().refutation)->toString() << std::endl;
+    // What is printed stays printed when the run is cut below, at the time
+    // limit or by a kill.
+    out.flush();
+    std::string interpolant = interpolantText();
+    out << "Interpolant: " << interpolant << std::endl;
   }
   if (options().latexOutput() != "off") {
     writeLatexProof(options().latexOutput());

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Kernel/ProofPrinterTestSupport.hpp"
 #include "Kernel/Signature.hpp"
+#include "Lib/ChildProcess.hpp"
+#include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/MilliClock.hpp"
 #include "Shell/InterpolantBuilder.hpp"
+#include "Shell/Options.hpp"
+#include "Shell/Statistics.hpp"
+#include "Shell/TrueFalseEliminator.hpp"
 
 using namespace ProofPrinterTestSupport;
 
@@ -126,6 +135,188 @@ TEST_F(InterpolantBuilderTest, RightUnitPassesOnlyLeftPairs) {
                          by(Inference::RESOLUTION, c1, c2));
   Clause* c4 = d.derived(4, {}, by(Inference::RESOLUTION, c3, c1));
   EXPECT_EQ(interpolant(c4), "ib4p | ib4p");
+}
+
+// ------------------------------------------- shared premises, walked once
+
+typedef Shell::InterpolantBuilder::ItemState Item;
+typedef Shell::InterpolantBuilder::PairList PairList;
+typedef Kernel::InferenceStore::UnitSpec UnitSpec;
+
+void append(PairList*& list, PairList* tail) {
+  if (!list) {
+    list = tail;
+    return;
+  }
+  PairList* last = list;
+  while (last->tail()) {
+    last = last->tail();
+  }
+  last->setTail(tail);
+}
+
+// The reference: the derivation walked as a tree, recursively, every
+// premise afresh for each step that uses it.
+Item treeItem(UnitSpec spec) {
+  Item item(spec.unit, spec.prop);
+  unsigned inherited = spec.unit->inheritedColor();
+  if (inherited != Kernel::COLOR_INVALID) {
+    item.color = spec.unit->getColor() | inherited;
+  }
+  Lib::VirtualIterator<UnitSpec> premises = Kernel::InferenceStore::instance()->parentsOf(spec);
+  while (premises.hasNext()) {
+    UnitSpec premise = premises.next();
+    item.processedPremises++;
+    if (item.color == Kernel::COLOR_TRANSPARENT) {
+      item.color = premise.unit->getColor();
+    }
+    Item child = treeItem(premise);
+    unsigned c = premise.unit->getColor();
+    if (c != child.color) {
+      child.computeInterpolant();
+    }
+    if (c == Kernel::COLOR_LEFT) {
+      PairList::destroy(child.leftPairs);
+    } else {
+      append(item.leftPairs, child.leftPairs);
+    }
+    if (c == Kernel::COLOR_RIGHT) {
+      PairList::destroy(child.rightPairs);
+    } else {
+      append(item.rightPairs, child.rightPairs);
+    }
+  }
+  return item;
+}
+
+std::string treeInterpolant(Unit* refutation) {
+  Item root = treeItem(Kernel::InferenceStore::instance()->getUnitSpec(refutation));
+  root.computeInterpolant();
+  PairList::destroy(root.leftPairs);
+  PairList::destroy(root.rightPairs);
+  return Shell::TrueFalseEliminator::simplify(root.interpolant)->toString();
+}
+
+const Kernel::Color COLOURS[] = {Kernel::COLOR_TRANSPARENT, Kernel::COLOR_LEFT, Kernel::COLOR_RIGHT};
+
+// A literal over one of three propositional symbols of the colour, named
+// after the prefix.
+Literal* literalOf(const std::string& prefix, Kernel::Color color, unsigned which, bool positive) {
+  return coloured(positive, prefix + "nlr"[color] + std::to_string(which), color);
+}
+
+// Inputs of random colours read under random markers, then steps from two
+// random earlier units each, so that units are premises of several steps
+// (and twice of one), the last step empty. Units are numbered from base.
+Unit* randomDerivation(Derivation& d, std::mt19937& random, const std::string& prefix, unsigned base) {
+  std::vector<Clause*> units;
+  unsigned n = base;
+  for (unsigned i = 0; i < 5; i++) {
+    Kernel::Color symbols = COLOURS[random() % 3];
+    units.push_back(inputIn(d, n++, {literalOf(prefix, symbols, random() % 3, random() % 2)},
+                            COLOURS[random() % 3]));
+  }
+  for (unsigned i = 0; i < 14; i++) {
+    Clause* first = units[random() % units.size()];
+    Clause* second = units[random() % units.size()];
+    Inference* step = by(Inference::RESOLUTION, first, second);
+    if (i == 13) {
+      return d.derived(n, {}, step);
+    }
+    Kernel::Color symbols = COLOURS[random() % 3];
+    units.push_back(d.derived(n++, {literalOf(prefix, symbols, random() % 3, random() % 2)}, step));
+  }
+  return nullptr;
+}
+
+// top(0) is an input; top(i) comes from b(i) and c(i), each from top(i-1)
+// and a side input, so the tree has 2^depth copies of top(0). The side
+// inputs of b are colourless inside a right marker, those of c left ones,
+// when marked is set; otherwise every unit is colourless.
+Unit* diamondChain(Derivation& d, const std::string& prefix, unsigned depth, bool marked, unsigned base) {
+  Kernel::Color right = marked ? Kernel::COLOR_RIGHT : Kernel::COLOR_TRANSPARENT;
+  Kernel::Color left = marked ? Kernel::COLOR_LEFT : Kernel::COLOR_TRANSPARENT;
+  unsigned n = base;
+  Clause* top = inputIn(d, n++, {literalOf(prefix, Kernel::COLOR_TRANSPARENT, 0, true)}, left);
+  for (unsigned i = 0; i < depth; i++) {
+    Clause* sideB = inputIn(d, n++, {literalOf(prefix, Kernel::COLOR_TRANSPARENT, 1, true)}, right);
+    Clause* sideC = inputIn(d, n++, {literalOf(prefix, left, 2, false)}, left);
+    Clause* b = d.derived(n++, {literalOf(prefix, Kernel::COLOR_TRANSPARENT, 1, false)},
+                          by(Inference::RESOLUTION, top, sideB));
+    Clause* c = d.derived(n++, {literalOf(prefix, Kernel::COLOR_TRANSPARENT, 2, true)},
+                          by(Inference::RESOLUTION, top, sideC));
+    top = d.derived(n++, {literalOf(prefix, Kernel::COLOR_TRANSPARENT, 0, true)}, by(Inference::RESOLUTION, b, c));
+  }
+  Clause* goal = inputIn(d, n++, {literalOf(prefix, Kernel::COLOR_TRANSPARENT, 0, false)}, right);
+  return d.derived(n, {}, by(Inference::RESOLUTION, top, goal));
+}
+
+TEST_F(InterpolantBuilderTest, SharedPremisesGiveTheTreeWalksInterpolant) {
+  Derivation d;
+  std::mt19937 random(20261216);
+  for (unsigned seed = 0; seed < 40; seed++) {
+    Unit* refutation = randomDerivation(d, random, "ibr" + std::to_string(seed) + "_", 100 + 20 * seed);
+    EXPECT_EQ(interpolant(refutation), treeInterpolant(refutation)) << "derivation " << seed;
+  }
+  // Pairs that reach the root once per path, 2^6 times, in the order of the
+  // paths.
+  Unit* chain = diamondChain(d, "ibd", 6, true, 2000);
+  std::string expected = treeInterpolant(chain);
+  EXPECT_GT(expected.size(), 1000u);
+  EXPECT_EQ(interpolant(chain), expected);
+}
+
+// Runs body in a child process, where a walk that would never end is cut
+// at the deadline; the child's output.
+std::string inChild(const std::function<int()>& body) {
+  TestSupport::ChildProcess child(body);
+  TestSupport::ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0) << result.output;
+  return result.output;
+}
+
+// 2^60 paths lead to the first unit; the walk meets each unit spec once.
+TEST_F(InterpolantBuilderTest, LongChainOfSharedPremisesEnds) {
+  inChild([] {
+    Derivation d;
+    return interpolant(diamondChain(d, "ibe", 60, false, 3000)) == "true" ? 0 : 10;
+  });
+}
+
+TEST_F(InterpolantBuilderTest, PassedTimeLimitEndsTheWalk) {
+  inChild([] {
+    Derivation d;
+    Unit* refutation = diamondChain(d, "ibt", 3, true, 4000);
+    Lib::globalContext.options->setByLongName("time_limit", "1");
+    Lib::MilliClock::ticks = Lib::MilliClock::ticks + 1000000;
+    try {
+      interpolant(refutation);
+    } catch (const Lib::TimeLimitExceededException&) {
+      return Lib::globalContext.statistics->terminationReason == Shell::Statistics::TIME_LIMIT ? 0 : 11;
+    }
+    return 10;
+  });
+}
+
+// A record that makes a unit spec its own premise, two steps away.
+TEST_F(InterpolantBuilderTest, CyclicDerivationIsRefused) {
+  std::string output = inChild([] {
+    Derivation d;
+    Clause* c1 = inputIn(d, 5001, {coloured(true, "ibc", Kernel::COLOR_TRANSPARENT)}, Kernel::COLOR_LEFT);
+    BDDNode* other = d.literal(d.variable());
+    d.store->recordPropAlter(c1, c1->prop(), other, Inference::PROP_REDUCE);
+    d.store->recordPropAlter(c1, other, c1->prop(), Inference::PROP_REDUCE);
+    Clause* c2 = d.derived(5002, {}, by(Inference::RESOLUTION, c1, c1));
+    try {
+      interpolant(c2);
+    } catch (const Lib::InvalidOperationException& e) {
+      std::cout << e.message();
+      return 0;
+    }
+    return 10;
+  });
+  EXPECT_EQ(output, "The interpolant cannot be built: the recorded derivation of unit 5001 depends on itself");
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs whose interpolant takes long, on proofs with many shared premises:
+# 1. Without a time limit and killed while the interpolant is built, a run
+#    has written its result line already.
+# 2. On benchmark problems with a time limit of 2 s and no proof, each run
+#    ends within a few seconds of its limit, and a run that found a
+#    refutation keeps its result line whatever ends it (the interpolant, the
+#    time limit or an error in building it). Skipped when the benchmark
+#    folder is absent.
+set -u
+prover=$1
+bench_dir=${TALVORO_BENCH_DIR:-$(cd "$(dirname "$0")/../../.." && pwd)/shared/bench}
+# Its interpolant has a pair for each of 2^39 paths.
+chain=$(cd "$(dirname "$0")/cases/interpolant_time_limit" && pwd)/chain.p
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+"$prover" --show_interpolant on --splitting off --propositional_to_bdd off --proof off --statistics none \
+  -t 0 --input_file "$chain" > "$work/out" 2>&1 &
+pid=$!
+# The saturation takes a fraction of a second; the interpolant would take
+# for ever.
+sleep 2
+kill -9 "$pid" 2> /dev/null
+wait "$pid" 2> /dev/null
+if ! grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
+  echo "killed while building the interpolant: the result line is lost"
+  cat "$work/out"
+  status=1
+fi
+
+problems=(SET837-2 LCL180-3)
+for p in "${problems[@]}"; do
+  if [[ ! -f $bench_dir/problems/$p.p ]]; then
+    echo "skipped: $bench_dir/problems/$p.p is absent"
+    exit $((status == 0 ? 77 : status))
+  fi
+done
+
+for p in "${problems[@]}"; do
+  "$prover" --split_input_only off --show_interpolant on --proof off -t 2 \
+    --input_file "$bench_dir/problems/$p.p" > "$work/out" 2>&1 &
+  pid=$!
+  # 2 s of limit and room for a loaded machine; a run still going at 15 s
+  # would go on for ever.
+  ended=false
+  for ((i = 0; i < 150; i++)); do
+    if ! kill -0 "$pid" 2> /dev/null; then
+      ended=true
+      break
+    fi
+    sleep 0.1
+  done
+  if ! $ended; then
+    kill -9 "$pid" 2> /dev/null
+    wait "$pid" 2> /dev/null
+    echo "$p: still running 15 s after its start with a limit of 2 s"
+    status=1
+    continue
+  fi
+  wait "$pid"
+  code=$?
+  if grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
+    next=$(grep -A1 -x 'Refutation found. Thanks to Zorna!' "$work/out" | sed -n 2p)
+    case $code:$next in
+      "0:Interpolant: "* | "1:Time limit reached!" | "1:Invalid operation: The interpolant cannot be built"*) ;;
+      *)
+        echo "$p: exit code $code after the refutation, then: $next"
+        status=1
+        ;;
+    esac
+  elif [[ $code != 1 ]]; then
+    # On a loaded machine the saturation may end without a refutation.
+    echo "$p: exit code $code without a refutation"
+    status=1
+  fi
+done
+exit $status
