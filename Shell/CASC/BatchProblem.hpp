@@ -90,10 +90,10 @@ public:
   // The longest time the time options take (more than six years).
   static const int LONGEST_TIME_LIMIT = Options::LONGEST_TIME;
   // How long a writer goes on copying after its solver has ended.
-  static const int WRITER_LINGER_SECONDS = 3;
+  static constexpr int WRITER_LINGER_SECONDS = 3;
   // The least time that the solver gives its writer to copy what is left,
   // also when the problem's time is up.
-  static const int WRITER_GRACE_MILLISECONDS = 2000;
+  static constexpr int WRITER_GRACE_MILLISECONDS = 2000;
 
 protected:
   // The members of a problem whose solver reads its own includes.

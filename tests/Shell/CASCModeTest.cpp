@@ -380,11 +380,11 @@ TEST(CASCModeStatusTest, ExitCodesAndSignalsOfASlice) {
     End end;
   };
   const Case cases[] = {
-      {0, 0, End::PROOF},          {1, 0, End::NO_PROOF},         {2, 0, End::NO_PROOF},
-      {3, 0, End::INTERRUPTED},    {4, 0, End::NO_PROOF},         {127, 0, End::NO_PROOF},
-      {255, 0, End::NO_PROOF},     {0, SIGINT, End::INTERRUPTED}, {0, SIGKILL, End::NO_PROOF},
-      {0, SIGSEGV, End::NO_PROOF}, {0, SIGHUP, End::NO_PROOF},    {0, SIGTERM, End::NO_PROOF},
-      {0, SIGABRT, End::NO_PROOF}, {0, SIGQUIT, End::NO_PROOF},
+      {0, 0, End::PROOF},             {1, 0, End::NO_PROOF},          {2, 0, End::NO_PROOF},
+      {3, 0, End::INTERRUPTED},       {4, 0, End::PROOF_FILE_LOST},   {5, 0, End::NO_PROOF},
+      {127, 0, End::NO_PROOF},        {255, 0, End::NO_PROOF},        {0, SIGINT, End::INTERRUPTED},
+      {0, SIGKILL, End::NO_PROOF},    {0, SIGSEGV, End::NO_PROOF},    {0, SIGHUP, End::NO_PROOF},
+      {0, SIGTERM, End::NO_PROOF},    {0, SIGABRT, End::NO_PROOF},    {0, SIGQUIT, End::NO_PROOF},
   };
   for (const Case& c : cases) {
     int status = statusOf(c.code, c.signal);
