@@ -53,12 +53,15 @@ fi
 # 2. Interval timers of CPU time. The first expiry after a second of CPU
 # time, within the run's 3 s, and after the start-up of a sanitizer build,
 # whose runtime starts before any code of the program can stop the timers.
+# Discount, since the default algorithm may give up before the limit on a
+# loaded machine.
 if perl -MTime::HiRes -e 1 2> /dev/null; then
   for timer in ITIMER_VIRTUAL ITIMER_PROF; do
     perl -MTime::HiRes=setitimer,"$timer" -e '
       my $t = shift;
       setitimer(Time::HiRes->can($t)->(), 1, 1);
-      exec @ARGV or die' "$timer" "$prover" --input_file "$work/endless.p" -t 30 > "$work/out" 2>&1
+      exec @ARGV or die' "$timer" "$prover" --input_file "$work/endless.p" -t 3 \
+      --saturation_algorithm discount > "$work/out" 2>&1
     code=$?
     expect "$timer running" 1
     grep -qx 'Time limit reached!' "$work/out" || fail "$timer running: not ended by the time limit"
@@ -102,7 +105,7 @@ if (ulimit -s 256) 2> /dev/null; then
     printf ')).\n'
   } > "$work/deep.p"
   for mode in talvoro casc clausify profile spider; do
-    (ulimit -s 256 && exec "$prover" --mode "$mode" --input_file "$work/deep.p" -t 50) > "$work/out" 2>&1
+    (ulimit -s 256 && exec "$prover" --mode "$mode" --input_file "$work/deep.p" -t 5) > "$work/out" 2>&1
     code=$?
     expect "$mode, small stack" 2
     if [[ $mode == spider ]]; then
