@@ -273,13 +273,6 @@ void onWriterHangUp(int) {
   }
 }
 
-void installHandler(int signal, void (*handler)(int)) {
-  struct sigaction action = {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-}
-
 // Waits up to the milliseconds for the child to end, without reaping it;
 // false when it still runs then.
 bool awaitChildEnd(pid_t pid, int milliseconds) {
@@ -463,7 +456,7 @@ void BatchProblem::runSolver() {
     runWriter();
   }
   std::cout << "writer pid " << writerPid << std::endl;
-  installHandler(SIGPIPE, &onBrokenPipe);
+  System::setSignalAction(SIGPIPE, &onBrokenPipe, 0);
 
   outputPipe.closeReadEnd();
   globalContext.setOutputPipe(&outputPipe);
@@ -686,10 +679,10 @@ void BatchProblem::runWriter() {
   hangUpAgain.sigev_notify = SIGEV_SIGNAL;
   hangUpAgain.sigev_signo = SIGHUP;
   writerHasTimer = timer_create(CLOCK_MONOTONIC, &hangUpAgain, &writerTimer) == 0;
-  installHandler(SIGHUP, &onWriterHangUp);
+  System::setSignalAction(SIGHUP, &onWriterHangUp, 0);
   // A write beyond a file-size limit fails and is reported like any
   // other, instead of ending the writer silently.
-  installHandler(SIGXFSZ, SIG_IGN);
+  System::setSignalAction(SIGXFSZ, SIG_IGN, 0);
   Lib::MilliClock::timeLimitEnforced = false;
   outputPipe.closeWriteEnd();
   // A file that cannot be opened or written gets nothing more, but the
