@@ -61,6 +61,15 @@ void forEachDefaultEndingSignal(Action action) {
   }
 }
 
+// The handler now set for the signal (SIG_DFL when it cannot be read).
+void (*currentHandler(int signal))(int) {
+  struct sigaction now;
+  if (sigaction(signal, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO)) {
+    return SIG_DFL;
+  }
+  return now.sa_handler;
+}
+
 // Handlers stay installed after they run, the signal being handled is
 // blocked while its handler runs, and system calls that can be restarted
 // after the millisecond clock's SIGALRM are restarted.
@@ -344,12 +353,23 @@ void System::onSignal(int signal) {
   }
 }
 
+// A signal the caller ignores stays ignored: it ends nothing, and a write
+// past a file-size limit under an ignored SIGXFSZ then fails with its
+// reason, to be reported, instead of ending the process.
 void System::endOnDefaultEndingSignals() {
-  forEachDefaultEndingSignal([](int s) { setSignalAction(s, &System::exitBySignal, HANDLER_FLAGS); });
+  forEachDefaultEndingSignal([](int s) {
+    if (currentHandler(s) != SIG_IGN) {
+      setSignalAction(s, &System::exitBySignal, HANDLER_FLAGS);
+    }
+  });
 }
 
 void System::restoreDefaultEndingActions() {
-  forEachDefaultEndingSignal([](int s) { setSignalAction(s, SIG_DFL, 0); });
+  forEachDefaultEndingSignal([](int s) {
+    if (currentHandler(s) == &System::exitBySignal) {
+      setSignalAction(s, SIG_DFL, 0);
+    }
+  });
 }
 
 void System::exitBySignal(int signal) {

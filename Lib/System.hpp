@@ -87,7 +87,7 @@ public:
   // exitBySignal (inherited by children forked later), so that what the
   // exit handlers give back (semaphore sets, a running slice) is given back
   // on these too; restoreDefaultEndingActions puts back the default
-  // actions.
+  // actions. A signal the caller left ignored is left ignored by both.
   static void endOnDefaultEndingSignals();
   static void restoreDefaultEndingActions();
   // Runs the exit handlers, then ends the process by the signal's default

@@ -294,6 +294,26 @@ TEST(SystemTest, DefaultEndingSignalsRunTheExitHandlers) {
   }
 }
 
+// A signal the caller ignores stays ignored through both calls, so that a
+// write past a file-size limit fails with its reason instead of ending the
+// process.
+TEST(SystemTest, IgnoredEndingSignalsStayIgnored) {
+  for (int s : {SIGXFSZ, SIGPIPE, SIGUSR1}) {
+    ChildProcess child([s] {
+      signal(s, SIG_IGN);
+      System::endOnDefaultEndingSignals();
+      raise(s);
+      System::restoreDefaultEndingActions();
+      raise(s);
+      std::cout << "not ended\n";
+      return 0;
+    });
+    ChildProcess::Result result = child.finish();
+    EXPECT_TRUE(result.exited) << s << " ended by signal " << result.signal;
+    EXPECT_EQ(result.output, "not ended\n") << s;
+  }
+}
+
 // A closed standard descriptor is taken by something that fails in its
 // direction, so that a file opened later does not land on it; open ones
 // are left alone. The timers of CPU time that a caller left running stop.
