@@ -222,8 +222,9 @@ int main(int argc, char* argv[]) {
     globalContext.outputStream() << "Insufficient system memory\n";
     globalContext.unlockOutput();
   }
-  // A result that never reached its reader is no success.
-  if (!System::flushStandardOutput()) {
+  // A result that never reached its reader, or a proof file that could not
+  // be written, is no success.
+  if (!System::flushStandardOutput() || Shell::ProblemIO::outputFileFailed) {
     exitCode = 1;
   }
   System::exitNow(exitCode);

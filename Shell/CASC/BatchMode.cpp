@@ -324,9 +324,9 @@ void BatchMode::solveProblems(const ProblemStack& problems,
   globalContext.lockOutput();
   globalContext.outputStream() << "Solved " << solved << " out of " << problems.size() << std::endl;
   globalContext.unlockOutput();
-  if (BatchOutputFile::failures() != 0) {
-    // The writers reported each lost output file on standard error; the
-    // status lines stand, but the batch has not delivered its results.
+  if (BatchOutputFile::failures() != 0 || BatchOutputFile::lostProofFiles() != 0) {
+    // The writers and slices reported each lost file on standard error;
+    // the status lines stand, but the batch has not delivered its results.
     System::flushStandardOutput();
     System::exitNow(1);
   }

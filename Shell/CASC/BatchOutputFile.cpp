@@ -84,16 +84,27 @@ void BatchOutputFile::report(const char* action, const std::string& path, const 
 
 void BatchOutputFile::startCounting() {
   if (!failureCount) {
-    void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* shared = mmap(nullptr, 2 * sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) {
       throw Lib::SystemFailException("Call to mmap() function failed.", errno);
     }
     failureCount = static_cast<volatile int*>(shared);
   }
-  *failureCount = 0;
+  failureCount[0] = 0;
+  failureCount[1] = 0;
 }
 
 int BatchOutputFile::failures() { return failureCount ? __atomic_load_n(failureCount, __ATOMIC_SEQ_CST) : 0; }
+
+void BatchOutputFile::countLostProofFile() {
+  if (failureCount) {
+    __atomic_add_fetch(failureCount + 1, 1, __ATOMIC_SEQ_CST);
+  }
+}
+
+int BatchOutputFile::lostProofFiles() {
+  return failureCount ? __atomic_load_n(failureCount + 1, __ATOMIC_SEQ_CST) : 0;
+}
 
 } // namespace CASC
 } // namespace Shell

@@ -35,6 +35,10 @@ public:
   static void startCounting();
   // The output files that failed since startCounting; 0 without it.
   static int failures();
+  // Counts, in the same shared memory, a LaTeX proof file that a slice
+  // could not write (it reported that itself), and the number so counted.
+  static void countLostProofFile();
+  static int lostProofFiles();
   // Reports and counts a lost output file as a failed step does: "Cannot "
   // action " output file " path " of problem " problem ": " reason.
   static void report(const char* action, const std::string& path, const std::string& problem,
@@ -48,7 +52,8 @@ private:
   int _descriptor;
   bool _failed;
 
-  // Null until startCounting, in a process that counts for no batch.
+  // Null until startCounting, in a process that counts for no batch; the
+  // second cell counts the lost LaTeX proof files.
   static volatile int* failureCount;
 };
 

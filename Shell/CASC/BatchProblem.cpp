@@ -571,6 +571,9 @@ void BatchProblem::childBody(const Options& options) {
       *proofWritten = 1;
       proofIn = true;
     }
+    if (ProblemIO::outputFileFailed) {
+      BatchOutputFile::countLostProofFile();
+    }
   }
   globalContext.unlockOutput();
   std::exit(refutation && proofIn ? 0 : 1);

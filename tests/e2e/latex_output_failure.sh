@@ -39,10 +39,10 @@ check() {
 # One run a line: the label, the expected exit code (empty: not checked
 # here) and the result line that must still be printed, then the arguments.
 runs=(
-  "default||^Refutation found\.|--input_file $agatha"
+  "default|1|^Refutation found\.|--input_file $agatha"
   "casc|1|^% SZS status Theorem for socrates|--mode casc --input_file $socrates"
-  "casc_ltb||^% SZS status Theorem for agatha.p|--mode casc_ltb --input_file batch.txt"
-  "casc_simple_ltb||^% SZS status Theorem for agatha.p|--mode casc_simple_ltb --input_file batch.txt"
+  "casc_ltb|1|^% SZS status Theorem for agatha.p|--mode casc_ltb --input_file batch.txt"
+  "casc_simple_ltb|1|^% SZS status Theorem for agatha.p|--mode casc_simple_ltb --input_file batch.txt"
 )
 targets=(
   "$work/none/x|No such file or directory"
