@@ -17,7 +17,9 @@ trap 'rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 cp "$endless" "$work/endless.p"
 write_batch_file "$work/chain.txt" 30 60 "$work/chain.p" "$work/chain.out"
-write_batch_file "$work/endless.txt" 2 60 "$work/endless.p" "$work/endless.out"
+# Room for a loaded machine to start the slices before the problem's limit
+# ends the writer by itself.
+write_batch_file "$work/endless.txt" 10 60 "$work/endless.p" "$work/endless.out"
 
 status=0
 # expect_lost LABEL CODE PROBLEM OUTPUT REASON: the batch ended with 1 and
