@@ -72,10 +72,10 @@ Formula* disjunction(Formula* first, Formula* second) {
   return Formula::makeJunction(Kernel::OR, args);
 }
 
-// What a unit spec hands up to the items of the steps that use it: the
+// What a derivation entry hands up to the items of the steps that use it: the
 // lists left after its own colour filtered them, once it has been walked
 // (done), and the number of uses still to come. The lists are kept only
-// while uses remain. onPath: the spec's item is on the stack.
+// while uses remain. onPath: the entry's item is on the stack.
 struct Share {
   unsigned usesLeft = 0;
   bool done = false;
@@ -84,9 +84,9 @@ struct Share {
   PairList* right = nullptr;
 };
 
-// One walk of a derivation. The specs it reaches and the number of steps
-// using each are counted first, so that the lists of a spec used once pass
-// up without a copy, and those of a spec used again are kept just until
+// One walk of a derivation. The entries it reaches and the number of steps
+// using each are counted first, so that the lists of an entry used once pass
+// up without a copy, and those of an entry used again are kept just until
 // their last use.
 class Walk {
 public:
@@ -97,8 +97,8 @@ public:
       freeList(item.leftPairs);
       freeList(item.rightPairs);
     }
-    for (UnitSpec spec : _specs) {
-      Share& share = _shares.get(spec);
+    for (UnitSpec entry : _entries) {
+      Share& share = _shares.get(entry);
       freeList(share.left);
       freeList(share.right);
     }
@@ -111,7 +111,7 @@ public:
 
 private:
   void countUses(UnitSpec root);
-  void enter(UnitSpec spec);
+  void enter(UnitSpec entry);
   // Passes the lists a premise hands up to the item that uses it.
   void handUp(ItemState& parent, Share& share);
 
@@ -119,13 +119,13 @@ private:
   Lib::DHMap<UnitSpec, Share, Kernel::InferenceStore::UnitSpecHash, Kernel::InferenceStore::UnitSpecBytesHash>
       _shares;
   // The keys of _shares.
-  Lib::Stack<UnitSpec> _specs;
+  Lib::Stack<UnitSpec> _entries;
 };
 
 void Walk::countUses(UnitSpec root) {
   Kernel::InferenceStore* store = Kernel::InferenceStore::instance();
   _shares.insert(root, Share());
-  _specs.push(root);
+  _entries.push(root);
   Lib::Stack<UnitSpec> todo;
   todo.push(root);
   while (todo.isNonEmpty()) {
@@ -135,7 +135,7 @@ void Walk::countUses(UnitSpec root) {
       UnitSpec premise = premises.next();
       Share* share;
       if (_shares.getValuePtr(premise, share)) {
-        _specs.push(premise);
+        _entries.push(premise);
         todo.push(premise);
       }
       share->usesLeft++;
@@ -146,33 +146,33 @@ void Walk::countUses(UnitSpec root) {
 // Makes the item of (u, p), updates the colour and premise count of the
 // item whose premise u is, and pushes the new item -- unless (u, p) has
 // been walked already, when its lists go to that item at once.
-void Walk::enter(UnitSpec spec) {
+void Walk::enter(UnitSpec entry) {
   if (_stack.isNonEmpty()) {
     ItemState& parent = _stack.top();
     parent.processedPremises++;
     if (parent.color == Kernel::COLOR_TRANSPARENT) {
-      parent.color = spec.unit->getColor();
+      parent.color = entry.unit->getColor();
     }
-    Share& use = _shares.get(spec);
+    Share& use = _shares.get(entry);
     use.usesLeft--;
     if (use.done) {
       handUp(parent, use);
       return;
     }
   }
-  Share& share = _shares.get(spec);
+  Share& share = _shares.get(entry);
   if (share.onPath) {
     // Walking on would never end.
     throw Lib::InvalidOperationException("The interpolant cannot be built: the recorded derivation of unit " +
-                                         std::to_string(spec.unit->number()) + " depends on itself");
+                                         std::to_string(entry.unit->number()) + " depends on itself");
   }
   share.onPath = true;
-  ItemState item(spec.unit, spec.prop);
-  unsigned inherited = spec.unit->inheritedColor();
+  ItemState item(entry.unit, entry.prop);
+  unsigned inherited = entry.unit->inheritedColor();
   if (inherited != Kernel::COLOR_INVALID) {
-    item.color = spec.unit->getColor() | inherited;
+    item.color = entry.unit->getColor() | inherited;
   }
-  item.premises = Kernel::InferenceStore::instance()->parentsOf(spec);
+  item.premises = Kernel::InferenceStore::instance()->parentsOf(entry);
   _stack.push(item);
 }
 

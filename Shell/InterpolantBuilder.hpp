@@ -25,8 +25,8 @@ namespace Shell {
 // through.
 //
 // The result is that of walking the derivation as a tree, every premise
-// once per step that uses it. What a unit spec hands up depends only on its
-// own derivation, so each one is walked once: a spec that several steps use
+// once per step that uses it. What a derivation entry hands up depends only on its
+// own derivation, so each one is walked once: an entry that several steps use
 // keeps its lists until its last use and gives every earlier use a copy.
 // Each step of the walk polls the time limit (TimeLimitExceededException).
 //
@@ -37,7 +37,7 @@ public:
   typedef std::pair<Kernel::Formula*, Kernel::Formula*> FormulaPair;
   typedef Lib::List<FormulaPair> PairList;
 
-  // One unit spec on the walk's path. color is the colour of the first
+  // One derivation entry on the walk's path. color is the colour of the first
   // premise of non-zero colour (for an input unit, its own colour joined
   // with the inherited one first).
   struct ItemState {

@@ -157,13 +157,13 @@ void append(PairList*& list, PairList* tail) {
 
 // The reference: the derivation walked as a tree, recursively, every
 // premise afresh for each step that uses it.
-Item treeItem(UnitSpec spec) {
-  Item item(spec.unit, spec.prop);
-  unsigned inherited = spec.unit->inheritedColor();
+Item treeItem(UnitSpec entry) {
+  Item item(entry.unit, entry.prop);
+  unsigned inherited = entry.unit->inheritedColor();
   if (inherited != Kernel::COLOR_INVALID) {
-    item.color = spec.unit->getColor() | inherited;
+    item.color = entry.unit->getColor() | inherited;
   }
-  Lib::VirtualIterator<UnitSpec> premises = Kernel::InferenceStore::instance()->parentsOf(spec);
+  Lib::VirtualIterator<UnitSpec> premises = Kernel::InferenceStore::instance()->parentsOf(entry);
   while (premises.hasNext()) {
     UnitSpec premise = premises.next();
     item.processedPremises++;
@@ -276,7 +276,7 @@ std::string inChild(const std::function<int()>& body) {
   return result.output;
 }
 
-// 2^60 paths lead to the first unit; the walk meets each unit spec once.
+// 2^60 paths lead to the first unit; the walk meets each derivation entry once.
 TEST_F(InterpolantBuilderTest, LongChainOfSharedPremisesEnds) {
   inChild([] {
     Derivation d;
@@ -299,7 +299,7 @@ TEST_F(InterpolantBuilderTest, PassedTimeLimitEndsTheWalk) {
   });
 }
 
-// A record that makes a unit spec its own premise, two steps away.
+// A record that makes a derivation entry its own premise, two steps away.
 TEST_F(InterpolantBuilderTest, CyclicDerivationIsRefused) {
   std::string output = inChild([] {
     Derivation d;
