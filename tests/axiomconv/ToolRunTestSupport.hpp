@@ -156,12 +156,19 @@ struct ToolRun {
   std::string err;
 };
 
+// How SIGXFSZ stands when a run's process starts: at its default action
+// (a write past the file-size limit ends a process that does not ignore
+// it), ignored, or blocked at its default action (the signal stays
+// pending).
+enum class FileSizeSignal { Default, Ignored, Blocked };
+
 // What a run's process is started with beyond the usual: descriptors
 // among 0, 1 and 2 closed before it starts, and a limit on the size of the
-// files it writes (with SIGXFSZ ignored, so that a write past it fails).
+// files it writes with SIGXFSZ standing as `file_size_signal`.
 struct ChildSetup {
   std::vector<int> closed;
   long file_size_limit = -1;
+  FileSizeSignal file_size_signal = FileSizeSignal::Default;
 };
 
 // Runs `argv` (looked up in PATH) with `workdir` as working directory and an
@@ -188,8 +195,13 @@ inline ToolRun run_command(const std::vector<std::string>& argv, const std::stri
     }
     if (setup.file_size_limit >= 0) {
       const rlimit limit{static_cast<rlim_t>(setup.file_size_limit), static_cast<rlim_t>(setup.file_size_limit)};
-      signal(SIGXFSZ, SIG_IGN);
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+      signal(SIGXFSZ, setup.file_size_signal == FileSizeSignal::Ignored ? SIG_IGN : SIG_DFL);
+      sigset_t xfsz;
+      sigemptyset(&xfsz);
+      sigaddset(&xfsz, SIGXFSZ);
+      if (sigprocmask(setup.file_size_signal == FileSizeSignal::Blocked ? SIG_BLOCK : SIG_UNBLOCK, &xfsz,
+                      nullptr) != 0 ||
+          setrlimit(RLIMIT_FSIZE, &limit) != 0) {
         _exit(126);
       }
     }

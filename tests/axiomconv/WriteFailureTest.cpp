@@ -8,6 +8,7 @@
 
 namespace fs = std::filesystem;
 using tool_test::ChildSetup;
+using tool_test::FileSizeSignal;
 using tool_test::Obstacle;
 using tool_test::TempDir;
 using tool_test::ToolRun;
@@ -75,21 +76,27 @@ TEST(AxiomConvWriteFailureTest, FailedFileEndsTheRun) {
 }
 
 // Under a limit on the size of the files it writes, the theorem's file is
-// cut at the limit: that is reported, and no copy of the cut file is made.
+// cut at the limit: that is reported, and no copy of the cut file is made,
+// whether the caller left SIGXFSZ at its default action (which would end
+// the run without a word), ignored it or blocked it.
 TEST(AxiomConvWriteFailureTest, FileSizeLimit) {
   TempDir whole;
   tool_test::write_text(whole / "problem.p", big_theorem());
   ASSERT_EQ(run_axiomconv(whole, {"-u", "problem.p"}).status, 0);
   ASSERT_GT(fs::file_size(whole / "axioms/th1.txt"), 1024u);
 
-  TempDir dir;
-  tool_test::write_text(dir / "problem.p", big_theorem());
-  ChildSetup setup;
-  setup.file_size_limit = 1024;
-  const ToolRun run = run_axiomconv(dir, {"-u", "problem.p"}, setup);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Cannot write axioms/th1.txt: File too large\n");
-  EXPECT_FALSE(fs::exists(dir / "axioms/th1_reversed.txt"));
+  for (const FileSizeSignal signal : {FileSizeSignal::Default, FileSizeSignal::Ignored, FileSizeSignal::Blocked}) {
+    SCOPED_TRACE(static_cast<int>(signal));
+    TempDir dir;
+    tool_test::write_text(dir / "problem.p", big_theorem());
+    ChildSetup setup;
+    setup.file_size_limit = 1024;
+    setup.file_size_signal = signal;
+    const ToolRun run = run_axiomconv(dir, {"-u", "problem.p"}, setup);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Cannot write axioms/th1.txt: File too large\n");
+    EXPECT_FALSE(fs::exists(dir / "axioms/th1_reversed.txt"));
+  }
 }
 
 // With standard descriptors closed by the caller, the files of a run are

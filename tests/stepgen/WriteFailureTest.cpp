@@ -8,6 +8,7 @@
 
 namespace fs = std::filesystem;
 using tool_test::ChildSetup;
+using tool_test::FileSizeSignal;
 using tool_test::Obstacle;
 using tool_test::OutputFolder;
 using tool_test::ToolRun;
@@ -66,21 +67,27 @@ TEST(StepGenWriteFailureTest, FailedFileEndsTheRun) {
 }
 
 // Under a limit on the size of the files it writes, the context file is cut
-// at the limit: that is reported, not passed over.
+// at the limit: that is reported, not passed over, whether the caller left
+// SIGXFSZ at its default action (which would end the run without a word),
+// ignored it or blocked it.
 TEST(StepGenWriteFailureTest, FileSizeLimit) {
-  OutputFolder out;
   std::string input;
   for (int i = 0; i < 60; i++) {
     input += "fof(ax" + std::to_string(i) + ",axiom,p(a)).\n";
   }
   input += "fof(t1,theorem,q(a)).\n";
-  tool_test::write_text(out / "p.p", input);
-  ChildSetup setup;
-  setup.file_size_limit = 1024;
-  const ToolRun run = run_stepgen(out, {"-a", "-n", "p.p"}, setup);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Cannot write tekuce.txt: File too large\n");
-  EXPECT_FALSE(fs::exists(out / "theorems/t1.p"));
+  for (const FileSizeSignal signal : {FileSizeSignal::Default, FileSizeSignal::Ignored, FileSizeSignal::Blocked}) {
+    SCOPED_TRACE(static_cast<int>(signal));
+    OutputFolder out;
+    tool_test::write_text(out / "p.p", input);
+    ChildSetup setup;
+    setup.file_size_limit = 1024;
+    setup.file_size_signal = signal;
+    const ToolRun run = run_stepgen(out, {"-a", "-n", "p.p"}, setup);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Cannot write tekuce.txt: File too large\n");
+    EXPECT_FALSE(fs::exists(out / "theorems/t1.p"));
+  }
 }
 
 // With standard descriptors closed by the caller, the files of a run are
