@@ -16,8 +16,33 @@ FileError file_error(const std::string& what, const std::string& path, const cha
   return FileError(what + " " + printable(path) + tail + ": " + std::strerror(error));
 }
 
+namespace {
+
+// Removes what stands at `path` so that the file made there is a new one:
+// a link left in its place (symbolic or hard) is not written through. A
+// folder stays and fails the open as a folder.
+void clear_place(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) {
+    return;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+    throw file_error("Cannot open", path, " for writing");
+  }
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+    throw file_error("Cannot open", path, " for writing");
+  }
+}
+
+}  // namespace
+
 OutputFile::OutputFile(const std::string& path, Mode mode) : path_(path) {
-  const int how = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
+  if (mode == Mode::Truncate) {
+    clear_place(path);
+  }
+  // Neither mode follows a symbolic link in the file's own place.
+  const int how = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (mode == Mode::Append ? O_APPEND : O_EXCL);
   do {
     fd_ = ::open(path.c_str(), how, 0666);
   } while (fd_ < 0 && errno == EINTR);

@@ -25,7 +25,9 @@ class OutputFile {
  public:
   enum class Mode { Truncate, Append };
 
-  // Creates or empties (Truncate) or opens for appending (Append) `path`.
+  // Creates `path` anew (Truncate: whatever stood there, a link too, is
+  // removed first, so no other file is written through it) or opens it for
+  // appending (Append; a symbolic link there is not followed).
   explicit OutputFile(const std::string& path, Mode mode = Mode::Truncate);
   // Closes a file that `close` was not called for (left by an exception);
   // the result is not looked at.
@@ -48,7 +50,7 @@ FileError file_error(const std::string& what, const std::string& path, const cha
 // Reads the whole file into `content`.
 void read_file(const std::string& path, std::string& content);
 
-// Creates or empties `path` and writes `content`.
+// Creates `path` anew (as OutputFile does) and writes `content`.
 void write_file(const std::string& path, const std::string& content);
 
 // Copies `source` to `target` byte for byte.

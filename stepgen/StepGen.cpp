@@ -1,11 +1,13 @@
 #include "StepGen.hpp"
 
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "FilePlaces.hpp"
 #include "FormulaLines.hpp"
 #include "InputGuard.hpp"
 #include "OutputFile.hpp"
@@ -82,35 +84,71 @@ struct StepFiles {
   std::vector<std::string> named_later() const { return {"izlaz_" + name, marker()}; }
 };
 
-// The files of the steps taken so far, each with the step that writes it.
-// Invariant: no two taken steps share a file, so no step's problem, script
-// or marker is rewritten by a later one.
+// The files of the run and of the steps taken so far, each known by its
+// places (coherent::file_places) with the path it was taken by and the step
+// that writes it (empty for a file of the run itself). A step's files are
+// taken with the places they have before any of them is written, so that a
+// link left between two steps' files refuses the later step; the run's own
+// files once they are made.
+// Invariant: no two taken steps, and no taken step and the run, share a
+// place, so no step's problem, script or marker is rewritten by a later
+// step or by the run, whether by name or through a link.
 class StepFileOwners {
  public:
-  // The first file of `step` that an earlier step writes, with that step's
-  // name; nullptr when there is none.
-  const std::pair<const std::string, std::string>* first_taken(const StepFiles& step) const {
-    for (const std::vector<std::string>& paths : {step.named(), step.named_later()}) {
-      for (const std::string& path : paths) {
-        const auto it = owners_.find(path);
-        if (it != owners_.end()) {
-          return &*it;
+  struct Owner {
+    std::string path;
+    std::string step;
+  };
+
+  // The first path of the lists that shares a place with a file taken so
+  // far, with that file's owner; false when there is none.
+  bool first_shared(std::initializer_list<const std::vector<std::string>*> lists, const std::string*& path,
+                    const Owner*& owner) const {
+    for (const std::vector<std::string>* paths : lists) {
+      for (const std::string& candidate : *paths) {
+        for (const coherent::FilePlace& place : coherent::file_places(candidate)) {
+          const auto it = owners_.find(place);
+          if (it != owners_.end()) {
+            path = &candidate;
+            owner = &it->second;
+            return true;
+          }
         }
       }
     }
-    return nullptr;
+    return false;
   }
-  void take(const StepFiles& step) {
-    for (const std::vector<std::string>& paths : {step.named(), step.named_later()}) {
-      for (const std::string& path : paths) {
-        owners_.emplace(path, step.name);
+  // Takes `paths` for the step `step` (empty: for the run).
+  void take(const std::vector<std::string>& paths, const std::string& step) {
+    for (const std::string& path : paths) {
+      for (const coherent::FilePlace& place : coherent::file_places(path)) {
+        owners_.emplace(place, Owner{path, step});
       }
     }
   }
 
  private:
-  std::map<std::string, std::string> owners_;
+  std::map<coherent::FilePlace, Owner> owners_;
 };
+
+// Whether the formula `name` (a step, or with `axiom` an axiom) may write
+// the files of the lists as far as the files taken in `owners` go;
+// otherwise the refusal is reported and counted.
+bool owns_none(coherent::FormulaReader& reader, const StepFileOwners& owners, const std::string& name,
+               bool axiom, std::initializer_list<const std::vector<std::string>*> lists) {
+  const std::string* path = nullptr;
+  const StepFileOwners::Owner* owner = nullptr;
+  if (!owners.first_shared(lists, path, owner)) {
+    return true;
+  }
+  using coherent::echo;
+  const std::string what = owner->step.empty() ? "the run's file " + echo(owner->path)
+                                               : (owner->path == *path ? "" : echo(owner->path) + ", ") +
+                                                     "a file of the earlier step " + echo(owner->step);
+  reader.refuse(std::string(axiom ? "Axiom " : "Step ") + echo(name) + " refused: " + echo(*path) + " is " +
+                what);
+  return false;
+}
 
 const char* const kParametri = "parametri.txt";
 const char* const kMaster = "prove_theorem.sh";
@@ -148,10 +186,17 @@ int write_steps(const std::string& reversed_option, bool reversed, bool every_st
   OutputFile tekuce(kTekuce);
   bool first = true;
   // The number of the last step written or skipped; a number whose script
-  // or result file would be the input is skipped.
+  // or result file would be the input, or a file taken before, is skipped.
   int parametri_br = 0;
   std::string spoj_rezultate = "cat ";
+  // The merge script writes its result through whatever stands in its
+  // place; a link left there from earlier work goes.
+  const std::vector<std::string> merged{"results_" + base_name(theorem_formalize) + ".txt"};
+  if (input.first_input(merged) == nullptr) {
+    coherent::remove_file(merged.front());
+  }
   StepFileOwners owners;
+  owners.take({kParametri, kMaster, kMerge, kTekuce, merged.front()}, "");
 
   coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
   coherent::FormulaLine formula;
@@ -159,32 +204,40 @@ int write_steps(const std::string& reversed_option, bool reversed, bool every_st
     const std::string& name = formula.name;
     const std::string& line = formula.line;
     if (name.find("ax") != std::string::npos) {
-      const std::string copy = "tptp_axioms/" + name + ".txt";
-      if (reader.may_write(name, {copy}, {}, input)) {
-        coherent::write_file(copy, line + "\n");
+      const std::vector<std::string> copy{"tptp_axioms/" + name + ".txt"};
+      if (reader.may_write(name, copy, {}, input) && owns_none(reader, owners, name, true, {&copy})) {
+        coherent::write_file(copy.front(), line + "\n");
         tekuce.write(line + "\n\n");
       }
       continue;
     }
 
     const StepFiles step{name, parametri_br + 1, reversed};
-    if (!reader.may_write(name, step.named(), step.named_later(), input)) {
-      continue;
-    }
-    if (const auto* taken = owners.first_taken(step)) {
-      reader.refuse("Step " + coherent::echo(name) + " refused: " + coherent::echo(taken->first) +
-                    " is a file of the earlier step " + coherent::echo(taken->second));
+    const std::vector<std::string> named = step.named();
+    const std::vector<std::string> named_later = step.named_later();
+    if (!reader.may_write(name, named, named_later, input) ||
+        !owns_none(reader, owners, name, false, {&named, &named_later})) {
       continue;
     }
     ++parametri_br;
-    if (!reader.may_write(name, {step.script()}, {step.results()}, input)) {
+    const std::vector<std::string> numbered{step.script()};
+    const std::vector<std::string> numbered_later{step.results()};
+    if (!reader.may_write(name, numbered, numbered_later, input) ||
+        !owns_none(reader, owners, name, false, {&numbered, &numbered_later})) {
       continue;
     }
-    owners.take(step);
+    for (const std::vector<std::string>* paths : {&named, &named_later, &numbered, &numbered_later}) {
+      owners.take(*paths, name);
+    }
     // A marker left by an earlier run would end this run's wait at once, and
     // its result would be merged as this run's when the prover leaves none.
-    coherent::remove_file(step.marker());
-    coherent::remove_file(step.results());
+    // The script writes these files and the prover's output through
+    // whatever stands in their place, so a link left there goes too.
+    for (const std::vector<std::string>* paths : {&named_later, &numbered_later}) {
+      for (const std::string& path : *paths) {
+        coherent::remove_file(path);
+      }
+    }
     coherent::write_file(step.copy(), line + "\n");
     parametri.write(name + ".p\n");
     const std::string command = "./Provus " + shell_word(reversed_option) + " " + step.results() +
@@ -213,12 +266,12 @@ int write_steps(const std::string& reversed_option, bool reversed, bool every_st
   }
 
   // With no step there is nothing to concatenate and nothing to wait for.
-  const std::string merged = "results_" + shell_word(base_name(theorem_formalize)) + ".txt";
   if (first) {
     spoj_rezultate = "cat /dev/null ";
   }
-  merge.write(spoj_rezultate + "> " + merged + "\n" + "while read line; do\n" + "   echo \"$line\"\n" +
-              "done < " + merged + "\n");
+  const std::string merged_word = "results_" + shell_word(base_name(theorem_formalize)) + ".txt";
+  merge.write(spoj_rezultate + "> " + merged_word + "\n" + "while read line; do\n" + "   echo \"$line\"\n" +
+              "done < " + merged_word + "\n");
   tekuce.close();
   parametri.close();
   if (!first) {

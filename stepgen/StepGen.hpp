@@ -34,10 +34,13 @@ std::string base_name(const std::string& theorem_formalize);
 // (nothing written), when a line or a name was refused (reported on
 // standard error, nothing written for it; a formula whose files, or the
 // files its script writes, would include the input itself is refused too,
-// and so is a step that shares a file with an earlier step), when the input
-// could not be read whole, or when a file could not be made or written
-// whole (reported with its reason; the run ends there). Each step's marker
-// and result file left by an earlier run are removed.
+// and so is a step that shares a file, by name or through a link, with an
+// earlier step or with the run's own files), when the input could not be
+// read whole, or when a file could not be made or written whole (reported
+// with its reason; the run ends there). Every file is made anew, so no link
+// left in its place is written through; each step's marker, result file and
+// prover output and the merged result file left by an earlier run are
+// removed, since the scripts write them through whatever stands there.
 int parse(const std::string& option, const std::string& reversed_option, std::istream& in,
           const std::string& theorem_formalize);
 

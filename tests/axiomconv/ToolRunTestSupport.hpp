@@ -121,32 +121,35 @@ inline std::string write_input(const OutputFolder& out, const std::string& path,
   return "other.p";
 }
 
-// What is put in place of one of a run's files or folders so that making,
-// writing or copying it fails: a link to a full device, a link to a source
-// without end, a folder, or a dangling link (a folder cannot be created
-// there).
-enum class Obstacle { FullDevice, EndlessSource, Folder, DanglingLink };
-
-inline bool devices_for_obstacles() {
-  return access("/dev/full", W_OK) == 0 && access("/dev/zero", R_OK) == 0;
-}
+// What is put in place of one of a run's files or folders so that making
+// it fails: a folder, or a dangling link (a folder cannot be created there).
+enum class Obstacle { Folder, DanglingLink };
 
 inline void place_obstacle(Obstacle obstacle, const std::string& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
   switch (obstacle) {
-    case Obstacle::FullDevice:
-      fs::create_symlink("/dev/full", path);
-      break;
-    case Obstacle::EndlessSource:
-      fs::create_symlink("/dev/zero", path);
-      break;
     case Obstacle::Folder:
       fs::create_directory(path);
       break;
     case Obstacle::DanglingLink:
       fs::create_symlink("nowhere", path);
       break;
+  }
+}
+
+// A link left in place of one of a run's files, from earlier work.
+enum class Link { Symbolic, Hard };
+
+// Puts a link to `target` (a symbolic link holds it as it is given) as
+// `path`, replacing what stood there.
+inline void place_link(Link link, const std::string& target, const std::string& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  if (link == Link::Symbolic) {
+    fs::create_symlink(target, path);
+  } else {
+    fs::create_hard_link(target, path);
   }
 }
 

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "OutputFile.hpp"
 #include "axiomconv/ToolRunTestSupport.hpp"
 
 namespace fs = std::filesystem;
 using tool_test::ChildSetup;
 using tool_test::FileSizeSignal;
+using tool_test::Link;
 using tool_test::Obstacle;
 using tool_test::TempDir;
 using tool_test::ToolRun;
@@ -37,25 +40,18 @@ std::string big_theorem() {
 // With an obstacle in place of one of its files, the run ends with status
 // 1 and names the file and the reason; no copy of a failed theorem file.
 TEST(AxiomConvWriteFailureTest, FailedFileEndsTheRun) {
-  if (!tool_test::devices_for_obstacles()) {
-    GTEST_SKIP() << "no /dev/full or /dev/zero";
-  }
-  const std::string full = ": No space left on device\n";
+  const std::string folder = " for writing: Is a directory\n";
   struct Row {
     Obstacle kind;
     std::string path;
     std::string err;
     std::vector<std::string> absent;  // files that must not be made
   } rows[] = {
-      {Obstacle::FullDevice, "axioms/th1.txt", "Cannot write axioms/th1.txt" + full, {"axioms/th1_reversed.txt"}},
-      {Obstacle::FullDevice, "axioms/th1_reversed.txt",
-       "Command: cp axioms/th1.txt axioms/th1_reversed.txt failed!\nCannot write axioms/th1_reversed.txt" + full,
+      {Obstacle::Folder, "axioms/th1.txt", "Cannot open axioms/th1.txt" + folder, {"axioms/th1_reversed.txt"}},
+      {Obstacle::Folder, "axioms/th1_reversed.txt",
+       "Command: cp axioms/th1.txt axioms/th1_reversed.txt failed!\nCannot open axioms/th1_reversed.txt" + folder,
        {"axioms/th1_axioms.txt"}},
-      {Obstacle::EndlessSource, "axioms/th1.txt",
-       "Command: cp axioms/th1.txt axioms/th1_reversed.txt failed!\nCannot read axioms/th1.txt: not a regular file\n",
-       {"axioms/th1_reversed.txt"}},
-      {Obstacle::Folder, "signature_tptp.txt", "Cannot open signature_tptp.txt for writing: Is a directory\n",
-       {"axioms"}},
+      {Obstacle::Folder, "signature_tptp.txt", "Cannot open signature_tptp.txt" + folder, {"axioms"}},
       {Obstacle::DanglingLink, "axioms", "Cannot create the folder axioms: File exists\n", {}},
   };
   for (const Row& row : rows) {
@@ -73,6 +69,54 @@ TEST(AxiomConvWriteFailureTest, FailedFileEndsTheRun) {
       EXPECT_FALSE(fs::exists(dir / path)) << path;
     }
   }
+}
+
+// Links left from earlier work in place of the run's files, each to a file
+// of its own outside the working folder, are not written through: the run
+// leaves the same files as in a clean folder, and every outside file keeps
+// what it held.
+TEST(AxiomConvWriteFailureTest, LinksLeftInPlaceAreNotWrittenThrough) {
+  TempDir plain;
+  tool_test::write_text(plain / "problem.p", kTheorem);
+  ASSERT_EQ(run_axiomconv(plain, {"-u", "problem.p"}).status, 0);
+  const auto expected = tool_test::contents_under(plain.path());
+
+  const std::vector<std::string> paths{"signature_tptp.txt", "axioms/th1.txt", "axioms/th1_reversed.txt",
+                                       "axioms/th1_axioms.txt", "axioms/th1_axioms_reversed.txt"};
+  for (const Link link : {Link::Symbolic, Link::Hard}) {
+    SCOPED_TRACE(link == Link::Symbolic ? "symbolic" : "hard");
+    TempDir beside;
+    TempDir dir;
+    tool_test::write_text(dir / "problem.p", kTheorem);
+    fs::create_directory(dir / "axioms");
+    for (std::size_t i = 0; i < paths.size(); i++) {
+      tool_test::write_text(beside / std::to_string(i), "kept " + paths[i] + "\n");
+      tool_test::place_link(link, beside / std::to_string(i), dir / paths[i]);
+    }
+    const ToolRun run = run_axiomconv(dir, {"-u", "problem.p"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(tool_test::contents_under(dir.path()), expected);
+    for (std::size_t i = 0; i < paths.size(); i++) {
+      EXPECT_EQ(tool_test::read_text(beside / std::to_string(i)), "kept " + paths[i] + "\n") << paths[i];
+    }
+  }
+}
+
+// A copy stops at a source that is no regular file (one without end, such
+// as /dev/zero) instead of reading on.
+TEST(AxiomConvWriteFailureTest, CopyOfASourceWithoutEnd) {
+  if (access("/dev/zero", R_OK) != 0) {
+    GTEST_SKIP() << "no /dev/zero";
+  }
+  TempDir dir;
+  try {
+    coherent::copy_file("/dev/zero", dir / "copy.txt");
+    ADD_FAILURE() << "copied";
+  } catch (const coherent::FileError& error) {
+    EXPECT_STREQ(error.what(), "Cannot read /dev/zero: not a regular file");
+  }
+  EXPECT_FALSE(fs::exists(dir / "copy.txt"));
 }
 
 // Under a limit on the size of the files it writes, the theorem's file is

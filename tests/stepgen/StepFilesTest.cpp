@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stepgen/StepGenTestSupport.hpp"
@@ -117,4 +120,81 @@ TEST(StepGenStepFilesTest, RerunWaitsForItsOwnSteps) {
   const ToolRun proved = tool_test::prove_in(s.out, "#!/bin/sh\nsleep 1\necho \"second $4\" > \"$2\"\n");
   EXPECT_EQ(proved.status, 0);
   EXPECT_EQ(proved.out, "second t1.p\nsecond t2.p\n");
+}
+
+// A step whose file is, through a link left from earlier work, a file of an
+// earlier step or one of the run's own files is refused as a step sharing
+// the name is: the earlier step's files and the run's files keep what they
+// hold, and the master script waits for and merges the taken steps alone.
+TEST(StepGenStepFilesTest, StepsThatShareAFileThroughALink) {
+  namespace fs = std::filesystem;
+  using tool_test::Link;
+  using tool_test::place_link;
+  const std::string two_steps = "fof(ax1,axiom,p(a)).\nfof(t1,theorem,q(a)).\nfof(t2,theorem,r(a)).\n";
+  const std::string t1_problem = "fof(ax1,axiom,p(a)).\n\nfof(goal, conjecture,q(a)).\n\n";
+  const auto axiom_folder_is_working_folder = [](const tool_test::OutputFolder& out) {
+    fs::remove(out / "tptp_axioms");
+    place_link(Link::Symbolic, ".", out / "tptp_axioms");
+  };
+  struct Row {
+    std::string trace;
+    std::string input_name;
+    std::string input;
+    std::function<void(const tool_test::OutputFolder&)> links;
+    std::string err;
+    std::vector<std::string> taken;                   // names of the steps written, in order
+    std::vector<std::pair<std::string, std::string>> files;  // what some files hold afterwards
+  } rows[] = {
+      {"problem a symbolic link to an earlier problem", "p.p", two_steps,
+       [](const tool_test::OutputFolder& out) { place_link(Link::Symbolic, "t1.p", out / "theorems/t2.p"); },
+       "Step t2 refused: theorems/t2.p is theorems/t1.p, a file of the earlier step t1\n", {"t1"},
+       {{"theorems/t1.p", t1_problem}}},
+      {"problem a hard link to an earlier problem", "p.p", two_steps,
+       [](const tool_test::OutputFolder& out) {
+         tool_test::write_text(out / "theorems/t1.p", "old\n");
+         place_link(Link::Hard, out / "theorems/t1.p", out / "theorems/t2.p");
+       },
+       "Step t2 refused: theorems/t2.p is theorems/t1.p, a file of the earlier step t1\n", {"t1"},
+       {{"theorems/t1.p", t1_problem}}},
+      {"axiom folder a link to the working folder", "p.p",
+       "fof(ax1,axiom,p(a)).\nfof(tekuce,theorem,q(a)).\nfof(t2,theorem,r(a)).\n",
+       axiom_folder_is_working_folder,
+       "Step tekuce refused: tptp_axioms/tekuce.txt is the run's file tekuce.txt\n", {"t2"},
+       {{"tekuce.txt", "fof(ax1,axiom,p(a)).\n\n"},
+        {"theorems/t2.p", "fof(ax1,axiom,p(a)).\n\nfof(goal, conjecture,r(a)).\n\n"}}},
+      {"an axiom copy that is the merged result", "ax.p",
+       "fof(results_ax,axiom,p(a)).\nfof(t1,theorem,q(a)).\n",
+       axiom_folder_is_working_folder,
+       "Axiom results_ax refused: tptp_axioms/results_ax.txt is the run's file results_ax.txt\n", {"t1"},
+       {{"theorems/t1.p", "fof(goal, conjecture,q(a)).\n\n"}}},
+      {"prover output a link to a later marker", "p.p", two_steps,
+       [](const tool_test::OutputFolder& out) { place_link(Link::Symbolic, "finished_t2", out / "izlaz_t1"); },
+       "Step t2 refused: finished_t2 is izlaz_t1, a file of the earlier step t1\n", {"t1"},
+       {{"theorems/t1.p", t1_problem}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.trace);
+    tool_test::OutputFolder out;
+    fs::create_directories(out / "theorems");
+    fs::create_directories(out / "tptp_axioms");
+    row.links(out);
+    tool_test::write_text(out / row.input_name, row.input);
+    const ToolRun run = tool_test::run_command(
+        tool_test::program_command(STEPGEN_PROGRAM, TOOL_EMULATOR, {"-a", "-n", row.input_name}), out.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row.err);
+    for (const auto& [path, content] : row.files) {
+      EXPECT_EQ(tool_test::read_text(out / path), content) << path;
+    }
+    std::string parametri, results;
+    for (std::size_t i = 0; i < row.taken.size(); i++) {
+      parametri += row.taken[i] + ".p\n";
+      results += prover_saw("-n", static_cast<int>(i) + 1, row.taken[i]);
+    }
+    EXPECT_EQ(tool_test::read_text(out / "parametri.txt"), parametri);
+    const ToolRun proved = tool_test::prove_in(out);
+    EXPECT_EQ(proved.status, 0);
+    EXPECT_EQ(proved.err, "");
+    EXPECT_EQ(proved.out, results);
+  }
 }

@@ -9,6 +9,7 @@
 namespace fs = std::filesystem;
 using tool_test::ChildSetup;
 using tool_test::FileSizeSignal;
+using tool_test::Link;
 using tool_test::Obstacle;
 using tool_test::OutputFolder;
 using tool_test::ToolRun;
@@ -22,33 +23,29 @@ ToolRun run_stepgen(const OutputFolder& out, const std::vector<std::string>& arg
 
 }  // namespace
 
-// Every file of a run that cannot be made or written whole ends the run
-// with status 1 and a message naming it and the reason; what was to follow
-// is not made. A file stands on a full device (a link to /dev/full), is a
-// copy source without end (a link to /dev/zero), is a folder, or a folder
-// cannot be created (a dangling link in its place).
+// Every file of a run that cannot be made ends the run with status 1 and a
+// message naming it and the reason; what was to follow is not made. A file
+// stands where a folder is, or a folder cannot be created (a dangling link
+// in its place). (A write that fails is shown under a file-size limit
+// below.)
 TEST(StepGenWriteFailureTest, FailedFileEndsTheRun) {
-  if (!tool_test::devices_for_obstacles()) {
-    GTEST_SKIP() << "no /dev/full or /dev/zero";
-  }
-  const std::string full = ": No space left on device\n";
+  const std::string folder = " for writing: Is a directory\n";
   struct Row {
     Obstacle kind;
     std::string path;
     std::string err;
   } rows[] = {
-      {Obstacle::FullDevice, "tekuce.txt", "Cannot write tekuce.txt" + full},
-      {Obstacle::FullDevice, "parametri.txt", "Cannot write parametri.txt" + full},
-      {Obstacle::FullDevice, "tptp_axioms/ax1.txt", "Cannot write tptp_axioms/ax1.txt" + full},
-      {Obstacle::FullDevice, "tptp_axioms/t1.txt", "Cannot write tptp_axioms/t1.txt" + full},
-      {Obstacle::FullDevice, "tptp_axioms/t1_goal.txt", "Cannot write tptp_axioms/t1_goal.txt" + full},
-      {Obstacle::FullDevice, "theorems/t1.p", "Command: cp tekuce.txt theorems/t1.p failed!\nCannot write theorems/t1.p" + full},
-      {Obstacle::FullDevice, "theorems/t1_reversed.p",
-       "Command: tac theorems/t1.p > theorems/t1_reversed.p failed!\nCannot write theorems/t1_reversed.p" + full},
-      {Obstacle::EndlessSource, "tekuce.txt", "Command: cp tekuce.txt theorems/t1.p failed!\nCannot read tekuce.txt: not a regular file\n"},
-      {Obstacle::Folder, "prove_theorem_1.sh", "Cannot open prove_theorem_1.sh for writing: Is a directory\n"},
-      {Obstacle::Folder, "prove_theorem.sh", "Cannot open prove_theorem.sh for writing: Is a directory\n"},
-      {Obstacle::Folder, "merge_results.sh", "Cannot open merge_results.sh for writing: Is a directory\n"},
+      {Obstacle::Folder, "tekuce.txt", "Cannot open tekuce.txt" + folder},
+      {Obstacle::Folder, "parametri.txt", "Cannot open parametri.txt" + folder},
+      {Obstacle::Folder, "tptp_axioms/ax1.txt", "Cannot open tptp_axioms/ax1.txt" + folder},
+      {Obstacle::Folder, "tptp_axioms/t1.txt", "Cannot open tptp_axioms/t1.txt" + folder},
+      {Obstacle::Folder, "tptp_axioms/t1_goal.txt", "Cannot open tptp_axioms/t1_goal.txt" + folder},
+      {Obstacle::Folder, "theorems/t1.p", "Command: cp tekuce.txt theorems/t1.p failed!\nCannot open theorems/t1.p" + folder},
+      {Obstacle::Folder, "theorems/t1_reversed.p",
+       "Command: tac theorems/t1.p > theorems/t1_reversed.p failed!\nCannot open theorems/t1_reversed.p" + folder},
+      {Obstacle::Folder, "prove_theorem_1.sh", "Cannot open prove_theorem_1.sh" + folder},
+      {Obstacle::Folder, "prove_theorem.sh", "Cannot open prove_theorem.sh" + folder},
+      {Obstacle::Folder, "merge_results.sh", "Cannot open merge_results.sh" + folder},
       {Obstacle::Folder, "finished_t1", "Cannot remove finished_t1: Is a directory\n"},
       {Obstacle::DanglingLink, "theorems", "Cannot create the folder theorems: File exists\n"},
       {Obstacle::DanglingLink, "tptp_axioms", "Cannot create the folder tptp_axioms: File exists\n"},
@@ -63,6 +60,50 @@ TEST(StepGenWriteFailureTest, FailedFileEndsTheRun) {
     const ToolRun run = run_stepgen(out, {"-a", "-r", "p.p"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, row.err);
+  }
+}
+
+// Links left from earlier work in place of the files that the run or its
+// scripts write, each to a file of its own outside the output folder, are
+// not written through: the run and its scripts leave the same files as in
+// a clean folder, and every outside file keeps what it held.
+TEST(StepGenWriteFailureTest, LinksLeftInPlaceAreNotWrittenThrough) {
+  const std::string input = "fof(ax1,axiom,p(a)).\nfof(t1,theorem,q(a)).\n";
+  const std::vector<std::string> args{"-a", "-r", "p.p"};
+  OutputFolder plain;
+  tool_test::write_text(plain / "p.p", input);
+  ASSERT_EQ(run_stepgen(plain, args).status, 0);
+  ASSERT_EQ(tool_test::prove_in(plain).status, 0);
+  const auto expected = tool_test::contents_under(plain.path());
+
+  const std::vector<std::string> paths{
+      "tekuce.txt",         "parametri.txt",       "prove_theorem.sh",        "merge_results.sh",
+      "prove_theorem_1.sh", "tptp_axioms/ax1.txt", "tptp_axioms/t1.txt",      "tptp_axioms/t1_goal.txt",
+      "theorems/t1.p",      "theorems/t1_reversed.p", "izlaz_t1",             "finished_t1",
+      "results1.txt",       "results_p.txt"};
+  for (const Link link : {Link::Symbolic, Link::Hard}) {
+    SCOPED_TRACE(link == Link::Symbolic ? "symbolic" : "hard");
+    OutputFolder out;
+    tool_test::write_text(out / "p.p", input);
+    fs::create_directories(out / "theorems");
+    fs::create_directories(out / "tptp_axioms");
+    const std::string beside = fs::path(out.path()).parent_path();
+    std::vector<std::string> outside;
+    for (std::size_t i = 0; i < paths.size(); i++) {
+      outside.push_back(beside + "/outside" + std::to_string(i));
+      tool_test::write_text(outside.back(), "kept " + paths[i] + "\n");
+      tool_test::place_link(link, outside.back(), out / paths[i]);
+    }
+    const ToolRun run = run_stepgen(out, args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const ToolRun proved = tool_test::prove_in(out);
+    EXPECT_EQ(proved.status, 0);
+    EXPECT_EQ(proved.err, "");
+    EXPECT_EQ(tool_test::contents_under(out.path()), expected);
+    for (std::size_t i = 0; i < paths.size(); i++) {
+      EXPECT_EQ(tool_test::read_text(outside[i]), "kept " + paths[i] + "\n") << paths[i];
+    }
   }
 }
 
