@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <vector>
 
+#include "FilePlaces.hpp"
 #include "FormulaLines.hpp"
 #include "InputGuard.hpp"
 #include "KorvelWriter.hpp"
@@ -60,10 +62,29 @@ int convert(int unsorted, const coherent::FormulaLine& formula, const std::strin
   return converted;
 }
 
+// Whether none of `paths` is, through a link to the axioms folder, the
+// signature file (with its places `signature`); otherwise the refusal is
+// reported and counted.
+bool misses_signature(coherent::FormulaReader& reader, const std::string& name,
+                      const std::vector<std::string>& paths, const std::set<coherent::FilePlace>& signature) {
+  for (const std::string& path : paths) {
+    for (const coherent::FilePlace& place : coherent::file_places(path)) {
+      if (signature.count(place) != 0) {
+        reader.refuse("Formula " + coherent::echo(name) + " refused: " + coherent::echo(path) +
+                      " is the run's file " + kSignature);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int parse_tptp(int unsorted, const std::string& name, std::istream& in, coherent::OutputFile&) {
   const coherent::InputGuard input(name);
+  const std::vector<coherent::FilePlace> places = coherent::file_places(kSignature);
+  const std::set<coherent::FilePlace> signature(places.begin(), places.end());
   coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
   coherent::FormulaLine formula;
   while (reader.next(formula)) {
@@ -74,7 +95,8 @@ int parse_tptp(int unsorted, const std::string& name, std::istream& in, coherent
         written.push_back("axioms/" + formula.name + suffix);
       }
     }
-    if (!reader.may_write(formula.name, written, {}, input)) {
+    if (!reader.may_write(formula.name, written, {}, input) ||
+        !misses_signature(reader, formula.name, written, signature)) {
       continue;
     }
     if (convert(unsorted, formula, written.front()) == 0) {

@@ -24,9 +24,10 @@ constexpr std::size_t kMaxName = 980;
 // Converts every formula of `in`, the opened file `name`; `sout` (the
 // signature file) is taken and not used. A file that cannot be written
 // whole ends the run with coherent::FileError. A formula whose files would
-// include `name` itself is refused. 0 when every formula line could be
-// taken, 1 when a line or a name was refused or the input could not be read
-// whole (each is reported on standard error).
+// include `name` itself, or the signature file through a link, is refused.
+// 0 when every formula line could be taken, 1 when a line or a name was
+// refused or the input could not be read whole (each is reported on
+// standard error).
 // A fatal format error of the writer propagates as korvel::KorvelFormatError.
 int parse_tptp(int unsorted, const std::string& name, std::istream& in, coherent::OutputFile& sout);
 

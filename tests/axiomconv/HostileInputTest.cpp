@@ -212,3 +212,17 @@ TEST(AxiomConvHostileInputTest, InputIsOneOfTheOutputs) {
     }
   }
 }
+
+// With the axioms folder a link to the working folder (left from earlier
+// work), a formula whose file would be the signature file is refused: the
+// signature file stays empty, and the other formulas are converted.
+TEST(AxiomConvHostileInputTest, FormulaFileIsTheSignatureThroughALink) {
+  OutputFolder out;
+  std::filesystem::create_directory_symlink(".", out / "axioms");
+  tool_test::write_text(out / "problem.p", "fof(signature_tptp,axiom,![X]:p(X)).\nfof(a2,axiom,![X]:p(X)).\n");
+  const ToolRun run = run_axiomconv(out, {"-u", "problem.p"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Formula signature_tptp refused: axioms/signature_tptp.txt is the run's file signature_tptp.txt\n");
+  EXPECT_EQ(tool_test::read_text(out / "signature_tptp.txt"), "");
+  EXPECT_EQ(tool_test::read_text(out / "a2.txt"), "premises\n#a2\n\npoint(1)\n\nconclusions\n\np(1)\n\n");
+}
