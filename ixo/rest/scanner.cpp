@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,6 +63,15 @@ void tokenize_error(const std::string& source, long line, long column, const cha
    std::string where = source + ":" + std::to_string(line) + ":(Column " + std::to_string(column) + "): " + what;
    fprintf(stderr, "%s\n", escaped(where).c_str());
    Error("Syntax error", IXO_SYNTAX_ERROR);
+}
+
+// A syntax error at a token that has been read: reported with the token,
+// then the program ends.
+void token_error(const std::string& source, const Token& token, const char* message)
+{
+   std::string text = source + ":" + std::to_string(token.line) + ":(Column " + std::to_string(token.column) +
+                      "):(just read '" + token.text + "'): " + message;
+   Error(escaped(text).c_str(), IXO_SYNTAX_ERROR);
 }
 
 const char* token_name(TokenType type)
@@ -279,10 +289,7 @@ bool TestId(Scanner_p in, const char* ids)
 
 void AktTokenError(Scanner_p in, const char* message)
 {
-   const Token& token = in->at(0);
-   std::string text = in->source + ":" + std::to_string(token.line) + ":(Column " + std::to_string(token.column) +
-                      "):(just read '" + token.text + "'): " + message;
-   Error(escaped(text).c_str(), IXO_SYNTAX_ERROR);
+   token_error(in->source, in->at(0), message);
 }
 
 void CheckInpTok(Scanner_p in, TokenType classes)
@@ -352,6 +359,9 @@ double ParseFloat(Scanner_p in)
       NextToken(in);
    }
    CheckInpTok(in, PosInt);
+   // A number beyond the range of a double is refused where it starts, as
+   // an integer beyond a long is: its infinity has no form that reads back.
+   const Token number = in->at(0);
    text += AktTokenText(in);
    NextToken(in);
    if (TestTok(in, Fullstop) && LookTokenType(in, 1) == PosInt && !in->at(0).blank_before && !in->at(1).blank_before)
@@ -382,7 +392,12 @@ double ParseFloat(Scanner_p in)
          NextToken(in);
       }
    }
-   return strtod(text.c_str(), nullptr);
+   double value = strtod(text.c_str(), nullptr);
+   if (!std::isfinite(value))
+   {
+      token_error(in->source, number, "number out of range");
+   }
+   return value;
 }
 
 PrioFun ParsePrioFun(Scanner_p in)

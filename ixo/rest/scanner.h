@@ -72,7 +72,8 @@ void AktTokenError(Scanner_p in, const char* message);
 
 /* An optionally signed integer. */
 long ParseInt(Scanner_p in);
-/* An optionally signed decimal number with optional fraction and exponent. */
+/* An optionally signed decimal number with optional fraction and exponent;
+ * one beyond the range of a double is a syntax error. */
 double ParseFloat(Scanner_p in);
 /* A priority function by name (GetPrioFun). */
 PrioFun ParsePrioFun(Scanner_p in);

@@ -57,6 +57,27 @@ TEST(IxoScannerDeathTest, IntegersBeyondALongAreSyntaxErrors) {
   }
 }
 
+// A number beyond the range of a double is refused at its digits instead
+// of read as an infinity; one that underflows reads as the nearest double.
+TEST(IxoScannerDeathTest, NumbersBeyondADoubleAreSyntaxErrors) {
+  for (const std::string& bad : {std::string("1e400"), std::string("-1.5e+309"), std::string("+2E999"),
+                                 "1" + std::string(400, '0')}) {
+    EXPECT_EXIT(
+        {
+          Scanner_p in = CreateScannerString(bad.c_str());
+          ParseFloat(in);
+        },
+        ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "<string>:1:\\(Column [12]\\).*: number out of range\n$")
+        << bad;
+  }
+  for (const char* small : {"1e-400", "-2.5e-330"}) {
+    Scanner_p in = CreateScannerString(small);
+    double value = ParseFloat(in);
+    EXPECT_EQ(value, strtod(small, nullptr)) << small;
+    DestroyScanner(in);
+  }
+}
+
 TEST(IxoScannerTest, TokensIdentifiersAndLookahead) {
   Scanner_p in = CreateScannerString("Name_1($x, \"a b\") 'q'");
   EXPECT_TRUE(TestId(in, "Other|Name_1"));
