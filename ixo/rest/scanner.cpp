@@ -450,9 +450,10 @@ double ParseFloat(Scanner_p in)
       NextToken(in);
    }
    CheckInpTok(in, PosInt);
-   // A number beyond the range of a double is refused where it starts, as
-   // an integer beyond a long is: its infinity has no form that reads back.
-   const Token number = in->at(0);
+   // A number beyond the range of a double is refused where its digits
+   // start, as an integer beyond a long is: its infinity has no form that
+   // reads back.
+   Token number = in->at(0);
    text += AktTokenText(in);
    NextToken(in);
    if (TestTok(in, Fullstop) && LookTokenType(in, 1) == PosInt && !in->at(0).blank_before && !in->at(1).blank_before)
@@ -486,6 +487,7 @@ double ParseFloat(Scanner_p in)
    double value = strtod(text.c_str(), nullptr);
    if (!std::isfinite(value))
    {
+      number.text = text;
       token_error(in->source, number, "number out of range");
    }
    return value;

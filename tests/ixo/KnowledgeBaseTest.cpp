@@ -117,7 +117,8 @@ TEST(IxoKBDescDeathTest, YoungerBaseAndBadTokensEndTheProgram) {
 TEST(IxoKBDescDeathTest, ValuesTheFileCannotHoldAreRefused) {
   for (const char* number : {"1e400", "-1e400", "17976931348623159e292"}) {
     EXPECT_EXIT(parseDesc(std::string("Version: \"0.19\"\nNegProp: ") + number + " FailExamples: 3"),
-                ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), ":2:\\(Column 1[01]\\):.*number out of range\n$")
+                ::testing::ExitedWithCode(IXO_SYNTAX_ERROR),
+                ":2:\\(Column 1[01]\\):\\(just read '" + std::string(number) + "'\\): number out of range\n$")
         << number;
   }
   const double infinity = std::numeric_limits<double>::infinity();

@@ -155,7 +155,7 @@ bool dataLimitTakesEffect() {
   struct rlimit old, probe;
   if (getrlimit(RLIMIT_DATA, &old) != 0) return false;
   struct rlimit want = old;
-  want.rlim_cur = old.rlim_max == RLIM_INFINITY ? (rlim_t{1} << 40) : old.rlim_max - 1;
+  want.rlim_cur = (old.rlim_max == RLIM_INFINITY ? RLIM_INFINITY : old.rlim_max) - 1;
   bool taken = setrlimit(RLIMIT_DATA, &want) == 0 && getrlimit(RLIMIT_DATA, &probe) == 0 && probe.rlim_cur == want.rlim_cur;
   setrlimit(RLIMIT_DATA, &old);
   return taken;
