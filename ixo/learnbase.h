@@ -21,8 +21,11 @@ typedef struct kb_desc_cell
    long fail_neg_examples;
 } KBDescCell, *KBDesc_p;
 
+/* A proportion that is not finite or a negative count ends the program
+ * (IXO_USAGE_ERROR): the description file has no form for them. */
 KBDesc_p KBDescAlloc(const char* version, double proportion, long fail_examples);
 void KBDescFree(KBDesc_p desc);
+/* Ends the program as KBDescAlloc does for values set in the record. */
 void KBDescPrint(FILE* out, KBDesc_p desc);
 /* Ends the program (exit code 3) for a base newer than KB_VERSION. */
 KBDesc_p KBDescParse(Scanner_p in);

@@ -3,6 +3,28 @@
 #include "ixo/rest/memory.h"
 #include "ixo/smallutil.h"
 
+namespace {
+
+// A step number, or -1, the step of a position that has none yet, which
+// PCL2PosPrint writes as it is.
+long parse_step(Scanner_p in)
+{
+   if (!TestTok(in, Hyphen))
+   {
+      return ParsePosLong(in);
+   }
+   NextToken(in);
+   CheckInpTok(in, PosInt);
+   if (AktTokenNum(in) != 1)
+   {
+      AktTokenError(in, "step number or -1 expected");
+   }
+   NextToken(in);
+   return -1;
+}
+
+} // namespace
+
 extern "C" {
 
 PCL2Pos_p PCL2PosAlloc(void)
@@ -27,7 +49,7 @@ void PCL2PosFree(PCL2Pos_p pos)
 PCL2Pos_p PCL2PosParse(Scanner_p in)
 {
    PCL2Pos_p pos = PCL2PosAlloc();
-   pos->step = ParsePosLong(in);
+   pos->step = parse_step(in);
    if (TestTok(in, Fullstop))
    {
       NextToken(in);

@@ -26,6 +26,7 @@ typedef struct pcl2poscell
 
 PCL2Pos_p PCL2PosAlloc(void);
 void PCL2PosFree(PCL2Pos_p pos);
+/* The step is a non-negative integer or -1 (no step), as printed. */
 PCL2Pos_p PCL2PosParse(Scanner_p in);
 void PCL2PosPrint(FILE* out, PCL2Pos_p pos);
 

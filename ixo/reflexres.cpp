@@ -45,11 +45,16 @@ bool TBTermEqual(Term_p a, Term_p b)
 Clause_p ComputeEqRes(void*, ClausePos_p pos, VarBank_p vars)
 {
    vars->v_count = 0;
-   Subst_p subst = PStackAllocWithSize(128);
    Eqn_p literal = pos->literal;
-   Term_p right = literal->rterm ? literal->rterm : literal->lterm;
+   // An atom has no two sides to unify, so it has no resolvent: unifying
+   // it with itself would drop a literal that does not follow.
+   if (!literal->rterm)
+   {
+      return nullptr;
+   }
+   Subst_p subst = PStackAllocWithSize(128);
    Clause_p result = nullptr;
-   if (SubstComputeMgu(literal->lterm, right, subst))
+   if (SubstComputeMgu(literal->lterm, literal->rterm, subst))
    {
       NormSubstEqnListExcept(pos->clause->literals, literal, subst, vars);
       Eqn_p list = EqnListCopyOptExcept(pos->clause->literals, literal, vars);

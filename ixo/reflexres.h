@@ -23,8 +23,8 @@ typedef struct clauseposcell
 
 Eqn_p ClausePosFirstEqResLiteral(Clause_p clause, ClausePos_p pos);
 Eqn_p ClausePosNextEqResLiteral(ClausePos_p pos);
-/* The resolvent at pos's literal, or NULL when its sides do not unify;
- * first is not used. */
+/* The resolvent at pos's literal, or NULL when its sides do not unify or
+ * it is no equation; first is not used. */
 Clause_p ComputeEqRes(void* first, ClausePos_p pos, VarBank_p vars);
 bool TBTermEqual(Term_p a, Term_p b);
 

@@ -8,6 +8,7 @@
 extern "C" {
 #endif
 
+#define IXO_USAGE_ERROR 4 /* a caller handed a value that cannot be kept */
 #define IXO_SYNTAX_ERROR 6
 #define IXO_FILE_ERROR 7
 

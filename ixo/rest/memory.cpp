@@ -2,7 +2,21 @@
 
 #include <string.h>
 
+#include <new>
+
 #include "ixo/rest/errors.h"
+
+namespace {
+
+// The layer's C++ containers allocate through operator new: when that
+// fails, the program ends as after any failed allocation of the layer,
+// rather than through an uncaught std::bad_alloc.
+struct NewFailureEndsThroughError
+{
+   NewFailureEndsThroughError() { std::set_new_handler(SecureOutOfMemory); }
+} new_failure_ends_through_error;
+
+} // namespace
 
 extern "C" {
 

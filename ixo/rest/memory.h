@@ -3,7 +3,8 @@
  * to the next free block of its size. Every block taken or given back is
  * counted per size class, so tests can check that nothing is left out.
  * With IXO_SYSTEM_ALLOC (the sanitizer build) the lists are bypassed and
- * every block goes straight to malloc/free. */
+ * every block goes straight to malloc/free. A failed operator new ends the
+ * program as a failed SecureMalloc does. */
 #ifndef IXO_REST_MEMORY_H
 #define IXO_REST_MEMORY_H
 

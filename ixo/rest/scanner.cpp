@@ -6,13 +6,17 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "ixo/rest/containers.h"
 #include "ixo/rest/errors.h"
+#include "ixo/rest/memory.h"
 #include "ixo/rest/terms.h"
 
 namespace {
@@ -64,6 +68,15 @@ void tokenize_error(const std::string& source, long line, long column, const cha
    Error("Syntax error", IXO_SYNTAX_ERROR);
 }
 
+// A syntax error at a token that has been read: reported with the token,
+// then the program ends.
+void token_error(const std::string& source, const Token& token, const char* message)
+{
+   std::string text = source + ":" + std::to_string(token.line) + ":(Column " + std::to_string(token.column) +
+                      "):(just read '" + token.text + "'): " + message;
+   Error(escaped(text).c_str(), IXO_SYNTAX_ERROR);
+}
+
 const char* token_name(TokenType type)
 {
    static const char* names[] = {"end of input", "identifier", "integer", "'.'", "'('", "')'", "','",
@@ -79,140 +92,225 @@ const char* token_name(TokenType type)
    return "token";
 }
 
-} // namespace
-
-struct scanner
+// The characters of the input, taken a piece at a time from a file, or from
+// a text copied whole. Only the piece being scanned is held, so a scanner
+// over a device or a pipe that never ends needs no more memory than its
+// longest token.
+class CharSource
 {
-   std::string source;
-   std::vector<Token> tokens;
-   size_t current = 0;
+public:
+   explicit CharSource(const char* text) : _buffer(text) {}
+   CharSource(FILE* file, std::string path) : _file(file), _path(std::move(path)) {}
+   ~CharSource()
+   {
+      if (_file)
+      {
+         fclose(_file);
+      }
+   }
+   CharSource(const CharSource&) = delete;
+   CharSource& operator=(const CharSource&) = delete;
 
-   void tokenize(const std::string& text);
-   const Token& at(size_t k) const { return tokens[current + k < tokens.size() ? current + k : tokens.size() - 1]; }
+   // The character k places ahead (0: the next one), or -1 past the end.
+   int peek(size_t k = 0)
+   {
+      while (_pos + k >= _buffer.size() && fill())
+      {
+      }
+      return _pos + k < _buffer.size() ? static_cast<unsigned char>(_buffer[_pos + k]) : -1;
+   }
+   void skip() { _pos++; }
+
+private:
+   static constexpr size_t piece_size = 65536;
+
+   // Drops what was scanned and reads the next piece; false at the end.
+   bool fill()
+   {
+      if (!_file)
+      {
+         return false;
+      }
+      _buffer.erase(0, _pos);
+      _pos = 0;
+      size_t held = _buffer.size();
+      _buffer.resize(held + piece_size);
+      size_t got = fread(&_buffer[held], 1, piece_size, _file);
+      _buffer.resize(held + got);
+      if (got == 0)
+      {
+         if (ferror(_file))
+         {
+            Error(escaped("Cannot read file " + _path).c_str(), IXO_FILE_ERROR);
+         }
+         fclose(_file);
+         _file = nullptr;
+         return false;
+      }
+      return true;
+   }
+
+   std::string _buffer;
+   size_t _pos = 0;
+   FILE* _file = nullptr;
+   std::string _path;
 };
 
-void scanner::tokenize(const std::string& text)
+// Appends a character to a token's text; a text that cannot grow further
+// is out of memory like any failed allocation.
+void append_char(std::string& text, char c)
 {
-   size_t i = 0;
+   if (text.size() == text.max_size())
+   {
+      SecureOutOfMemory();
+   }
+   text += c;
+}
+
+} // namespace
+
+// tokens[0] is the current token; the tokens after it are scanned as they
+// are looked at, and at least `lookahead` of them (or up to the end) are
+// always held, so that a bad token shortly ahead is reported before the
+// parser acts on the tokens before it. The last token of the input is
+// NoToken.
+struct scanner
+{
+   static constexpr size_t lookahead = 3;
+
+   scanner(std::string name, CharSource* chars) : source(std::move(name)), input(chars) { at(lookahead); }
+   std::string source;
+   std::unique_ptr<CharSource> input;
+   std::deque<Token> tokens;
    long line = 1;
    long column = 1;
-   bool blank = false;
-   auto advance = [&](size_t n) {
-      for (size_t j = 0; j < n; j++, i++)
-      {
-         if (text[i] == '\n')
-         {
-            line++;
-            column = 1;
-         }
-         else
-         {
-            column++;
-         }
-      }
-   };
-   while (true)
+   bool ended = false; // NoToken has been scanned
+
+   const Token& at(size_t k)
    {
-      while (i < text.size() && (isspace(static_cast<unsigned char>(text[i])) || text[i] == '#'))
+      while (tokens.size() <= k && !ended)
       {
-         blank = true;
-         if (text[i] == '#')
-         {
-            while (i < text.size() && text[i] != '\n')
-            {
-               advance(1);
-            }
-         }
-         else
-         {
-            advance(1);
-         }
+         tokens.push_back(scan());
       }
-      Token token{NoToken, "", 0, line, column, blank};
-      blank = false;
-      if (i >= text.size())
+      return tokens[k < tokens.size() ? k : tokens.size() - 1];
+   }
+   void advance()
+   {
+      if (input->peek() == '\n')
       {
-         tokens.push_back(token);
-         return;
-      }
-      unsigned char c = static_cast<unsigned char>(text[i]);
-      size_t start = i;
-      if (isalpha(c) || c == '_' || c == '$')
-      {
-         while (i < text.size() && (isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '$'))
-         {
-            advance(1);
-         }
-         token.type = Identifier;
-         token.text = text.substr(start, i - start);
-      }
-      else if (isdigit(c))
-      {
-         while (i < text.size() && isdigit(static_cast<unsigned char>(text[i])))
-         {
-            advance(1);
-         }
-         token.type = PosInt;
-         token.text = text.substr(start, i - start);
-         token.num = strtoul(token.text.c_str(), nullptr, 10);
-      }
-      else if (c == '"' || c == '\'')
-      {
-         advance(1);
-         while (i < text.size() && text[i] != static_cast<char>(c))
-         {
-            if (text[i] == '\\' && i + 1 < text.size())
-            {
-               advance(1);
-            }
-            if (text[i] == '\0')
-            {
-               // The token's text is read as a C string, which would end here.
-               tokenize_error(source, token.line, token.column, "NUL character in string");
-            }
-            token.text += text[i];
-            advance(1);
-         }
-         if (i >= text.size())
-         {
-            tokenize_error(source, token.line, token.column, "unterminated string");
-         }
-         advance(1);
-         token.type = c == '"' ? String : SQString;
+         line++;
+         column = 1;
       }
       else
       {
-         token.type = single_type(c);
-         token.text = std::string(1, static_cast<char>(c));
-         advance(1);
+         column++;
       }
-      tokens.push_back(token);
+      input->skip();
    }
+   Token scan();
+};
+
+Token scanner::scan()
+{
+   bool blank = false;
+   int c;
+   while ((c = input->peek()) != -1 && (isspace(c) || c == '#'))
+   {
+      blank = true;
+      if (c == '#')
+      {
+         while ((c = input->peek()) != -1 && c != '\n')
+         {
+            advance();
+         }
+      }
+      else
+      {
+         advance();
+      }
+   }
+   Token token{NoToken, "", 0, line, column, blank};
+   if (c == -1)
+   {
+      ended = true;
+      return token;
+   }
+   if (isalpha(c) || c == '_' || c == '$')
+   {
+      while ((c = input->peek()) != -1 && (isalnum(c) || c == '_' || c == '$'))
+      {
+         append_char(token.text, static_cast<char>(c));
+         advance();
+      }
+      token.type = Identifier;
+   }
+   else if (isdigit(c))
+   {
+      while ((c = input->peek()) != -1 && isdigit(c))
+      {
+         append_char(token.text, static_cast<char>(c));
+         advance();
+      }
+      token.type = PosInt;
+      token.num = strtoul(token.text.c_str(), nullptr, 10);
+   }
+   else if (c == '"' || c == '\'')
+   {
+      int quote = c;
+      advance();
+      while ((c = input->peek()) != -1 && c != quote)
+      {
+         if (c == '\\' && input->peek(1) != -1)
+         {
+            advance();
+            c = input->peek();
+         }
+         if (c == '\0')
+         {
+            // The token's text is read as a C string, which would end here.
+            tokenize_error(source, token.line, token.column, "NUL character in string");
+         }
+         append_char(token.text, static_cast<char>(c));
+         advance();
+      }
+      if (c == -1)
+      {
+         tokenize_error(source, token.line, token.column, "unterminated string");
+      }
+      advance();
+      token.type = quote == '"' ? String : SQString;
+   }
+   else
+   {
+      token.type = single_type(static_cast<unsigned char>(c));
+      token.text = std::string(1, static_cast<char>(c));
+      advance();
+   }
+   return token;
 }
 
 extern "C" {
 
 Scanner_p CreateScannerString(const char* text)
 {
-   Scanner_p in = new scanner;
-   in->source = "<string>";
-   in->tokenize(text);
-   return in;
+   return new scanner("<string>", new CharSource(text));
 }
 
 Scanner_p CreateScannerFile(const char* path)
 {
-   std::ifstream file(path, std::ios::binary);
+   // A directory opens but cannot be read as text.
+   FILE* file = fopen(path, "rb");
+   struct stat info;
+   if (file && (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)))
+   {
+      fclose(file);
+      file = nullptr;
+   }
    if (!file)
    {
       Error(escaped(std::string("Cannot open file ") + path).c_str(), IXO_FILE_ERROR);
    }
-   std::ostringstream text;
-   text << file.rdbuf();
-   Scanner_p in = new scanner;
-   in->source = path;
-   in->tokenize(text.str());
-   return in;
+   return new scanner(path, new CharSource(file, path));
 }
 
 void DestroyScanner(Scanner_p in)
@@ -237,15 +335,18 @@ unsigned long AktTokenNum(Scanner_p in)
 
 TokenType LookTokenType(Scanner_p in, int k)
 {
-   return in->at(k).type;
+   return in->at(k > 0 ? static_cast<size_t>(k) : 0).type;
 }
 
 void NextToken(Scanner_p in)
 {
-   if (in->current + 1 < in->tokens.size())
+   // At the end the scanner stays on NoToken.
+   in->at(1);
+   if (in->tokens.size() > 1)
    {
-      in->current++;
+      in->tokens.pop_front();
    }
+   in->at(scanner::lookahead);
 }
 
 bool TestTok(Scanner_p in, TokenType classes)
@@ -279,10 +380,7 @@ bool TestId(Scanner_p in, const char* ids)
 
 void AktTokenError(Scanner_p in, const char* message)
 {
-   const Token& token = in->at(0);
-   std::string text = in->source + ":" + std::to_string(token.line) + ":(Column " + std::to_string(token.column) +
-                      "):(just read '" + token.text + "'): " + message;
-   Error(escaped(text).c_str(), IXO_SYNTAX_ERROR);
+   token_error(in->source, in->at(0), message);
 }
 
 void CheckInpTok(Scanner_p in, TokenType classes)
@@ -352,6 +450,10 @@ double ParseFloat(Scanner_p in)
       NextToken(in);
    }
    CheckInpTok(in, PosInt);
+   // A number beyond the range of a double is refused where its digits
+   // start, as an integer beyond a long is: its infinity has no form that
+   // reads back.
+   Token number = in->at(0);
    text += AktTokenText(in);
    NextToken(in);
    if (TestTok(in, Fullstop) && LookTokenType(in, 1) == PosInt && !in->at(0).blank_before && !in->at(1).blank_before)
@@ -382,7 +484,13 @@ double ParseFloat(Scanner_p in)
          NextToken(in);
       }
    }
-   return strtod(text.c_str(), nullptr);
+   double value = strtod(text.c_str(), nullptr);
+   if (!std::isfinite(value))
+   {
+      number.text = text;
+      token_error(in->source, number, "number out of range");
+   }
+   return value;
 }
 
 PrioFun ParsePrioFun(Scanner_p in)

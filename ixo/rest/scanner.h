@@ -46,12 +46,15 @@ struct clause_cell;
 typedef long (*PrioFun)(struct clause_cell* clause);
 
 Scanner_p CreateScannerString(const char* text);
-/* Error (IXO_FILE_ERROR) when the file cannot be read. */
+/* Error (IXO_FILE_ERROR) when the file cannot be opened, is a directory or
+ * fails while it is read. The file is read in pieces as the tokens are
+ * needed, so any file (a device or a pipe too) may be scanned. */
 Scanner_p CreateScannerFile(const char* path);
 void DestroyScanner(Scanner_p in);
 
 TokenType AktTokenType(Scanner_p in);
-/* The current token's text (without quotes for strings). */
+/* The current token's text (without quotes for strings), valid until the
+ * scanner moves on. */
 const char* AktTokenText(Scanner_p in);
 /* The value of the current integer token. */
 unsigned long AktTokenNum(Scanner_p in);
@@ -72,7 +75,8 @@ void AktTokenError(Scanner_p in, const char* message);
 
 /* An optionally signed integer. */
 long ParseInt(Scanner_p in);
-/* An optionally signed decimal number with optional fraction and exponent. */
+/* An optionally signed decimal number with optional fraction and exponent;
+ * one beyond the range of a double is a syntax error. */
 double ParseFloat(Scanner_p in);
 /* A priority function by name (GetPrioFun). */
 PrioFun ParsePrioFun(Scanner_p in);

@@ -97,3 +97,41 @@ TEST_F(IxoEqResTest, VariableStoreCounterStartsAtZeroAndTermsAreShared) {
   ClauseFree(resolvent);
   ClauseFree(clause);
 }
+
+// A literal that is no equation has no two sides to unify: it has no
+// equality resolvent. Taking its atom for both sides would unify it with
+// itself and drop it, turning the satisfiable ~p(a) into the empty clause.
+TEST_F(IxoEqResTest, LiteralsThatAreNoEquationsHaveNoResolvent) {
+  EqResOnMaximalLiteralsOnly = 0;
+  const std::vector<std::string> cases[] = {
+      {"~p(a)"},
+      {"~p(X1)"},
+      {"~p(a)", "q(b)"},
+      {"~q(X1,X1)", "X1!=a"},
+  };
+  for (const auto& literals : cases) {
+    Clause_p clause = clauseOf(literals);
+    std::string before = text(clause);
+    ASSERT_EQ(ClausePosFirstEqResLiteral(clause, &pos), clause->literals);
+    EXPECT_EQ(ComputeEqRes(nullptr, &pos, &vars), nullptr) << before;
+    EXPECT_EQ(text(clause), before);
+    ClauseFree(clause);
+  }
+}
+
+// The walk visits every negative literal; only the equations among them
+// give resolvents, each over the clause as it was.
+TEST_F(IxoEqResTest, WalkOverAtomsAndEquationsResolvesTheEquationsOnly) {
+  EqResOnMaximalLiteralsOnly = 0;
+  Clause_p clause = clauseOf({"~p(X1)", "X1!=a", "~q(b)", "f(X2)!=f(b)", "r(X1,X2)"});
+  std::vector<std::string> resolvents;
+  for (Eqn_p literal = ClausePosFirstEqResLiteral(clause, &pos); literal; literal = ClausePosNextEqResLiteral(&pos)) {
+    Clause_p resolvent = ComputeEqRes(nullptr, &pos, &vars);
+    resolvents.push_back(resolvent ? text(resolvent) : "none");
+    if (resolvent) ClauseFree(resolvent);
+  }
+  EXPECT_EQ(resolvents, (std::vector<std::string>{"none", "~p(a) | ~q(b) | f(X1)!=f(b) | r(a,X1)", "none",
+                                                  "~p(X1) | X1!=a | ~q(b) | r(X1,b)"}));
+  EXPECT_EQ(text(clause), "~p(X1) | X1!=a | ~q(b) | f(X2)!=f(b) | r(X1,X2)");
+  ClauseFree(clause);
+}

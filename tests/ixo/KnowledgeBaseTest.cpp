@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdio.h>
 
+#include <limits>
 #include <string>
 
 #include "ixo/classifytest.h"
@@ -68,6 +70,28 @@ TEST_F(IxoKBDescTest, EveryVersionReadsBackAsPrinted) {
   KBDescFree(desc);
 }
 
+// The proportion is written with six decimals, or as many more as it
+// needs to read back as the same double.
+TEST_F(IxoKBDescTest, EveryProportionReadsBackAsTheSameDouble) {
+  const double proportions[] = {0.25,   0.1234567, 1e-7,    -0.5, -0.0,  1.0 / 3, 1e300,
+                                5e-324, 0.1,       1e-310, 123456789.123456789,
+                                std::numeric_limits<double>::max(), -std::numeric_limits<double>::min()};
+  for (double proportion : proportions) {
+    KBDesc_p desc = KBDescAlloc("0.20dev", proportion, 0);
+    std::string text = captureOutput([&](FILE* out) { KBDescPrint(out, desc); });
+    KBDesc_p back = parseDesc(text);
+    EXPECT_EQ(back->neg_proportion, proportion) << text;
+    EXPECT_EQ(signbit(back->neg_proportion), signbit(proportion)) << text;
+    EXPECT_EQ(back->fail_neg_examples, 0);
+    KBDescFree(back);
+    KBDescFree(desc);
+  }
+  KBDesc_p desc = KBDescAlloc("0.20dev", 0.1234567, 0);
+  EXPECT_NE(captureOutput([&](FILE* out) { KBDescPrint(out, desc); }).find("\nNegProp     : 0.1234567  #"),
+            std::string::npos);
+  KBDescFree(desc);
+}
+
 TEST_F(IxoKBDescTest, FileNameJoinsDirectoryAndName) {
   DStr_p name = DStrAlloc();
   DStrAppendStr(name, "old contents");
@@ -85,6 +109,43 @@ TEST(IxoKBDescDeathTest, YoungerBaseAndBadTokensEndTheProgram) {
   // A count beyond a long is refused rather than read as a negative one.
   EXPECT_EXIT(parseDesc("Version: \"0.19\" NegProp: 0.5 FailExamples: 99999999999999999999999"),
               ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer out of range");
+}
+
+// A proportion beyond the range of a double would be an infinity, which
+// the file cannot say: it is refused at the number. Values without a form
+// in the file are refused when they are set, too.
+TEST(IxoKBDescDeathTest, ValuesTheFileCannotHoldAreRefused) {
+  for (const char* number : {"1e400", "-1e400", "17976931348623159e292"}) {
+    EXPECT_EXIT(parseDesc(std::string("Version: \"0.19\"\nNegProp: ") + number + " FailExamples: 3"),
+                ::testing::ExitedWithCode(IXO_SYNTAX_ERROR),
+                ":2:\\(Column 1[01]\\):\\(just read '" + std::string(number) + "'\\): number out of range\n$")
+        << number;
+  }
+  const double infinity = std::numeric_limits<double>::infinity();
+  struct Row {
+    double proportion;
+    long examples;
+    const char* message;
+  } rows[] = {
+      {infinity, 0, "negative example proportion inf is not a finite number"},
+      {-infinity, 0, "negative example proportion -inf is not a finite number"},
+      {std::numeric_limits<double>::quiet_NaN(), 0, "negative example proportion -?nan is not a finite number"},
+      {0.5, -1, "failed-search example count -1 is negative"},
+      {0.5, std::numeric_limits<long>::min(), "failed-search example count -[0-9]+ is negative"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EXIT(KBDescAlloc("0.20dev", row.proportion, row.examples), ::testing::ExitedWithCode(IXO_USAGE_ERROR),
+                row.message);
+    // Set in the record itself, they are refused where they would be written.
+    EXPECT_EXIT(
+        {
+          KBDesc_p desc = KBDescAlloc("0.20dev", 0.5, 1);
+          desc->neg_proportion = row.proportion;
+          desc->fail_neg_examples = row.examples;
+          KBDescPrint(stdout, desc);
+        },
+        ::testing::ExitedWithCode(IXO_USAGE_ERROR), row.message);
+  }
 }
 
 // A syntax error shows the token it met with its control bytes escaped:

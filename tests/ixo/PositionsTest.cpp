@@ -175,6 +175,33 @@ TEST_F(IxoProofPosTest, ParseAndPrintRoundTrips) {
   PCL2PosFree(fresh);
 }
 
+// A fresh position prints its step -1, which reads back, with a side and
+// path set on it too.
+TEST_F(IxoProofPosTest, PositionWithoutAStepReadsBack) {
+  for (const char* text : {"-1", "-1.L", "-1.R.3.0"}) {
+    PCL2Pos_p pos = parsePos(text);
+    EXPECT_EQ(pos->step, -1) << text;
+    EXPECT_EQ(captureOutput([&](FILE* out) { PCL2PosPrint(out, pos); }), text);
+    PCL2PosFree(pos);
+  }
+  PCL2Pos_p fresh = PCL2PosAlloc();
+  std::string text = captureOutput([&](FILE* out) { PCL2PosPrint(out, fresh); });
+  EXPECT_EQ(text, "-1");
+  PCL2Pos_p back = parsePos(text);
+  EXPECT_EQ(back->step, fresh->step);
+  EXPECT_EQ(back->side, PCL2NoSide);
+  EXPECT_EQ(back->path_len, 0);
+  PCL2PosFree(back);
+  PCL2PosFree(fresh);
+}
+
+TEST(IxoProofPosDeathTest, NegativeStepsOtherThanMinusOneAreRefused) {
+  for (const char* bad : {"-2", "-0", "-12.L.1", "-x"}) {
+    EXPECT_EXIT(parsePos(bad), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "expected") << bad;
+  }
+  EXPECT_EXIT(parsePos("-1.L.-1"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer expected");
+}
+
 TEST(IxoProofPosDeathTest, SideMustBeLOrR) {
   EXPECT_EXIT(parsePos("12.M.1"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "identifier \\(L\\|R\\) expected");
   EXPECT_EXIT(parsePos("12.L.x"), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer expected");

@@ -2,7 +2,11 @@
 
 #include <limits.h>
 #include <stdint.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,27 @@ TEST(IxoScannerDeathTest, IntegersBeyondALongAreSyntaxErrors) {
   for (const std::string& bad : {overMax, "+" + overMax, "-" + std::to_string(static_cast<unsigned long>(LONG_MAX) + 2),
                                  std::to_string(ULONG_MAX), std::string("-99999999999999999999999")}) {
     EXPECT_EXIT(parse(bad), ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "integer out of range") << bad;
+  }
+}
+
+// A number beyond the range of a double is refused at its digits instead
+// of read as an infinity; one that underflows reads as the nearest double.
+TEST(IxoScannerDeathTest, NumbersBeyondADoubleAreSyntaxErrors) {
+  for (const std::string& bad : {std::string("1e400"), std::string("-1.5e+309"), std::string("+2E999"),
+                                 "1" + std::string(400, '0')}) {
+    EXPECT_EXIT(
+        {
+          Scanner_p in = CreateScannerString(bad.c_str());
+          ParseFloat(in);
+        },
+        ::testing::ExitedWithCode(IXO_SYNTAX_ERROR), "<string>:1:\\(Column [12]\\).*: number out of range\n$")
+        << bad;
+  }
+  for (const char* small : {"1e-400", "-2.5e-330"}) {
+    Scanner_p in = CreateScannerString(small);
+    double value = ParseFloat(in);
+    EXPECT_EQ(value, strtod(small, nullptr)) << small;
+    DestroyScanner(in);
   }
 }
 
@@ -121,7 +146,100 @@ TEST(IxoMemoryDeathTest, FailedAllocationEndsThroughError) {
   EXPECT_EXIT(SecureMalloc(SIZE_MAX - 4095), ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory");
   EXPECT_EXIT(SecureRealloc(nullptr, SIZE_MAX - 4095), ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory");
 }
+
+namespace {
+
+// Whether a limit on data memory takes effect here (user-mode emulation
+// accepts it and ignores it); the limit in force is left as it was.
+bool dataLimitTakesEffect() {
+  struct rlimit old, probe;
+  if (getrlimit(RLIMIT_DATA, &old) != 0) return false;
+  struct rlimit want = old;
+  want.rlim_cur = (old.rlim_max == RLIM_INFINITY ? RLIM_INFINITY : old.rlim_max) - 1;
+  bool taken = setrlimit(RLIMIT_DATA, &want) == 0 && getrlimit(RLIMIT_DATA, &probe) == 0 && probe.rlim_cur == want.rlim_cur;
+  setrlimit(RLIMIT_DATA, &old);
+  return taken;
+}
+
+// Limits this process's data memory to what it holds now and `extra`
+// bytes more.
+void limitDataMemory(size_t extra) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  size_t held_kb = 0;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 7, "VmData:") == 0) held_kb = std::stoul(line.substr(7));
+  }
+  struct rlimit limit;
+  getrlimit(RLIMIT_DATA, &limit);
+  limit.rlim_cur = held_kb * 1024 + extra;
+  if (setrlimit(RLIMIT_DATA, &limit) != 0) _exit(99);
+}
+
+} // namespace
+
+// The scanner takes a file a piece at a time, as its tokens are needed:
+// a device that never ends is scanned in memory that stays bounded, where
+// reading it whole first ran out of memory and aborted.
+TEST(IxoScannerDeathTest, EndlessDeviceIsScannedInBoundedMemory) {
+  if (!dataLimitTakesEffect()) GTEST_SKIP() << "data memory limits are ignored here";
+  EXPECT_EXIT(
+      {
+        limitDataMemory(16L << 20);
+        Scanner_p in = CreateScannerFile("/dev/zero");
+        // More bytes than the limit allows to hold.
+        for (long i = 0; i < (24L << 20); i++) {
+          if (AktTokenType(in) != OtherToken || LookTokenType(in, 3) != OtherToken) _exit(1);
+          NextToken(in);
+        }
+        DestroyScanner(in);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A token that outgrows memory (a string from a pipe that never ends it)
+// ends the program with the layer's out-of-memory error, as every failed
+// allocation of the layer does.
+TEST(IxoScannerDeathTest, TokenBeyondMemoryEndsThroughError) {
+  if (!dataLimitTakesEffect()) GTEST_SKIP() << "data memory limits are ignored here";
+  EXPECT_EXIT(
+      {
+        int fds[2];
+        if (pipe(fds) != 0) _exit(98);
+        if (fork() == 0) {
+          // Writes until the reader is gone.
+          close(fds[0]);
+          close(STDERR_FILENO);
+          std::vector<char> piece(1 << 16, 'a');
+          piece[0] = '"';
+          if (write(fds[1], piece.data(), piece.size()) < 0) _exit(0);
+          piece[0] = 'a';
+          while (write(fds[1], piece.data(), piece.size()) > 0) {
+          }
+          _exit(0);
+        }
+        close(fds[1]);
+        limitDataMemory(32L << 20);
+        CreateScannerFile(("/dev/fd/" + std::to_string(fds[0])).c_str());
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(IXO_OUT_OF_MEMORY), "Out of memory\n$");
+}
 #endif
+
+// A directory opens but holds no text: it is refused as a file that
+// cannot be opened, and a file whose reading fails is refused too, instead
+// of either being scanned as an empty input.
+TEST(IxoScannerDeathTest, DirectoryAndUnreadableFileAreRefused) {
+  const char* dir = getenv("TMPDIR");
+  std::string path = dir && *dir ? dir : "/tmp";
+  EXPECT_EXIT(CreateScannerFile(path.c_str()), ::testing::ExitedWithCode(IXO_FILE_ERROR),
+              "Cannot open file " + path + "\n$");
+  // Reading this process's memory from address 0 fails.
+  EXPECT_EXIT(CreateScannerFile("/proc/self/mem"), ::testing::ExitedWithCode(IXO_FILE_ERROR),
+              "Cannot read file /proc/self/mem\n$");
+}
 
 TEST(IxoTreesTest, StringNumberPointerAndQuadTrees) {
   StrTree_p strs = nullptr;
