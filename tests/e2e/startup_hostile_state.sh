@@ -4,7 +4,9 @@
 # 1. a signal blocked and pending at exec (SIGALRM, SIGUSR1): `--version`
 #    prints its line and a tautology is proved (needs perl);
 # 2. an interval timer of CPU time running (ITIMER_VIRTUAL, ITIMER_PROF): a
-#    run without proof ends at its time limit (needs perl's Time::HiRes);
+#    run without proof ends at its time limit; the real-time timer
+#    (ITIMER_REAL) armed to expire during start-up: `--version` prints its
+#    line and a tautology is proved (needs perl's Time::HiRes);
 # 3. standard descriptors closed: no process line of a batch run lands in
 #    the problem's output file, and what the caller closed still fails as
 #    it would (reading standard input, writing standard output);
@@ -29,6 +31,22 @@ echo 'fof(c, conjecture, p | ~p).' > "$work/taut.p"
 cp "$endless" "$work/endless.p"
 version='Talvoro 0.6 (revision 903)'
 
+# starts_as_usual LABEL COMMAND...: started through the command (which
+# execs its arguments), `--version` prints its line alone and a tautology
+# is proved.
+starts_as_usual() {
+  local label=$1
+  shift
+  "$@" "$prover" --version > "$work/out" 2>&1
+  code=$?
+  expect "--version, $label" 0
+  [[ $(cat "$work/out") == "$version" ]] || fail "--version, $label: not the version line alone"
+  "$@" "$prover" --input_file "$work/taut.p" > "$work/out" 2>&1
+  code=$?
+  expect "proof, $label" 0
+  grep -q '^Refutation found\.' "$work/out" || fail "proof, $label: no refutation"
+}
+
 # 1. Blocked and pending signals.
 if command -v perl > /dev/null; then
   for signal in ALRM USR1; do
@@ -37,14 +55,7 @@ if command -v perl > /dev/null; then
       sigprocmask(SIG_BLOCK, POSIX::SigSet->new($s)) or die;
       kill $s, $$;
       exec @ARGV or die' "$signal")
-    "${pending[@]}" "$prover" --version > "$work/out" 2>&1
-    code=$?
-    expect "--version, SIG$signal pending" 0
-    [[ $(cat "$work/out") == "$version" ]] || fail "--version, SIG$signal pending: not the version line alone"
-    "${pending[@]}" "$prover" --input_file "$work/taut.p" > "$work/out" 2>&1
-    code=$?
-    expect "proof, SIG$signal pending" 0
-    grep -q '^Refutation found\.' "$work/out" || fail "proof, SIG$signal pending: no refutation"
+    starts_as_usual "SIG$signal pending" "${pending[@]}"
   done
 else
   echo "perl is absent: pending signals are not tried"
@@ -65,6 +76,15 @@ if perl -MTime::HiRes -e 1 2> /dev/null; then
     code=$?
     expect "$timer running" 1
     grep -qx 'Time limit reached!' "$work/out" || fail "$timer running: not ended by the time limit"
+  done
+  # Expiries 20 ms and 50 ms after exec: after the loader (a SIGALRM
+  # before any code of the program runs ends it whatever it does), within
+  # the start-up of a slow build.
+  for delay in 0.02 0.05; do
+    real=(perl -MTime::HiRes=setitimer,ITIMER_REAL -e '
+      setitimer(ITIMER_REAL, shift, 0);
+      exec @ARGV or die' "$delay")
+    starts_as_usual "ITIMER_REAL after $delay s" "${real[@]}"
   done
 else
   echo "perl's Time::HiRes is absent: interval timers are not tried"
