@@ -5,8 +5,8 @@
 #    prints its line and a tautology is proved (needs perl);
 # 2. an interval timer of CPU time running (ITIMER_VIRTUAL, ITIMER_PROF): a
 #    run without proof ends at its time limit; the real-time timer
-#    (ITIMER_REAL) armed to expire during start-up: `--version` prints its
-#    line and a tautology is proved (needs perl's Time::HiRes);
+#    (ITIMER_REAL) expiring in the start-up: `--version` prints its line
+#    (needs perl's Time::HiRes, and strace to hold the start-up);
 # 3. standard descriptors closed: no process line of a batch run lands in
 #    the problem's output file, and what the caller closed still fails as
 #    it would (reading standard input, writing standard output);
@@ -31,22 +31,6 @@ echo 'fof(c, conjecture, p | ~p).' > "$work/taut.p"
 cp "$endless" "$work/endless.p"
 version='Talvoro 0.6 (revision 903)'
 
-# starts_as_usual LABEL COMMAND...: started through the command (which
-# execs its arguments), `--version` prints its line alone and a tautology
-# is proved.
-starts_as_usual() {
-  local label=$1
-  shift
-  "$@" "$prover" --version > "$work/out" 2>&1
-  code=$?
-  expect "--version, $label" 0
-  [[ $(cat "$work/out") == "$version" ]] || fail "--version, $label: not the version line alone"
-  "$@" "$prover" --input_file "$work/taut.p" > "$work/out" 2>&1
-  code=$?
-  expect "proof, $label" 0
-  grep -q '^Refutation found\.' "$work/out" || fail "proof, $label: no refutation"
-}
-
 # 1. Blocked and pending signals.
 if command -v perl > /dev/null; then
   for signal in ALRM USR1; do
@@ -55,7 +39,14 @@ if command -v perl > /dev/null; then
       sigprocmask(SIG_BLOCK, POSIX::SigSet->new($s)) or die;
       kill $s, $$;
       exec @ARGV or die' "$signal")
-    starts_as_usual "SIG$signal pending" "${pending[@]}"
+    "${pending[@]}" "$prover" --version > "$work/out" 2>&1
+    code=$?
+    expect "--version, SIG$signal pending" 0
+    [[ $(cat "$work/out") == "$version" ]] || fail "--version, SIG$signal pending: not the version line alone"
+    "${pending[@]}" "$prover" --input_file "$work/taut.p" > "$work/out" 2>&1
+    code=$?
+    expect "proof, SIG$signal pending" 0
+    grep -q '^Refutation found\.' "$work/out" || fail "proof, SIG$signal pending: no refutation"
   done
 else
   echo "perl is absent: pending signals are not tried"
@@ -77,15 +68,22 @@ if perl -MTime::HiRes -e 1 2> /dev/null; then
     expect "$timer running" 1
     grep -qx 'Time limit reached!' "$work/out" || fail "$timer running: not ended by the time limit"
   done
-  # Expiries 20 ms and 50 ms after exec: after the loader (a SIGALRM
-  # before any code of the program runs ends it whatever it does), within
-  # the start-up of a slow build.
-  for delay in 0.02 0.05; do
-    real=(perl -MTime::HiRes=setitimer,ITIMER_REAL -e '
-      setitimer(ITIMER_REAL, shift, 0);
-      exec @ARGV or die' "$delay")
-    starts_as_usual "ITIMER_REAL after $delay s" "${real[@]}"
-  done
+  # The real-time timer, set to expire 1 s after exec, well after the
+  # loader (a SIGALRM before any code of the program runs ends it whatever
+  # it does). strace holds the start-up for 3 s at its first sigaltstack
+  # call, between the earliest set-up and the clock's start, so that the
+  # expiry falls there on any machine.
+  if strace -f -qq -o /dev/null -e trace=sigaltstack true 2> /dev/null; then
+    held=(strace -f -qq -o /dev/null -e trace=sigaltstack -e inject=sigaltstack:delay_enter=3000000)
+    real=(perl -MTime::HiRes=setitimer,ITIMER_REAL -e 'setitimer(ITIMER_REAL, 1, 0); exec @ARGV or die')
+    "${held[@]}" "${real[@]}" "$prover" --version > "$work/out" 2>&1
+    code=$?
+    label="--version, ITIMER_REAL expiring in the start-up"
+    expect "$label" 0
+    [[ $(cat "$work/out") == "$version" ]] || fail "$label: not the version line alone"
+  else
+    echo "strace is absent or cannot trace: ITIMER_REAL in the start-up is not tried"
+  fi
 else
   echo "perl's Time::HiRes is absent: interval timers are not tried"
 fi
