@@ -39,6 +39,12 @@ bool ProblemIO::szsOutput = false;
 bool ProblemIO::outputFileFailed = false;
 
 namespace {
+// The proof mark of a process that shares it with nobody.
+volatile int ownProofMark = 0;
+} // namespace
+volatile int* ProblemIO::proofMark = &ownProofMark;
+
+namespace {
 
 using Lib::globalContext;
 
@@ -146,6 +152,15 @@ std::string interpolantText() {
   return text;
 }
 
+// Marks the proof as printed once the status line and the proof (when one
+// is printed) have reached the output whole.
+void markProofPrinted(std::ostream& out) {
+  out.flush();
+  if (out.good()) {
+    *ProblemIO::proofMark = static_cast<int>(getpid());
+  }
+}
+
 void outputRefutation(std::ostream& out) {
   const std::string& name = options().problemName();
   if (ProblemIO::szsOutput) {
@@ -161,10 +176,10 @@ void outputRefutation(std::ostream& out) {
       out << "% SZS output end Proof for " << name << std::endl;
     }
   }
+  // What is printed stays printed when the run is cut below, at the time
+  // limit or by a kill.
+  markProofPrinted(out);
   if (options().showInterpolant()) {
-    // What is printed stays printed when the run is cut below, at the time
-    // limit or by a kill.
-    out.flush();
     std::string interpolant = interpolantText();
     out << "Interpolant: " << interpolant << std::endl;
   }
