@@ -5,8 +5,9 @@
 # the failure is reported on standard error and in the exit code 1.
 # 1. A LaTeX proof file cut by a plain file-size limit (SIGXFSZ at its
 #    default action), in the default, competition and both batch modes.
-# 2. A competition slice ended by a signal while it builds the interpolant
-#    of a proof it has printed.
+# 2. A competition slice ended by a signal (SIGHUP, which it reports and
+#    ends on with exit code 2) while it builds the interpolant of a proof
+#    it has printed.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -83,14 +84,15 @@ for _ in $(seq 1 300); do
   grep -q '^% SZS output end Proof for chain' "$work/out" && break
   sleep 0.1
 done
-slice=$(ps -o pid= --ppid "$pid" | head -n 1)
-if [[ -z $slice ]] || ! grep -q '^% SZS output end Proof for chain' "$work/out"; then
-  fail "casc, signal: no slice building the interpolant after 30 s"
+if ! grep -q '^% SZS output end Proof for chain' "$work/out"; then
+  fail "casc, signal: no proof printed after 30 s"
   kill -9 "$pid" 2> /dev/null
   wait "$pid" 2> /dev/null
   exit $status
 fi
-kill -HUP $slice
+# (Gone already when the slice's own limit came first, on a loaded machine.)
+slice=$(ps -o pid= --ppid "$pid" | head -n 1)
+[[ -n $slice ]] && kill -HUP $slice
 if ! await_process_end "$pid"; then
   fail "casc, signal: the run goes on 30 s after its slice was ended"
   kill -9 "$pid" 2> /dev/null
@@ -99,6 +101,5 @@ wait "$pid"
 code=$?
 expect_code "casc, signal" "$code" 1
 one_status "casc, signal" "$work/out" Unsatisfiable
-# The slice's own limit may have come first on a loaded machine.
-expect_error "casc, signal" '^The slice that printed the proof of chain ended (with exit code [12]|by signal SIGHUP) after it$'
+expect_error "casc, signal" '^The slice that printed the proof of chain ended with exit code [12] after it$'
 exit $status
