@@ -116,7 +116,9 @@ void MilliClock::onTimeLimit() {
   try {
     run.lockOutput();
     System::printSpiderLine('?');
-    bool timeoutLines = Shell::ProblemIO::szsOutput && !Shell::CASC::sliceChild;
+    // A proof printed whole keeps its status line as the only one.
+    bool timeoutLines =
+        Shell::ProblemIO::szsOutput && !Shell::CASC::sliceChild && *Shell::ProblemIO::proofMark == 0;
     if (!System::isSpiderMode()) {
       std::ostream& out = run.outputStream();
       out << "Time limit reached!\n";

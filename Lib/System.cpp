@@ -167,9 +167,12 @@ void System::settleInheritedState() {
   occupyIfClosed(STDIN_FILENO, O_WRONLY);
   occupyIfClosed(STDOUT_FILENO, O_RDONLY);
   occupyIfClosed(STDERR_FILENO, O_RDONLY);
-  // Interval timers are kept through exec.
+  // Interval timers are kept through exec. The real-time one too: its
+  // SIGALRM would end the process before the millisecond clock, which arms
+  // it again, has its handler in place.
   itimerval stopped;
   std::memset(&stopped, 0, sizeof(stopped));
+  setitimer(ITIMER_REAL, &stopped, nullptr);
   setitimer(ITIMER_VIRTUAL, &stopped, nullptr);
   setitimer(ITIMER_PROF, &stopped, nullptr);
 }
@@ -189,6 +192,10 @@ void System::setSignalHandlers() {
   for (int s : handledSignals) {
     setSignalAction(s, &System::onSignal, HANDLER_FLAGS | SA_ONSTACK);
   }
+  // A write past a file-size limit then fails with its reason, which the
+  // writer reports, instead of ending the process (and every process forked
+  // from it) without a word, also after a proof has been printed.
+  setSignalAction(SIGXFSZ, SIG_IGN, 0);
   errno = 0;
   if (atexit(&System::onExit) != 0) {
     throw Lib::SystemFailException("Call of atexit() function in System::setSignalHandlers failed.", errno);

@@ -48,12 +48,15 @@ public:
   // direction that fails (write-only for standard input, read-only for the
   // others), so that no file, pipe or socket opened later takes its place
   // and its reads or writes still fail as on a closed descriptor; and the
-  // interval timers of CPU time (ITIMER_VIRTUAL, ITIMER_PROF), which this
-  // program never uses, are stopped, since their signals would end a run.
+  // interval timers (ITIMER_REAL, ITIMER_VIRTUAL, ITIMER_PROF) are stopped,
+  // since their signals would end a run: the millisecond clock arms its own
+  // real-time timer later, the others this program never uses.
   static void settleInheritedState();
 
   // Installs onSignal for the handled signals, on an alternate signal stack
-  // so that a stack overflow is reported too, and onExit as atexit hook.
+  // so that a stack overflow is reported too, ignores SIGXFSZ (a write past
+  // a file-size limit fails instead of ending the process), and installs
+  // onExit as atexit hook.
   // The signal mask is left as the caller handed it: unblockHandledSignals
   // opens it once every handler of the run is in place.
   static void setSignalHandlers();

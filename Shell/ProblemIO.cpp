@@ -39,6 +39,12 @@ bool ProblemIO::szsOutput = false;
 bool ProblemIO::outputFileFailed = false;
 
 namespace {
+// The proof mark of a process that shares it with nobody.
+volatile int ownProofMark = 0;
+} // namespace
+volatile int* ProblemIO::proofMark = &ownProofMark;
+
+namespace {
 
 using Lib::globalContext;
 
@@ -80,12 +86,21 @@ void latexFailed(const char* what, const std::string& path) {
 // reason.
 void writeLatexProof(const std::string& path) {
   std::string text = LatexProofPrinter().refutationToString(stats().refutation);
+  // Opened without blocking: a fifo that nobody reads fails at once (ENXIO)
+  // instead of holding the run in open; the writes then wait as on any file,
+  // within the time limit.
   int file;
   do {
-    file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (file < 0 && errno == EINTR);
   if (file < 0) {
     latexFailed("open", path);
+    return;
+  }
+  int flags = fcntl(file, F_GETFL);
+  if (flags == -1 || fcntl(file, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    latexFailed("open", path);
+    close(file);
     return;
   }
   size_t written = 0;
@@ -111,24 +126,39 @@ void writeLatexProof(const std::string& path) {
   }
 }
 
-// The interpolant of the refutation as text. Saturation has ended, but the
-// time limit still holds while the interpolant is built and written out: the
-// walk polls it, and the clock's tick, which saturation's end turned off,
-// checks it again meanwhile. Either way the run ends as at any time limit.
+// Saturation has ended, but the time limit still holds while the
+// interpolant and the LaTeX file are made and written out: the clock's
+// tick, which saturation's end turned off, checks it again while the guard
+// lives, and ends the run as at any time limit.
+class TimeLimitHeld {
+public:
+  TimeLimitHeld() : _enforced(Lib::MilliClock::timeLimitEnforced) { Lib::MilliClock::timeLimitEnforced = true; }
+  ~TimeLimitHeld() { Lib::MilliClock::timeLimitEnforced = _enforced; }
+
+private:
+  bool _enforced;
+};
+
+// The interpolant of the refutation as text; the walk polls the time limit
+// too.
 std::string interpolantText() {
-  bool enforced = Lib::MilliClock::timeLimitEnforced;
-  Lib::MilliClock::timeLimitEnforced = true;
+  TimeLimitHeld held;
   std::string text;
   try {
     text = InterpolantBuilder::getInterpolant(stats().refutation)->toString();
   } catch (const Lib::TimeLimitExceededException&) {
     Lib::MilliClock::onTimeLimit();
-  } catch (...) {
-    Lib::MilliClock::timeLimitEnforced = enforced;
-    throw;
   }
-  Lib::MilliClock::timeLimitEnforced = enforced;
   return text;
+}
+
+// Marks the proof as printed once the status line and the proof (when one
+// is printed) have reached the output whole.
+void markProofPrinted(std::ostream& out) {
+  out.flush();
+  if (out.good()) {
+    *ProblemIO::proofMark = static_cast<int>(getpid());
+  }
 }
 
 void outputRefutation(std::ostream& out) {
@@ -146,14 +176,15 @@ void outputRefutation(std::ostream& out) {
       out << "% SZS output end Proof for " << name << std::endl;
     }
   }
+  // What is printed stays printed when the run is cut below, at the time
+  // limit or by a kill.
+  markProofPrinted(out);
   if (options().showInterpolant()) {
-    // What is printed stays printed when the run is cut below, at the time
-    // limit or by a kill.
-    out.flush();
     std::string interpolant = interpolantText();
     out << "Interpolant: " << interpolant << std::endl;
   }
   if (options().latexOutput() != "off") {
+    TimeLimitHeld held;
     writeLatexProof(options().latexOutput());
   }
 }

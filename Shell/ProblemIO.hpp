@@ -49,6 +49,14 @@ public:
   // closed (reported on standard error): the run that printed the result
   // ends with exit status 1, as after a failed write to standard output.
   static bool outputFileFailed;
+  // Where outputResult marks, with this process's id, that the status line
+  // and the whole proof of a refutation have been written and flushed:
+  // before the interpolant and the LaTeX file, whose failure (or a signal,
+  // or the time limit meanwhile) no longer makes the problem unproved. Zero
+  // until then. A word of this process unless a competition or batch
+  // process points it into memory that it shares with its slices, so that
+  // it sees the mark of a slice however the slice ended.
+  static volatile int* proofMark;
 };
 
 } // namespace Shell

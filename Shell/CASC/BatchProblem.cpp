@@ -468,6 +468,7 @@ void BatchProblem::runSolver() {
     }
     proofWritten = static_cast<volatile int*>(shared);
     *proofWritten = 0;
+    ProblemIO::proofMark = proofWritten;
     chooseSlices();
   } catch (const Lib::Exception& exception) {
     // The pipe must not be left behind as output channel by unwinding.
@@ -558,19 +559,17 @@ void BatchProblem::childBody(const Options& options) {
 
   // Once one slice has written its proof, the file is complete: the
   // results of slices that end before the solver stops them are dropped.
-  // The mark is set only when the whole proof is in the pipe, so a slice
-  // that dies while it writes leaves the next refutation free to write its
-  // own; and a slice succeeds only when a whole proof is in the pipe.
+  // The mark (ProblemIO::proofMark) is set only when the whole proof is in
+  // the pipe, so a slice that dies while it writes leaves the next
+  // refutation free to write its own; and a slice succeeds only when a
+  // whole proof is in the pipe.
   globalContext.lockOutput();
-  bool proofIn = *proofWritten;
+  bool proofIn = *proofWritten != 0;
   if (!proofIn) {
     std::ostream& out = globalContext.outputStream();
     ProblemIO::outputResult(out);
     out.flush();
-    if (refutation && out.good()) {
-      *proofWritten = 1;
-      proofIn = true;
-    }
+    proofIn = *proofWritten != 0;
     if (ProblemIO::outputFileFailed) {
       BatchOutputFile::countLostProofFile();
     }
@@ -596,6 +595,17 @@ void BatchProblem::waitForSlice() {
     }
     runningSlices[i] = runningSlices.top();
     runningSlices.pop();
+    if (!end.exitedWith(0) && proofWritten && end.pid == *proofWritten) {
+      // Its proof is in the output whole: the problem is solved, and what
+      // failed after it (a signal, the time limit) is reported instead.
+      const char* name = end.exited ? nullptr : sigabbrev_np(end.value);
+      std::cerr << "The slice that printed the proof of " << inputName << " ended "
+                << (end.exited ? "with exit code " : name ? "by signal SIG" : "by signal ")
+                << (name ? name : std::to_string(end.value)) << " after it" << std::endl;
+      BatchOutputFile::countLostProofFile();
+      end.exited = true;
+      end.value = 0;
+    }
     if (end.exitedWith(0)) {
       std::cout << "terminated slice pid " << end.pid << " (success)" << std::endl;
       succeed();

@@ -1,6 +1,8 @@
 #include "Shell/CASC/CASCMode.hpp"
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <sys/wait.h>
@@ -480,7 +482,7 @@ bool CASCMode::perform(int, char*[]) {
     Lib::TimeCounters::printReport(out);
   }
   globalContext.unlockOutput();
-  return proved && !ProblemIO::outputFileFailed;
+  return proved && !ProblemIO::outputFileFailed && !failedAfterProof;
 }
 
 bool CASCMode::chooseSchedule() {
@@ -562,6 +564,24 @@ CASCMode::SliceEnd CASCMode::sliceEnd(int waitStatus) {
   }
 }
 
+bool CASCMode::failedAfterProof = false;
+
+CASCMode::SliceEnd CASCMode::endAfterProof(SliceEnd end, int waitStatus) {
+  if (end == SliceEnd::PROOF || end == SliceEnd::PROOF_FILE_LOST) {
+    return end;
+  }
+  std::string how = "with wait status " + std::to_string(waitStatus);
+  if (WIFEXITED(waitStatus)) {
+    how = "with exit code " + std::to_string(WEXITSTATUS(waitStatus));
+  } else if (WIFSIGNALED(waitStatus)) {
+    const char* name = sigabbrev_np(WTERMSIG(waitStatus));
+    how = "by signal " + (name ? "SIG" + std::string(name) : std::to_string(WTERMSIG(waitStatus)));
+  }
+  std::cerr << "The slice that printed the proof of " << globalContext.options->problemName() << " ended " << how
+            << " after it" << std::endl;
+  return SliceEnd::PROOF_CUT;
+}
+
 void CASCMode::beginSliceWait() { Lib::MilliClock::timeLimitEnforced = false; }
 
 bool CASCMode::concludeSlice(SliceEnd end) {
@@ -571,6 +591,9 @@ bool CASCMode::concludeSlice(SliceEnd end) {
   case SliceEnd::PROOF_FILE_LOST:
     // The slice reported the lost file; the run must not end as a success.
     ProblemIO::outputFileFailed = true;
+    return true;
+  case SliceEnd::PROOF_CUT:
+    failedAfterProof = true;
     [[fallthrough]];
   case SliceEnd::PROOF:
     // The run ends with this proof; the clock stays off so that no Timeout

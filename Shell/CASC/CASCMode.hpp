@@ -23,8 +23,10 @@ namespace CASC {
 class CASCMode {
 public:
   // How a slice ended, from its wait status. PROOF_FILE_LOST: a proof
-  // whose LaTeX proof file could not be written.
-  enum class SliceEnd { PROOF, PROOF_FILE_LOST, NO_PROOF, INTERRUPTED };
+  // whose LaTeX proof file could not be written. PROOF_CUT: a slice that
+  // printed its status line and whole proof, and then failed (its
+  // interpolant, its time limit, a signal).
+  enum class SliceEnd { PROOF, PROOF_FILE_LOST, PROOF_CUT, NO_PROOF, INTERRUPTED };
   // The exit code of a slice child for PROOF_FILE_LOST.
   static const int PROOF_FILE_LOST_EXIT = 4;
 
@@ -33,8 +35,9 @@ public:
   virtual ~CASCMode() = default;
 
   // Mode casc: reads the problem, runs the schedules in forked slices and
-  // prints the outcome; true when a slice found a proof and the proof's
-  // LaTeX file, if any, was written. The arguments are not used.
+  // prints the outcome; true when a slice found a proof, the proof's
+  // LaTeX file, if any, was written, and the slice ended cleanly after it.
+  // The arguments are not used.
   static bool perform(int argc, char* argv[]);
 
   // Prints the greeting, runs the chosen schedule, then the fallback.
@@ -56,6 +59,11 @@ public:
   // was lost; exit code 3 or death by SIGINT an interrupt; every other exit
   // code, signal or stop is a failed slice.
   static SliceEnd sliceEnd(int waitStatus);
+  // The end of a slice that printed its proof whole: PROOF and
+  // PROOF_FILE_LOST stay; any other end is PROOF_CUT, reported on standard
+  // error with the exit code or signal, since the problem is proved all the
+  // same and its status line must stay the only one.
+  static SliceEnd endAfterProof(SliceEnd end, int waitStatus);
 
 protected:
   CASCMode() = default;
@@ -84,6 +92,10 @@ protected:
 
   // The problem's profile as read, before normalisation.
   Property property;
+
+private:
+  // A slice printed the proof and then failed: the run is no success.
+  static bool failedAfterProof;
 };
 
 } // namespace CASC

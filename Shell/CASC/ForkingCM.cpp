@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,11 @@ void ForkingCM::prepareSliceEnding() {
   prepared = true;
   System::addExitHandler(&ForkingCM::endRunningSlice, 0);
   System::endOnDefaultEndingSignals();
+  void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    throw Lib::SystemFailException("Call to mmap() function failed.", errno);
+  }
+  ProblemIO::proofMark = static_cast<volatile int*>(shared);
 }
 
 void ForkingCM::endRunningSlice() {
@@ -100,6 +106,7 @@ void ForkingCM::endRunningSlice() {
 
 bool ForkingCM::runSlice(Options& options) {
   prepareSliceEnding();
+  *ProblemIO::proofMark = 0;
   // Until runningSlice names the child, an ending signal would leave it
   // unknown to the exit handler.
   System::EndingSignalBlock block;
@@ -127,7 +134,11 @@ bool ForkingCM::runSlice(Options& options) {
   }
   System::ignoreSIGINT = false;
   Lib::MilliClock::resync();
-  return concludeSlice(sliceEnd(status));
+  SliceEnd end = sliceEnd(status);
+  if (*ProblemIO::proofMark != 0) {
+    end = endAfterProof(end, status);
+  }
+  return concludeSlice(end);
 }
 
 void ForkingCM::childBody(Options& options) {

@@ -49,9 +49,11 @@ private:
   [[noreturn]] void childBody(Options& options);
 
   // Installs, once per process, the exit handler that ends the running
-  // slice, and makes the signals that end the process by their default
-  // action run the exit handlers first (System::endOnDefaultEndingSignals;
-  // a slice child puts their default actions back).
+  // slice, makes the signals that end the process by their default action
+  // run the exit handlers first (System::endOnDefaultEndingSignals; a slice
+  // child puts their default actions back), and points the proof mark
+  // (ProblemIO::proofMark) into memory shared with the slices, so that a
+  // slice that printed its proof counts as proved however it ended.
   static void prepareSliceEnding();
   // Kills and reaps the running slice, if this process forked it (slices
   // inherit the handler). Only system calls: runs in signal handlers.

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -314,14 +315,58 @@ TEST(SystemTest, IgnoredEndingSignalsStayIgnored) {
   }
 }
 
+// Once the handlers are in place, a write past the file-size limit fails
+// with EFBIG, in the process and in a child forked from it, instead of
+// ending it by SIGXFSZ; the bytes up to the limit are written.
+TEST(SystemTest, WritePastTheFileSizeLimitFails) {
+  ChildProcess child([] {
+    System::setSignalHandlers();
+    char path[] = "/tmp/talvoro-fsize-XXXXXX";
+    int file = mkstemp(path);
+    unlink(path);
+    rlimit limit = {1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    // What a write of 1.5 KiB and one byte more give, into an empty file.
+    auto probe = [file] {
+      char block[1536] = {};
+      if (ftruncate(file, 0) != 0 || lseek(file, 0, SEEK_SET) != 0) {
+        return std::string("no empty file\n");
+      }
+      ssize_t first = write(file, block, sizeof(block));
+      errno = 0;
+      bool tooLarge = write(file, block, 1) == -1 && errno == EFBIG;
+      return std::to_string(first) + (tooLarge ? " then EFBIG\n" : " then no failure\n");
+    };
+    std::cout << probe();
+    std::cout.flush();
+    pid_t forked = fork();
+    if (forked == 0) {
+      std::cout << probe();
+      std::cout.flush();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(forked, &status, 0);
+    std::cout << (WIFEXITED(status) ? "child exited\n" : "child killed\n");
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
+  EXPECT_EQ(result.output, "1024 then EFBIG\n1024 then EFBIG\nchild exited\n");
+}
+
 // A closed standard descriptor is taken by something that fails in its
 // direction, so that a file opened later does not land on it; open ones
-// are left alone. The timers of CPU time that a caller left running stop.
+// are left alone. The interval timers that a caller left running stop, the
+// real-time one too (its SIGALRM would come before the clock's handler is
+// in place).
 TEST(SystemTest, InheritedStateIsSettled) {
   ChildProcess child([] {
     int report = dup(STDOUT_FILENO);
     int inputBefore = dup(STDIN_FILENO);
     itimerval timer = {{0, 100000}, {10, 0}};
+    signal(SIGALRM, SIG_IGN);
+    setitimer(ITIMER_REAL, &timer, nullptr);
     setitimer(ITIMER_VIRTUAL, &timer, nullptr);
     setitimer(ITIMER_PROF, &timer, nullptr);
     close(STDOUT_FILENO);
@@ -339,11 +384,12 @@ TEST(SystemTest, InheritedStateIsSettled) {
     text += before.st_ino == after.st_ino && before.st_dev == after.st_dev ? ", stdin kept" : ", stdin replaced";
     int next = open("/dev/null", O_RDONLY);
     text += next > STDERR_FILENO ? ", file above 2" : ", file on " + std::to_string(next);
-    itimerval virtualTimer, profTimer;
-    getitimer(ITIMER_VIRTUAL, &virtualTimer);
-    getitimer(ITIMER_PROF, &profTimer);
-    bool stopped = virtualTimer.it_value.tv_sec == 0 && virtualTimer.it_value.tv_usec == 0 &&
-                   profTimer.it_value.tv_sec == 0 && profTimer.it_value.tv_usec == 0;
+    bool stopped = true;
+    for (int which : {ITIMER_REAL, ITIMER_VIRTUAL, ITIMER_PROF}) {
+      itimerval now;
+      getitimer(which, &now);
+      stopped = stopped && now.it_value.tv_sec == 0 && now.it_value.tv_usec == 0;
+    }
     text += stopped ? ", timers stopped" : ", timers run";
     close(STDIN_FILENO);
     System::settleInheritedState();

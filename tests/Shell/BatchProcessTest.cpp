@@ -13,6 +13,7 @@
 
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/System.hpp"
 #include "Shell/CASC/BatchOutputFile.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
 #include "Shell/Options.hpp"
@@ -35,6 +36,7 @@ public:
   void setWriter(pid_t pid) { writerPid = pid; }
   Lib::SharedPipe& pipe() { return outputPipe; }
   void addSlice(pid_t pid) { runningSlices.push(pid); }
+  void setProofMark(volatile int* mark) { proofWritten = mark; }
   // Forks the real writer; this process keeps the pipe's write end.
   pid_t forkWriter() {
     std::cout.flush();
@@ -61,6 +63,8 @@ pid_t child(int milliseconds, int code, int signal = 0) {
   }
   return pid;
 }
+
+void printLostProofFiles() { std::cout << "lost proof files " << BatchOutputFile::lostProofFiles() << std::flush; }
 
 std::string line(pid_t pid, const char* outcome) {
   return "terminated slice pid " + std::to_string(pid) + " (" + outcome + ")\n";
@@ -104,6 +108,52 @@ TEST(BatchProcessTest, OnlyASlicesExitZeroSucceeds) {
   std::sort(lines.begin() + 3, lines.begin() + 5);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
             std::vector<std::string>({lines[3], lines[4], lines[6]}));
+}
+
+// A slice whose proof is in the output whole (its id in the proof mark)
+// solves the problem however it ends after that: the solver ends with 0,
+// reports the slice's end on standard error and counts it with the lost
+// proof files. A slice that fails without the mark still fails.
+TEST(BatchProcessTest, SliceThatFailsAfterItsProofSucceeds) {
+  const struct {
+    int code;
+    int signal;
+    const char* how;
+  } cases[] = {{1, 0, "with exit code 1"}, {2, 0, "with exit code 2"}, {-1, SIGHUP, "by signal SIGHUP"},
+               {-1, SIGXFSZ, "by signal SIGXFSZ"}};
+  for (const auto& c : cases) {
+    ChildProcess solver([&c]() -> int {
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      System::addExitHandler(&printLostProofFiles, 1);
+      ProbeProblem problem;
+      volatile int mark = 0;
+      problem.setProofMark(&mark);
+      problem.setWriter(child(0, 0));
+      pid_t unproved = child(0, 1);
+      problem.addSlice(unproved);
+      problem.waitForSlice();
+      pid_t proved = child(100, c.code, c.signal);
+      mark = proved;
+      problem.addSlice(proved);
+      problem.addSlice(child(600000, 1));
+      problem.waitForSlice();
+      return 5;
+    });
+    ChildProcess::Result result = solver.finish();
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 0) << c.how;
+    const std::string& out = result.output;
+    std::string report = std::string("The slice that printed the proof of probe.p ended ") + c.how + " after it\n";
+    size_t fail = out.find(" (fail)\n");
+    size_t reported = out.find(report);
+    size_t success = out.find(" (success)\n");
+    ASSERT_NE(reported, std::string::npos) << out;
+    EXPECT_LT(fail, reported) << out;
+    EXPECT_LT(reported, success) << out;
+    EXPECT_EQ(out.find(" (fail)\n", fail + 1), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - 18), "lost proof files 1") << out;
+  }
 }
 
 // finish waits for the slices still running; a success among them is a

@@ -372,20 +372,28 @@ int statusOf(int code, int signal) {
   return status;
 }
 
+// After a slice printed its proof whole, only a clean end (0, or 4 for a
+// lost LaTeX file) stays as it is: every other end, an interrupt too, is a
+// proof cut afterwards.
 TEST(CASCModeStatusTest, ExitCodesAndSignalsOfASlice) {
   using End = CASCMode::SliceEnd;
   struct Case {
     int code;
     int signal;
     End end;
+    End afterProof;
   };
+  const End CUT = End::PROOF_CUT;
   const Case cases[] = {
-      {0, 0, End::PROOF},             {1, 0, End::NO_PROOF},          {2, 0, End::NO_PROOF},
-      {3, 0, End::INTERRUPTED},       {4, 0, End::PROOF_FILE_LOST},   {5, 0, End::NO_PROOF},
-      {127, 0, End::NO_PROOF},        {255, 0, End::NO_PROOF},        {0, SIGINT, End::INTERRUPTED},
-      {0, SIGKILL, End::NO_PROOF},    {0, SIGSEGV, End::NO_PROOF},    {0, SIGHUP, End::NO_PROOF},
-      {0, SIGTERM, End::NO_PROOF},    {0, SIGABRT, End::NO_PROOF},    {0, SIGQUIT, End::NO_PROOF},
+      {0, 0, End::PROOF, End::PROOF},       {1, 0, End::NO_PROOF, CUT},       {2, 0, End::NO_PROOF, CUT},
+      {3, 0, End::INTERRUPTED, CUT},        {4, 0, End::PROOF_FILE_LOST, End::PROOF_FILE_LOST},
+      {5, 0, End::NO_PROOF, CUT},           {127, 0, End::NO_PROOF, CUT},     {255, 0, End::NO_PROOF, CUT},
+      {0, SIGINT, End::INTERRUPTED, CUT},   {0, SIGKILL, End::NO_PROOF, CUT}, {0, SIGSEGV, End::NO_PROOF, CUT},
+      {0, SIGHUP, End::NO_PROOF, CUT},      {0, SIGTERM, End::NO_PROOF, CUT}, {0, SIGABRT, End::NO_PROOF, CUT},
+      {0, SIGQUIT, End::NO_PROOF, CUT},     {0, SIGXFSZ, End::NO_PROOF, CUT},
   };
+  Options saved = *globalContext.options;
+  globalContext.options->setInputFile("Problems/PUZ001-1.p");
   for (const Case& c : cases) {
     int status = statusOf(c.code, c.signal);
     SCOPED_TRACE("exit code " + std::to_string(c.code) + " signal " + std::to_string(c.signal));
@@ -397,7 +405,15 @@ TEST(CASCModeStatusTest, ExitCodesAndSignalsOfASlice) {
       ASSERT_EQ(WTERMSIG(status), c.signal);
     }
     EXPECT_EQ(CASCMode::sliceEnd(status), c.end);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CASCMode::endAfterProof(c.end, status), c.afterProof);
+    std::string report = testing::internal::GetCapturedStderr();
+    std::string how = c.signal == 0 ? "with exit code " + std::to_string(c.code)
+                                    : std::string("by signal SIG") + sigabbrev_np(c.signal);
+    EXPECT_EQ(report, c.afterProof == CUT ? "The slice that printed the proof of PUZ001-1 ended " + how + " after it\n"
+                                           : "");
   }
+  *globalContext.options = saved;
   // A stopped process (as a wait with WUNTRACED reports it) is no proof.
   EXPECT_EQ(CASCMode::sliceEnd(0x7f | (SIGSTOP << 8)), End::NO_PROOF);
 }

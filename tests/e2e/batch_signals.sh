@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Signals that no batch process handles itself and whose default action
 # ends a process at once (SIGUSR1, SIGUSR2, SIGPROF, SIGVTALRM, SIGPIPE,
-# SIGXFSZ, SIGSTKFLT, SIGSYS and the real-time signals), sent to the whole
-# process group of a casc_ltb or casc_simple_ltb run while its slices run:
-# every process ends, still killed by that signal, and no System V
-# semaphore set is left. A second argument repeats every run that many
+# SIGSTKFLT, SIGSYS and the real-time signals; not SIGXFSZ, which the
+# program ignores so that a write past a file-size limit fails), sent to
+# the whole process group of a casc_ltb or casc_simple_ltb run while its
+# slices run: every process ends, still killed by that signal, and no
+# System V semaphore set is left. A second argument repeats every run that many
 # times (once by default); the variable SIGNALS may name the signals to try
-# instead of all of them (as kill -s takes them, e.g. "XFSZ RTMIN"). Each run has an IPC namespace of its own (so
+# instead of all of them (as kill -s takes them, e.g. "PIPE RTMIN"). Each run has an IPC namespace of its own (so
 # that only its own sets are counted; needs unshare --ipc) and a session of
 # its own (its processes are those of its group).
 set -u
@@ -61,7 +62,7 @@ one_run() {
 
 status=0
 for mode in casc_ltb casc_simple_ltb; do
-  for signal in ${SIGNALS:-USR1 USR2 PROF VTALRM PIPE XFSZ STKFLT SYS RTMIN RTMAX}; do
+  for signal in ${SIGNALS:-USR1 USR2 PROF VTALRM PIPE STKFLT SYS RTMIN RTMAX}; do
     number=$(kill -l "$signal")
     expected="code $((128 + number)) left 0 sets 0"
     for ((run = 1; run <= repeats; run++)); do

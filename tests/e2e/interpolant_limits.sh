@@ -7,6 +7,10 @@
 #    refutation keeps its result line whatever ends it (the interpolant, the
 #    time limit or an error in building it). Skipped when the benchmark
 #    folder is absent.
+# 3. In the competition mode, a slice whose time limit ends it while it
+#    builds the interpolant of the proof it printed leaves the problem
+#    proved: one SZS status line, no "Proof not found", the slice's end on
+#    standard error and exit code 1.
 set -u
 prover=$1
 bench_dir=${TALVORO_BENCH_DIR:-$(cd "$(dirname "$0")/../../.." && pwd)/shared/bench}
@@ -28,6 +32,18 @@ wait "$pid" 2> /dev/null
 if ! grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
   echo "killed while building the interpolant: the result line is lost"
   cat "$work/out"
+  status=1
+fi
+
+# 3. Before the benchmark problems, which may be absent.
+"$prover" --mode casc -t 4 --show_interpolant on --splitting off --propositional_to_bdd off \
+  --input_file "$chain" > "$work/out" 2> "$work/err"
+code=$?
+statuses=$(grep '^% SZS status ' "$work/out")
+if [[ $code != 1 || $statuses != "% SZS status Unsatisfiable for chain" ]] || grep -q '^% Proof not found' "$work/out" ||
+  ! grep -qx 'The slice that printed the proof of chain ended with exit code 1 after it' "$work/err"; then
+  echo "casc, time limit after the proof: exit code $code, status lines: $statuses"
+  cat "$work/out" "$work/err"
   status=1
 fi
 

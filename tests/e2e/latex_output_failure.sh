@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A LaTeX proof file that cannot be opened (a missing folder, a folder) or
-# written (a full device, the file size limit with SIGXFSZ ignored) is
-# reported on standard error with its name and the system's reason, in
-# every mode that writes it, while the result lines are printed as always.
+# A LaTeX proof file that cannot be opened (a missing folder, a folder, a
+# fifo without a reader) or written (a full device, the file size limit
+# with SIGXFSZ ignored) is reported on standard error with its name and
+# the system's reason, in every mode that writes it, while the result lines
+# are printed as always.
 # In the competition mode the run then ends with exit code 1.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -58,6 +59,41 @@ for run in "${runs[@]}"; do
     check "$label, $path" "$expected_exit" "$result" "$path" "$reason" $?
   done
 done
+
+# A fifo that nobody reads cannot be written: it is reported at once
+# instead of holding the run in open past its time limit (a run still there
+# after 60 s is killed).
+mkfifo "$work/nf.fifo"
+for run in "${runs[@]}"; do
+  IFS='|' read -r label expected_exit result args <<< "$run"
+  read -r -a words <<< "$args"
+  (cd "$work" && exec timeout -s KILL 60 "$prover" "${words[@]}" --latex_output nf.fifo) > "$work/out" 2> "$work/err"
+  check "$label, fifo without a reader" "$expected_exit" "$result" nf.fifo "No such device or address" $?
+done
+
+# A fifo whose reader reads nothing: the writes wait, but the time limit
+# still ends the run, which keeps its result (no second status line in the
+# competition mode). The chain's LaTeX document is more than a fifo holds.
+write_chain_problem "$work/chain.p"
+mkfifo "$work/held.fifo"
+exec 3<> "$work/held.fifo"
+for args in "-t 3" "--mode casc -t 3"; do
+  read -r -a words <<< "$args"
+  timeout -s KILL 60 "$prover" "${words[@]}" --proof off --input_file "$work/chain.p" \
+    --latex_output "$work/held.fifo" > "$work/out" 2> "$work/err"
+  code=$?
+  label="$args, fifo not read"
+  [[ $code == 1 ]] || { echo "$label: exit code $code, expected 1"; status=1; }
+  if [[ $args == -t* ]]; then
+    grep -A1 '^Refutation found\.' "$work/out" | grep -qx 'Time limit reached!' ||
+      { echo "$label: the refutation is not followed by the time limit's end"; status=1; }
+  elif [[ $(grep -c '^% SZS status ' "$work/out") != 1 ]] || ! grep -q '^% SZS status Theorem for chain' "$work/out"; then
+    echo "$label: not one SZS status line:"
+    grep '^% SZS status ' "$work/out"
+    status=1
+  fi
+done
+exec 3>&-
 
 # A file cut by the file size limit: standard output goes through a pipe,
 # which the limit does not cut.

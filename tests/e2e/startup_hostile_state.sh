@@ -4,7 +4,9 @@
 # 1. a signal blocked and pending at exec (SIGALRM, SIGUSR1): `--version`
 #    prints its line and a tautology is proved (needs perl);
 # 2. an interval timer of CPU time running (ITIMER_VIRTUAL, ITIMER_PROF): a
-#    run without proof ends at its time limit (needs perl's Time::HiRes);
+#    run without proof ends at its time limit; the real-time timer
+#    (ITIMER_REAL) expiring in the start-up: `--version` prints its line
+#    (needs perl's Time::HiRes, and strace to hold the start-up);
 # 3. standard descriptors closed: no process line of a batch run lands in
 #    the problem's output file, and what the caller closed still fails as
 #    it would (reading standard input, writing standard output);
@@ -66,6 +68,22 @@ if perl -MTime::HiRes -e 1 2> /dev/null; then
     expect "$timer running" 1
     grep -qx 'Time limit reached!' "$work/out" || fail "$timer running: not ended by the time limit"
   done
+  # The real-time timer, set to expire 1 s after exec, well after the
+  # loader (a SIGALRM before any code of the program runs ends it whatever
+  # it does). strace holds the start-up for 3 s at its first sigaltstack
+  # call, between the earliest set-up and the clock's start, so that the
+  # expiry falls there on any machine.
+  if strace -f -qq -o /dev/null -e trace=sigaltstack true 2> /dev/null; then
+    held=(strace -f -qq -o /dev/null -e trace=sigaltstack -e inject=sigaltstack:delay_enter=3000000)
+    real=(perl -MTime::HiRes=setitimer,ITIMER_REAL -e 'setitimer(ITIMER_REAL, 1, 0); exec @ARGV or die')
+    "${held[@]}" "${real[@]}" "$prover" --version > "$work/out" 2>&1
+    code=$?
+    label="--version, ITIMER_REAL expiring in the start-up"
+    expect "$label" 0
+    [[ $(cat "$work/out") == "$version" ]] || fail "$label: not the version line alone"
+  else
+    echo "strace is absent or cannot trace: ITIMER_REAL in the start-up is not tried"
+  fi
 else
   echo "perl's Time::HiRes is absent: interval timers are not tried"
 fi
