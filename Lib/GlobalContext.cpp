@@ -94,6 +94,7 @@ void GlobalContext::connectServices() {
   System::environment.printStatistics = printStatistics;
   System::environment.elapsedMilliseconds = [] { return static_cast<long long>(runMilliseconds()); };
   System::environment.lockOutput = [] { globalContext.lockOutput(); };
+  System::environment.lockOutputWithin = [](int milliseconds) { return globalContext.lockOutputWithin(milliseconds); };
   System::environment.unlockOutput = [] { globalContext.unlockOutput(); };
   System::environment.outputStream = []() -> std::ostream& { return globalContext.outputStream(); };
 
@@ -117,6 +118,15 @@ void GlobalContext::lockOutput() {
   if (outputPipe && !outputPipe->holdsWrite()) {
     outputPipe->acquireWrite();
   }
+}
+
+bool GlobalContext::lockOutputWithin(int milliseconds) {
+  ++outputDepth;
+  if (outputPipe && !outputPipe->holdsWrite() && !outputPipe->acquireWriteWithin(milliseconds)) {
+    --outputDepth;
+    return false;
+  }
+  return true;
 }
 
 void GlobalContext::unlockOutput() {

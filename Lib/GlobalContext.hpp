@@ -51,6 +51,9 @@ public:
   void startRun();
 
   void lockOutput();
+  // lockOutput waiting at most that many milliseconds for the pipe's write
+  // lock; false, with no section opened, when the time ran out.
+  bool lockOutputWithin(int milliseconds);
   void unlockOutput();
   // Standard output, or the pipe's write stream while this process holds
   // the pipe's write lock; throws "Unallowed write to pipe." otherwise.

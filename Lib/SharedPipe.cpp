@@ -1,11 +1,13 @@
 #include "Lib/SharedPipe.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
+#include "Lib/MilliClock.hpp"
 #include "Lib/System.hpp"
 
 namespace Lib {
@@ -98,19 +100,30 @@ void SharedPipe::releaseRead() {
 }
 
 void SharedPipe::acquireWrite() {
+  while (!acquireWriteWithin(WRITE_LOCK_WAIT_MILLISECONDS)) {
+  }
+}
+
+bool SharedPipe::acquireWriteWithin(int milliseconds) {
   // Taking the lock and noting it are one step for this process's signal
   // handlers, which may open an output section of their own (the report of
   // the process's end): they find the lock taken and noted, or not taken.
   // Each wait is short, so that an ending signal is not held back long.
+  long long deadline = MilliClock::systemMilliseconds() + milliseconds;
   for (;;) {
     System::EndingSignalBlock block;
     if (_holdsWrite) {
       // A signal handler took it while this wait was open, and kept it.
-      return;
+      return true;
     }
-    if (_semaphores.decreaseWithin(WRITE_LOCK, WRITE_LOCK_WAIT_MILLISECONDS)) {
+    long long left = deadline - MilliClock::systemMilliseconds();
+    int wait = static_cast<int>(std::max(0LL, std::min<long long>(left, WRITE_LOCK_WAIT_MILLISECONDS)));
+    if (_semaphores.decreaseWithin(WRITE_LOCK, wait)) {
       _holdsWrite = true;
-      return;
+      return true;
+    }
+    if (left <= WRITE_LOCK_WAIT_MILLISECONDS) {
+      return false;
     }
   }
 }
@@ -151,6 +164,13 @@ void SharedPipe::closeEnd(int descriptor, basic_fdstream*& stream, const char* f
 void SharedPipe::closeReadEnd() { closeEnd(_readFd, _readStream, "Closing read descriptor of a pipe."); }
 
 void SharedPipe::closeWriteEnd() { closeEnd(_writeFd, _writeStream, "Closing write descriptor of a pipe."); }
+
+void SharedPipe::closeWriteEndAtExit() noexcept {
+  if (_writeStream && _writeFd != -1) {
+    close(_writeFd);
+    _writeFd = -1;
+  }
+}
 
 // The locks the child inherited belong to the parent, which is still inside
 // its section: the child must not give them back (that would let a third

@@ -33,12 +33,18 @@ public:
   // arrives between two waits may open a section of its own, which takes
   // the lock itself (and this call then returns with it held).
   void acquireWrite();
+  // acquireWrite waiting at most that many milliseconds in all: false,
+  // with the lock not held, when the time ran out.
+  bool acquireWriteWithin(int milliseconds);
   // Flushes the write stream first; nothing when this process does not
   // hold the write lock.
   void releaseWrite();
 
   void closeReadEnd();
   void closeWriteEnd();
+  // closeWriteEnd for exit handlers: only the system call, nothing freed
+  // and nothing thrown; the write stream stays and fails from then on.
+  void closeWriteEndAtExit() noexcept;
 
   // The caller checks that it holds the matching lock.
   basic_fdstream* readStream() { return _readStream; }
