@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
+#include "Lib/MilliClock.hpp"
 #include "Lib/System.hpp"
 
 namespace Lib {
@@ -80,6 +81,26 @@ ForkManager::ChildEnd ForkManager::waitForChildEnd(pid_t pid) {
     throw SystemFailException("Call to waitid() function failed.", errno);
   }
   return ChildEnd{info.si_pid, info.si_code == CLD_EXITED, info.si_status};
+}
+
+bool ForkManager::awaitChildEnd(pid_t pid, long long deadline) {
+  for (;;) {
+    siginfo_t info;
+    std::memset(&info, 0, sizeof(info));
+    errno = 0;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+      if (info.si_pid == pid) {
+        return true;
+      }
+    } else if (errno != EINTR) {
+      // No such child: the caller's own wait reports that.
+      return true;
+    }
+    if (MilliClock::systemMilliseconds() >= deadline) {
+      return false;
+    }
+    usleep(5000);
+  }
 }
 
 } // namespace Lib

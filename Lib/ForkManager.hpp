@@ -57,6 +57,13 @@ public:
   // Waits for the child with this id to end, or for any child when pid is
   // -1, and tells an exit code from a signal.
   ChildEnd waitForChildEnd(pid_t pid = -1);
+  // Waits, without reaping it, until the child has ended or cannot be
+  // waited for (true: the caller's own wait reaps it or reports the error)
+  // or the deadline has passed (false), in monotonic milliseconds
+  // (Lib::MilliClock::systemMilliseconds). It looks every few
+  // milliseconds, so a stopped child or a signal handler does not hold it
+  // past the deadline.
+  static bool awaitChildEnd(pid_t pid, long long deadline);
 
 private:
   ForkManager() = default;

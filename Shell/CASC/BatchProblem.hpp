@@ -1,6 +1,7 @@
 #ifndef SHELL_CASC_BATCH_PROBLEM_HPP
 #define SHELL_CASC_BATCH_PROBLEM_HPP
 
+#include <climits>
 #include <string>
 #include <sys/types.h>
 
@@ -29,13 +30,20 @@ class BatchMode;
 // a schedule that runs out ends it with 1.
 //
 // Invariants of the solver: runningSlices holds exactly the ids of the
-// slice children not yet reaped; the writer is reaped at most once
+// slice children not yet reaped, and sliceDeadlines at the same index the
+// moment past which each is killed, running or stopped (its time limit
+// and SLICE_GRACE_MILLISECONDS after its start); the writer is reaped at most once
 // (writerReaped), and the solver ends only after the writer has ended, so
 // the output file is complete when the batch process learns the outcome.
 // A writer that does not end with exit code 0, or that has not ended by the
 // problem's time limit (it is then killed), has lost the output file, which
 // is reported and counted as any failed write of the file.
-// A time_limit of 0 means no limit.
+// However the solver ends (also by a signal, as when the batch process
+// has ended), its exit handler gives every slice left a hang-up and
+// SLICE_GRACE_MILLISECONDS to end, and the writer WRITER_LINGER_SECONDS to
+// copy what they wrote, and kills what is left then; so no child outlives
+// the solver by more than that, and the solver, the last holder, removes
+// the pipe's semaphore set. A time_limit of 0 means no limit.
 class BatchProblem {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
@@ -63,8 +71,9 @@ public:
   static int scaleTime(unsigned deciseconds);
   [[noreturn]] void runSlice(const char* code, int deciseconds);
   [[noreturn]] void childBody(const Options& options);
-  // Waits until a known slice ends; a normal exit with code 0 ends the
-  // solver with 0, anything else returns.
+  // Waits until a known slice ends, killing the slices past their
+  // deadlines; a normal exit with code 0 ends the solver with 0, anything
+  // else returns.
   void waitForSlice();
   [[noreturn]] void finish();
   // Copies the pipe to the output file line by line up to the end of its
@@ -92,8 +101,12 @@ public:
   // How long a writer goes on copying after its solver has ended.
   static constexpr int WRITER_LINGER_SECONDS = 3;
   // The least time that the solver gives its writer to copy what is left,
-  // also when the problem's time is up.
+  // also when the problem's time is up, when the batch has no overall
+  // limit; with one, the writer has the time that the overall limit leaves.
   static constexpr int WRITER_GRACE_MILLISECONDS = 2000;
+  // How long a slice may run past its own time limit before the solver
+  // kills it.
+  static constexpr int SLICE_GRACE_MILLISECONDS = 2000;
 
 protected:
   // The members of a problem whose solver reads its own includes.
@@ -118,6 +131,12 @@ protected:
   pid_t writerPid;
   Lib::SharedPipe outputPipe;
   Lib::Stack<pid_t> runningSlices;
+  // Monotonic milliseconds (Lib::MilliClock::systemMilliseconds).
+  Lib::Stack<long long> sliceDeadlines;
+  // When the batch's overall limit ends, in monotonic milliseconds;
+  // NO_DEADLINE when the batch has none.
+  long long batchDeadline;
+  static constexpr long long NO_DEADLINE = LLONG_MAX;
   bool writerReaped;
   // The batch's count of lost output files when the writer was forked.
   int failuresBeforeWriter;
@@ -137,6 +156,17 @@ private:
   void closeOutputAndWaitForWriter();
   // Marks the writer reaped; an end other than exit code 0 loses the file.
   void noteWriterEnd(const Lib::ForkManager::ChildEnd& end);
+  // Reaps the next child to end, killing meanwhile every slice past its
+  // deadline.
+  Lib::ForkManager::ChildEnd reapChild();
+  void forgetSlice(size_t index);
+  // The exit handler of the solver (see the class comment); nothing in
+  // any other process. Only system calls: it may run in a signal handler.
+  static void endChildrenAtExit();
+  void endChildren();
+  // The solver's problem and process, for endChildrenAtExit.
+  static BatchProblem* solverProblem;
+  static pid_t solverPid;
   // Reports the output file as lost, unless the writer has reported it.
   void loseOutput(const std::string& reason);
 

@@ -34,7 +34,11 @@ public:
       : BatchProblem(0, "probe.p", output, Shell::Property()) {}
   void setWriter(pid_t pid) { writerPid = pid; }
   Lib::SharedPipe& pipe() { return outputPipe; }
-  void addSlice(pid_t pid) { runningSlices.push(pid); }
+  // A slice killed once the monotonic milliseconds pass the deadline.
+  void addSlice(pid_t pid, long long deadline = NO_DEADLINE) {
+    runningSlices.push(pid);
+    sliceDeadlines.push(deadline);
+  }
   // Forks the real writer; this process keeps the pipe's write end.
   pid_t forkWriter() {
     std::cout.flush();
@@ -208,7 +212,7 @@ TEST(BatchProcessTest, WriterThatOutlastsTheProblemIsKilled) {
   EXPECT_EQ(result.code, 0);
   const std::string report =
       " (success)\nCannot write output file probe.out of problem probe.p: its writer did not end within the "
-      "problem's time limit\n";
+      "batch's time limit\n";
   ASSERT_GE(result.output.size(), report.size()) << result.output;
   EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
 }

@@ -61,3 +61,7 @@ fail() {
   echo "---"
   status=1
 }
+
+# ipc_sets: the System V semaphore sets of this program (key 0x7a1c....)
+# in the current IPC namespace.
+ipc_sets() { ipcs -s | awk 'tolower($1) ~ /^0x7a1c/' | wc -l; }
