@@ -23,9 +23,10 @@ ForkManager::~ForkManager() {
   List<Handler>::destroy(_beforeHandlers);
   List<Handler>::destroy(_parentHandlers);
   List<Handler>::destroy(_childHandlers);
+  List<Handler>::destroy(_failedHandlers);
 }
 
-void ForkManager::registerForkHandlers(Handler before, Handler parent, Handler child) {
+void ForkManager::registerForkHandlers(Handler before, Handler parent, Handler child, Handler failed) {
   if (before) {
     List<Handler>::push(before, _beforeHandlers);
   }
@@ -34,6 +35,9 @@ void ForkManager::registerForkHandlers(Handler before, Handler parent, Handler c
   }
   if (child) {
     List<Handler>::push(child, _childHandlers);
+  }
+  if (failed) {
+    List<Handler>::push(failed, _failedHandlers);
   }
 }
 
@@ -53,7 +57,9 @@ pid_t ForkManager::fork() {
   errno = 0;
   pid_t pid = ::fork();
   if (pid == -1) {
-    throw SystemFailException("Call to fork() function failed.", errno);
+    int error = errno;
+    runHandlers(_failedHandlers);
+    throw SystemFailException("Call to fork() function failed.", error);
   }
   if (pid == 0) {
     _parentAtFork = parent;

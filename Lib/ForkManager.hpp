@@ -24,8 +24,9 @@ public:
   ForkManager& operator=(const ForkManager&) = delete;
   ~ForkManager();
 
-  // Null arguments are skipped.
-  void registerForkHandlers(Handler before, Handler parent, Handler child);
+  // Null arguments are skipped. Failed-handlers run in the parent instead
+  // of the parent handlers when the fork failed.
+  void registerForkHandlers(Handler before, Handler parent, Handler child, Handler failed = nullptr);
 
   // The child's process id in the parent, 0 in the child. Signals that end
   // the process from outside are blocked from before the handlers to after
@@ -74,6 +75,7 @@ private:
   List<Handler>* _beforeHandlers = nullptr;
   List<Handler>* _parentHandlers = nullptr;
   List<Handler>* _childHandlers = nullptr;
+  List<Handler>* _failedHandlers = nullptr;
 };
 
 } // namespace Lib
