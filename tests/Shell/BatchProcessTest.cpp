@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <algorithm>
 #include <fcntl.h>
@@ -13,6 +14,8 @@
 
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/Stopwatch.hpp"
+#include "Lib/System.hpp"
 #include "Shell/CASC/BatchOutputFile.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
 #include "Shell/Options.hpp"
@@ -219,12 +222,15 @@ TEST(BatchProcessTest, WriterThatOutlastsTheProblemIsKilled) {
 
 // A writer whose file takes no more data (a fifo whose reader has stopped
 // reading) still ends after its solver has ended: its first hang-up gives
-// it a few seconds, and the copy, cut then, ends it with 1.
+// it a few seconds, and the copy, cut then, ends it with 1. The writer
+// reports and counts the cut file itself, since its solver may be gone.
 TEST(BatchProcessTest, HungUpWriterHeldByItsFileEnds) {
   TptpTestSupport::TptpFolder folder;
   std::string fifo = folder.path() + "/stalled.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   ChildProcess solver([&fifo]() -> int {
+    dup2(1, 2);
+    BatchOutputFile::startCounting();
     int reader = open(fifo.c_str(), O_RDWR);
     ProbeProblem problem(fifo);
     pid_t writer = problem.forkWriter();
@@ -238,12 +244,83 @@ TEST(BatchProcessTest, HungUpWriterHeldByItsFileEnds) {
     kill(writer, SIGHUP);
     Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
     close(reader);
-    std::cout << (end.exited ? "exit " : "signal ") << end.value << '\n';
+    std::cout << (end.exited ? "exit " : "signal ") << end.value << " failures " << BatchOutputFile::failures()
+              << '\n';
     return 0;
   });
   ChildProcess::Result result = solver.finish();
   ASSERT_TRUE(result.exited);
-  EXPECT_EQ(result.output, "exit 1\n");
+  EXPECT_EQ(result.output, "Cannot write output file " + fifo +
+                               " of problem probe.p: its copy was cut after its solver ended\nexit 1 failures 1\n");
+}
+
+// A writer whose solver is gone before the writer asks for the parent-death
+// signal still copies what is in the pipe: its own hang-up handler is in
+// place first. A child fork handler holds the writer until the solver has
+// ended.
+namespace {
+int solverGone[2] = {-1, -1};
+void awaitSolverEnd() {
+  if (solverGone[0] == -1) {
+    return;
+  }
+  close(solverGone[1]);
+  char c;
+  while (read(solverGone[0], &c, 1) == -1 && errno == EINTR) {
+  }
+}
+} // namespace
+
+TEST(BatchProcessTest, WriterOfASolverGoneAtItsStartCopiesThePipe) {
+  TptpTestSupport::TptpFolder folder;
+  std::string output = folder.path() + "/probe.out";
+  ChildProcess solver([&output]() -> int {
+    System::setSignalHandlers();
+    Lib::ForkManager::instance().registerForkHandlers(nullptr, nullptr, &awaitSolverEnd);
+    if (pipe(solverGone) != 0) {
+      return 4;
+    }
+    ProbeProblem problem(output);
+    problem.forkWriter();
+    Lib::SharedPipe& pipe = problem.pipe();
+    pipe.acquireWrite();
+    *pipe.writeStream() << "the proof\n";
+    pipe.releaseWrite();
+    // Ending closes the write ends of both pipes: the writer goes on.
+    System::exitNow(0);
+  });
+  ChildProcess::Result result = solver.finish();
+  ASSERT_TRUE(result.exited);
+  std::string copied;
+  for (int i = 0; i < 200 && copied != "the proof\n\n"; i++) {
+    usleep(50000);
+    std::ifstream file(output);
+    copied = std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  EXPECT_EQ(copied, "the proof\n\n");
+  EXPECT_EQ(result.output.find("Aborted"), std::string::npos) << result.output;
+}
+
+// A writer still copying when the problem's time is up has the time that the
+// batch's overall limit leaves, more than a fixed grace.
+TEST(BatchProcessTest, WriterHasTheTimeTheOverallLimitLeaves) {
+  ChildProcess solver([]() -> int {
+    dup2(1, 2);
+    BatchOutputFile::startCounting();
+    Shell::Options& options = *Lib::globalContext.options;
+    BatchProblem::setTimeOption(options, "time_limit", 10LL * 600 + Lib::globalContext.runTimer->elapsedMilliseconds() / 100);
+    ProbeProblem problem;
+    // The problem's limit, as the solver sets it, is over at once.
+    BatchProblem::setTimeOption(options, "time_limit", 1);
+    problem.setWriter(child(BatchProblem::WRITER_GRACE_MILLISECONDS + 2400, 0));
+    problem.addSlice(child(0, 0));
+    problem.waitForSlice();
+    return 5;
+  });
+  ChildProcess::Result result = solver.finish();
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output.find("Cannot"), std::string::npos) << result.output;
 }
 
 // The writer copies the pipe to the output file, a newline after each line
