@@ -1,5 +1,6 @@
 #include "Lib/GlobalContext.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <iostream>
 
@@ -121,9 +122,15 @@ void GlobalContext::lockOutput() {
 }
 
 bool GlobalContext::lockOutputWithin(int milliseconds) {
+  long long deadline = MilliClock::systemMilliseconds() + milliseconds;
   ++outputDepth;
   if (outputPipe && !outputPipe->holdsWrite() && !outputPipe->acquireWriteWithin(milliseconds)) {
     --outputDepth;
+    return false;
+  }
+  long long left = std::max(0LL, deadline - MilliClock::systemMilliseconds());
+  if (outputPipe && !outputPipe->awaitRoomWithin(static_cast<int>(left))) {
+    unlockOutput();
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <poll.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -123,6 +124,24 @@ bool SharedPipe::acquireWriteWithin(int milliseconds) {
       return true;
     }
     if (left <= WRITE_LOCK_WAIT_MILLISECONDS) {
+      return false;
+    }
+  }
+}
+
+bool SharedPipe::awaitRoomWithin(int milliseconds) noexcept {
+  if (!_writeStream || _writeFd == -1) {
+    return false;
+  }
+  long long deadline = MilliClock::systemMilliseconds() + milliseconds;
+  for (;;) {
+    pollfd end = {_writeFd, POLLOUT, 0};
+    long long left = std::max(0LL, deadline - MilliClock::systemMilliseconds());
+    int ready = poll(&end, 1, static_cast<int>(left));
+    if (ready == 1) {
+      return (end.revents & POLLOUT) != 0;
+    }
+    if (ready == 0 || errno != EINTR || left == 0) {
       return false;
     }
   }

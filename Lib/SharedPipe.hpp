@@ -36,6 +36,10 @@ public:
   // acquireWrite waiting at most that many milliseconds in all: false,
   // with the lock not held, when the time ran out.
   bool acquireWriteWithin(int milliseconds);
+  // Waits at most that many milliseconds until the pipe takes PIPE_BUF
+  // bytes without blocking (its reader may have stopped reading for good):
+  // false when the time ran out or the write end is closed.
+  bool awaitRoomWithin(int milliseconds) noexcept;
   // Flushes the write stream first; nothing when this process does not
   // hold the write lock.
   void releaseWrite();

@@ -292,9 +292,10 @@ void System::printSpiderLine(char status) {
 // The "Aborted by signal" report; nothing in spider mode. Without options
 // (or, for a fatal signal, without statistics) it goes straight to standard
 // output, flushed at once because the process may end through _exit next.
-// When the output's lock is not free within REPORT_LOCK_MILLISECONDS the
-// report is dropped: whoever holds the lock may never give it back, and
-// writing beside it would mix the report into its output.
+// When the output's lock, and room to write the report, are not there
+// within REPORT_LOCK_MILLISECONDS the report is dropped: whoever holds the
+// lock may never give it back, writing beside it would mix the report into
+// its output, and a pipe whose reader stopped would hold the write.
 void System::reportSignal(const char* name, bool withStatistics) {
   if (isSpiderMode()) {
     return;

@@ -37,8 +37,9 @@ public:
     // The run stopwatch's elapsed milliseconds, 0 without a stopwatch.
     long long (*elapsedMilliseconds)();
     void (*lockOutput)();
-    // lockOutput waiting at most that many milliseconds for the output's
-    // lock: false, with no section open, when the time ran out.
+    // lockOutput for a short report, waiting at most that many
+    // milliseconds for the output's lock and for room to write the report
+    // without blocking: false, with no section open, when the time ran out.
     bool (*lockOutputWithin)(int milliseconds);
     void (*unlockOutput)();
     std::ostream& (*outputStream)();
@@ -164,9 +165,9 @@ private:
   static HandlerTable& exitHandlers();
   static HandlerTable& initHandlers();
   static void runExitHandlers();
-  // A signal handler never waits longer than this for the output's lock:
-  // its holder may be blocked for good (a write to a pipe that nobody
-  // reads), and the process must still end.
+  // A signal handler never waits longer than this for the output's lock
+  // and room in it: its holder, or this process, may be blocked for good
+  // (a write to a pipe that nobody reads), and the process must still end.
   static const int REPORT_LOCK_MILLISECONDS = 1000;
   static void reportSignal(const char* name, bool withStatistics);
 };
