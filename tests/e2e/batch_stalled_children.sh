@@ -6,6 +6,9 @@
 #   that the writer blocks on it and the slice writing the proof blocks in
 #   the pipe while it holds the output lock; the overall limit ends the
 #   batch;
+# - late: the same, with a problem limit that ends first, so that the
+#   blocked slice is killed and the solver blocks in the pipe with its
+#   closing lines until the overall limit ends the batch;
 # - slice: the first slice is stopped (SIGSTOP) and never resumed; its
 #   problem ends at its limit all the same, the next problem is solved,
 #   and the batch ends with 0;
@@ -30,6 +33,7 @@ write_chain_problem "$work/chain.p"
 cp "$endless" "$work/endless.p"
 mkfifo "$work/stalled.out"
 write_batch_file "$work/fifo.txt" 30 6 "$work/chain.p" "$work/stalled.out"
+write_batch_file "$work/late.txt" 4 12 "$work/chain.p" "$work/stalled.out"
 cat > "$work/two.txt" << BATCH
 % SZS start BatchConfiguration
 division.category LTB.TEST
@@ -51,10 +55,12 @@ one_run() {
     prover=$1 mode=$2 way=$3 work=$4
     source "$5"
     batch=$work/two.txt
-    [[ $way == fifo ]] && batch=$work/fifo.txt && exec 3<> "$work/stalled.out"
+    case $way in
+      fifo | late) batch=$work/$way.txt && exec 3<> "$work/stalled.out" ;;
+    esac
     setsid "$prover" --mode "$mode" --input_file "$batch" > "$work/out" 2> "$work/err" 3>&- &
     pid=$!
-    if [[ $way != fifo ]]; then
+    if [[ $way == slice || $way == solver ]]; then
       for _ in $(seq 1 600); do
         grep -q "^slice pid " "$work/out" && break
         sleep 0.05
@@ -84,9 +90,9 @@ one_run() {
 
 status=0
 for mode in casc_ltb casc_simple_ltb; do
-  for way in fifo slice solver; do
+  for way in fifo late slice solver; do
     case $way in
-      fifo) expected="code 1 left 0 sets 0" ;;
+      fifo | late) expected="code 1 left 0 sets 0" ;;
       slice) expected="code 0 left 0 sets 0" ;;
       solver) expected="code 1 left 0 sets 0" ;;
     esac
@@ -96,7 +102,7 @@ for mode in casc_ltb casc_simple_ltb; do
       echo "--- output:"; grep -v '^slice pid ' "$work/out"; echo "--- error:"; cat "$work/err"; echo "---"
       status=1
     fi
-    if [[ $way != fifo ]] && ! grep -qx "% SZS status Theorem for $work/chain.p" "$work/out"; then
+    if [[ $way == slice || $way == solver ]] && ! grep -qx "% SZS status Theorem for $work/chain.p" "$work/out"; then
       echo "$mode, $way: the next problem was not solved"
       status=1
     fi
