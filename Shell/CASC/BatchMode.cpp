@@ -137,8 +137,10 @@ void continueRunningSolver() {
   }
 }
 
-// Waits for the solver and reaps it; killed when it is stopped at the
-// deadline (monotonic milliseconds) or later. killed tells whether it was.
+// Waits for the solver and reaps it. One stopped at the deadline
+// (monotonic milliseconds) or later is continued, and killed when it is
+// still or again stopped STOPPED_SOLVER_GRACE_MILLISECONDS after the
+// deadline; killed tells whether it was.
 Lib::ForkManager::ChildEnd awaitSolver(pid_t solver, long long deadline, bool& killed) {
   bool stopped = false;
   killed = false;
@@ -157,9 +159,12 @@ Lib::ForkManager::ChildEnd awaitSolver(pid_t solver, long long deadline, bool& k
     } else if (errno != EINTR) {
       throw Lib::SystemFailException("Call to waitid() function failed.", errno);
     }
-    if (stopped && !killed && Lib::MilliClock::systemMilliseconds() >= deadline) {
+    long long overdue = Lib::MilliClock::systemMilliseconds() - deadline;
+    if (stopped && !killed && overdue >= BatchMode::STOPPED_SOLVER_GRACE_MILLISECONDS) {
       kill(solver, SIGKILL);
       killed = true;
+    } else if (stopped && overdue >= 0) {
+      kill(solver, SIGCONT);
     }
     usleep(10000);
   }

@@ -626,12 +626,9 @@ Lib::ForkManager::ChildEnd BatchProblem::reapChild() {
     } else if (errno != EINTR) {
       throw Lib::SystemFailException("Call to waitid() function failed.", errno);
     }
-    // A stopped slice never reaches its own limit; SIGKILL ends it anyway.
     long long now = Lib::MilliClock::systemMilliseconds();
     for (size_t i = 0; i < runningSlices.size(); i++) {
-      if (now >= sliceDeadlines[i]) {
-        kill(runningSlices[i], SIGKILL);
-      }
+      endOverdue(runningSlices[i], now - sliceDeadlines[i]);
     }
     usleep(5000);
   }
@@ -678,6 +675,18 @@ void BatchProblem::closeOutputAndWaitForWriter() {
   noteWriterEnd(forks.waitForChildEnd(writerPid));
 }
 
+// A stopped child never reaches its own limit. Continued, it ends by
+// itself (it is past its limit); one still there CONTINUE_GRACE later is
+// killed. Continued first, a child stopped before its fork handlers ran
+// takes its semaphore references, which it gives back as it dies.
+void BatchProblem::endOverdue(pid_t child, long long overdueMilliseconds) {
+  if (overdueMilliseconds >= CONTINUE_GRACE_MILLISECONDS) {
+    kill(child, SIGKILL);
+  } else if (overdueMilliseconds >= 0) {
+    kill(child, SIGCONT);
+  }
+}
+
 void BatchProblem::endChildrenAtExit() {
   BatchProblem* problem = solverProblem;
   if (problem && getpid() == solverPid) {
@@ -699,6 +708,8 @@ void BatchProblem::endChildren() {
     kill(slice, SIGHUP);
   }
   long long start = Lib::MilliClock::systemMilliseconds();
+  // A stopped one is continued CONTINUE_GRACE_MILLISECONDS before its
+  // time is over, and killed once it is.
   long long slicesEnd = start + SLICE_GRACE_MILLISECONDS;
   long long writerEnd = start + 1000LL * WRITER_LINGER_SECONDS;
   bool writerKilled = false;
@@ -727,14 +738,12 @@ void BatchProblem::endChildren() {
       continue;
     }
     long long now = Lib::MilliClock::systemMilliseconds();
-    if (now >= slicesEnd) {
-      for (pid_t slice : runningSlices) {
-        kill(slice, SIGKILL);
-      }
+    for (pid_t slice : runningSlices) {
+      endOverdue(slice, now - slicesEnd + CONTINUE_GRACE_MILLISECONDS);
     }
-    if (!writerReaped && !writerKilled && now >= writerEnd) {
-      kill(writerPid, SIGKILL);
-      writerKilled = true;
+    if (!writerReaped && !writerKilled) {
+      endOverdue(writerPid, now - writerEnd + CONTINUE_GRACE_MILLISECONDS);
+      writerKilled = now >= writerEnd;
     }
     usleep(5000);
   }

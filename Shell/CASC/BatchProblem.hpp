@@ -31,8 +31,9 @@ class BatchMode;
 //
 // Invariants of the solver: runningSlices holds exactly the ids of the
 // slice children not yet reaped, and sliceDeadlines at the same index the
-// moment past which each is killed, running or stopped (its time limit
-// and SLICE_GRACE_MILLISECONDS after its start); the writer is reaped at most once
+// moment past which each is continued and, CONTINUE_GRACE_MILLISECONDS
+// later, killed, running or stopped (its time limit and
+// SLICE_GRACE_MILLISECONDS after its start); the writer is reaped at most once
 // (writerReaped), and the solver ends only after the writer has ended, so
 // the output file is complete when the batch process learns the outcome.
 // A writer that does not end with exit code 0, or that has not ended by the
@@ -41,7 +42,8 @@ class BatchMode;
 // However the solver ends (also by a signal, as when the batch process
 // has ended), its exit handler gives every slice left a hang-up and
 // SLICE_GRACE_MILLISECONDS to end, and the writer WRITER_LINGER_SECONDS to
-// copy what they wrote, and kills what is left then; so no child outlives
+// copy what they wrote (a stopped one is continued before that ends), and
+// kills what is left then; so no child outlives
 // the solver by more than that, and the solver, the last holder, removes
 // the pipe's semaphore set. A time_limit of 0 means no limit.
 class BatchProblem {
@@ -105,8 +107,9 @@ public:
   // limit; with one, the writer has the time that the overall limit leaves.
   static constexpr int WRITER_GRACE_MILLISECONDS = 2000;
   // How long a slice may run past its own time limit before the solver
-  // kills it.
+  // continues it (when it is stopped), and how long after that it kills it.
   static constexpr int SLICE_GRACE_MILLISECONDS = 2000;
+  static constexpr int CONTINUE_GRACE_MILLISECONDS = 1000;
 
 protected:
   // The members of a problem whose solver reads its own includes.
@@ -160,6 +163,8 @@ private:
   // deadline.
   Lib::ForkManager::ChildEnd reapChild();
   void forgetSlice(size_t index);
+  // Continues the child when it is overdue, kills it CONTINUE_GRACE later.
+  static void endOverdue(pid_t child, long long overdueMilliseconds);
   // The exit handler of the solver (see the class comment); nothing in
   // any other process. Only system calls: it may run in a signal handler.
   static void endChildrenAtExit();

@@ -14,6 +14,7 @@
 
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/MilliClock.hpp"
 #include "Lib/Stopwatch.hpp"
 #include "Lib/System.hpp"
 #include "Shell/CASC/BatchOutputFile.hpp"
@@ -113,6 +114,31 @@ TEST(BatchProcessTest, OnlyASlicesExitZeroSucceeds) {
             std::vector<std::string>({lines[3], lines[4], lines[6]}));
 }
 
+// A slice past its deadline is continued (a stopped one never reaches its
+// own time limit) and, still there a little later, killed: it fails.
+TEST(BatchProcessTest, SlicePastItsDeadlineIsKilled) {
+  ChildProcess solver([]() -> int {
+    ProbeProblem problem;
+    pid_t stopped = Lib::ForkManager::instance().fork();
+    if (stopped == 0) {
+      raise(SIGSTOP);
+      for (;;) {
+        pause();
+      }
+    }
+    problem.addSlice(stopped, Lib::MilliClock::systemMilliseconds() + 300);
+    std::cout << line(stopped, "fail") << std::flush;
+    problem.waitForSlice();
+    return 5;
+  });
+  ChildProcess::Result result = solver.finish();
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 5);
+  ASSERT_NE(result.output.find(" (fail)\n"), std::string::npos) << result.output;
+  size_t half = result.output.size() / 2;
+  EXPECT_EQ(result.output.substr(0, half), result.output.substr(half));
+}
+
 // finish waits for the slices still running; a success among them is a
 // success. Otherwise it writes the closing lines, waits for the writer and
 // ends with 1.
@@ -197,29 +223,6 @@ TEST(BatchProcessTest, WriterThatEndsBadlyLosesTheOutputFile) {
   }
 }
 
-// A writer that has not ended when the problem's time is up (and a short
-// grace after it) is killed, and its file is lost.
-TEST(BatchProcessTest, WriterThatOutlastsTheProblemIsKilled) {
-  ChildProcess solver([]() -> int {
-    dup2(1, 2);
-    BatchOutputFile::startCounting();
-    BatchProblem::setTimeOption(*Lib::globalContext.options, "time_limit", 1);
-    ProbeProblem problem;
-    problem.setWriter(child(600000, 0));
-    problem.addSlice(child(0, 0));
-    problem.waitForSlice();
-    return 5;
-  });
-  ChildProcess::Result result = solver.finish();
-  ASSERT_TRUE(result.exited);
-  EXPECT_EQ(result.code, 0);
-  const std::string report =
-      " (success)\nCannot write output file probe.out of problem probe.p: its writer did not end within the "
-      "batch's time limit\n";
-  ASSERT_GE(result.output.size(), report.size()) << result.output;
-  EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
-}
-
 // A writer whose file takes no more data (a fifo whose reader has stopped
 // reading) still ends after its solver has ended: its first hang-up gives
 // it a few seconds, and the copy, cut then, ends it with 1. The writer
@@ -301,26 +304,46 @@ TEST(BatchProcessTest, WriterOfASolverGoneAtItsStartCopiesThePipe) {
   EXPECT_EQ(result.output.find("Aborted"), std::string::npos) << result.output;
 }
 
-// A writer still copying when the problem's time is up has the time that the
-// batch's overall limit leaves, more than a fixed grace.
+// A writer still copying when the problem's time is up has the time that
+// the batch's overall limit leaves (more than a fixed grace); one that has
+// not ended by then is killed, and its file is lost.
 TEST(BatchProcessTest, WriterHasTheTimeTheOverallLimitLeaves) {
-  ChildProcess solver([]() -> int {
-    dup2(1, 2);
-    BatchOutputFile::startCounting();
-    Shell::Options& options = *Lib::globalContext.options;
-    BatchProblem::setTimeOption(options, "time_limit", 10LL * 600 + Lib::globalContext.runTimer->elapsedMilliseconds() / 100);
-    ProbeProblem problem;
-    // The problem's limit, as the solver sets it, is over at once.
-    BatchProblem::setTimeOption(options, "time_limit", 1);
-    problem.setWriter(child(BatchProblem::WRITER_GRACE_MILLISECONDS + 2400, 0));
-    problem.addSlice(child(0, 0));
-    problem.waitForSlice();
-    return 5;
-  });
-  ChildProcess::Result result = solver.finish();
-  ASSERT_TRUE(result.exited);
-  EXPECT_EQ(result.code, 0);
-  EXPECT_EQ(result.output.find("Cannot"), std::string::npos) << result.output;
+  const struct {
+    int overallDeciseconds;  // left of the batch's limit when the solver starts
+    int writerMilliseconds;
+    const char* report;  // what ends the output; empty for no report
+  } cases[] = {
+      {6000, BatchProblem::WRITER_GRACE_MILLISECONDS + 2400, ""},
+      {-10, 600000,
+       " (success)\nCannot write output file probe.out of problem probe.p: its writer did not end within the "
+       "batch's time limit\n"},
+  };
+  for (const auto& c : cases) {
+    ChildProcess solver([&c]() -> int {
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      Shell::Options& options = *Lib::globalContext.options;
+      long long elapsed = Lib::globalContext.runTimer->elapsedMilliseconds() / 100;
+      BatchProblem::setTimeOption(options, "time_limit", std::max(1LL, elapsed + c.overallDeciseconds));
+      ProbeProblem problem;
+      // The problem's limit, as the solver sets it, is over at once.
+      BatchProblem::setTimeOption(options, "time_limit", 1);
+      problem.setWriter(child(c.writerMilliseconds, 0));
+      problem.addSlice(child(0, 0));
+      problem.waitForSlice();
+      return 5;
+    });
+    ChildProcess::Result result = solver.finish();
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 0);
+    std::string report = c.report;
+    if (report.empty()) {
+      EXPECT_EQ(result.output.find("Cannot"), std::string::npos) << result.output;
+      continue;
+    }
+    ASSERT_GE(result.output.size(), report.size()) << result.output;
+    EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
+  }
 }
 
 // The writer copies the pipe to the output file, a newline after each line

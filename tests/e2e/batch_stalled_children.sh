@@ -12,9 +12,9 @@
 # - slice: the first slice is stopped (SIGSTOP) and never resumed; its
 #   problem ends at its limit all the same, the next problem is solved,
 #   and the batch ends with 0;
-# - solver: the solver is stopped and never resumed; it is killed after its
-#   problem's limit, its output file is reported lost (exit code 1), and
-#   the next problem is solved.
+# - solver: the solver is stopped and never resumed by whoever stopped it;
+#   the batch continues it after its problem's limit, so that it ends its
+#   problem, and the next problem is solved.
 # Each run has an IPC namespace of its own (so that only its own sets are
 # counted; needs unshare --ipc) and a session of its own (its processes are
 # those of its group).
@@ -34,19 +34,7 @@ cp "$endless" "$work/endless.p"
 mkfifo "$work/stalled.out"
 write_batch_file "$work/fifo.txt" 30 6 "$work/chain.p" "$work/stalled.out"
 write_batch_file "$work/late.txt" 4 12 "$work/chain.p" "$work/stalled.out"
-cat > "$work/two.txt" << BATCH
-% SZS start BatchConfiguration
-division.category LTB.TEST
-limit.time.problem.wc 4
-limit.time.overall.wc 60
-% SZS end BatchConfiguration
-% SZS start BatchIncludes
-% SZS end BatchIncludes
-% SZS start BatchProblems
-$work/endless.p $work/endless.out
-$work/chain.p $work/chain.out
-% SZS end BatchProblems
-BATCH
+write_batch_problems "$work/two.txt" 4 60 "$work/endless.p" "$work/endless.out" "$work/chain.p" "$work/chain.out"
 
 # One run in its own IPC namespace: prints "code C left P sets S", P and S
 # counted 5 s after the batch process ended.
@@ -94,7 +82,7 @@ for mode in casc_ltb casc_simple_ltb; do
     case $way in
       fifo | late) expected="code 1 left 0 sets 0" ;;
       slice) expected="code 0 left 0 sets 0" ;;
-      solver) expected="code 1 left 0 sets 0" ;;
+      solver) expected="code 0 left 0 sets 0" ;;
     esac
     result=$(one_run "$mode" "$way")
     if [[ $result != "$expected" ]]; then
@@ -104,11 +92,6 @@ for mode in casc_ltb casc_simple_ltb; do
     fi
     if [[ $way == slice || $way == solver ]] && ! grep -qx "% SZS status Theorem for $work/chain.p" "$work/out"; then
       echo "$mode, $way: the next problem was not solved"
-      status=1
-    fi
-    if [[ $way == solver ]] && ! grep -q "^Cannot write output file $work/endless.out of problem $work/endless.p: " "$work/err"; then
-      echo "$mode, $way: the cut output file was not reported:"
-      cat "$work/err"
       status=1
     fi
   done

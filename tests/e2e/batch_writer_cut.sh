@@ -16,19 +16,7 @@ trap 'exec 3>&- 2> /dev/null; rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 cp "$endless" "$work/endless.p"
 mkfifo "$work/stalled.out"
-cat > "$work/batch.txt" << BATCH
-% SZS start BatchConfiguration
-division.category LTB.TEST
-limit.time.problem.wc 8
-limit.time.overall.wc 60
-% SZS end BatchConfiguration
-% SZS start BatchIncludes
-% SZS end BatchIncludes
-% SZS start BatchProblems
-$work/chain.p $work/stalled.out
-$work/endless.p $work/endless.out
-% SZS end BatchProblems
-BATCH
+write_batch_problems "$work/batch.txt" 8 60 "$work/chain.p" "$work/stalled.out" "$work/endless.p" "$work/endless.out"
 
 status=0
 for mode in casc_ltb casc_simple_ltb; do
@@ -36,13 +24,7 @@ for mode in casc_ltb casc_simple_ltb; do
   exec 3<> "$work/stalled.out"
   setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/out" 2> "$work/err" 3>&- &
   pid=$!
-  writer=
-  for _ in $(seq 1 400); do
-    writer=$(sed -n 's/^writer pid //p' "$work/out" | head -1)
-    [[ -n $writer && $(cat "/proc/$writer/wchan" 2> /dev/null) == *pipe_write ]] && break
-    writer=
-    sleep 0.05
-  done
+  writer=$(await_blocked_writer "$work/out")
   if [[ -z $writer ]]; then
     echo "$mode: the writer did not block on the fifo"
     status=1
