@@ -188,6 +188,8 @@ int SemaphoreSet::get(int i) const {
   return value;
 }
 
+int SemaphoreSet::lastOperator(int i) const noexcept { return semctl(_id, i, GETPID); }
+
 void SemaphoreSet::set(int i, int value) {
   if (!trySet(i, value)) {
     throw SystemFailException("Cannot set the semaphore value.", errno);

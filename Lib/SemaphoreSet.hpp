@@ -47,6 +47,10 @@ public:
   ~SemaphoreSet();
 
   int get(int i) const;
+  // The process that operated on semaphore i last (the kernel's undo at a
+  // process's end counts as its operation); -1 on failure. Only the system
+  // call.
+  int lastOperator(int i) const noexcept;
   void set(int i, int value);
   void increase(int i) { change(_id, i, 1, "Cannot increase semaphore."); }
   // Waits while semaphore i is 0.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <iostream>
 #include <poll.h>
+#include <sys/sem.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -127,6 +128,15 @@ bool SharedPipe::acquireWriteWithin(int milliseconds) {
       return false;
     }
   }
+}
+
+// Taking the lock is the last operation on it until it is given back.
+pid_t SharedPipe::writeLockHolder() const noexcept {
+  if (semctl(_semaphores.id(), WRITE_LOCK, GETVAL) != 0) {
+    return 0;
+  }
+  int holder = _semaphores.lastOperator(WRITE_LOCK);
+  return holder > 0 ? holder : 0;
 }
 
 bool SharedPipe::awaitRoomWithin(int milliseconds) noexcept {

@@ -53,6 +53,9 @@ public:
   // The caller checks that it holds the matching lock.
   basic_fdstream* readStream() { return _readStream; }
   basic_fdstream* writeStream() { return _writeStream; }
+  // The process that holds the write lock, 0 when it is free; only
+  // system calls.
+  pid_t writeLockHolder() const noexcept;
   bool holdsRead() const { return _holdsRead; }
   bool holdsWrite() const { return _holdsWrite; }
   const SemaphoreSet& semaphores() const { return _semaphores; }

@@ -628,7 +628,7 @@ Lib::ForkManager::ChildEnd BatchProblem::reapChild() {
     }
     long long now = Lib::MilliClock::systemMilliseconds();
     for (size_t i = 0; i < runningSlices.size(); i++) {
-      endOverdue(runningSlices[i], now - sliceDeadlines[i]);
+      endOverdueSlice(runningSlices[i], now - sliceDeadlines[i]);
     }
     usleep(5000);
   }
@@ -687,6 +687,17 @@ void BatchProblem::endOverdue(pid_t child, long long overdueMilliseconds) {
   }
 }
 
+// A slice killed inside its output section leaves a cut section in the
+// output file, which is lost as any cut file.
+void BatchProblem::endOverdueSlice(pid_t slice, long long overdueMilliseconds) {
+  if (overdueMilliseconds >= CONTINUE_GRACE_MILLISECONDS && outputPipe.writeLockHolder() == slice &&
+      BatchOutputFile::failures() == failuresBeforeWriter) {
+    BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
+                                  "a slice was killed while it wrote to it");
+  }
+  endOverdue(slice, overdueMilliseconds);
+}
+
 void BatchProblem::endChildrenAtExit() {
   BatchProblem* problem = solverProblem;
   if (problem && getpid() == solverPid) {
@@ -739,7 +750,7 @@ void BatchProblem::endChildren() {
     }
     long long now = Lib::MilliClock::systemMilliseconds();
     for (pid_t slice : runningSlices) {
-      endOverdue(slice, now - slicesEnd + CONTINUE_GRACE_MILLISECONDS);
+      endOverdueSlice(slice, now - slicesEnd + CONTINUE_GRACE_MILLISECONDS);
     }
     if (!writerReaped && !writerKilled) {
       endOverdue(writerPid, now - writerEnd + CONTINUE_GRACE_MILLISECONDS);

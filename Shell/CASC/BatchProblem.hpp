@@ -165,6 +165,7 @@ private:
   void forgetSlice(size_t index);
   // Continues the child when it is overdue, kills it CONTINUE_GRACE later.
   static void endOverdue(pid_t child, long long overdueMilliseconds);
+  void endOverdueSlice(pid_t slice, long long overdueMilliseconds);
   // The exit handler of the solver (see the class comment); nothing in
   // any other process. Only system calls: it may run in a signal handler.
   static void endChildrenAtExit();

@@ -139,6 +139,44 @@ TEST(BatchProcessTest, SlicePastItsDeadlineIsKilled) {
   EXPECT_EQ(result.output.substr(0, half), result.output.substr(half));
 }
 
+// A slice killed inside its output section has cut the output file, which
+// is reported and counted as lost; one killed outside loses nothing.
+TEST(BatchProcessTest, SliceKilledWhileItWritesLosesTheFile) {
+  for (bool writing : {true, false}) {
+    ChildProcess solver([writing]() -> int {
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      ProbeProblem problem;
+      Lib::SharedPipe& pipe = problem.pipe();
+      pid_t slice = Lib::ForkManager::instance().fork();
+      if (slice == 0) {
+        if (writing) {
+          pipe.acquireWrite();
+          *pipe.writeStream() << "half a proof";
+        }
+        for (;;) {
+          pause();
+        }
+      }
+      for (int i = 0; writing && pipe.writeLockHolder() != slice && i < 1000; i++) {
+        usleep(10000);
+      }
+      problem.addSlice(slice, Lib::MilliClock::systemMilliseconds());
+      problem.waitForSlice();
+      std::cout << "failures " << BatchOutputFile::failures() << '\n';
+      return 0;
+    });
+    ChildProcess::Result result = solver.finish();
+    ASSERT_TRUE(result.exited);
+    std::string report =
+        writing ? "Cannot write output file probe.out of problem probe.p: a slice was killed while it wrote to it\n" : "";
+    EXPECT_EQ(result.output.substr(0, report.size()), report) << result.output;
+    std::string last = writing ? " (fail)\nfailures 1\n" : " (fail)\nfailures 0\n";
+    ASSERT_GE(result.output.size(), last.size()) << result.output;
+    EXPECT_EQ(result.output.substr(result.output.size() - last.size()), last) << result.output;
+  }
+}
+
 // finish waits for the slices still running; a success among them is a
 // success. Otherwise it writes the closing lines, waits for the writer and
 // ends with 1.
