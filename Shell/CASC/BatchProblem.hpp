@@ -37,8 +37,9 @@ class BatchMode;
 // (writerReaped), and the solver ends only after the writer has ended, so
 // the output file is complete when the batch process learns the outcome.
 // A writer that does not end with exit code 0, or that has not ended by the
-// problem's time limit (it is then killed), has lost the output file, which
-// is reported and counted as any failed write of the file.
+// batch's overall limit (it is then killed), has lost the output file, which
+// is reported and counted as any failed write of the file; so has a slice
+// killed inside its output section.
 // However the solver ends (also by a signal, as when the batch process
 // has ended), its exit handler gives every slice left a hang-up and
 // SLICE_GRACE_MILLISECONDS to end, and the writer WRITER_LINGER_SECONDS to
@@ -82,8 +83,9 @@ public:
   // data, also after the solver has ended (a first SIGHUP, after which it
   // has WRITER_LINGER_SECONDS more), and ends with 0, or with 1 when the
   // file could not be opened, written or closed (BatchOutputFile reports
-  // and counts that) or a second SIGHUP cut the copy. A file-size limit
-  // makes a write fail, it does not end the writer.
+  // and counts that) or a second SIGHUP cut the copy (which it reports and
+  // counts itself). A file-size limit makes a write fail, it does not end
+  // the writer.
   [[noreturn]] void runWriter();
 
   // The number (1 to 13) of the first list for a profile, 0 for none:
@@ -155,7 +157,8 @@ private:
   [[noreturn]] void succeed();
   // Makes standard output the output channel, closes the write end and
   // waits for the writer, which then has copied everything, up to the
-  // problem's time limit (at least WRITER_GRACE_MILLISECONDS).
+  // batch's overall limit; without one, up to the problem's time limit (at
+  // least WRITER_GRACE_MILLISECONDS).
   void closeOutputAndWaitForWriter();
   // Marks the writer reaped; an end other than exit code 0 loses the file.
   void noteWriterEnd(const Lib::ForkManager::ChildEnd& end);
