@@ -168,7 +168,7 @@ private:
   // A signal handler never waits longer than this for the output's lock
   // and room in it: its holder, or this process, may be blocked for good
   // (a write to a pipe that nobody reads), and the process must still end.
-  static const int REPORT_LOCK_MILLISECONDS = 1000;
+  static const int REPORT_LOCK_MILLISECONDS = 500;
   static void reportSignal(const char* name, bool withStatistics);
 };
 
