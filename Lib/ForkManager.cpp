@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
+#include "Lib/MilliClock.hpp"
 #include "Lib/System.hpp"
 
 namespace Lib {
@@ -22,9 +23,10 @@ ForkManager::~ForkManager() {
   List<Handler>::destroy(_beforeHandlers);
   List<Handler>::destroy(_parentHandlers);
   List<Handler>::destroy(_childHandlers);
+  List<Handler>::destroy(_failedHandlers);
 }
 
-void ForkManager::registerForkHandlers(Handler before, Handler parent, Handler child) {
+void ForkManager::registerForkHandlers(Handler before, Handler parent, Handler child, Handler failed) {
   if (before) {
     List<Handler>::push(before, _beforeHandlers);
   }
@@ -33,6 +35,9 @@ void ForkManager::registerForkHandlers(Handler before, Handler parent, Handler c
   }
   if (child) {
     List<Handler>::push(child, _childHandlers);
+  }
+  if (failed) {
+    List<Handler>::push(failed, _failedHandlers);
   }
 }
 
@@ -52,7 +57,9 @@ pid_t ForkManager::fork() {
   errno = 0;
   pid_t pid = ::fork();
   if (pid == -1) {
-    throw SystemFailException("Call to fork() function failed.", errno);
+    int error = errno;
+    runHandlers(_failedHandlers);
+    throw SystemFailException("Call to fork() function failed.", error);
   }
   if (pid == 0) {
     _parentAtFork = parent;
@@ -80,6 +87,26 @@ ForkManager::ChildEnd ForkManager::waitForChildEnd(pid_t pid) {
     throw SystemFailException("Call to waitid() function failed.", errno);
   }
   return ChildEnd{info.si_pid, info.si_code == CLD_EXITED, info.si_status};
+}
+
+bool ForkManager::awaitChildEnd(pid_t pid, long long deadline) {
+  for (;;) {
+    siginfo_t info;
+    std::memset(&info, 0, sizeof(info));
+    errno = 0;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+      if (info.si_pid == pid) {
+        return true;
+      }
+    } else if (errno != EINTR) {
+      // No such child: the caller's own wait reports that.
+      return true;
+    }
+    if (MilliClock::systemMilliseconds() >= deadline) {
+      return false;
+    }
+    usleep(5000);
+  }
 }
 
 } // namespace Lib

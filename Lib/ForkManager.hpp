@@ -24,8 +24,9 @@ public:
   ForkManager& operator=(const ForkManager&) = delete;
   ~ForkManager();
 
-  // Null arguments are skipped.
-  void registerForkHandlers(Handler before, Handler parent, Handler child);
+  // Null arguments are skipped. Failed-handlers run in the parent instead
+  // of the parent handlers when the fork failed.
+  void registerForkHandlers(Handler before, Handler parent, Handler child, Handler failed = nullptr);
 
   // The child's process id in the parent, 0 in the child. Signals that end
   // the process from outside are blocked from before the handlers to after
@@ -57,6 +58,13 @@ public:
   // Waits for the child with this id to end, or for any child when pid is
   // -1, and tells an exit code from a signal.
   ChildEnd waitForChildEnd(pid_t pid = -1);
+  // Waits, without reaping it, until the child has ended or cannot be
+  // waited for (true: the caller's own wait reaps it or reports the error)
+  // or the deadline has passed (false), in monotonic milliseconds
+  // (Lib::MilliClock::systemMilliseconds). It looks every few
+  // milliseconds, so a stopped child or a signal handler does not hold it
+  // past the deadline.
+  static bool awaitChildEnd(pid_t pid, long long deadline);
 
 private:
   ForkManager() = default;
@@ -67,6 +75,7 @@ private:
   List<Handler>* _beforeHandlers = nullptr;
   List<Handler>* _parentHandlers = nullptr;
   List<Handler>* _childHandlers = nullptr;
+  List<Handler>* _failedHandlers = nullptr;
 };
 
 } // namespace Lib

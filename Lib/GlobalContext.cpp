@@ -1,5 +1,6 @@
 #include "Lib/GlobalContext.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <iostream>
 
@@ -94,6 +95,7 @@ void GlobalContext::connectServices() {
   System::environment.printStatistics = printStatistics;
   System::environment.elapsedMilliseconds = [] { return static_cast<long long>(runMilliseconds()); };
   System::environment.lockOutput = [] { globalContext.lockOutput(); };
+  System::environment.lockOutputWithin = [](int milliseconds) { return globalContext.lockOutputWithin(milliseconds); };
   System::environment.unlockOutput = [] { globalContext.unlockOutput(); };
   System::environment.outputStream = []() -> std::ostream& { return globalContext.outputStream(); };
 
@@ -117,6 +119,21 @@ void GlobalContext::lockOutput() {
   if (outputPipe && !outputPipe->holdsWrite()) {
     outputPipe->acquireWrite();
   }
+}
+
+bool GlobalContext::lockOutputWithin(int milliseconds) {
+  long long deadline = MilliClock::systemMilliseconds() + milliseconds;
+  ++outputDepth;
+  if (outputPipe && !outputPipe->holdsWrite() && !outputPipe->acquireWriteWithin(milliseconds)) {
+    --outputDepth;
+    return false;
+  }
+  long long left = std::max(0LL, deadline - MilliClock::systemMilliseconds());
+  if (outputPipe && !outputPipe->awaitRoomWithin(static_cast<int>(left))) {
+    unlockOutput();
+    return false;
+  }
+  return true;
 }
 
 void GlobalContext::unlockOutput() {

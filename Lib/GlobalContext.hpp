@@ -51,6 +51,10 @@ public:
   void startRun();
 
   void lockOutput();
+  // lockOutput for a short report (at most PIPE_BUF bytes): waits at most
+  // that many milliseconds in all for the pipe's write lock and for room
+  // in the pipe; false, with no section opened, when the time ran out.
+  bool lockOutputWithin(int milliseconds);
   void unlockOutput();
   // Standard output, or the pipe's write stream while this process holds
   // the pipe's write lock; throws "Unallowed write to pipe." otherwise.

@@ -75,7 +75,8 @@ void SemaphoreSet::registerProcessHandlers() {
     return;
   }
   handlersRegistered = true;
-  ForkManager::instance().registerForkHandlers(nullptr, nullptr, &SemaphoreSet::onFork);
+  ForkManager::instance().registerForkHandlers(&SemaphoreSet::beforeFork, nullptr, &SemaphoreSet::onFork,
+                                               &SemaphoreSet::afterFailedFork);
   System::addExitHandler(&SemaphoreSet::releaseAll, 1);
 }
 
@@ -187,6 +188,8 @@ int SemaphoreSet::get(int i) const {
   return value;
 }
 
+int SemaphoreSet::lastOperator(int i) const noexcept { return semctl(_id, i, GETPID); }
+
 void SemaphoreSet::set(int i, int value) {
   if (!trySet(i, value)) {
     throw SystemFailException("Cannot set the semaphore value.", errno);
@@ -222,11 +225,11 @@ bool SemaphoreSet::decreaseWithin(int i, int milliseconds) {
   }
 }
 
-bool SemaphoreSet::changeValue(int id, int i, int delta) {
+bool SemaphoreSet::changeValue(int id, int i, int delta, short flags) {
   struct sembuf operation;
   operation.sem_num = static_cast<unsigned short>(i);
   operation.sem_op = static_cast<short>(delta);
-  operation.sem_flg = SEM_UNDO;
+  operation.sem_flg = flags;
   int result;
   do {
     errno = 0;
@@ -276,10 +279,47 @@ void SemaphoreSet::release() {
   _id = -1;
 }
 
+void SemaphoreSet::beforeFork() {
+  for (unsigned i = 0; i < liveSets.size(); i++) {
+    SemaphoreSet* set = liveSets[i];
+    if (!changeValue(set->_id, set->_count, 1, 0)) {
+      // The references taken so far go back; the fork does not happen.
+      int error = errno;
+      while (i-- > 0) {
+        changeValue(liveSets[i]->_id, liveSets[i]->_count, -1, 0);
+      }
+      throw SystemFailException("Cannot increase semaphore.", error);
+    }
+  }
+}
+
+// One semop of both steps: the reference the parent took without undo
+// becomes one with undo, and the count does not move.
 void SemaphoreSet::onFork() {
   for (unsigned i = 0; i < liveSets.size(); i++) {
     SemaphoreSet* set = liveSets[i];
-    set->increase(set->_count);
+    struct sembuf operations[2];
+    operations[0].sem_num = static_cast<unsigned short>(set->_count);
+    operations[0].sem_op = 1;
+    operations[0].sem_flg = SEM_UNDO;
+    operations[1].sem_num = static_cast<unsigned short>(set->_count);
+    operations[1].sem_op = -1;
+    operations[1].sem_flg = 0;
+    int result;
+    do {
+      errno = 0;
+      result = semop(set->_id, operations, 2);
+    } while (result == -1 && errno == EINTR);
+    if (result == -1) {
+      throw SystemFailException("Cannot increase semaphore.", errno);
+    }
+  }
+}
+
+void SemaphoreSet::afterFailedFork() {
+  for (unsigned i = 0; i < liveSets.size(); i++) {
+    SemaphoreSet* set = liveSets[i];
+    changeValue(set->_id, set->_count, -1, 0);
   }
 }
 

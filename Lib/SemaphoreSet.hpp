@@ -4,6 +4,8 @@
 #include "Lib/LiveList.hpp"
 #include "Lib/PoolAllocator.hpp"
 
+#include <sys/sem.h>
+
 namespace Lib {
 
 // A set of inter-process semaphores that stays valid across fork.
@@ -14,6 +16,10 @@ namespace Lib {
 // releases, so that exactly one process sees the reference count reach 0 and
 // removes the set. Every object with an id other than -1 holds one reference
 // and is in liveSets; a forked child takes a reference for every live set.
+// The parent takes the child's reference before the fork, without undo, and
+// the child makes it its own (undone at its end) in one step: so a parent
+// that ends right after the fork, before the child runs, cannot remove a
+// set that its child is about to use.
 // All operations use SEM_UNDO, so the kernel gives back a process's
 // references and locks however the process ends.
 //
@@ -41,6 +47,10 @@ public:
   ~SemaphoreSet();
 
   int get(int i) const;
+  // The process that operated on semaphore i last (the kernel's undo at a
+  // process's end counts as its operation); -1 on failure. Only the system
+  // call.
+  int lastOperator(int i) const noexcept;
   void set(int i, int value);
   void increase(int i) { change(_id, i, 1, "Cannot increase semaphore."); }
   // Waits while semaphore i is 0.
@@ -61,8 +71,12 @@ public:
   int id() const { return _id; }
   int count() const { return _count; }
 
-  // Fork child handler: a reference on every live set.
+  // Fork handlers: before the fork the parent takes a reference on every
+  // live set for the child; the child makes each its own; after a failed
+  // fork the parent gives them back.
+  static void beforeFork();
   static void onFork();
+  static void afterFailedFork();
   // Exit handler: releases every live set. Only system calls: a failure is
   // reported on standard error with write(2) and the next set is released.
   static void releaseAll();
@@ -81,7 +95,7 @@ private:
   static void change(int id, int i, int delta, const char* failure);
   // One semop of delta on semaphore i, retried after EINTR; false with
   // errno set on failure.
-  static bool changeValue(int id, int i, int delta);
+  static bool changeValue(int id, int i, int delta, short flags = SEM_UNDO);
   // Drops this process's reference on the kernel set with count user
   // semaphores; the last holder removes the set. Null on success, else the
   // text of the failed step with errno set.

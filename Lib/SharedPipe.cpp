@@ -1,11 +1,15 @@
 #include "Lib/SharedPipe.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <poll.h>
+#include <sys/sem.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
+#include "Lib/MilliClock.hpp"
 #include "Lib/System.hpp"
 
 namespace Lib {
@@ -98,19 +102,57 @@ void SharedPipe::releaseRead() {
 }
 
 void SharedPipe::acquireWrite() {
+  while (!acquireWriteWithin(WRITE_LOCK_WAIT_MILLISECONDS)) {
+  }
+}
+
+bool SharedPipe::acquireWriteWithin(int milliseconds) {
   // Taking the lock and noting it are one step for this process's signal
   // handlers, which may open an output section of their own (the report of
   // the process's end): they find the lock taken and noted, or not taken.
   // Each wait is short, so that an ending signal is not held back long.
+  long long deadline = MilliClock::systemMilliseconds() + milliseconds;
   for (;;) {
     System::EndingSignalBlock block;
     if (_holdsWrite) {
       // A signal handler took it while this wait was open, and kept it.
-      return;
+      return true;
     }
-    if (_semaphores.decreaseWithin(WRITE_LOCK, WRITE_LOCK_WAIT_MILLISECONDS)) {
+    long long left = deadline - MilliClock::systemMilliseconds();
+    int wait = static_cast<int>(std::max(0LL, std::min<long long>(left, WRITE_LOCK_WAIT_MILLISECONDS)));
+    if (_semaphores.decreaseWithin(WRITE_LOCK, wait)) {
       _holdsWrite = true;
-      return;
+      return true;
+    }
+    if (left <= WRITE_LOCK_WAIT_MILLISECONDS) {
+      return false;
+    }
+  }
+}
+
+// Taking the lock is the last operation on it until it is given back.
+pid_t SharedPipe::writeLockHolder() const noexcept {
+  if (semctl(_semaphores.id(), WRITE_LOCK, GETVAL) != 0) {
+    return 0;
+  }
+  int holder = _semaphores.lastOperator(WRITE_LOCK);
+  return holder > 0 ? holder : 0;
+}
+
+bool SharedPipe::awaitRoomWithin(int milliseconds) noexcept {
+  if (!_writeStream || _writeFd == -1) {
+    return false;
+  }
+  long long deadline = MilliClock::systemMilliseconds() + milliseconds;
+  for (;;) {
+    pollfd end = {_writeFd, POLLOUT, 0};
+    long long left = std::max(0LL, deadline - MilliClock::systemMilliseconds());
+    int ready = poll(&end, 1, static_cast<int>(left));
+    if (ready == 1) {
+      return (end.revents & POLLOUT) != 0;
+    }
+    if (ready == 0 || errno != EINTR || left == 0) {
+      return false;
     }
   }
 }
@@ -151,6 +193,13 @@ void SharedPipe::closeEnd(int descriptor, basic_fdstream*& stream, const char* f
 void SharedPipe::closeReadEnd() { closeEnd(_readFd, _readStream, "Closing read descriptor of a pipe."); }
 
 void SharedPipe::closeWriteEnd() { closeEnd(_writeFd, _writeStream, "Closing write descriptor of a pipe."); }
+
+void SharedPipe::closeWriteEndAtExit() noexcept {
+  if (_writeStream && _writeFd != -1) {
+    close(_writeFd);
+    _writeFd = -1;
+  }
+}
 
 // The locks the child inherited belong to the parent, which is still inside
 // its section: the child must not give them back (that would let a third

@@ -33,16 +33,29 @@ public:
   // arrives between two waits may open a section of its own, which takes
   // the lock itself (and this call then returns with it held).
   void acquireWrite();
+  // acquireWrite waiting at most that many milliseconds in all: false,
+  // with the lock not held, when the time ran out.
+  bool acquireWriteWithin(int milliseconds);
+  // Waits at most that many milliseconds until the pipe takes PIPE_BUF
+  // bytes without blocking (its reader may have stopped reading for good):
+  // false when the time ran out or the write end is closed.
+  bool awaitRoomWithin(int milliseconds) noexcept;
   // Flushes the write stream first; nothing when this process does not
   // hold the write lock.
   void releaseWrite();
 
   void closeReadEnd();
   void closeWriteEnd();
+  // closeWriteEnd for exit handlers: only the system call, nothing freed
+  // and nothing thrown; the write stream stays and fails from then on.
+  void closeWriteEndAtExit() noexcept;
 
   // The caller checks that it holds the matching lock.
   basic_fdstream* readStream() { return _readStream; }
   basic_fdstream* writeStream() { return _writeStream; }
+  // The process that holds the write lock, 0 when it is free; only
+  // system calls.
+  pid_t writeLockHolder() const noexcept;
   bool holdsRead() const { return _holdsRead; }
   bool holdsWrite() const { return _holdsWrite; }
   const SemaphoreSet& semaphores() const { return _semaphores; }

@@ -25,6 +25,7 @@ bool noStatistics() { return false; }
 void noStatisticsPrint(std::ostream&) {}
 long long noStopwatch() { return 0; }
 void noLock() {}
+bool noLockWithin(int) { return true; }
 void flushOutput() { std::cout.flush(); }
 std::ostream& standardOutput() { return std::cout; }
 
@@ -130,7 +131,7 @@ void occupyIfClosed(int descriptor, int failingDirection) {
 
 System::Environment System::environment = {
     &noOptions,         &notSpider,   &noText, &noText, &noText,          &noStatistics,
-    &noStatisticsPrint, &noStopwatch, &noLock, &flushOutput, &standardOutput};
+    &noStatisticsPrint, &noStopwatch, &noLock, &noLockWithin, &flushOutput, &standardOutput};
 
 bool System::exitHandlersRan = false;
 bool System::initialisationOver = false;
@@ -298,6 +299,10 @@ void System::printSpiderLine(char status) {
 // The "Aborted by signal" report; nothing in spider mode. Without options
 // (or, for a fatal signal, without statistics) it goes straight to standard
 // output, flushed at once because the process may end through _exit next.
+// When the output's lock, and room to write the report, are not there
+// within REPORT_LOCK_MILLISECONDS the report is dropped: whoever holds the
+// lock may never give it back, writing beside it would mix the report into
+// its output, and a pipe whose reader stopped would hold the write.
 void System::reportSignal(const char* name, bool withStatistics) {
   if (isSpiderMode()) {
     return;
@@ -308,7 +313,9 @@ void System::reportSignal(const char* name, bool withStatistics) {
     std::cout.flush();
     return;
   }
-  environment.lockOutput();
+  if (!environment.lockOutputWithin(REPORT_LOCK_MILLISECONDS)) {
+    return;
+  }
   std::ostream& out = environment.outputStream();
   out << "Aborted by signal " << name << " on " << environment.inputFile() << "\n";
   if (withStatistics) {

@@ -21,8 +21,8 @@ public:
   // statistics, the run stopwatch and the output section. The global context
   // installs its own functions once it exists; until then the defaults
   // describe a process with no options and no statistics that writes to
-  // standard output (lockOutput does nothing, unlockOutput flushes standard
-  // output).
+  // standard output (lockOutput does nothing, lockOutputWithin opens the
+  // section at once, unlockOutput flushes standard output).
   struct Environment {
     bool (*hasOptions)();
     // Whether `mode` is spider; only asked when the options exist.
@@ -37,6 +37,10 @@ public:
     // The run stopwatch's elapsed milliseconds, 0 without a stopwatch.
     long long (*elapsedMilliseconds)();
     void (*lockOutput)();
+    // lockOutput for a short report, waiting at most that many
+    // milliseconds for the output's lock and for room to write the report
+    // without blocking: false, with no section open, when the time ran out.
+    bool (*lockOutputWithin)(int milliseconds);
     void (*unlockOutput)();
     std::ostream& (*outputStream)();
   };
@@ -164,6 +168,10 @@ private:
   static HandlerTable& exitHandlers();
   static HandlerTable& initHandlers();
   static void runExitHandlers();
+  // A signal handler never waits longer than this for the output's lock
+  // and room in it: its holder, or this process, may be blocked for good
+  // (a write to a pipe that nobody reads), and the process must still end.
+  static const int REPORT_LOCK_MILLISECONDS = 500;
   static void reportSignal(const char* name, bool withStatistics);
 };
 

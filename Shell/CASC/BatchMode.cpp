@@ -1,10 +1,16 @@
 #include "Shell/CASC/BatchMode.hpp"
 
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iomanip>
 #include <ostream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Lib/Exception.hpp"
@@ -117,6 +123,51 @@ BatchMode::ProblemNames problemNames(const std::string& line) {
   std::string output =
       line.substr(outputStart, outputEnd == std::string::npos ? std::string::npos : outputEnd - outputStart);
   return BatchMode::ProblemNames(line.substr(0, blank), output);
+}
+
+// The solver that the batch process waits for (0 between problems), for
+// its exit handler.
+volatile pid_t runningSolver = 0;
+pid_t batchProcess = 0;
+
+void continueRunningSolver() {
+  pid_t solver = runningSolver;
+  if (solver != 0 && getpid() == batchProcess) {
+    kill(solver, SIGCONT);
+  }
+}
+
+// Waits for the solver and reaps it. One stopped at the deadline
+// (monotonic milliseconds) or later is continued, and killed when it is
+// still or again stopped STOPPED_SOLVER_GRACE_MILLISECONDS after the
+// deadline; killed tells whether it was.
+Lib::ForkManager::ChildEnd awaitSolver(pid_t solver, long long deadline, bool& killed) {
+  bool stopped = false;
+  killed = false;
+  for (;;) {
+    siginfo_t info;
+    std::memset(&info, 0, sizeof(info));
+    errno = 0;
+    if (waitid(P_PID, static_cast<id_t>(solver), &info, WEXITED | WSTOPPED | WCONTINUED | WNOHANG) == 0) {
+      if (info.si_pid == solver) {
+        if (info.si_code == CLD_EXITED || info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) {
+          return Lib::ForkManager::ChildEnd{solver, info.si_code == CLD_EXITED, info.si_status};
+        }
+        stopped = info.si_code == CLD_STOPPED;
+        continue;
+      }
+    } else if (errno != EINTR) {
+      throw Lib::SystemFailException("Call to waitid() function failed.", errno);
+    }
+    long long overdue = Lib::MilliClock::systemMilliseconds() - deadline;
+    if (stopped && !killed && overdue >= BatchMode::STOPPED_SOLVER_GRACE_MILLISECONDS) {
+      kill(solver, SIGKILL);
+      killed = true;
+    } else if (stopped && overdue >= 0) {
+      kill(solver, SIGCONT);
+    }
+    usleep(10000);
+  }
 }
 
 } // namespace
@@ -282,13 +333,13 @@ void BatchMode::perform() {
   checkOutputFiles(globalContext.options->inputFile(), problems, includeNames);
   BatchProblem::setTimeOption(*globalContext.options, "time_limit", 10LL * overallTimeLimit);
   loadIncludes();
-  solveProblems(problems, [this](const ProblemNames& names) {
+  solveProblems(problems, problemTimeLimit, [this](const ProblemNames& names) {
     BatchProblem problem(this, names.first, names.second);
     problem.solve();
   });
 }
 
-void BatchMode::solveProblems(const ProblemStack& problems,
+void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit,
                               const std::function<void(const ProblemNames&)>& solveInChild) {
   Lib::ForkManager& forks = Lib::ForkManager::instance();
   // Before the first fork, so that every solver, writer and slice inherits
@@ -296,19 +347,37 @@ void BatchMode::solveProblems(const ProblemStack& problems,
   // through the exit handlers, which remove the pipe's semaphore set.
   System::endOnDefaultEndingSignals();
   BatchOutputFile::startCounting();
+  if (batchProcess == 0) {
+    System::addExitHandler(&continueRunningSolver, 0);
+  }
+  batchProcess = getpid();
   size_t solved = 0;
   for (size_t i = 0; i < problems.size(); i++) {
     const std::string& inputName = problems[i].first;
+    long long deadline = LLONG_MAX;
+    if (problemTimeLimit > 0) {
+      deadline = Lib::MilliClock::systemMilliseconds() + 1000LL * problemTimeLimit + STOPPED_SOLVER_GRACE_MILLISECONDS;
+    }
+    System::EndingSignalBlock block;
     pid_t solver = forks.fork();
     if (solver == 0) {
+      block.restore();
       solveInChild(problems[i]);
     }
+    runningSolver = solver;
+    block.restore();
     globalContext.lockOutput();
     globalContext.outputStream() << "% SZS status Started for " << inputName << std::endl
                                  << "solver pid " << solver << std::endl;
     globalContext.unlockOutput();
 
-    Lib::ForkManager::ChildEnd end = forks.waitForChildEnd(solver);
+    bool killed;
+    Lib::ForkManager::ChildEnd end = awaitSolver(solver, deadline, killed);
+    runningSolver = 0;
+    if (killed) {
+      BatchOutputFile::report("write", problems[i].second, inputName,
+                              "its solver was stopped past the problem's time limit");
+    }
     globalContext.lockOutput();
     std::ostream& out = globalContext.outputStream();
     if (end.exitedWith(0)) {

@@ -78,8 +78,16 @@ public:
   // the output file of a problem could not be opened, written or closed
   // (its writer reported it on standard error), the process then ends with
   // exit code 1 instead of returning.
-  static void solveProblems(const ProblemStack& problems,
+  // A solver stopped (by a signal) after the problem's limit (in seconds,
+  // 0 for none) and STOPPED_SOLVER_GRACE_MILLISECONDS is continued, and
+  // killed, its output file counted as lost, when it is still or again
+  // stopped as long after that; a solver that runs may take up to the
+  // overall limit, which ends the batch process. On every end of the batch
+  // process its running solver gets SIGCONT, so that a stopped one acts
+  // on the hang-up that the batch's end sends it.
+  static void solveProblems(const ProblemStack& problems, int problemTimeLimit,
                             const std::function<void(const ProblemNames&)>& solveInChild);
+  static constexpr int STOPPED_SOLVER_GRACE_MILLISECONDS = 2000;
 
   // Batch settings. category is read and kept; nothing uses it.
   std::string category;

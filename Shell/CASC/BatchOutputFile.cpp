@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -75,8 +74,15 @@ void BatchOutputFile::fail(const char* action, int error) {
 
 void BatchOutputFile::report(const char* action, const std::string& path, const std::string& problem,
                              const std::string& reason) {
-  std::cerr << "Cannot " << action << " output file " << path << " of problem " << problem << ": " << reason
-            << std::endl;
+  reportAtExit(action, path.c_str(), problem.c_str(), reason.c_str());
+}
+
+void BatchOutputFile::reportAtExit(const char* action, const char* path, const char* problem,
+                                   const char* reason) {
+  for (const char* part : {"Cannot ", action, " output file ", path, " of problem ", problem, ": ", reason, "\n"}) {
+    ssize_t ignored = ::write(STDERR_FILENO, part, strlen(part));
+    (void)ignored;
+  }
   if (failureCount) {
     __atomic_add_fetch(failureCount, 1, __ATOMIC_SEQ_CST);
   }

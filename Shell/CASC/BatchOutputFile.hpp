@@ -43,6 +43,9 @@ public:
   // action " output file " path " of problem " problem ": " reason.
   static void report(const char* action, const std::string& path, const std::string& problem,
                      const std::string& reason);
+  // The same report for exit and signal handlers: write(2) only, nothing
+  // allocated.
+  static void reportAtExit(const char* action, const char* path, const char* problem, const char* reason);
 
 private:
   void fail(const char* action, int error);

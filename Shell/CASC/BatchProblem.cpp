@@ -257,12 +257,22 @@ void onBrokenPipe(int) { System::exitNow(2); }
 // second hang-up ends the writer at once, with 1 since the copy is cut. A
 // timer sends that second one WRITER_LINGER_SECONDS after the first, so
 // that a writer held by its file does not outlive its solver.
+// A copy cut so is reported by the writer itself, since its solver may be
+// gone: writerOutputName and writerInputName name the file and problem.
 volatile sig_atomic_t writerHungUp = 0;
 timer_t writerTimer;
 bool writerHasTimer = false;
+const char* writerOutputName = "";
+const char* writerInputName = "";
+// Null until the writer has its file; a file that failed was reported.
+const BatchOutputFile* writerFile = nullptr;
 
 void onWriterHangUp(int) {
   if (writerHungUp) {
+    if (!writerFile || !writerFile->failed()) {
+      BatchOutputFile::reportAtExit("write", writerOutputName, writerInputName,
+                                    "its copy was cut after its solver ended");
+    }
     System::exitNow(1);
   }
   writerHungUp = 1;
@@ -270,27 +280,6 @@ void onWriterHangUp(int) {
     itimerspec later = {};
     later.it_value.tv_sec = BatchProblem::WRITER_LINGER_SECONDS;
     timer_settime(writerTimer, 0, &later, nullptr);
-  }
-}
-
-// Waits up to the milliseconds for the child to end, without reaping it;
-// false when it still runs then.
-bool awaitChildEnd(pid_t pid, int milliseconds) {
-  long long deadline = Lib::MilliClock::systemMilliseconds() + milliseconds;
-  for (;;) {
-    siginfo_t info;
-    std::memset(&info, 0, sizeof(info));
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
-      if (info.si_pid == pid) {
-        return true;
-      }
-    } else if (errno != EINTR) {
-      throw Lib::SystemFailException("Call to waitid() function failed.", errno);
-    }
-    if (Lib::MilliClock::systemMilliseconds() >= deadline) {
-      return false;
-    }
-    usleep(5000);
   }
 }
 
@@ -322,10 +311,20 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
       units(nullptr),
       property(property),
       writerPid(0),
+      batchDeadline(NO_DEADLINE),
       writerReaped(false),
       failuresBeforeWriter(0),
       proofWritten(nullptr),
-      problemTimeLimit(problemTimeLimit) {}
+      problemTimeLimit(problemTimeLimit) {
+  // Made in the solver before it restarts the run's clock: what is left
+  // of the batch's overall limit.
+  if (globalContext.options->timeLimitInDeciseconds() != 0) {
+    batchDeadline = Lib::MilliClock::systemMilliseconds() + globalContext.remainingMilliseconds();
+  }
+}
+
+BatchProblem* BatchProblem::solverProblem = nullptr;
+pid_t BatchProblem::solverPid = 0;
 
 void BatchProblem::setTimeOption(Options& options, const char* name, long long deciseconds) {
   // Time options read seconds; one decimal carries the deciseconds exactly.
@@ -455,6 +454,9 @@ void BatchProblem::runSolver() {
   if (writerPid == 0) {
     runWriter();
   }
+  solverProblem = this;
+  solverPid = getpid();
+  System::addExitHandler(&BatchProblem::endChildrenAtExit, 0);
   std::cout << "writer pid " << writerPid << std::endl;
   System::setSignalAction(SIGPIPE, &onBrokenPipe, 0);
 
@@ -508,6 +510,7 @@ bool BatchProblem::runSchedule(CodeList codes) {
       runSlice(*code, time);
     }
     runningSlices.push(slice);
+    sliceDeadlines.push(Lib::MilliClock::systemMilliseconds() + 100LL * time + SLICE_GRACE_MILLISECONDS);
     Lib::MilliClock::resync();
     std::cout << "slice pid " << slice << " slice: " << *code << " time: " << time << std::endl;
     if (runningSlices.size() >= parallel) {
@@ -580,7 +583,7 @@ void BatchProblem::childBody(const Options& options) {
 
 void BatchProblem::waitForSlice() {
   while (runningSlices.isNonEmpty()) {
-    Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd();
+    Lib::ForkManager::ChildEnd end = reapChild();
     if (end.pid == writerPid) {
       // A writer that ended early is never a slice.
       noteWriterEnd(end);
@@ -593,8 +596,7 @@ void BatchProblem::waitForSlice() {
     if (i == runningSlices.size()) {
       continue;
     }
-    runningSlices[i] = runningSlices.top();
-    runningSlices.pop();
+    forgetSlice(i);
     if (!end.exitedWith(0) && proofWritten && end.pid == *proofWritten) {
       // Its proof is in the output whole: the problem is solved, and what
       // failed after it (a signal, the time limit) is reported instead.
@@ -615,6 +617,33 @@ void BatchProblem::waitForSlice() {
   }
 }
 
+void BatchProblem::forgetSlice(size_t index) {
+  runningSlices[index] = runningSlices.top();
+  runningSlices.pop();
+  sliceDeadlines[index] = sliceDeadlines.top();
+  sliceDeadlines.pop();
+}
+
+Lib::ForkManager::ChildEnd BatchProblem::reapChild() {
+  for (;;) {
+    siginfo_t info;
+    std::memset(&info, 0, sizeof(info));
+    errno = 0;
+    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG) == 0) {
+      if (info.si_pid != 0) {
+        return Lib::ForkManager::ChildEnd{info.si_pid, info.si_code == CLD_EXITED, info.si_status};
+      }
+    } else if (errno != EINTR) {
+      throw Lib::SystemFailException("Call to waitid() function failed.", errno);
+    }
+    long long now = Lib::MilliClock::systemMilliseconds();
+    for (size_t i = 0; i < runningSlices.size(); i++) {
+      endOverdueSlice(runningSlices[i], now - sliceDeadlines[i]);
+    }
+    usleep(5000);
+  }
+}
+
 void BatchProblem::succeed() {
   // Holding the write lock, no other slice is inside an output section, so
   // none is cut in the middle of one; the kernel gives back the semaphore
@@ -625,6 +654,7 @@ void BatchProblem::succeed() {
   }
   while (runningSlices.isNonEmpty()) {
     Lib::ForkManager::instance().waitForChildEnd(runningSlices.pop());
+    sliceDeadlines.pop();
   }
   globalContext.unlockOutput();
   closeOutputAndWaitForWriter();
@@ -638,15 +668,114 @@ void BatchProblem::closeOutputAndWaitForWriter() {
     return;
   }
   Lib::ForkManager& forks = Lib::ForkManager::instance();
-  int remaining = remainingMilliseconds();
-  if (remaining != INT_MAX && !awaitChildEnd(writerPid, std::max(remaining, WRITER_GRACE_MILLISECONDS))) {
+  long long deadline = batchDeadline;
+  if (deadline == NO_DEADLINE) {
+    int remaining = remainingMilliseconds();
+    if (remaining != INT_MAX) {
+      deadline = Lib::MilliClock::systemMilliseconds() + std::max(remaining, WRITER_GRACE_MILLISECONDS);
+    }
+  }
+  if (deadline != NO_DEADLINE && !Lib::ForkManager::awaitChildEnd(writerPid, deadline)) {
     kill(writerPid, SIGKILL);
     forks.waitForChildEnd(writerPid);
     writerReaped = true;
-    loseOutput("its writer did not end within the problem's time limit");
+    loseOutput("its writer did not end within the batch's time limit");
     return;
   }
   noteWriterEnd(forks.waitForChildEnd(writerPid));
+}
+
+// A stopped child never reaches its own limit. Continued, it ends by
+// itself (it is past its limit); one still there CONTINUE_GRACE later is
+// killed. Continued first, a child stopped before its fork handlers ran
+// takes its semaphore references, which it gives back as it dies.
+void BatchProblem::endOverdue(pid_t child, long long overdueMilliseconds) {
+  if (overdueMilliseconds >= CONTINUE_GRACE_MILLISECONDS) {
+    kill(child, SIGKILL);
+  } else if (overdueMilliseconds >= 0) {
+    kill(child, SIGCONT);
+  }
+}
+
+// A slice killed inside its output section leaves a cut section in the
+// output file, which is lost as any cut file.
+void BatchProblem::endOverdueSlice(pid_t slice, long long overdueMilliseconds) {
+  if (overdueMilliseconds >= CONTINUE_GRACE_MILLISECONDS && outputPipe.writeLockHolder() == slice &&
+      BatchOutputFile::failures() == failuresBeforeWriter) {
+    BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
+                                  "a slice was killed while it wrote to it");
+  }
+  endOverdue(slice, overdueMilliseconds);
+}
+
+void BatchProblem::endChildrenAtExit() {
+  BatchProblem* problem = solverProblem;
+  if (problem && getpid() == solverPid) {
+    int saved = errno;
+    problem->endChildren();
+    errno = saved;
+  }
+}
+
+void BatchProblem::endChildren() {
+  if (runningSlices.isEmpty() && writerReaped) {
+    return;
+  }
+  // The slices' reports need the write lock, and the writer ends at the
+  // end of the pipe's data, once every write end is closed.
+  Lib::SharedPipe::releaseAll();
+  outputPipe.closeWriteEndAtExit();
+  for (pid_t slice : runningSlices) {
+    kill(slice, SIGHUP);
+  }
+  long long start = Lib::MilliClock::systemMilliseconds();
+  // A stopped one is continued CONTINUE_GRACE_MILLISECONDS before its
+  // time is over, and killed once it is.
+  long long slicesEnd = start + SLICE_GRACE_MILLISECONDS;
+  long long writerEnd = start + 1000LL * WRITER_LINGER_SECONDS;
+  bool writerKilled = false;
+  int writerStatus = 0;
+  bool writerExited = true;
+  while (runningSlices.isNonEmpty() || !writerReaped) {
+    siginfo_t info;
+    std::memset(&info, 0, sizeof(info));
+    errno = 0;
+    int result = waitid(P_ALL, 0, &info, WEXITED | WNOHANG);
+    if (result == -1 && errno == ECHILD) {
+      break;
+    }
+    if (result == 0 && info.si_pid != 0) {
+      if (info.si_pid == writerPid) {
+        writerReaped = true;
+        writerExited = info.si_code == CLD_EXITED;
+        writerStatus = info.si_status;
+      }
+      for (size_t i = 0; i < runningSlices.size(); i++) {
+        if (runningSlices[i] == info.si_pid) {
+          forgetSlice(i);
+          break;
+        }
+      }
+      continue;
+    }
+    long long now = Lib::MilliClock::systemMilliseconds();
+    for (pid_t slice : runningSlices) {
+      endOverdueSlice(slice, now - slicesEnd + CONTINUE_GRACE_MILLISECONDS);
+    }
+    if (!writerReaped && !writerKilled) {
+      endOverdue(writerPid, now - writerEnd + CONTINUE_GRACE_MILLISECONDS);
+      writerKilled = now >= writerEnd;
+    }
+    usleep(5000);
+  }
+  // The writer reports what it sees itself.
+  if (writerKilled || !writerExited || writerStatus != 0) {
+    if (BatchOutputFile::failures() == failuresBeforeWriter) {
+      BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
+                                    writerKilled ? "its writer did not end after its solver"
+                                                 : "its writer did not end with exit code 0");
+    }
+  }
 }
 
 void BatchProblem::noteWriterEnd(const Lib::ForkManager::ChildEnd& end) {
@@ -687,12 +816,17 @@ void BatchProblem::finish() {
 }
 
 void BatchProblem::runWriter() {
-  System::setParentDeathSignal();
+  // The handler comes before the parent-death signal is asked for: a
+  // solver that is gone already then gets the writer's own hang-up, which
+  // still copies what is in the pipe.
+  writerOutputName = outputName.c_str();
+  writerInputName = inputName.c_str();
   sigevent hangUpAgain = {};
   hangUpAgain.sigev_notify = SIGEV_SIGNAL;
   hangUpAgain.sigev_signo = SIGHUP;
   writerHasTimer = timer_create(CLOCK_MONOTONIC, &hangUpAgain, &writerTimer) == 0;
   System::setSignalAction(SIGHUP, &onWriterHangUp, 0);
+  System::setParentDeathSignal();
   // A write beyond a file-size limit fails and is reported like any
   // other, instead of ending the writer silently.
   System::setSignalAction(SIGXFSZ, SIG_IGN, 0);
@@ -702,6 +836,7 @@ void BatchProblem::runWriter() {
   // pipe is still read to its end so that no writer of it blocks. Each
   // line goes to the file at once.
   BatchOutputFile file(outputName, inputName);
+  writerFile = &file;
   outputPipe.acquireRead();
   std::istream& in = *outputPipe.readStream();
   std::string line;

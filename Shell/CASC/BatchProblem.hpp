@@ -1,6 +1,7 @@
 #ifndef SHELL_CASC_BATCH_PROBLEM_HPP
 #define SHELL_CASC_BATCH_PROBLEM_HPP
 
+#include <climits>
 #include <string>
 #include <sys/types.h>
 
@@ -29,13 +30,23 @@ class BatchMode;
 // a schedule that runs out ends it with 1.
 //
 // Invariants of the solver: runningSlices holds exactly the ids of the
-// slice children not yet reaped; the writer is reaped at most once
+// slice children not yet reaped, and sliceDeadlines at the same index the
+// moment past which each is continued and, CONTINUE_GRACE_MILLISECONDS
+// later, killed, running or stopped (its time limit and
+// SLICE_GRACE_MILLISECONDS after its start); the writer is reaped at most once
 // (writerReaped), and the solver ends only after the writer has ended, so
 // the output file is complete when the batch process learns the outcome.
 // A writer that does not end with exit code 0, or that has not ended by the
-// problem's time limit (it is then killed), has lost the output file, which
-// is reported and counted as any failed write of the file.
-// A time_limit of 0 means no limit.
+// batch's overall limit (it is then killed), has lost the output file, which
+// is reported and counted as any failed write of the file; so has a slice
+// killed inside its output section.
+// However the solver ends (also by a signal, as when the batch process
+// has ended), its exit handler gives every slice left a hang-up and
+// SLICE_GRACE_MILLISECONDS to end, and the writer WRITER_LINGER_SECONDS to
+// copy what they wrote (a stopped one is continued before that ends), and
+// kills what is left then; so no child outlives
+// the solver by more than that, and the solver, the last holder, removes
+// the pipe's semaphore set. A time_limit of 0 means no limit.
 class BatchProblem {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
@@ -63,16 +74,18 @@ public:
   static int scaleTime(unsigned deciseconds);
   [[noreturn]] void runSlice(const char* code, int deciseconds);
   [[noreturn]] void childBody(const Options& options);
-  // Waits until a known slice ends; a normal exit with code 0 ends the
-  // solver with 0, anything else returns.
+  // Waits until a known slice ends, killing the slices past their
+  // deadlines; a normal exit with code 0 ends the solver with 0, anything
+  // else returns.
   void waitForSlice();
   [[noreturn]] void finish();
   // Copies the pipe to the output file line by line up to the end of its
   // data, also after the solver has ended (a first SIGHUP, after which it
   // has WRITER_LINGER_SECONDS more), and ends with 0, or with 1 when the
   // file could not be opened, written or closed (BatchOutputFile reports
-  // and counts that) or a second SIGHUP cut the copy. A file-size limit
-  // makes a write fail, it does not end the writer.
+  // and counts that) or a second SIGHUP cut the copy (which it reports and
+  // counts itself). A file-size limit makes a write fail, it does not end
+  // the writer.
   [[noreturn]] void runWriter();
 
   // The number (1 to 13) of the first list for a profile, 0 for none:
@@ -92,8 +105,13 @@ public:
   // How long a writer goes on copying after its solver has ended.
   static constexpr int WRITER_LINGER_SECONDS = 3;
   // The least time that the solver gives its writer to copy what is left,
-  // also when the problem's time is up.
+  // also when the problem's time is up, when the batch has no overall
+  // limit; with one, the writer has the time that the overall limit leaves.
   static constexpr int WRITER_GRACE_MILLISECONDS = 2000;
+  // How long a slice may run past its own time limit before the solver
+  // continues it (when it is stopped), and how long after that it kills it.
+  static constexpr int SLICE_GRACE_MILLISECONDS = 2000;
+  static constexpr int CONTINUE_GRACE_MILLISECONDS = 1000;
 
 protected:
   // The members of a problem whose solver reads its own includes.
@@ -118,6 +136,12 @@ protected:
   pid_t writerPid;
   Lib::SharedPipe outputPipe;
   Lib::Stack<pid_t> runningSlices;
+  // Monotonic milliseconds (Lib::MilliClock::systemMilliseconds).
+  Lib::Stack<long long> sliceDeadlines;
+  // When the batch's overall limit ends, in monotonic milliseconds;
+  // NO_DEADLINE when the batch has none.
+  long long batchDeadline;
+  static constexpr long long NO_DEADLINE = LLONG_MAX;
   bool writerReaped;
   // The batch's count of lost output files when the writer was forked.
   int failuresBeforeWriter;
@@ -133,10 +157,25 @@ private:
   [[noreturn]] void succeed();
   // Makes standard output the output channel, closes the write end and
   // waits for the writer, which then has copied everything, up to the
-  // problem's time limit (at least WRITER_GRACE_MILLISECONDS).
+  // batch's overall limit; without one, up to the problem's time limit (at
+  // least WRITER_GRACE_MILLISECONDS).
   void closeOutputAndWaitForWriter();
   // Marks the writer reaped; an end other than exit code 0 loses the file.
   void noteWriterEnd(const Lib::ForkManager::ChildEnd& end);
+  // Reaps the next child to end, killing meanwhile every slice past its
+  // deadline.
+  Lib::ForkManager::ChildEnd reapChild();
+  void forgetSlice(size_t index);
+  // Continues the child when it is overdue, kills it CONTINUE_GRACE later.
+  static void endOverdue(pid_t child, long long overdueMilliseconds);
+  void endOverdueSlice(pid_t slice, long long overdueMilliseconds);
+  // The exit handler of the solver (see the class comment); nothing in
+  // any other process. Only system calls: it may run in a signal handler.
+  static void endChildrenAtExit();
+  void endChildren();
+  // The solver's problem and process, for endChildrenAtExit.
+  static BatchProblem* solverProblem;
+  static pid_t solverPid;
   // Reports the output file as lost, unless the writer has reported it.
   void loseOutput(const std::string& reason);
 

@@ -45,7 +45,10 @@ ForkingCM::ForkingCM() {
   statistics.phase = ExecutionPhase::UNKNOWN;
 }
 
-int ForkingCM::waitForSlice(pid_t child) {
+int ForkingCM::waitForSlice(pid_t child, long long deadline) {
+  if (!Lib::ForkManager::awaitChildEnd(child, deadline)) {
+    kill(child, SIGKILL);
+  }
   siginfo_t info;
   int ended;
   do {
@@ -119,6 +122,12 @@ bool ForkingCM::runSlice(Options& options) {
     block.restore();
     childBody(options);
   }
+  // Its clock ends a slice at its limit, unless it is stopped.
+  long long deadline = LLONG_MAX;
+  if (options.timeLimitInDeciseconds() > 0) {
+    deadline = Lib::MilliClock::systemMilliseconds() + 100LL * options.timeLimitInDeciseconds() +
+               SLICE_GRACE_MILLISECONDS;
+  }
   sliceParent = getpid();
   runningSlice = child;
   block.restore();
@@ -126,7 +135,7 @@ bool ForkingCM::runSlice(Options& options) {
   beginSliceWait();
   int status;
   try {
-    status = waitForSlice(child);
+    status = waitForSlice(child, deadline);
   } catch (...) {
     System::ignoreSIGINT = false;
     Lib::MilliClock::timeLimitEnforced = true;

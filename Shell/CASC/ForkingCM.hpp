@@ -1,6 +1,7 @@
 #ifndef SHELL_CASC_FORKING_CM_HPP
 #define SHELL_CASC_FORKING_CM_HPP
 
+#include <climits>
 #include <sys/types.h>
 
 #include "Kernel/Unit.hpp"
@@ -38,8 +39,12 @@ public:
   // Lib::InvalidOperationException. Returns the wait status. The child is
   // no longer the running slice once it has ended, before it is reaped (so
   // that its id cannot have gone to another process when the exit handler
-  // kills the running slice).
-  static int waitForSlice(pid_t child);
+  // kills the running slice). A child still there at the deadline (in
+  // monotonic milliseconds, Lib::MilliClock::systemMilliseconds), running
+  // or stopped, is killed.
+  static int waitForSlice(pid_t child, long long deadline = LLONG_MAX);
+  // How long a slice may run past its own time limit.
+  static constexpr int SLICE_GRACE_MILLISECONDS = 2000;
 
 protected:
   bool runSlice(Options& options) override;

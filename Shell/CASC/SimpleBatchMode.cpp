@@ -25,7 +25,7 @@ void SimpleBatchMode::perform() {
   // files that they read.
   BatchMode::checkOutputFiles(Lib::globalContext.options->inputFile(), problems, nullptr);
   BatchProblem::setTimeOption(*Lib::globalContext.options, "time_limit", 10LL * overallTimeLimit);
-  BatchMode::solveProblems(problems, [this](const BatchMode::ProblemNames& names) {
+  BatchMode::solveProblems(problems, problemTimeLimit, [this](const BatchMode::ProblemNames& names) {
     SimpleBatchProblem problem(this, names.first, names.second);
     problem.solve();
   });

@@ -28,6 +28,7 @@ void handlerB() { trace += "B"; }
 void handlerC() { trace += "C"; }
 void handlerD() { trace += "D"; }
 void handlerP() { trace += "P"; }
+void handlerF() { trace += "F"; }
 
 // Makes every later fork of this process fail with EAGAIN, as when the system
 // has no room for another process. False where seccomp filters cannot be
@@ -149,10 +150,11 @@ TEST(ForkManagerTest, ChildEndTellsExitCodeFromSignal) {
   EXPECT_EQ(result.output, "1x01 1x90 1s90 1s130 1415");
 }
 
-// The before-handlers have run, the parent handlers have not.
+// The before-handlers have run, then the failed-handlers, and the parent
+// handlers have not.
 TEST(ForkManagerTest, RefusedForkThrowsAfterBeforeHandlers) {
   ChildProcess child([] {
-    ForkManager::instance().registerForkHandlers(&handlerB, &handlerP, &handlerC);
+    ForkManager::instance().registerForkHandlers(&handlerB, &handlerP, &handlerC, &handlerF);
     if (!refuseForks()) {
       return 77;
     }
@@ -170,7 +172,7 @@ TEST(ForkManagerTest, RefusedForkThrowsAfterBeforeHandlers) {
                     "so fork cannot be made to fail";
   }
   EXPECT_EQ(result.code, 0);
-  EXPECT_EQ(result.output, "B Call to fork() function failed. error 11: Resource temporarily unavailable");
+  EXPECT_EQ(result.output, "BF Call to fork() function failed. error 11: Resource temporarily unavailable");
 }
 
 TEST(ForkManagerTest, WaitWithoutChildrenThrows) {

@@ -159,6 +159,63 @@ TEST(SemaphoreSetTest, ForkedChildReferences) {
   EXPECT_FALSE(kernelSetExists(id));
 }
 
+// A parent that lets go of its set right after the fork, before its child
+// has run a line of its own, leaves the set to the child: the child's
+// reference is taken before the fork. A child handler registered after the
+// set's own runs first and holds the child until the parent has let go;
+// and a fork that fails gives back the references taken for it.
+namespace {
+int forkGate = -1;
+void awaitForkGate() {
+  char c;
+  if (forkGate != -1 && read(forkGate, &c, 1) != 1) {
+    _exit(3);
+  }
+}
+} // namespace
+
+TEST(SemaphoreSetTest, ParentEndingAtTheForkLeavesTheSetToTheChild) {
+  ChildProcess parent([]() -> int {
+    SemaphoreSet* set = new SemaphoreSet(1);
+    int id = set->id();
+    Lib::ForkManager::instance().registerForkHandlers(nullptr, nullptr, &awaitForkGate);
+    int gate[2];
+    if (pipe(gate) != 0) {
+      return 4;
+    }
+    forkGate = gate[0];
+    pid_t pid;
+    try {
+      pid = Lib::ForkManager::instance().fork();
+    } catch (const Lib::Exception& e) {
+      std::cout << "fork: " << e.message() << '\n';
+      return 5;
+    }
+    if (pid == 0) {
+      // The child's own work on the set.
+      try {
+        set->increase(0);
+        std::cout << "child " << set->get(0) << " references " << set->get(1) << '\n';
+      } catch (const Lib::Exception& e) {
+        std::cout << "child: " << e.message() << '\n';
+      }
+      std::cout.flush();
+      System::exitNow(0);
+    }
+    delete set;
+    std::cout << "parent let go, set " << (kernelSetExists(id) ? "kept" : "removed") << '\n' << std::flush;
+    if (write(gate[1], "g", 1) != 1) {
+      return 6;
+    }
+    Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(pid);
+    std::cout << "child ended " << end.value << ", set " << (kernelSetExists(id) ? "kept" : "removed") << '\n';
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "parent let go, set kept\nchild 1 references 1\nchild ended 0, set removed\n");
+}
+
 // decrease waits for another process's increase; SIGALRM every millisecond
 // (as the clock sends) neither ends that wait nor the parent's wait for the
 // child.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <algorithm>
 #include <fcntl.h>
@@ -13,6 +14,8 @@
 
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/MilliClock.hpp"
+#include "Lib/Stopwatch.hpp"
 #include "Lib/System.hpp"
 #include "Shell/CASC/BatchOutputFile.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
@@ -35,7 +38,11 @@ public:
       : BatchProblem(0, "probe.p", output, Shell::Property()) {}
   void setWriter(pid_t pid) { writerPid = pid; }
   Lib::SharedPipe& pipe() { return outputPipe; }
-  void addSlice(pid_t pid) { runningSlices.push(pid); }
+  // A slice killed once the monotonic milliseconds pass the deadline.
+  void addSlice(pid_t pid, long long deadline = NO_DEADLINE) {
+    runningSlices.push(pid);
+    sliceDeadlines.push(deadline);
+  }
   void setProofMark(volatile int* mark) { proofWritten = mark; }
   // Forks the real writer; this process keeps the pipe's write end.
   pid_t forkWriter() {
@@ -156,6 +163,69 @@ TEST(BatchProcessTest, SliceThatFailsAfterItsProofSucceeds) {
   }
 }
 
+// A slice past its deadline is continued (a stopped one never reaches its
+// own time limit) and, still there a little later, killed: it fails.
+TEST(BatchProcessTest, SlicePastItsDeadlineIsKilled) {
+  ChildProcess solver([]() -> int {
+    ProbeProblem problem;
+    pid_t stopped = Lib::ForkManager::instance().fork();
+    if (stopped == 0) {
+      raise(SIGSTOP);
+      for (;;) {
+        pause();
+      }
+    }
+    problem.addSlice(stopped, Lib::MilliClock::systemMilliseconds() + 300);
+    std::cout << line(stopped, "fail") << std::flush;
+    problem.waitForSlice();
+    return 5;
+  });
+  ChildProcess::Result result = solver.finish();
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 5);
+  ASSERT_NE(result.output.find(" (fail)\n"), std::string::npos) << result.output;
+  size_t half = result.output.size() / 2;
+  EXPECT_EQ(result.output.substr(0, half), result.output.substr(half));
+}
+
+// A slice killed inside its output section has cut the output file, which
+// is reported and counted as lost; one killed outside loses nothing.
+TEST(BatchProcessTest, SliceKilledWhileItWritesLosesTheFile) {
+  for (bool writing : {true, false}) {
+    ChildProcess solver([writing]() -> int {
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      ProbeProblem problem;
+      Lib::SharedPipe& pipe = problem.pipe();
+      pid_t slice = Lib::ForkManager::instance().fork();
+      if (slice == 0) {
+        if (writing) {
+          pipe.acquireWrite();
+          *pipe.writeStream() << "half a proof";
+        }
+        for (;;) {
+          pause();
+        }
+      }
+      for (int i = 0; writing && pipe.writeLockHolder() != slice && i < 1000; i++) {
+        usleep(10000);
+      }
+      problem.addSlice(slice, Lib::MilliClock::systemMilliseconds());
+      problem.waitForSlice();
+      std::cout << "failures " << BatchOutputFile::failures() << '\n';
+      return 0;
+    });
+    ChildProcess::Result result = solver.finish();
+    ASSERT_TRUE(result.exited);
+    std::string report =
+        writing ? "Cannot write output file probe.out of problem probe.p: a slice was killed while it wrote to it\n" : "";
+    EXPECT_EQ(result.output.substr(0, report.size()), report) << result.output;
+    std::string last = writing ? " (fail)\nfailures 1\n" : " (fail)\nfailures 0\n";
+    ASSERT_GE(result.output.size(), last.size()) << result.output;
+    EXPECT_EQ(result.output.substr(result.output.size() - last.size()), last) << result.output;
+  }
+}
+
 // finish waits for the slices still running; a success among them is a
 // success. Otherwise it writes the closing lines, waits for the writer and
 // ends with 1.
@@ -240,37 +310,17 @@ TEST(BatchProcessTest, WriterThatEndsBadlyLosesTheOutputFile) {
   }
 }
 
-// A writer that has not ended when the problem's time is up (and a short
-// grace after it) is killed, and its file is lost.
-TEST(BatchProcessTest, WriterThatOutlastsTheProblemIsKilled) {
-  ChildProcess solver([]() -> int {
-    dup2(1, 2);
-    BatchOutputFile::startCounting();
-    BatchProblem::setTimeOption(*Lib::globalContext.options, "time_limit", 1);
-    ProbeProblem problem;
-    problem.setWriter(child(600000, 0));
-    problem.addSlice(child(0, 0));
-    problem.waitForSlice();
-    return 5;
-  });
-  ChildProcess::Result result = solver.finish();
-  ASSERT_TRUE(result.exited);
-  EXPECT_EQ(result.code, 0);
-  const std::string report =
-      " (success)\nCannot write output file probe.out of problem probe.p: its writer did not end within the "
-      "problem's time limit\n";
-  ASSERT_GE(result.output.size(), report.size()) << result.output;
-  EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
-}
-
 // A writer whose file takes no more data (a fifo whose reader has stopped
 // reading) still ends after its solver has ended: its first hang-up gives
-// it a few seconds, and the copy, cut then, ends it with 1.
+// it a few seconds, and the copy, cut then, ends it with 1. The writer
+// reports and counts the cut file itself, since its solver may be gone.
 TEST(BatchProcessTest, HungUpWriterHeldByItsFileEnds) {
   TptpTestSupport::TptpFolder folder;
   std::string fifo = folder.path() + "/stalled.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   ChildProcess solver([&fifo]() -> int {
+    dup2(1, 2);
+    BatchOutputFile::startCounting();
     int reader = open(fifo.c_str(), O_RDWR);
     ProbeProblem problem(fifo);
     pid_t writer = problem.forkWriter();
@@ -284,12 +334,103 @@ TEST(BatchProcessTest, HungUpWriterHeldByItsFileEnds) {
     kill(writer, SIGHUP);
     Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
     close(reader);
-    std::cout << (end.exited ? "exit " : "signal ") << end.value << '\n';
+    std::cout << (end.exited ? "exit " : "signal ") << end.value << " failures " << BatchOutputFile::failures()
+              << '\n';
     return 0;
   });
   ChildProcess::Result result = solver.finish();
   ASSERT_TRUE(result.exited);
-  EXPECT_EQ(result.output, "exit 1\n");
+  EXPECT_EQ(result.output, "Cannot write output file " + fifo +
+                               " of problem probe.p: its copy was cut after its solver ended\nexit 1 failures 1\n");
+}
+
+// A writer whose solver is gone before the writer asks for the parent-death
+// signal still copies what is in the pipe: its own hang-up handler is in
+// place first. A child fork handler holds the writer until the solver has
+// ended.
+namespace {
+int solverGone[2] = {-1, -1};
+void awaitSolverEnd() {
+  if (solverGone[0] == -1) {
+    return;
+  }
+  close(solverGone[1]);
+  char c;
+  while (read(solverGone[0], &c, 1) == -1 && errno == EINTR) {
+  }
+}
+} // namespace
+
+TEST(BatchProcessTest, WriterOfASolverGoneAtItsStartCopiesThePipe) {
+  TptpTestSupport::TptpFolder folder;
+  std::string output = folder.path() + "/probe.out";
+  ChildProcess solver([&output]() -> int {
+    System::setSignalHandlers();
+    Lib::ForkManager::instance().registerForkHandlers(nullptr, nullptr, &awaitSolverEnd);
+    if (pipe(solverGone) != 0) {
+      return 4;
+    }
+    ProbeProblem problem(output);
+    problem.forkWriter();
+    Lib::SharedPipe& pipe = problem.pipe();
+    pipe.acquireWrite();
+    *pipe.writeStream() << "the proof\n";
+    pipe.releaseWrite();
+    // Ending closes the write ends of both pipes: the writer goes on.
+    System::exitNow(0);
+  });
+  ChildProcess::Result result = solver.finish();
+  ASSERT_TRUE(result.exited);
+  std::string copied;
+  for (int i = 0; i < 200 && copied != "the proof\n\n"; i++) {
+    usleep(50000);
+    std::ifstream file(output);
+    copied = std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  EXPECT_EQ(copied, "the proof\n\n");
+  EXPECT_EQ(result.output.find("Aborted"), std::string::npos) << result.output;
+}
+
+// A writer still copying when the problem's time is up has the time that
+// the batch's overall limit leaves (more than a fixed grace); one that has
+// not ended by then is killed, and its file is lost.
+TEST(BatchProcessTest, WriterHasTheTimeTheOverallLimitLeaves) {
+  const struct {
+    int overallDeciseconds;  // left of the batch's limit when the solver starts
+    int writerMilliseconds;
+    const char* report;  // what ends the output; empty for no report
+  } cases[] = {
+      {6000, BatchProblem::WRITER_GRACE_MILLISECONDS + 2400, ""},
+      {-10, 600000,
+       " (success)\nCannot write output file probe.out of problem probe.p: its writer did not end within the "
+       "batch's time limit\n"},
+  };
+  for (const auto& c : cases) {
+    ChildProcess solver([&c]() -> int {
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      Shell::Options& options = *Lib::globalContext.options;
+      long long elapsed = Lib::globalContext.runTimer->elapsedMilliseconds() / 100;
+      BatchProblem::setTimeOption(options, "time_limit", std::max(1LL, elapsed + c.overallDeciseconds));
+      ProbeProblem problem;
+      // The problem's limit, as the solver sets it, is over at once.
+      BatchProblem::setTimeOption(options, "time_limit", 1);
+      problem.setWriter(child(c.writerMilliseconds, 0));
+      problem.addSlice(child(0, 0));
+      problem.waitForSlice();
+      return 5;
+    });
+    ChildProcess::Result result = solver.finish();
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 0);
+    std::string report = c.report;
+    if (report.empty()) {
+      EXPECT_EQ(result.output.find("Cannot"), std::string::npos) << result.output;
+      continue;
+    }
+    ASSERT_GE(result.output.size(), report.size()) << result.output;
+    EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
+  }
 }
 
 // The writer copies the pipe to the output file, a newline after each line

@@ -61,3 +61,41 @@ fail() {
   echo "---"
   status=1
 }
+
+# ipc_sets: the System V semaphore sets of this program (key 0x7a1c....)
+# in the current IPC namespace.
+ipc_sets() { ipcs -s | awk 'tolower($1) ~ /^0x7a1c/' | wc -l; }
+
+# write_batch_problems FILE PROBLEM_LIMIT OVERALL_LIMIT PROBLEM OUTPUT
+# [PROBLEM OUTPUT ...]: a batch configuration file with these problems and
+# no include files.
+write_batch_problems() {
+  local file=$1 problem_limit=$2 overall_limit=$3
+  shift 3
+  {
+    printf '%s\n' "% SZS start BatchConfiguration" "division.category LTB.TEST" \
+      "limit.time.problem.wc $problem_limit" "limit.time.overall.wc $overall_limit" \
+      "% SZS end BatchConfiguration" "% SZS start BatchIncludes" "% SZS end BatchIncludes" \
+      "% SZS start BatchProblems"
+    while (($# >= 2)); do
+      echo "$1 $2"
+      shift 2
+    done
+    echo "% SZS end BatchProblems"
+  } > "$file"
+}
+
+# await_blocked_writer OUT: the pid of the first writer named in the batch
+# output OUT once it blocks writing to its output file (10 s at most);
+# empty when it does not.
+await_blocked_writer() {
+  local writer
+  for _ in $(seq 1 200); do
+    writer=$(sed -n 's/^writer pid //p' "$1" | head -1)
+    if [[ -n $writer && $(cat "/proc/$writer/wchan" 2> /dev/null) == *pipe_write ]]; then
+      echo "$writer"
+      return
+    fi
+    sleep 0.05
+  done
+}

@@ -15,19 +15,7 @@ work=$(mktemp -d)
 trap 'exec 3>&- 2> /dev/null; rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 mkfifo "$work/nobody.out"
-cat > "$work/batch.txt" << BATCH
-% SZS start BatchConfiguration
-division.category LTB.TEST
-limit.time.problem.wc 20
-limit.time.overall.wc 10
-% SZS end BatchConfiguration
-% SZS start BatchIncludes
-% SZS end BatchIncludes
-% SZS start BatchProblems
-$work/chain.p $work/nobody.out
-$work/chain.p $work/chain.out
-% SZS end BatchProblems
-BATCH
+write_batch_problems "$work/batch.txt" 20 10 "$work/chain.p" "$work/nobody.out" "$work/chain.p" "$work/chain.out"
 
 write_batch_file "$work/stalled.txt" 30 60 "$work/chain.p" "$work/nobody.out"
 
@@ -62,13 +50,7 @@ for mode in casc_ltb casc_simple_ltb; do
   exec 3<> "$work/nobody.out"
   setsid "$prover" --mode "$mode" --input_file "$work/stalled.txt" > "$work/out" 2> "$work/err" 3>&- &
   pid=$!
-  writer=
-  for _ in $(seq 1 200); do
-    writer=$(sed -n 's/^writer pid //p' "$work/out")
-    [[ -n $writer && $(cat "/proc/$writer/wchan" 2> /dev/null) == *pipe_write ]] && break
-    writer=
-    sleep 0.05
-  done
+  writer=$(await_blocked_writer "$work/out")
   if [[ -z $writer ]]; then
     echo "$mode: the writer did not block on the fifo"
     status=1

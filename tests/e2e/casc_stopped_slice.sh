@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The competition mode's parent does not wait for a stopped slice past the
+# slice's limit: with -t 3 and its slice stopped (SIGSTOP) and never
+# resumed, the run ends well within 10 s, as a timeout, and no process of
+# it is left. The run has a session of its own (its processes are those of
+# its group).
+set -u
+prover=$1
+problem=$(cd "$(dirname "$0")/../tools/casc" && pwd)/endless.p
+command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
+command -v pgrep > /dev/null || { echo "skipped: no pgrep"; exit 77; }
+source "$(dirname "$0")/batch_helpers.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+setsid "$prover" --mode casc -t 3 --input_file "$problem" > "$work/out" 2>&1 &
+pid=$!
+slice=
+for _ in $(seq 1 200); do
+  slice=$(pgrep -P "$pid" | head -1)
+  [[ -n $slice ]] && grep -q " on endless" "$work/out" && break
+  slice=
+  sleep 0.05
+done
+if [[ -z $slice ]]; then
+  echo "no slice started"
+  status=1
+else
+  kill -STOP "$slice"
+fi
+if ! await_process_end "$pid" 100; then
+  echo "the parent still runs 10 s after its start"
+  status=1
+fi
+kill -9 "$pid" 2> /dev/null
+wait "$pid"
+await_group_end "$pid" || {
+  echo "processes left after the run:"
+  group_processes "$pid"
+  status=1
+}
+kill -9 -- "-$pid" 2> /dev/null
+grep -qx "% SZS status Timeout for endless" "$work/out" || {
+  echo "no Timeout line:"
+  cat "$work/out"
+  status=1
+}
+exit $status
