@@ -379,7 +379,9 @@ TEST(MilliClockTest, TimeLimitEndsBusyRunWithReportAndExitCodeOne) {
     double time = -1;
     EXPECT_TRUE(matchesWithNumber(result.output, c.expected, time)) << result.output;
     EXPECT_GE(time, c.minimumTime) << result.output;
-    EXPECT_GE(wall, (LIMIT_DECISECONDS + 1) * 100);
+    // Both readings are whole milliseconds, and a tick counts the one it
+    // ends: the run may end a millisecond before the parent's count says.
+    EXPECT_GE(wall, (LIMIT_DECISECONDS + 1) * 100 - 2);
   }
 }
 
