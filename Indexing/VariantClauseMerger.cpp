@@ -10,11 +10,26 @@
 
 namespace Indexing {
 
+using Kernel::BDDNode;
 using Kernel::Clause;
+
+VariantClauseMerger* VariantClauseMerger::registeredInstance = nullptr;
+
+VariantClauseMerger::~VariantClauseMerger() {
+  if (registeredInstance == this) {
+    registeredInstance = nullptr;
+  }
+}
+
+void VariantClauseMerger::init(Saturation::SaturationAlgorithm* salg) {
+  _salg = salg;
+  registeredInstance = this;
+}
 
 void VariantClauseMerger::addComponent(Clause* c) {
   Lib::globalContext.statistics->uniqueComponents++;
   c->incRefCnt();
+  _retiredParts.insert(c, nullptr);
   Lib::TimeCounters counter(Lib::TimeCounters::SPLITTING_COMPONENT_INDEX_MAINTENANCE);
   _index.insert(c);
 }
@@ -37,8 +52,8 @@ Clause* VariantClauseMerger::findOrInsert(Clause* c, int& code) {
     code = ALREADY_STORED;
     return c;
   }
-  Kernel::BDDNode* oldProp = v->prop();
-  Kernel::BDDNode* newProp = Kernel::BDDManager::instance()->conjunction(oldProp, c->prop());
+  BDDNode* oldProp = strongestPart(v);
+  BDDNode* newProp = Kernel::BDDManager::instance()->conjunction(oldProp, c->prop());
   if (newProp == oldProp) {
     code = UNCHANGED;
     return v;
@@ -47,6 +62,23 @@ Clause* VariantClauseMerger::findOrInsert(Clause* c, int& code) {
   Kernel::InferenceStore::instance()->recordMerge(v, oldProp, c, newProp);
   code = MERGED;
   return v;
+}
+
+BDDNode* VariantClauseMerger::strongestPart(Clause* c) {
+  BDDNode* part = c->prop();
+  if (!Kernel::BDDManager::instance()->isTrue(part)) {
+    return part;
+  }
+  BDDNode* retired = nullptr;
+  _retiredParts.find(c, retired);
+  return retired ? retired : part;
+}
+
+void VariantClauseMerger::onRetired(Clause* c, BDDNode* old) {
+  BDDNode** slot = _retiredParts.findPtr(c);
+  if (slot) {
+    *slot = old;
+  }
 }
 
 bool VariantClauseMerger::tryMergeWithVariant(Clause* c) {

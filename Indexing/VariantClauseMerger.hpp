@@ -2,8 +2,10 @@
 #define INDEXING_VARIANT_CLAUSE_MERGER_HPP
 
 #include "Indexing/ClauseVariantIndex.hpp"
+#include "Lib/DHMap.hpp"
 
 namespace Kernel {
+class BDDNode;
 class Clause;
 class Literal;
 } // namespace Kernel
@@ -20,6 +22,14 @@ namespace Indexing {
 //
 // Every stored clause carries one reference taken by addComponent and never
 // given back. The algorithm is set by init before anything is stored.
+//
+// A stored clause that was made redundant has the constant true as its part,
+// which would absorb any part and so hand the clause back to the search for
+// every variant met later, the same again and again. The merger therefore
+// remembers the part each stored clause had when it was retired (told by
+// Kernel::Clause::setProp through the registered instance) and merges into
+// the strongest part the clause had: a clause comes back only with a part
+// strictly stronger than every part it had before.
 class VariantClauseMerger {
 public:
   // The outcome of findOrInsert.
@@ -35,10 +45,13 @@ public:
   };
 
   VariantClauseMerger() : _salg(nullptr) {}
+  ~VariantClauseMerger();
   VariantClauseMerger(const VariantClauseMerger&) = delete;
   VariantClauseMerger& operator=(const VariantClauseMerger&) = delete;
 
-  void init(Saturation::SaturationAlgorithm* salg) { _salg = salg; }
+  // Remembers the algorithm and registers this merger for the retirement
+  // notices.
+  void init(Saturation::SaturationAlgorithm* salg);
 
   // Stores a component clause, counted in "Unique components".
   void addComponent(Kernel::Clause* c);
@@ -56,11 +69,26 @@ public:
   // one that already implied c's part and is kept is reported as surviving.
   bool tryMergeWithVariant(Kernel::Clause* c);
 
+  // The strongest part c is known to have had: its part, or, when c is a
+  // stored clause retired with the constant true, the part it had then.
+  Kernel::BDDNode* strongestPart(Kernel::Clause* c);
+
+  // c's part `old` (neither null nor true) was replaced by the constant
+  // true; remembered when c is stored.
+  void onRetired(Kernel::Clause* c, Kernel::BDDNode* old);
+
   Saturation::SaturationAlgorithm* algorithm() const { return _salg; }
+
+  // The merger that Kernel::Clause::setProp tells of retirements; null when
+  // none is registered (at most one: the running algorithm's).
+  static VariantClauseMerger* registeredInstance;
 
 private:
   ClauseVariantIndex _index;
   Saturation::SaturationAlgorithm* _salg;
+  // Every stored clause, with the part it had when it was last retired (null
+  // while it never was).
+  Lib::DHMap<Kernel::Clause*, Kernel::BDDNode*> _retiredParts;
 };
 
 } // namespace Indexing

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Indexing/VariantClauseMerger.hpp"
 #include "Kernel/BDDManager.hpp"
 #include "Kernel/BDDToCNF.hpp"
 #include "Kernel/BDDNode.hpp"
@@ -150,6 +151,12 @@ void Clause::raiseAuxPassStamp() {
 void Clause::setProp(BDDNode* prop) {
   if (prop == _prop) {
     return;
+  }
+  Indexing::VariantClauseMerger* merger = Indexing::VariantClauseMerger::registeredInstance;
+  if (merger && _prop && BDDManager::instance()->isTrue(prop)) {
+    // Retired: the merger keeps the former part, so that a variant cannot
+    // bring the clause back with a part no stronger than it had.
+    merger->onRetired(this, _prop);
   }
   bool queued = _store == PASSIVE || _store == REACTIVATED;
   if (queued && Lib::globalContext.options->nonliteralsInClauseWeight()) {

@@ -113,7 +113,8 @@ public:
   // For clauses in no container yet.
   void initProp(BDDNode* prop) { _prop = prop; }
   // Replaces the part, keeping the registered passive queues in order when
-  // the effective weight depends on it.
+  // the effective weight depends on it; a part replaced by the constant true
+  // is told to the registered variant merger.
   void setProp(BDDNode* prop);
   // The depth of the part, which must be set.
   unsigned propDepth() const;

@@ -81,12 +81,16 @@ int SWBSplitterWithBDDs::nameComponent(Clause* component) {
 
   BDDNode* b = nameBddLiteral(-name);
   InferenceStore::instance()->recordIntroduction(component, b, Kernel::Inference::SPLITTING_COMPONENT_INTRODUCTION);
-  BDDNode* p = component->prop();
+  // A retired component merges into the part it had: it comes back only
+  // when that part grows.
+  BDDNode* p = _salg->getVariantMerger()->strongestPart(component);
   BDDNode* q = bdd->conjunction(p, b);
   if (q != p && q != b) {
     InferenceStore::instance()->recordMerge(component, p, b, q);
   }
-  component->setProp(q);
+  if (q != p) {
+    component->setProp(q);
+  }
 
   if (fresh && Lib::globalContext.options->showDefinitions()) {
     Lib::globalContext.lockOutput();
@@ -164,7 +168,7 @@ void SWBSplitterWithBDDs::buildComponents(Clause* cl, CompRec* components, unsig
   record->result = InferenceStore::UnitSpec(reserved, g);
   InferenceStore::instance()->recordSplitting(record, static_cast<unsigned>(premises.size()), premises.begin());
 
-  BDDNode* p = reserved->prop();
+  BDDNode* p = _salg->getVariantMerger()->strongestPart(reserved);
   BDDNode* merged = bdd->conjunction(p, g);
   if (merged != p) {
     if (merged != g) {

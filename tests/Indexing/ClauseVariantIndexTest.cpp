@@ -416,4 +416,81 @@ TEST_F(VariantClauseMergerTest, TryMergeWithVariantReportsToTheAlgorithm) {
   stored->setStore(Clause::NONE);
 }
 
+// A stored clause retired with the constant true merges into the part it had
+// then: variants that add nothing leave it retired (and are absorbed), one
+// with a strictly stronger part brings it back, citing the retired version.
+TEST_F(VariantClauseMergerTest, RetiredVariantComesBackOnlyStronger) {
+  Kernel::BDDNode* p = bdd().atomic(static_cast<int>(bdd().freshVariable()), true);
+  Kernel::BDDNode* q = bdd().atomic(static_cast<int>(bdd().freshVariable()), true);
+  Kernel::BDDNode* r = bdd().atomic(static_cast<int>(bdd().freshVariable()), true);
+  Kernel::BDDNode* pq = bdd().conjunction(p, q);
+  HookRecordingAlgorithm salg;
+  {
+    VariantClauseMerger merger;
+    merger.init(&salg);
+    EXPECT_EQ(&merger, VariantClauseMerger::registeredInstance);
+    Clause* stored = withProp(clause({lit(true, "p", {var(0)}), lit(false, "q", {var(0)})}), p);
+    ASSERT_FALSE(merger.tryMergeWithVariant(stored));
+    stored->setProp(bdd().trueNode());
+    EXPECT_EQ(p, merger.strongestPart(stored));
+
+    struct Case {
+      const char* what;
+      Kernel::BDDNode* part;
+    };
+    const Case weaker[] = {{"the retired part", p}, {"a weaker part", bdd().disjunction(p, q)}};
+    for (const Case& w : weaker) {
+      SCOPED_TRACE(w.what);
+      salg.calls.clear();
+      Clause* v = withProp(clause({lit(false, "q", {var(1)}), lit(true, "p", {var(1)})}), w.part);
+      int code = -1;
+      EXPECT_EQ(stored, merger.findOrInsert(v, code));
+      EXPECT_EQ(VariantClauseMerger::UNCHANGED, code);
+      EXPECT_TRUE(merger.tryMergeWithVariant(v));
+      EXPECT_TRUE(bdd().isTrue(stored->prop()));
+      for (const std::string& call : salg.calls) {
+        EXPECT_NE(0u, call.find("new ")) << call;
+        EXPECT_NE(0u, call.find("kept ")) << call;
+      }
+    }
+
+    salg.calls.clear();
+    Clause* stronger = withProp(clause({lit(true, "p", {var(2)}), lit(false, "q", {var(2)})}), q);
+    EXPECT_TRUE(merger.tryMergeWithVariant(stronger));
+    EXPECT_EQ(pq, stored->prop());
+    ASSERT_FALSE(salg.calls.empty());
+    EXPECT_EQ("new " + stored->toString(), salg.calls[0]);
+    std::vector<Kernel::Unit*> parents;
+    std::vector<Kernel::BDDNode*> parentParts;
+    Lib::VirtualIterator<Kernel::InferenceStore::UnitSpec> it =
+        Kernel::InferenceStore::instance()->parentsOf(stored, pq);
+    while (it.hasNext()) {
+      Kernel::InferenceStore::UnitSpec parent = it.next();
+      parents.push_back(parent.unit);
+      parentParts.push_back(parent.prop);
+    }
+    ASSERT_EQ(2u, parents.size());
+    EXPECT_EQ(stored, parents[0]);
+    EXPECT_EQ(p, parentParts[0]);
+
+    // Retired again: the part it had last is the one kept.
+    stored->setProp(bdd().trueNode());
+    EXPECT_EQ(pq, merger.strongestPart(stored));
+    Clause* old = withProp(clause({lit(true, "p", {var(3)}), lit(false, "q", {var(3)})}), q);
+    int code = -1;
+    merger.findOrInsert(old, code);
+    EXPECT_EQ(VariantClauseMerger::UNCHANGED, code);
+    Clause* newer = withProp(clause({lit(true, "p", {var(3)}), lit(false, "q", {var(3)})}), r);
+    merger.findOrInsert(newer, code);
+    EXPECT_EQ(VariantClauseMerger::MERGED, code);
+    EXPECT_EQ(bdd().conjunction(pq, r), stored->prop());
+
+    // A clause the merger does not store is not remembered.
+    Clause* other = withProp(clause({lit(true, "r", {var(0)})}), p);
+    other->setProp(bdd().trueNode());
+    EXPECT_TRUE(bdd().isTrue(merger.strongestPart(other)));
+  }
+  EXPECT_EQ(nullptr, VariantClauseMerger::registeredInstance);
+}
+
 } // namespace

@@ -318,4 +318,31 @@ TEST_F(WithBDDsTest, SplitThatBecomesTrueStillAddsWhatItNamed) {
   EXPECT_FALSE(bdd().isConstant(algorithm->added[0]->prop()));
 }
 
+// A component retired with the constant true keeps the part it had: the same
+// split again does not bring it back, and naming it later strengthens that
+// part instead of replacing it.
+TEST_F(WithBDDsTest, RetiredComponentComesBackOnlyStronger) {
+  split({lit(true, "p", {var(0)}), lit(true, "q", {var(1)})});
+  ASSERT_EQ(2u, algorithm->added.size());
+  Clause* q = algorithm->added[0];
+  ASSERT_EQ("q(X1)", q->literalsToString());
+  Kernel::BDDNode* part = q->prop();
+  q->setProp(bdd().trueNode());
+
+  EXPECT_EQ("", split({lit(true, "p", {var(2)}), lit(true, "q", {var(3)})}));
+  EXPECT_TRUE(bdd().isTrue(q->prop()));
+
+  q->setProp(bdd().trueNode());
+  split({lit(true, "q", {var(4)}), lit(true, "r", {var(5)})});
+  Clause* back = nullptr;
+  for (Clause* k : algorithm->added) {
+    if (k == q) {
+      back = k;
+    }
+  }
+  ASSERT_NE(nullptr, back);
+  EXPECT_NE(part, q->prop());
+  EXPECT_TRUE(bdd().isImplied(part, q->prop())) << bdd().toString(q->prop());
+}
+
 } // namespace
