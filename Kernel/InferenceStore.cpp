@@ -114,6 +114,12 @@ bool InferenceStore::store(UnitSpec version, Inference::Rule rule, unsigned n, c
     return false;
   }
   for (unsigned i = 0; i < n; i++) {
+    // A step that cites the version it makes is no step.
+    if (UnitSpec(premises[i].unit, normalised(premises[i].prop)) == version) {
+      return false;
+    }
+  }
+  for (unsigned i = 0; i < n; i++) {
     const UnitSpec premise(premises[i].unit, normalised(premises[i].prop));
     if (premise.unit->isClause() && !_bdd->isTrue(premise.prop) && !taken(premise)) {
       unsigned* number;

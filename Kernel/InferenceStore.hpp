@@ -281,8 +281,9 @@ private:
   // inference fixed by a citation.
   bool taken(UnitSpec version) const;
   // Stores a step of the rule over the premises under the version and
-  // returns true, unless the version is taken. Premises without a step of
-  // their own are fixed to their unit's own inference.
+  // returns true, unless the version is taken or is one of the premises.
+  // Premises without a step of their own are fixed to their unit's own
+  // inference.
   bool store(UnitSpec version, Inference::Rule rule, unsigned n, const UnitSpec* premises);
 
   RecordMap _records;

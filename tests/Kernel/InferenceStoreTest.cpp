@@ -402,6 +402,13 @@ TEST_F(InferenceStoreTest, ACitedVersionWithoutARecordKeepsTheUnitsOwnStep) {
   store->recordInference(d);
   store->recordMerge(c2, part("m"), d, F);
   EXPECT_EQ("input:", step(c2, F));
+
+  // A step that would cite the very version it makes is not stored.
+  BDDNode* r = part("r");
+  Clause* c3 = input(part("s"));
+  store->recordMerge(c3, r, q, r);
+  EXPECT_EQ("input:", step(c3, r));
+  EXPECT_EQ(number(c3), store->getUnitIdStr(c3, r));
 }
 
 // The walk over recorded steps from a version never comes back to it,
