@@ -101,9 +101,35 @@ UnitSpec InferenceStore::getUnitSpec(Unit* u) {
   return UnitSpec(u, _bdd->falseNode());
 }
 
-void InferenceStore::store(UnitSpec version, FullInference* rec) {
+bool InferenceStore::taken(UnitSpec version) const {
+  if (liveValue<FullInference*>(_records, version, version.unit)) {
+    return true;
+  }
+  unsigned number;
+  return _ownSteps.find(version, number) && number == version.unit->number();
+}
+
+bool InferenceStore::store(UnitSpec version, Inference::Rule rule, unsigned n, const UnitSpec* premises) {
+  if (taken(version)) {
+    return false;
+  }
+  for (unsigned i = 0; i < n; i++) {
+    // A step that cites the version it makes is no step.
+    if (UnitSpec(premises[i].unit, normalised(premises[i].prop)) == version) {
+      return false;
+    }
+  }
+  for (unsigned i = 0; i < n; i++) {
+    const UnitSpec premise(premises[i].unit, normalised(premises[i].prop));
+    if (premise.unit->isClause() && !_bdd->isTrue(premise.prop) && !taken(premise)) {
+      unsigned* number;
+      _ownSteps.getValuePtr(premise, number);
+      *number = premise.unit->number();
+    }
+  }
   FullInference* replaced;
-  storeValue(_records, version, version.unit, rec, false, replaced);
+  storeValue(_records, version, version.unit, FullInference::create(rule, n, premises), false, replaced);
+  return true;
 }
 
 const Lib::Stack<UnitSpec>& InferenceStore::currentVersions(Inference* inf) {
@@ -131,13 +157,12 @@ void InferenceStore::recordInference(Clause* c, unsigned n, const UnitSpec* prem
       return;
     }
   }
-  store(getUnitSpec(c), FullInference::create(c->inference()->rule(), n, premises));
+  store(getUnitSpec(c), c->inference()->rule(), n, premises);
 }
 
 void InferenceStore::recordFullInference(Clause* c, Inference* inf) {
   const Lib::Stack<UnitSpec>& premises = currentVersions(inf);
-  store(getUnitSpec(c),
-        FullInference::create(inf->rule(), static_cast<unsigned>(premises.size()), premises.begin()));
+  store(getUnitSpec(c), inf->rule(), static_cast<unsigned>(premises.size()), premises.begin());
 }
 
 void InferenceStore::recordMerge(Clause* c, BDDNode* oldProp, UnitSpec* added, unsigned n,
@@ -147,18 +172,17 @@ void InferenceStore::recordMerge(Clause* c, BDDNode* oldProp, UnitSpec* added, u
     premises.push(added[i]);
   }
   premises.push(UnitSpec(c, normalised(oldProp)));
-  store(UnitSpec(c, normalised(newProp)),
-        FullInference::create(Inference::MERGE, n + 1, premises.begin()));
+  store(UnitSpec(c, normalised(newProp)), Inference::MERGE, n + 1, premises.begin());
 }
 
 void InferenceStore::recordMerge(Clause* c, BDDNode* prop1, BDDNode* prop2, BDDNode* newProp) {
   const UnitSpec premises[2] = {UnitSpec(c, normalised(prop1)), UnitSpec(c, normalised(prop2))};
-  store(UnitSpec(c, normalised(newProp)), FullInference::create(Inference::MERGE, 2, premises));
+  store(UnitSpec(c, normalised(newProp)), Inference::MERGE, 2, premises);
 }
 
 void InferenceStore::recordMerge(Clause* c, BDDNode* oldProp, Clause* added, BDDNode* newProp) {
   const UnitSpec premises[2] = {UnitSpec(c, normalised(oldProp)), getUnitSpec(added)};
-  store(UnitSpec(c, normalised(newProp)), FullInference::create(Inference::MERGE, 2, premises));
+  store(UnitSpec(c, normalised(newProp)), Inference::MERGE, 2, premises);
 }
 
 void InferenceStore::recordPropReduce(Clause* c, BDDNode* oldProp, BDDNode* newProp) {
@@ -171,17 +195,22 @@ void InferenceStore::recordPropReduce(Clause* c, BDDNode* oldProp, BDDNode* newP
 void InferenceStore::recordPropAlter(Clause* c, BDDNode* oldProp, BDDNode* newProp,
                                      Inference::Rule rule) {
   const UnitSpec premise(c, normalised(oldProp));
-  store(UnitSpec(c, normalised(newProp)), FullInference::create(rule, 1, &premise));
+  store(UnitSpec(c, normalised(newProp)), rule, 1, &premise);
 }
 
 void InferenceStore::recordIntroduction(Clause* c, BDDNode* prop, Inference::Rule rule) {
-  store(UnitSpec(c, normalised(prop)), FullInference::create(rule, 0, nullptr));
+  store(UnitSpec(c, normalised(prop)), rule, 0, nullptr);
 }
 
 void InferenceStore::recordSplitting(SplittingRecord* rec, unsigned n, UnitSpec* premises) {
   rec->premise.prop = normalised(rec->premise.prop);
   rec->result.prop = normalised(rec->result.prop);
-  store(rec->result, FullInference::create(Inference::SPLITTING, n, premises));
+  if (!store(rec->result, Inference::SPLITTING, n, premises)) {
+    // The version has its step; a splitting record under it would not
+    // match that step.
+    delete rec;
+    return;
+  }
   SplittingRecord* replaced;
   storeValue(_splittingRecords, rec->result, rec->result.unit, rec, false, replaced);
 }
@@ -202,8 +231,11 @@ void InferenceStore::recordBddizeVariables(Clause* c, List<unsigned>* vars) {
 }
 
 void InferenceStore::deleteClauseRecords(Clause* c) {
-  if (c->prop() && !_bdd->isFalse(c->prop())) {
-    _records.remove(getUnitSpec(c));
+  if (c->prop() && !_bdd->isFalse(c->prop()) && _records.remove(getUnitSpec(c))) {
+    // The version keeps a step: its clause's own inference.
+    unsigned* number;
+    _ownSteps.getValuePtr(getUnitSpec(c), number);
+    *number = c->number();
   }
 }
 

@@ -41,9 +41,13 @@ class Unit;
 // false everywhere); the constant true marks a redundant version, which has
 // no premises; any other node is the propositional part of the clause.
 //
-// Invariants: no stored version has a null part; records and splitting
-// records only grow and are never freed (an iterator of parentsOf walks a
-// record in place, so a replaced record stays valid for it); every entry
+// Invariants: no stored version has a null part; a version's step is the
+// first one recorded for it, and a version cited as a premise before it had
+// a record keeps its unit's own inference as its step: a later record of
+// the same version (a component derived again, a part that comes back to a
+// value it had) is dropped, as it may rest on that very version, so every
+// step rests on steps recorded before it and no proof cites itself; records
+// and splitting records only grow and are never freed; every entry
 // carries the number of the unit it was stored for, and an entry whose
 // number is not that of the unit now at its address belongs to a freed
 // unit and is never read (clauses are freed and their addresses reused,
@@ -143,7 +147,9 @@ public:
   // a clause without a part) with the constant false.
   UnitSpec getUnitSpec(Unit* u);
 
-  // Recording. A record replaces an earlier one of the same version.
+  // Recording. A version that has a step already (a record, or its unit's
+  // own inference once a record cited it without one) keeps it: a later
+  // record of it is not stored.
 
   // Records c's own inference with the current versions of its premises,
   // unless the version is plain: c's part is a constant and no premise has
@@ -172,7 +178,8 @@ public:
   // split component.
   void recordIntroduction(Clause* c, BDDNode* prop, Inference::Rule rule);
   // A splitting step over the given premises under rec's result, and rec
-  // itself under the same version; the store takes rec over.
+  // itself under the same version; the store takes rec over, and frees it
+  // when the version has a step already.
   void recordSplitting(SplittingRecord* rec, unsigned n, UnitSpec* premises);
   // The literal that names the component (u, prop); the first one stored
   // for a version stays.
@@ -181,7 +188,8 @@ public:
   // takes the list over; the first list stored for a clause stays, a later
   // one is freed.
   void recordBddizeVariables(Clause* c, Lib::List<unsigned>* vars);
-  // Forgets the step recorded for c's current version, when c has a part.
+  // Forgets the step recorded for c's current version, when c has a part
+  // (the version stays taken).
   void deleteClauseRecords(Clause* c);
 
   // Reading.
@@ -269,10 +277,19 @@ private:
   // The current versions of inf's premises, in premise order, on a scratch
   // stack that the next call reuses.
   const Lib::Stack<UnitSpec>& currentVersions(Inference* inf);
-  // Stores rec under the version, replacing an earlier record.
-  void store(UnitSpec version, FullInference* rec);
+  // Whether the version has a step already: a record, or its unit's own
+  // inference fixed by a citation.
+  bool taken(UnitSpec version) const;
+  // Stores a step of the rule over the premises under the version and
+  // returns true, unless the version is taken or is one of the premises.
+  // Premises without a step of their own are fixed to their unit's own
+  // inference.
+  bool store(UnitSpec version, Inference::Rule rule, unsigned n, const UnitSpec* premises);
 
   RecordMap _records;
+  // Versions that a record cites while they have no record: their step is
+  // their unit's own inference for good. Stamped like the other maps.
+  Lib::DHMap<UnitSpec, unsigned, UnitSpecHash, UnitSpecBytesHash> _ownSteps;
   Lib::DHMultiset<Unit*, Lib::PtrIdentityHash, Lib::Hash> _nameCounters;
   SplittingMap _splittingRecords;
   NameMap _introducedNames;

@@ -350,13 +350,20 @@ std::string LatexProofPrinter::splittingStepToString(const InferenceStore::Split
                   Kernel::Inference::SPLITTING);
 }
 
-std::string LatexProofPrinter::ownStepToString(Unit* unit) {
+std::string LatexProofPrinter::ownStepToString(Unit* unit, bool premisesAsVersions) {
   Kernel::Inference* inference = unit->inference();
   Premises premises;
   Kernel::Inference::Cursor cursor = inference->premiseCursor();
+  BDDNode* none = Kernel::BDDManager::instance()->falseNode();
   while (inference->hasNextPremise(cursor)) {
     Unit* premise = inference->nextPremise(cursor);
-    premises.emplace_back(std::to_string(premise->number()), unitBodyToString(premise, nullptr));
+    // A clause premise with a part is scheduled as its version without
+    // part, whose step is printed under the record's label when the store
+    // has one.
+    bool recorded = premisesAsVersions && premise->isClause() && static_cast<Clause*>(premise)->prop() &&
+                    Kernel::InferenceStore::instance()->getFullInference(premise, none);
+    premises.emplace_back(recorded ? unitLabel(premise, none) : std::to_string(premise->number()),
+                          unitBodyToString(premise, nullptr));
   }
   return stepText(premises, std::to_string(unit->number()), unitBodyToString(unit, nullptr),
                   inference->rule());
@@ -450,7 +457,7 @@ std::string LatexProofPrinter::refutationToString(Unit* refutation) {
         }
       }
     } else if (schedule.ownStepDue(version.unit)) {
-      text += ownStepToString(version.unit);
+      text += ownStepToString(version.unit, true);
       Kernel::Inference* inference = version.unit->inference();
       Kernel::Inference::Cursor cursor = inference->premiseCursor();
       while (inference->hasNextPremise(cursor)) {

@@ -57,8 +57,10 @@ public:
                                  const Kernel::InferenceStore::FullInference* inference);
   // A split with named components.
   std::string splittingStepToString(const Kernel::InferenceStore::SplittingRecord* record);
-  // A unit by its own inference.
-  std::string ownStepToString(Kernel::Unit* unit);
+  // A unit by its own inference. With premisesAsVersions, the premises are
+  // labelled as the versions without part that the document schedules for
+  // clauses with a part (the record's label when the version has one).
+  std::string ownStepToString(Kernel::Unit* unit, bool premisesAsVersions = false);
 
   // Bodies of units: a formula unit's formula, otherwise the clause with
   // the given part, with its own part, or (for a clause) with its own part.

@@ -324,17 +324,125 @@ TEST_F(InferenceStoreTest, StepNames) {
   }
 }
 
-TEST_F(InferenceStoreTest, ReplacedRecordWinsAndIsNamedAnew) {
+// A version keeps the first step recorded for it: a later record of the
+// same version, which may rest on that very version, is dropped, whatever
+// operation makes it, and the version keeps its name.
+TEST_F(InferenceStoreTest, AVersionKeepsItsFirstStep) {
+  struct Env {
+    Clause* c;
+    Clause* other;
+    BDDNode* p;
+    BDDNode* q;
+    BDDNode* r;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(InferenceStore*, Env&)> again;
+  };
+  const std::vector<Case> cases = {
+      {"merge of two parts", [](InferenceStore* s, Env& e) { s->recordMerge(e.c, e.r, e.p, e.q); }},
+      {"merge with a clause", [](InferenceStore* s, Env& e) { s->recordMerge(e.c, e.r, e.other, e.q); }},
+      {"merge of added versions",
+       [](InferenceStore* s, Env& e) {
+         UnitSpec added[1] = {UnitSpec(e.other, e.other->prop())};
+         s->recordMerge(e.c, e.r, added, 1, e.q);
+       }},
+      {"prop reduce", [](InferenceStore* s, Env& e) { s->recordPropReduce(e.c, e.r, e.q); }},
+      {"part changed by a rule",
+       [](InferenceStore* s, Env& e) { s->recordPropAlter(e.c, e.r, e.q, Inference::BDDZATION); }},
+      {"introduction",
+       [](InferenceStore* s, Env& e) {
+         s->recordIntroduction(e.c, e.q, Inference::SPLITTING_COMPONENT_INTRODUCTION);
+       }},
+      {"splitting",
+       [](InferenceStore* s, Env& e) {
+         auto* rec = new InferenceStore::SplittingRecord(UnitSpec(e.other, e.other->prop()));
+         rec->result = UnitSpec(e.c, e.q);
+         UnitSpec premises[1] = {rec->premise};
+         s->recordSplitting(rec, 1, premises);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    restartLabels();
+    Env e;
+    e.p = part("p");
+    e.q = part("q");
+    e.r = part("r");
+    e.c = input(e.p);
+    e.other = input(part("s"));
+    store->recordMerge(e.c, e.p, e.other, e.q);
+    EXPECT_EQ(number(e.c) + "_1", store->getUnitIdStr(e.c, e.q));
+
+    k.again(store, e);
+    EXPECT_EQ("merge: c1/p, c2/s", step(e.c, e.q));
+    EXPECT_EQ(number(e.c) + "_1", store->getUnitIdStr(e.c, e.q));
+    EXPECT_EQ(nullptr, store->getSplittingRecord(e.c, e.q));
+  }
+}
+
+// A version that a record cites while it has no record of its own rests
+// on its unit's own inference, for good: a later record of it would make
+// the citing step one of its own premises.
+TEST_F(InferenceStoreTest, ACitedVersionWithoutARecordKeepsTheUnitsOwnStep) {
   BDDNode* p = part("p");
   BDDNode* q = part("q");
-  BDDNode* r = part("r");
   Clause* c = input(p);
-  store->recordMerge(c, p, r, q);
-  EXPECT_EQ(number(c) + "_1", store->getUnitIdStr(c, q));
+  store->recordPropReduce(c, p, q);
+  store->recordPropReduce(c, q, p);
+  EXPECT_EQ("input:", step(c, p));
+  EXPECT_EQ(number(c), store->getUnitIdStr(c, p));
+  EXPECT_EQ("prop reduce: c1/p", step(c, q));
 
-  store->recordPropReduce(c, r, q);
-  EXPECT_EQ("prop reduce: c1/r", step(c, q));
-  EXPECT_EQ(number(c) + "_2", store->getUnitIdStr(c, q));
+  // The same through a derived clause's record: c's version F is cited
+  // by d's record, and a merge of c back to F that rests on d is dropped.
+  restartLabels();
+  Clause* c2 = input(F);
+  Clause* d = derived(new Inference1(Inference::RESOLUTION, c2), part("d"));
+  store->recordInference(d);
+  store->recordMerge(c2, part("m"), d, F);
+  EXPECT_EQ("input:", step(c2, F));
+
+  // A step that would cite the very version it makes is not stored.
+  BDDNode* r = part("r");
+  Clause* c3 = input(part("s"));
+  store->recordMerge(c3, r, q, r);
+  EXPECT_EQ("input:", step(c3, r));
+  EXPECT_EQ(number(c3), store->getUnitIdStr(c3, r));
+}
+
+// The walk over recorded steps from a version never comes back to it,
+// in the shape of a split that gives a component a part it had before.
+TEST_F(InferenceStoreTest, ARepeatedComponentVersionDoesNotCiteItself) {
+  BDDNode* p = part("p");
+  BDDNode* g = part("g");
+  BDDNode* m = part("m");
+  Clause* k = input(p);
+  Clause* x = input(part("x"));
+  store->recordMerge(k, p, x, m);
+  k->setProp(m);
+  // y rests on the version (k, m); a split of y names k again under g, and
+  // the merge of p and g gives m once more.
+  Clause* y = derived(new Inference1(Inference::SUPERPOSITION, k), part("y"));
+  store->recordFullInference(y, y->inference());
+  auto* rec = new InferenceStore::SplittingRecord(UnitSpec(y, y->prop()));
+  rec->result = UnitSpec(k, g);
+  UnitSpec premises[1] = {rec->premise};
+  store->recordSplitting(rec, 1, premises);
+  store->recordMerge(k, p, g, m);
+
+  std::vector<UnitSpec> todo = {UnitSpec(k, m)};
+  for (size_t steps = 0; !todo.empty() && steps < 100; steps++) {
+    UnitSpec at = todo.back();
+    todo.pop_back();
+    Lib::VirtualIterator<UnitSpec> parents = store->parentsOf(at);
+    while (parents.hasNext()) {
+      UnitSpec premise = parents.next();
+      ASSERT_FALSE(premise == UnitSpec(k, m)) << "the version cites itself";
+      todo.push_back(premise);
+    }
+  }
+  EXPECT_TRUE(todo.empty());
 }
 
 TEST_F(InferenceStoreTest, RecordedPremisesAreHeld) {

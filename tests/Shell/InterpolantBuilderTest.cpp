@@ -299,8 +299,10 @@ TEST_F(InterpolantBuilderTest, PassedTimeLimitEndsTheWalk) {
   });
 }
 
-// A record that makes a derivation entry its own premise, two steps away.
-TEST_F(InterpolantBuilderTest, CyclicDerivationIsRefused) {
+// A record that would make a derivation entry its own premise, two steps
+// away, is not stored: the entry keeps its own inference, and the
+// interpolant is built.
+TEST_F(InterpolantBuilderTest, RecordThatWouldMakeADerivationCyclicIsDropped) {
   std::string output = inChild([] {
     Derivation d;
     Clause* c1 = inputIn(d, 5001, {coloured(true, "ibc", Kernel::COLOR_TRANSPARENT)}, Kernel::COLOR_LEFT);
@@ -309,14 +311,15 @@ TEST_F(InterpolantBuilderTest, CyclicDerivationIsRefused) {
     d.store->recordPropAlter(c1, other, c1->prop(), Inference::PROP_REDUCE);
     Clause* c2 = d.derived(5002, {}, by(Inference::RESOLUTION, c1, c1));
     try {
-      interpolant(c2);
+      std::cout << interpolant(c2);
     } catch (const Lib::InvalidOperationException& e) {
       std::cout << e.message();
-      return 0;
+      return 10;
     }
-    return 10;
+    return 0;
   });
-  EXPECT_EQ(output, "The interpolant cannot be built: the recorded derivation of unit 5001 depends on itself");
+  // Both uses of c1 rest on its input step.
+  EXPECT_EQ(output, "(ibc | ibc) & (ibc | ibc)");
 }
 
 } // namespace

@@ -212,6 +212,27 @@ TEST(LatexProofPrinterTest, StoredStepsOfClauseVersions) {
             std::string::npos);
 }
 
+// A unit printed by its own inference cites a clause premise with a part
+// under the label of the version that the document prints for it: the
+// record's label when the version without part has one.
+TEST(LatexProofPrinterTest, OwnStepCitesThePrintedVersionOfItsPremises) {
+  Derivation d;
+  LatexProofPrinter printer;
+  Clause* c60 = d.input(60, {lit(true, "p", {var(0)})});
+  BDDNode* x = d.literal(d.variable());
+  BDDNode* y = d.literal(d.variable());
+  c60->initProp(x);
+  d.store->recordMerge(c60, x, y, d.F);
+  Clause* c61 = d.derived(61, {lit(true, "q", {var(0)})}, by(Inference::RESOLUTION, c60, c60));
+  c61->initProp(d.literal(d.variable()));
+  std::vector<std::string> expected = {
+      "[$60_{1},60_{1}\\rightarrow 61$, resolution]\\\\*[-2ex]",
+      "[$60_{},60_{}\\rightarrow 60_{1}$, merge]\\\\*[-2ex]",
+      "[$60$, input]\\\\*[-2ex]",
+  };
+  EXPECT_EQ(headers(printer.refutationToString(c61)), expected);
+}
+
 // The split clause, then the components from the last pushed, each by its
 // name; the split clause's own step follows.
 TEST(LatexProofPrinterTest, SplittingStepNamesItsComponents) {

@@ -4,13 +4,17 @@
 #    has written its result line already.
 # 2. On benchmark problems with a time limit of 2 s and no proof, each run
 #    ends within a few seconds of its limit, and a run that found a
-#    refutation keeps its result line whatever ends it (the interpolant, the
-#    time limit or an error in building it). Skipped when the benchmark
-#    folder is absent.
-# 3. In the competition mode, a slice whose time limit ends it while it
+#    refutation keeps its result line and then prints the interpolant or
+#    reaches the time limit.
+# 3. The proof of SET837-2 with clauses split after preprocessing (whose
+#    recorded derivation once cited itself) gets its interpolant, under the
+#    default loop (LRS) and the Otter loop, given a limit no loaded machine
+#    reaches.
+# 4. In the competition mode, a slice whose time limit ends it while it
 #    builds the interpolant of the proof it printed leaves the problem
 #    proved: one SZS status line, no "Proof not found", the slice's end on
 #    standard error and exit code 1.
+# 2 and 3 are skipped when the benchmark folder is absent.
 set -u
 prover=$1
 bench_dir=${TALVORO_BENCH_DIR:-$(cd "$(dirname "$0")/../../.." && pwd)/shared/bench}
@@ -35,7 +39,7 @@ if ! grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
   status=1
 fi
 
-# 3. Before the benchmark problems, which may be absent.
+# 4. Before the benchmark problems, which may be absent.
 "$prover" --mode casc -t 4 --show_interpolant on --splitting off --propositional_to_bdd off \
   --input_file "$chain" > "$work/out" 2> "$work/err"
 code=$?
@@ -81,7 +85,7 @@ for p in "${problems[@]}"; do
   if grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
     next=$(grep -A1 -x 'Refutation found. Thanks to Zorna!' "$work/out" | sed -n 2p)
     case $code:$next in
-      "0:Interpolant: "* | "1:Time limit reached!" | "1:Invalid operation: The interpolant cannot be built"*) ;;
+      "0:Interpolant: "* | "1:Time limit reached!") ;;
       *)
         echo "$p: exit code $code after the refutation, then: $next"
         status=1
@@ -92,5 +96,19 @@ for p in "${problems[@]}"; do
     echo "$p: exit code $code without a refutation"
     status=1
   fi
+done
+
+for loop in lrs otter; do
+  timeout -k 5 300 "$prover" --split_input_only off -sa "$loop" --show_interpolant on --proof off -t 240 \
+    --input_file "$bench_dir/problems/SET837-2.p" > "$work/out" 2>&1
+  code=$?
+  next=$(grep -A1 -x 'Refutation found. Thanks to Zorna!' "$work/out" | sed -n 2p)
+  case $code:$next in
+    "0:Interpolant: "*) ;;
+    *)
+      echo "SET837-2 under -sa $loop: exit code $code, after the refutation: $next"
+      status=1
+      ;;
+  esac
 done
 exit $status

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Counts the printed proofs that cite themselves over the benchmark
+# problems, with clauses split after preprocessing as many competition
+# slices run them, and the wrong answers of those runs.
+#
+#   bench/acyclic-proofs.sh [-t SECONDS] [-l LIST] [-j JOBS] [-f FORMATS] [-k DIR]
+#
+# Every problem runs (through bench/run-problems.sh) under two option sets,
+#   --split_input_only off            (the default loop)
+#   --split_input_only off -sa otter  (the Otter loop)
+# once for each proof format of FORMATS (default "tptp on"; also
+# proofcheck). Each proof of a refutation goes to the graph check
+# (tests/tools/proofgraph), which fails on a step that rests on itself or
+# cites a step the proof does not print.
+#
+# -t  time per problem in seconds (default 10)
+# -l  file naming the problems to run, one file name a line (default: all
+#     of problems.tsv); '#' starts a comment
+# -j  problems run at once (default 3)
+# -f  the proof formats, blank-separated (default "tptp on")
+# -k  keep the outputs in DIR/<option set>-<format>/ (default: a folder
+#     removed at the end)
+#
+# The binary is $TALVORO, else build/talvoro of this source tree (built,
+# with the graph check, when it is that one); the benchmark folder
+# $TALVORO_BENCH_DIR, else ../shared/bench. Prints one line per faulty
+# proof and per wrong answer, then per option set and format "<set>
+# <format>: proofs P, cyclic or incomplete C, wrong answers W of N
+# problems". Exits 1 when a proof is faulty or an answer wrong, 2 on a bad
+# command line and 77 when the benchmark folder is absent.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+bench_dir=${TALVORO_BENCH_DIR:-$(dirname "$source_dir")/shared/bench}
+build=$source_dir/build
+talvoro=${TALVORO:-$build/talvoro}
+graph=$build/tests/tools/proofgraph/proof_graph
+
+seconds=10
+list=
+jobs=3
+formats="tptp on"
+keep=
+
+usage() {
+  sed -n '6p' "$0" | sed 's/^# *//' >&2
+  exit 2
+}
+
+while getopts "t:l:j:f:k:" flag; do
+  case $flag in
+    t) seconds=$OPTARG ;;
+    l) list=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    f) formats=$OPTARG ;;
+    k) keep=$OPTARG ;;
+    *) usage ;;
+  esac
+done
+shift $((OPTIND - 1))
+[[ $# -eq 0 ]] || usage
+for format in $formats; do
+  case $format in
+    on | tptp | proofcheck) ;;
+    *) echo "-f takes on, tptp and proofcheck" >&2; exit 2 ;;
+  esac
+done
+
+if [[ ! -f $bench_dir/problems.tsv ]]; then
+  echo "skipped: no benchmark folder at $bench_dir"
+  exit 77
+fi
+if [[ -z ${TALVORO:-} ]]; then
+  cmake --build "$build" --target talvoro proof_graph > /dev/null || exit 1
+else
+  cmake --build "$build" --target proof_graph > /dev/null || exit 1
+fi
+
+work=${keep:-$(mktemp -d)}
+[[ -n $keep ]] || trap 'rm -rf "$work"' EXIT
+mkdir -p "$work" || exit 2
+
+status=0
+declare -A sets=([default]="--split_input_only off" [otter]="--split_input_only off -sa otter")
+for set in default otter; do
+  for format in $formats; do
+    dir=$work/$set-$format
+    mkdir -p "$dir"
+    run=(bash "$here/run-problems.sh" -t "$seconds" -j "$jobs" -k "$dir" -o "${sets[$set]} --proof $format")
+    [[ -n $list ]] && run+=(-l "$list")
+    TALVORO=$talvoro TALVORO_BENCH_DIR=$bench_dir "${run[@]}" talvoro > "$dir.log" 2>&1
+    grep '^wrong: ' "$dir.log"
+    wrong=$(sed -n 's/^solved [0-9]*, wrong \([0-9]*\),.*/\1/p' "$dir.log")
+    total=$(sed -n 's/.* of \([0-9]*\)$/\1/p' "$dir.log")
+    if [[ -z $wrong ]]; then
+      echo "$set $format: the problem run failed:"
+      tail -n 5 "$dir.log"
+      status=1
+      continue
+    fi
+    proofs=0
+    faulty=0
+    for out in "$dir"/*.out; do
+      grep -qx 'Refutation found. Thanks to Zorna!' "$out" || continue
+      proofs=$((proofs + 1))
+      if ! "$graph" "$out" > "$out.graph"; then
+        faulty=$((faulty + 1))
+        echo "$set $format: $(cut -c1-300 "$out.graph" | head -n 3)"
+      fi
+    done
+    echo "$set $format: proofs $proofs, cyclic or incomplete $faulty, wrong answers $wrong of $total problems"
+    [[ $faulty -eq 0 && $wrong -eq 0 ]] || status=1
+  done
+done
+exit $status
