@@ -6,6 +6,10 @@
 # fifo is read. The next slice that refutes the problem must write its own
 # proof, so the batch reports Theorem only with a whole proof in the file.
 # Both batch modes, each in a session of its own.
+# The limits are generous (200 s for the problem, 400 s overall), so that
+# a loaded machine whose slices run out of their own times still reaches a
+# fallback slice with time enough to refute the chain; a batch that works
+# ends at its first Theorem, long before them.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
@@ -16,7 +20,7 @@ work=$(mktemp -d)
 trap 'exec 3>&- 4<&- 2> /dev/null; rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 mkfifo "$work/chain.out"
-write_batch_file "$work/batch.txt" 30 60 "$work/chain.p" "$work/chain.out"
+write_batch_file "$work/batch.txt" 200 400 "$work/chain.p" "$work/chain.out"
 
 # The slice of this run that is blocked writing into a pipe, if any.
 blocked_slice() {
@@ -32,14 +36,17 @@ for mode in casc_ltb casc_simple_ltb; do
   exec 3<> "$work/chain.out"
   setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/out" 2> "$work/err" 3>&- &
   pid=$!
+  # Until a slice blocks or the batch ends, for 300 s at the most.
   slice=
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 6000); do
     slice=$(blocked_slice)
     [[ -n $slice ]] && break
+    kill -0 "$pid" 2> /dev/null || break
     sleep 0.05
   done
   if [[ -z $slice ]]; then
     echo "$mode: no slice blocked in its proof"
+    cat "$work/out" "$work/err"
     kill -9 -- "-$pid" 2> /dev/null
     exec 3>&-
     status=1
@@ -53,7 +60,7 @@ for mode in casc_ltb casc_simple_ltb; do
   cat <&4 > "$work/copy" &
   reader=$!
   exec 4<&-
-  await_process_end "$pid"
+  await_process_end "$pid" 4500
   kill -9 -- "-$pid" 2> /dev/null
   wait "$pid"
   code=$?

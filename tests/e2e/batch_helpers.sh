@@ -22,9 +22,10 @@ BATCH
 # that have not ended (zombies left out), empty when none is left.
 group_processes() { ps -eo pgid=,stat=,pid=,args= | awk -v g="$1" '$1 == g && $2 !~ /^Z/'; }
 
-# await_group_end PGID: gives what is left of the group 10 s to end.
+# await_group_end PGID [TENTHS]: gives what is left of the group that many
+# tenths of a second (100 when not given) to end.
 await_group_end() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 "${2:-100}"); do
     [[ -z $(group_processes "$1") ]] && return 0
     sleep 0.1
   done
