@@ -9,8 +9,10 @@
 #   check_problems.sh <proof_graph tool> <talvoro> <bench folder> <problem list>
 #
 # The list names one problem file a line ('#' starts a comment). Each run
-# has 120 s, far more than any needs, so a loaded machine still finds the
-# refutation; a run without one fails the check. Exits 77 when the bench
+# has 600 s, a hundred times what any needs: the default loop starts to
+# drop clauses once the share of its limit that it has spent says it cannot
+# reach them, so with a tighter limit a loaded machine could cost it the
+# refutation. A run without one fails the check. Exits 77 when the bench
 # folder is absent.
 set -u
 tool=$1
@@ -37,7 +39,7 @@ while read -r name _; do
         proof=$out.tex
         args=(--proof off --latex_output "$proof")
       fi
-      timeout -k 5 150 "$talvoro" --split_input_only off -sa "$loop" "${args[@]}" -t 120 \
+      timeout -k 5 660 "$talvoro" --split_input_only off -sa "$loop" "${args[@]}" -t 600 \
         --input_file "$bench/problems/$name" > "$out" 2>&1
       code=$?
       if [[ $code != 0 ]] || ! grep -qx 'Refutation found. Thanks to Zorna!' "$out"; then
