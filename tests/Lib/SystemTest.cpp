@@ -321,9 +321,11 @@ TEST(SystemTest, IgnoredEndingSignalsStayIgnored) {
 TEST(SystemTest, WritePastTheFileSizeLimitFails) {
   ChildProcess child([] {
     System::setSignalHandlers();
-    char path[] = "/tmp/talvoro-fsize-XXXXXX";
-    int file = mkstemp(path);
-    unlink(path);
+    std::string name = ::testing::TempDir() + "talvoro-fsize-XXXXXX";
+    std::vector<char> path(name.begin(), name.end());
+    path.push_back('\0');
+    int file = mkstemp(path.data());
+    unlink(path.data());
     rlimit limit = {1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     // What a write of 1.5 KiB and one byte more give, into an empty file.
