@@ -166,10 +166,13 @@ struct ToolRun {
 enum class FileSizeSignal { Default, Ignored, Blocked };
 
 // What a run's process is started with beyond the usual: descriptors
-// among 0, 1 and 2 closed before it starts, and a limit on the size of the
-// files it writes with SIGXFSZ standing as `file_size_signal`.
+// among 0, 1 and 2 closed before it starts, standard error a pipe whose
+// reader has gone (SIGPIPE at its default action, which ends a process
+// that does not ignore it), and a limit on the size of the files it writes
+// with SIGXFSZ standing as `file_size_signal`.
 struct ChildSetup {
   std::vector<int> closed;
+  bool error_to_closed_pipe = false;
   long file_size_limit = -1;
   FileSizeSignal file_size_signal = FileSizeSignal::Default;
 };
@@ -195,6 +198,16 @@ inline ToolRun run_command(const std::vector<std::string>& argv, const std::stri
     close(err);
     for (int fd : setup.closed) {
       close(fd);
+    }
+    if (setup.error_to_closed_pipe) {
+      int ends[2];
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], 2) < 0 || close(ends[1]) != 0 ||
+          signal(SIGPIPE, SIG_DFL) == SIG_ERR || sigprocmask(SIG_UNBLOCK, &pipe_signal, nullptr) != 0) {
+        _exit(126);
+      }
     }
     if (setup.file_size_limit >= 0) {
       const rlimit limit{static_cast<rlim_t>(setup.file_size_limit), static_cast<rlim_t>(setup.file_size_limit)};

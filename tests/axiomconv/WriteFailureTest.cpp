@@ -174,3 +174,24 @@ TEST(AxiomConvWriteFailureTest, ClosedStandardDescriptors) {
     EXPECT_EQ(tool_test::contents_under(dir.path()), tool_test::contents_under(plain.path()));
   }
 }
+
+// With standard error a pipe whose reader has gone, the messages are lost
+// and the run is not: it makes the files of an ordinary run, past the first
+// message (a refused line) and a later one (a rejected formula), and ends
+// with the same status.
+TEST(AxiomConvWriteFailureTest, StandardErrorWithoutReader) {
+  const std::string input = "not a formula\n" + std::string(kTheorem) +
+                            "fof(a,axiom,![X]:((p(X)|q(X))=>r(X))).\nfof(ax2,axiom,p(a)).\n";
+  TempDir plain;
+  tool_test::write_text(plain / "problem.p", input);
+  const ToolRun expected = run_axiomconv(plain, {"-u", "problem.p"});
+  ASSERT_EQ(expected.status, 1);
+  ASSERT_TRUE(fs::exists(plain / "axioms/ax2.txt"));
+  TempDir dir;
+  tool_test::write_text(dir / "problem.p", input);
+  ChildSetup setup;
+  setup.error_to_closed_pipe = true;
+  const ToolRun run = run_axiomconv(dir, {"-u", "problem.p"}, setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(tool_test::contents_under(dir.path()), tool_test::contents_under(plain.path()));
+}

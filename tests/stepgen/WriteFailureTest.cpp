@@ -152,3 +152,24 @@ TEST(StepGenWriteFailureTest, ClosedStandardDescriptors) {
     EXPECT_EQ(tool_test::contents_under(out.path()), tool_test::contents_under(plain.path()));
   }
 }
+
+// With standard error a pipe whose reader has gone, the messages are lost
+// and the run is not: past the first message (a refused line) and a later
+// one, it makes the files of an ordinary run, and ends with the same
+// status.
+TEST(StepGenWriteFailureTest, StandardErrorWithoutReader) {
+  const std::string input =
+      "fof(ax1,axiom,p(a)).\nnot a formula\nfof(t1,theorem,q(a)).\nfof(t/2,theorem,q(b)).\nfof(t3,theorem,q(c)).\n";
+  OutputFolder plain;
+  tool_test::write_text(plain / "p.p", input);
+  const ToolRun expected = run_stepgen(plain, {"-a", "-r", "p.p"});
+  ASSERT_EQ(expected.status, 1);
+  ASSERT_TRUE(fs::exists(plain / "theorems/t3.p"));
+  OutputFolder out;
+  tool_test::write_text(out / "p.p", input);
+  ChildSetup setup;
+  setup.error_to_closed_pipe = true;
+  const ToolRun run = run_stepgen(out, {"-a", "-r", "p.p"}, setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(tool_test::contents_under(out.path()), tool_test::contents_under(plain.path()));
+}
