@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FilePlaces.hpp"
+#include "FolderLock.hpp"
 #include "FormulaLines.hpp"
 #include "InputGuard.hpp"
 #include "KorvelWriter.hpp"
@@ -17,6 +18,8 @@ namespace axiomconv {
 namespace {
 
 const char* const kSignature = "signature_tptp.txt";
+// Held for the whole run; removed at its end.
+const char* const kLock = ".axiomconv.lock";
 const char* const kTheoremSuffixes[] = {"_reversed.txt", "_axioms.txt", "_axioms_reversed.txt"};
 
 void write_usage(int argc, char** argv) {
@@ -121,7 +124,13 @@ int axiomconv_main(int argc, char** argv) {
     return 1;
   }
   // The input must not be emptied as the signature file before it is read.
-  if (coherent::input_is_an_output(file_name, {kSignature}, std::cerr)) {
+  if (coherent::input_is_an_output(file_name, {kSignature, kLock}, std::cerr)) {
+    return 1;
+  }
+  // A second run in the folder would replace this run's files, the ones a
+  // theorem's copies are made from among them.
+  coherent::FolderLock lock(kLock);
+  if (!lock.take("axiomconv", std::cerr)) {
     return 1;
   }
   try {

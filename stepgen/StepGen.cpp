@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FilePlaces.hpp"
+#include "FolderLock.hpp"
 #include "FormulaLines.hpp"
 #include "InputGuard.hpp"
 #include "OutputFile.hpp"
@@ -154,6 +155,8 @@ const char* const kParametri = "parametri.txt";
 const char* const kMaster = "prove_theorem.sh";
 const char* const kMerge = "merge_results.sh";
 const char* const kTekuce = "tekuce.txt";
+// Held for the whole run; removed at its end.
+const char* const kLock = ".stepgen.lock";
 
 }  // namespace
 
@@ -330,7 +333,13 @@ int stepgen_main(int argc, char** argv) {
     std::cerr << "Input file name is too long for the result file: " << coherent::echo(merged) << '\n';
     return 1;
   }
-  if (coherent::input_is_an_output(file_name, {kParametri, kMaster, kMerge, kTekuce, merged}, std::cerr)) {
+  if (coherent::input_is_an_output(file_name, {kParametri, kMaster, kMerge, kTekuce, merged, kLock}, std::cerr)) {
+    return 1;
+  }
+  // A second run in the folder would replace this run's files, the context
+  // file that every problem is copied from among them.
+  coherent::FolderLock lock(kLock);
+  if (!lock.take("stepgen", std::cerr)) {
     return 1;
   }
   try {
