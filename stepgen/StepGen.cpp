@@ -427,8 +427,8 @@ int stepgen_main(int argc, char** argv) {
   if (coherent::input_is_an_output(file_name, {kParametri, kMaster, kMerge, kTekuce, merged, kLock}, std::cerr)) {
     return 1;
   }
-  // A second run in the folder would replace this run's files, the context
-  // file that every problem is copied from among them.
+  // A second run in the folder would replace this run's files as they are
+  // made (problems, scripts, and the markers the scripts wait for).
   coherent::FolderLock lock(kLock);
   if (!lock.take("stepgen", std::cerr)) {
     return 1;
