@@ -50,7 +50,7 @@ inline std::map<std::string, std::string> beside_run_a(const SharedFolderCase& c
   write_text(dir / "b.p", c.b);
   FifoRun a(c.command, dir.path());
   EXPECT_TRUE(a.write(c.first_of_a));
-  EXPECT_TRUE(wait_for_path(dir / c.made_for_first));
+  EXPECT_TRUE(a.wait_for(dir / c.made_for_first));
   if (kill_a) {
     a_run = a.kill();
     b_run = run_command(c.command("b.p"), dir.path());

@@ -245,6 +245,12 @@ class StartedCommand {
   StartedCommand& operator=(const StartedCommand&) = delete;
 
   pid_t pid() const { return pid_; }
+  // Whether the process has not ended yet (it is not collected here).
+  bool running() const {
+    siginfo_t info{};
+    return pid_ > 0 && waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+  }
 
   ToolRun wait() {
     int wstatus = 0;
@@ -263,18 +269,6 @@ class StartedCommand {
 inline ToolRun run_command(const std::vector<std::string>& argv, const std::string& workdir,
                            const ChildSetup& setup = {}) {
   return StartedCommand(argv, workdir, setup).wait();
-}
-
-// Waits until `path` is there (a process started beside the test has made
-// it); false when it does not come within minutes.
-inline bool wait_for_path(const std::string& path) {
-  for (int i = 0; i < 30000; i++) {
-    if (access(path.c_str(), F_OK) == 0) {
-      return true;
-    }
-    usleep(10000);
-  }
-  return false;
 }
 
 // A run on a fifo outside its folder, `command` giving its command line for
@@ -313,6 +307,17 @@ class FifoRun {
   ToolRun kill() {
     ::kill(run_->pid(), SIGKILL);
     return end();
+  }
+  // Waits until the run has made `path`; false when it ends first, or when
+  // the file does not come within minutes.
+  bool wait_for(const std::string& path) const {
+    for (int i = 0; i < 30000 && run_->running(); i++) {
+      if (access(path.c_str(), F_OK) == 0) {
+        return true;
+      }
+      usleep(10000);
+    }
+    return access(path.c_str(), F_OK) == 0;
   }
 
  private:
