@@ -1,12 +1,15 @@
 #include "AxiomConv.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "FilePlaces.hpp"
+#include "FolderLock.hpp"
 #include "FormulaLines.hpp"
 #include "InputGuard.hpp"
 #include "KorvelWriter.hpp"
@@ -17,6 +20,8 @@ namespace axiomconv {
 namespace {
 
 const char* const kSignature = "signature_tptp.txt";
+// Held for the whole run; removed at its end.
+const char* const kLock = ".axiomconv.lock";
 const char* const kTheoremSuffixes[] = {"_reversed.txt", "_axioms.txt", "_axioms_reversed.txt"};
 
 void write_usage(int argc, char** argv) {
@@ -33,18 +38,24 @@ void write_usage(int argc, char** argv) {
 }
 
 // The three copies of a theorem's file, made after it is closed. A failed
-// copy is reported as the command it stands for, followed by its reason.
-void copy_theorem(const std::string& name) {
+// copy is reported and counted as the command it stands for, followed by
+// its reason, and the next copy is made.
+void copy_theorem(coherent::FormulaReader& reader, const std::string& name) {
   const std::string word = coherent::shell_word(name);
   const std::string source = "axioms/" + name + ".txt";
   for (const char* suffix : kTheoremSuffixes) {
-    coherent::as_command("cp axioms/" + word + ".txt axioms/" + word + suffix,
-                         [&] { coherent::copy_file(source, "axioms/" + name + suffix); });
+    try {
+      coherent::as_command("cp axioms/" + word + ".txt axioms/" + word + suffix,
+                           [&] { coherent::copy_file(source, "axioms/" + name + suffix); });
+    } catch (const coherent::FileError& error) {
+      reader.refuse(error.what());
+    }
   }
 }
 
 // The korvel text of one formula into `path`. The text is gathered first and
-// written in one piece; after a fatal format error the file still gets the
+// written in one piece; a file that cannot be written whole is removed and
+// the error thrown. After a fatal format error the file still gets the
 // lines written before it.
 int convert(int unsorted, const coherent::FormulaLine& formula, const std::string& path) {
   coherent::OutputFile aout(path);
@@ -53,12 +64,15 @@ int convert(int unsorted, const coherent::FormulaLine& formula, const std::strin
   try {
     converted = korvel::extract_axiom(unsorted, formula.text, formula.name, text);
   } catch (const korvel::KorvelFormatError&) {
-    aout.write(text.str());
-    aout.close();
+    // The format error ends the run whether or not its lines could be kept.
+    try {
+      aout.write_whole(text.str());
+    } catch (const coherent::FileError& error) {
+      std::cerr << error.what() << '\n';
+    }
     throw;
   }
-  aout.write(text.str());
-  aout.close();
+  aout.write_whole(text.str());
   return converted;
 }
 
@@ -81,7 +95,7 @@ bool misses_signature(coherent::FormulaReader& reader, const std::string& name,
 
 }  // namespace
 
-int parse_tptp(int unsorted, const std::string& name, std::istream& in, coherent::OutputFile&) {
+int parse_tptp(int unsorted, const std::string& name, std::istream& in, coherent::OutputFile*) {
   const coherent::InputGuard input(name);
   const std::vector<coherent::FilePlace> places = coherent::file_places(kSignature);
   const std::set<coherent::FilePlace> signature(places.begin(), places.end());
@@ -99,11 +113,19 @@ int parse_tptp(int unsorted, const std::string& name, std::istream& in, coherent
         !misses_signature(reader, formula.name, written, signature)) {
       continue;
     }
-    if (convert(unsorted, formula, written.front()) == 0) {
+    // A formula whose file cannot be made or written whole gets no copies.
+    int converted;
+    try {
+      converted = convert(unsorted, formula, written.front());
+    } catch (const coherent::FileError& error) {
+      reader.refuse(error.what());
+      continue;
+    }
+    if (converted == 0) {
       std::cerr << "Axiom is not in the coherent logic format!" << '\n' << formula.line << '\n';
     }
     if (theorem) {
-      copy_theorem(formula.name);
+      copy_theorem(reader, formula.name);
     }
   }
   return reader.status();
@@ -121,19 +143,42 @@ int axiomconv_main(int argc, char** argv) {
     return 1;
   }
   // The input must not be emptied as the signature file before it is read.
-  if (coherent::input_is_an_output(file_name, {kSignature}, std::cerr)) {
+  if (coherent::input_is_an_output(file_name, {kSignature, kLock}, std::cerr)) {
+    return 1;
+  }
+  // A second run in the folder would replace this run's files, the ones a
+  // theorem's copies are made from among them.
+  coherent::FolderLock lock(kLock);
+  if (!lock.take("axiomconv", std::cerr)) {
     return 1;
   }
   try {
-    coherent::OutputFile out_signatura(kSignature);
+    // The signature file is never written into: one that cannot be made is
+    // reported and the run goes on.
+    int status = 0;
+    std::optional<coherent::OutputFile> out_signatura;
+    try {
+      out_signatura.emplace(kSignature);
+    } catch (const coherent::FileError& error) {
+      std::cerr << error.what() << '\n';
+      status = 1;
+    }
     coherent::make_private_folder("axioms");
     const std::string mode = argv[1];
     if (mode != "-u" && mode != "-s") {
       std::cout << "Not supported format!" << '\n';
       return 1;
     }
-    const int status = parse_tptp(mode == "-u" ? 1 : 0, file_name, in, out_signatura);
-    out_signatura.close();
+    status = std::max(status, parse_tptp(mode == "-u" ? 1 : 0, file_name, in,
+                                         out_signatura ? &*out_signatura : nullptr));
+    if (out_signatura) {
+      try {
+        out_signatura->close();
+      } catch (const coherent::FileError& error) {
+        std::cerr << error.what() << '\n';
+        status = 1;
+      }
+    }
     return status;
   } catch (const korvel::KorvelFormatError&) {
     return 1;

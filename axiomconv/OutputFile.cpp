@@ -84,6 +84,24 @@ void OutputFile::close() {
   }
 }
 
+void OutputFile::write_whole(const std::string& text) {
+  try {
+    write(text);
+    close();
+  } catch (const FileError&) {
+    discard();
+    throw;
+  }
+}
+
+void OutputFile::discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  unlink(path_.c_str());
+}
+
 void read_file(const std::string& path, std::string& content) {
   content.clear();
   int fd;
@@ -120,9 +138,7 @@ void read_file(const std::string& path, std::string& content) {
 }
 
 void write_file(const std::string& path, const std::string& content) {
-  OutputFile out(path);
-  out.write(content);
-  out.close();
+  OutputFile(path).write_whole(content);
 }
 
 void copy_file(const std::string& source, const std::string& target) {

@@ -4,8 +4,10 @@
 // The files the coherent-logic tools make, written so that no failure goes
 // unnoticed: every open, write, close, copy, folder creation and permission
 // change is checked, and a failure throws `FileError` with a message that
-// names the file and the system's reason. The tools report that message and
-// end with status 1, so a cut file is never left behind as a whole one.
+// names the file and the system's reason. A file that cannot be written
+// whole is removed, so that a cut file is never left behind as a whole one;
+// the tools report the message and go on without the file, and end with
+// status 1.
 
 #include <stdexcept>
 #include <string>
@@ -37,6 +39,11 @@ class OutputFile {
 
   void write(const std::string& text);
   void close();
+  // Writes `text` and closes the file; when that fails, the file is
+  // removed (see `discard`) and the error thrown.
+  void write_whole(const std::string& text);
+  // Closes the file if it is open, and removes it: what it holds may be cut.
+  void discard();
 
  private:
   std::string path_;
@@ -50,7 +57,8 @@ FileError file_error(const std::string& what, const std::string& path, const cha
 // Reads the whole file into `content`.
 void read_file(const std::string& path, std::string& content);
 
-// Creates `path` anew (as OutputFile does) and writes `content`.
+// Creates `path` anew (as OutputFile does) and writes `content`; a file
+// that cannot be written whole is removed.
 void write_file(const std::string& path, const std::string& content);
 
 // Copies `source` to `target` byte for byte.

@@ -1,9 +1,9 @@
 #include "AxiomConv.hpp"
-#include "FileSizeSignal.hpp"
 #include "StandardDescriptors.hpp"
+#include "WriteSignals.hpp"
 
 int main(int argc, char** argv) {
   coherent::reserve_standard_descriptors();
-  coherent::ignore_file_size_signal();
+  coherent::ignore_write_signals();
   return axiomconv::axiomconv_main(argc, argv);
 }

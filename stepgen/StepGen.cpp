@@ -1,13 +1,17 @@
 #include "StepGen.hpp"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "FilePlaces.hpp"
+#include "FolderLock.hpp"
 #include "FormulaLines.hpp"
 #include "InputGuard.hpp"
 #include "OutputFile.hpp"
@@ -31,11 +35,9 @@ const char* const kUsage[] = {
     "proved, in two forms (with goal-name and with original-name).",
 };
 
-// The lines of `source` in reverse order into `target`; a last line without
-// line end stays without one.
-void reverse_lines(const std::string& source, const std::string& target) {
-  std::string content;
-  coherent::read_file(source, content);
+// The lines of `content` in reverse order; a last line without line end
+// stays without one.
+std::string reversed_lines(const std::string& content) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < content.size()) {
@@ -48,7 +50,7 @@ void reverse_lines(const std::string& source, const std::string& target) {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     reversed += *it;
   }
-  coherent::write_file(target, reversed);
+  return reversed;
 }
 
 void make_private(const std::string& path) {
@@ -154,6 +156,88 @@ const char* const kParametri = "parametri.txt";
 const char* const kMaster = "prove_theorem.sh";
 const char* const kMerge = "merge_results.sh";
 const char* const kTekuce = "tekuce.txt";
+// Held for the whole run; removed at its end.
+const char* const kLock = ".stepgen.lock";
+
+// One of the run's own files: made at the start of the run, so that what
+// stood in its place (a link left from earlier work) is gone before any
+// step's files are taken, and written at its end in one piece with the
+// text gathered meanwhile. A file that cannot be made, written whole or
+// given its permission bits is reported and counted, and removed once
+// made, so that no script is left behind half-made where it could be run;
+// the run goes on without it.
+// Invariant: until `finish` or `fail`, `file_` is the open, empty file at
+// the file's path, or empty when it could not be made.
+class RunFile {
+ public:
+  RunFile(const std::string& path, coherent::FormulaReader& reader) : path_(path), reader_(reader) {
+    try {
+      file_.emplace(path);
+    } catch (const coherent::FileError& error) {
+      reader_.refuse(error.what());
+    }
+  }
+
+  void add(const std::string& text) { text_ += text; }
+  const std::string& text() const { return text_; }
+
+  // Gives the file up for `error`, which is reported.
+  void fail(const coherent::FileError& error) {
+    reader_.refuse(error.what());
+    if (file_) {
+      file_->discard();
+      file_.reset();
+    }
+  }
+
+  // Writes the text; a script is then given the permission bits 0700.
+  void finish(bool script) {
+    if (!file_) {
+      return;
+    }
+    try {
+      file_->write_whole(text_);
+      if (script) {
+        make_private(path_);
+      }
+      file_.reset();
+    } catch (const coherent::FileError& error) {
+      fail(error);
+    }
+  }
+
+ private:
+  std::string path_;
+  coherent::FormulaReader& reader_;
+  std::string text_;
+  std::optional<coherent::OutputFile> file_;
+};
+
+// The files of a step written so far; unless `keep` is called, they are
+// removed again when it goes, so that a step that cannot be written whole
+// leaves none of its files.
+class StepWrite {
+ public:
+  StepWrite() = default;
+  ~StepWrite() {
+    for (const std::string& path : made_) {
+      unlink(path.c_str());
+    }
+  }
+  StepWrite(const StepWrite&) = delete;
+  StepWrite& operator=(const StepWrite&) = delete;
+
+  // Writes `path` anew with `content`; it counts as made once it is there,
+  // so that a failure after it (its permission bits) removes it too.
+  void write(const std::string& path, const std::string& content) {
+    coherent::write_file(path, content);
+    made_.push_back(path);
+  }
+  void keep() { made_.clear(); }
+
+ private:
+  std::vector<std::string> made_;
+};
 
 }  // namespace
 
@@ -173,32 +257,37 @@ std::string base_name(const std::string& theorem_formalize) {
 
 namespace {
 
-// The body of `parse` after the switches are decided; a file that cannot
-// be written whole ends it with coherent::FileError.
+// The body of `parse` after the switches are decided. A file that cannot
+// be made or written whole is reported and counted; the formula it belongs
+// to is skipped, and the run goes on.
 int write_steps(const std::string& reversed_option, bool reversed, bool every_step_joins, std::istream& in,
                 const std::string& theorem_formalize) {
-  using coherent::OutputFile;
   const coherent::InputGuard input(theorem_formalize);
-  OutputFile parametri(kParametri);
-  OutputFile master(kMaster);
-  OutputFile merge(kMerge);
+  coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
+  RunFile parametri(kParametri, reader);
+  RunFile master(kMaster, reader);
+  RunFile merge(kMerge, reader);
   std::string check_files = "while [[";
-  OutputFile tekuce(kTekuce);
+  // Its text is the context: every problem is made from it.
+  RunFile tekuce(kTekuce, reader);
   bool first = true;
   // The number of the last step written or skipped; a number whose script
   // or result file would be the input, or a file taken before, is skipped.
   int parametri_br = 0;
   std::string spoj_rezultate = "cat ";
   // The merge script writes its result through whatever stands in its
-  // place; a link left there from earlier work goes.
+  // place; a link left there goes, and without that the script is not made.
   const std::vector<std::string> merged{"results_" + base_name(theorem_formalize) + ".txt"};
   if (input.first_input(merged) == nullptr) {
-    coherent::remove_file(merged.front());
+    try {
+      coherent::remove_file(merged.front());
+    } catch (const coherent::FileError& error) {
+      merge.fail(error);
+    }
   }
   StepFileOwners owners;
   owners.take({kParametri, kMaster, kMerge, kTekuce, merged.front()}, "");
 
-  coherent::FormulaReader reader(in, coherent::LineLimits{kMaxLine, kMaxName}, std::cerr);
   coherent::FormulaLine formula;
   while (reader.next(formula)) {
     const std::string& name = formula.name;
@@ -206,8 +295,12 @@ int write_steps(const std::string& reversed_option, bool reversed, bool every_st
     if (name.find("ax") != std::string::npos) {
       const std::vector<std::string> copy{"tptp_axioms/" + name + ".txt"};
       if (reader.may_write(name, copy, {}, input) && owns_none(reader, owners, name, true, {&copy})) {
-        coherent::write_file(copy.front(), line + "\n");
-        tekuce.write(line + "\n\n");
+        try {
+          coherent::write_file(copy.front(), line + "\n");
+          tekuce.add(line + "\n\n");
+        } catch (const coherent::FileError& error) {
+          reader.refuse(error.what());
+        }
       }
       continue;
     }
@@ -229,38 +322,41 @@ int write_steps(const std::string& reversed_option, bool reversed, bool every_st
     for (const std::vector<std::string>* paths : {&named, &named_later, &numbered, &numbered_later}) {
       owners.take(*paths, name);
     }
-    // A marker left by an earlier run would end this run's wait at once, and
-    // its result would be merged as this run's when the prover leaves none.
-    // The script writes these files and the prover's output through
-    // whatever stands in their place, so a link left there goes too.
-    for (const std::vector<std::string>* paths : {&named_later, &numbered_later}) {
-      for (const std::string& path : *paths) {
-        coherent::remove_file(path);
-      }
-    }
-    coherent::write_file(step.copy(), line + "\n");
-    parametri.write(name + ".p\n");
     const std::string command = "./Provus " + shell_word(reversed_option) + " " + step.results() +
                                 " proofs " + step.word + ".p > izlaz_" + step.word;
-    check_files += std::string(first ? "" : "||") + " ! -f " + step.marker_word() + " ";
-    coherent::write_file(step.script(), command + "\n" + "echo > " + step.marker_word() + "\n");
-    make_private(step.script());
-    master.write("./" + step.script() + " &\n");
-    spoj_rezultate += step.results() + " ";
-
-    coherent::as_command("cp tekuce.txt " + step.problem_word(),
-                         [&] { coherent::copy_file(kTekuce, step.problem()); });
-    if (every_step_joins) {
-      tekuce.write(line + "\n\n");
-    }
     const std::string goal = "fof(goal, conjecture" + formula.text;
-    coherent::write_file(step.goal(), goal + "\n");
-    OutputFile problem(step.problem(), OutputFile::Mode::Append);
-    problem.write(goal + "\n\n");
-    problem.close();
-    if (reversed) {
-      coherent::as_command("tac " + step.problem_word() + " > theorems/" + step.word + "_reversed.p",
-                           [&] { reverse_lines(step.problem(), step.reversed_problem()); });
+    const std::string problem = tekuce.text() + goal + "\n\n";
+    try {
+      StepWrite files;
+      // A marker left by an earlier run would end this run's wait at once,
+      // and its result would be merged as this run's when the prover leaves
+      // none. The script writes these files and the prover's output through
+      // whatever stands in their place, so a link left there goes too.
+      for (const std::vector<std::string>* paths : {&named_later, &numbered_later}) {
+        for (const std::string& path : *paths) {
+          coherent::remove_file(path);
+        }
+      }
+      files.write(step.copy(), line + "\n");
+      files.write(step.script(), command + "\n" + "echo > " + step.marker_word() + "\n");
+      make_private(step.script());
+      coherent::as_command("cp tekuce.txt " + step.problem_word(), [&] { files.write(step.problem(), problem); });
+      files.write(step.goal(), goal + "\n");
+      if (reversed) {
+        coherent::as_command("tac " + step.problem_word() + " > theorems/" + step.word + "_reversed.p",
+                             [&] { files.write(step.reversed_problem(), reversed_lines(problem)); });
+      }
+      files.keep();
+    } catch (const coherent::FileError& error) {
+      reader.refuse(error.what());
+      continue;
+    }
+    parametri.add(name + ".p\n");
+    check_files += std::string(first ? "" : "||") + " ! -f " + step.marker_word() + " ";
+    master.add("./" + step.script() + " &\n");
+    spoj_rezultate += step.results() + " ";
+    if (every_step_joins) {
+      tekuce.add(line + "\n\n");
     }
     first = false;
   }
@@ -270,19 +366,17 @@ int write_steps(const std::string& reversed_option, bool reversed, bool every_st
     spoj_rezultate = "cat /dev/null ";
   }
   const std::string merged_word = "results_" + shell_word(base_name(theorem_formalize)) + ".txt";
-  merge.write(spoj_rezultate + "> " + merged_word + "\n" + "while read line; do\n" + "   echo \"$line\"\n" +
-              "done < " + merged_word + "\n");
-  tekuce.close();
-  parametri.close();
+  merge.add(spoj_rezultate + "> " + merged_word + "\n" + "while read line; do\n" + "   echo \"$line\"\n" +
+            "done < " + merged_word + "\n");
   if (!first) {
     check_files += "]]\n";
-    master.write(check_files + "\ndo\nsleep 2\ndone\n");
+    master.add(check_files + "\ndo\nsleep 2\ndone\n");
   }
-  master.write("./merge_results.sh\n");
-  master.close();
-  merge.close();
-  make_private(kMaster);
-  make_private(kMerge);
+  master.add("./merge_results.sh\n");
+  tekuce.finish(false);
+  parametri.finish(false);
+  master.finish(true);
+  merge.finish(true);
   return reader.status();
 }
 
@@ -330,7 +424,13 @@ int stepgen_main(int argc, char** argv) {
     std::cerr << "Input file name is too long for the result file: " << coherent::echo(merged) << '\n';
     return 1;
   }
-  if (coherent::input_is_an_output(file_name, {kParametri, kMaster, kMerge, kTekuce, merged}, std::cerr)) {
+  if (coherent::input_is_an_output(file_name, {kParametri, kMaster, kMerge, kTekuce, merged, kLock}, std::cerr)) {
+    return 1;
+  }
+  // A second run in the folder would replace this run's files as they are
+  // made (problems, scripts, and the markers the scripts wait for).
+  coherent::FolderLock lock(kLock);
+  if (!lock.take("stepgen", std::cerr)) {
     return 1;
   }
   try {

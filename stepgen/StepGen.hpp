@@ -37,7 +37,10 @@ std::string base_name(const std::string& theorem_formalize);
 // and so is a step that shares a file, by name or through a link, with an
 // earlier step or with the run's own files), when the input could not be
 // read whole, or when a file could not be made or written whole (reported
-// with its reason; the run ends there). Every file is made anew, so no link
+// with its reason; no cut file is left, the axiom or step it belongs to is
+// skipped with all its files, a file of the run itself is left out, and the
+// run goes on). Every problem is made from the context the run holds, not
+// read back from the context file. Every file is made anew, so no link
 // left in its place is written through; each step's marker, result file and
 // prover output and the merged result file left by an earlier run are
 // removed, since the scripts write them through whatever stands there.

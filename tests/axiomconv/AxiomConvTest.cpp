@@ -272,5 +272,5 @@ TEST(AxiomConvTest, FailedCopyIsReportedAsItsCommand) {
             "Command: cp axioms/th1.txt axioms/th1_axioms.txt failed!\n"
             "Cannot open axioms/th1_axioms.txt for writing: Is a directory\n");
   EXPECT_EQ(read_text(dir / "axioms/th1_reversed.txt"), read_text(dir / "axioms/th1.txt"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "axioms/th1_axioms_reversed.txt"));
+  EXPECT_EQ(read_text(dir / "axioms/th1_axioms_reversed.txt"), read_text(dir / "axioms/th1.txt"));
 }

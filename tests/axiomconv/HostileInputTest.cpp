@@ -190,6 +190,7 @@ TEST(AxiomConvHostileInputTest, InputIsOneOfTheOutputs) {
     std::set<std::string> written;  // files beside the input that the run made
   } rows[] = {
       {"signature_tptp.txt", "Output file is the input file: signature_tptp.txt\n", 1, {}},
+      {".axiomconv.lock", "Output file is the input file: .axiomconv.lock\n", 1, {}},
       {"axioms/a1.txt", "Output file is the input file: axioms/a1.txt\n", 1,
        {"signature_tptp.txt", "axioms/th1.txt", "axioms/th1_reversed.txt", "axioms/th1_axioms.txt",
         "axioms/th1_axioms_reversed.txt"}},

@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -166,61 +168,164 @@ struct ToolRun {
 enum class FileSizeSignal { Default, Ignored, Blocked };
 
 // What a run's process is started with beyond the usual: descriptors
-// among 0, 1 and 2 closed before it starts, and a limit on the size of the
-// files it writes with SIGXFSZ standing as `file_size_signal`.
+// among 0, 1 and 2 closed before it starts, standard error a pipe whose
+// reader has gone (SIGPIPE at its default action, which ends a process
+// that does not ignore it), and a limit on the size of the files it writes
+// with SIGXFSZ standing as `file_size_signal`.
 struct ChildSetup {
   std::vector<int> closed;
+  bool error_to_closed_pipe = false;
   long file_size_limit = -1;
   FileSizeSignal file_size_signal = FileSizeSignal::Default;
 };
 
-// Runs `argv` (looked up in PATH) with `workdir` as working directory and an
-// empty standard input; its outputs are captured outside `workdir`.
-inline ToolRun run_command(const std::vector<std::string>& argv, const std::string& workdir,
-                           const ChildSetup& setup = {}) {
-  TempDir capture;
-  const std::string out_path = capture / "out";
-  const std::string err_path = capture / "err";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || chdir(workdir.c_str()) != 0 || dup2(in, 0) < 0 ||
-        dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-      _exit(126);
-    }
-    close(in);
-    close(out);
-    close(err);
-    for (int fd : setup.closed) {
-      close(fd);
-    }
-    if (setup.file_size_limit >= 0) {
-      const rlimit limit{static_cast<rlim_t>(setup.file_size_limit), static_cast<rlim_t>(setup.file_size_limit)};
-      signal(SIGXFSZ, setup.file_size_signal == FileSizeSignal::Ignored ? SIG_IGN : SIG_DFL);
-      sigset_t xfsz;
-      sigemptyset(&xfsz);
-      sigaddset(&xfsz, SIGXFSZ);
-      if (sigprocmask(setup.file_size_signal == FileSizeSignal::Blocked ? SIG_BLOCK : SIG_UNBLOCK, &xfsz,
-                      nullptr) != 0 ||
-          setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+// A process started on `argv` (looked up in PATH) with `workdir` as
+// working directory and an empty standard input; its outputs are captured
+// outside `workdir`. `wait` collects it; a process not waited for is
+// killed and collected when the object goes.
+class StartedCommand {
+ public:
+  StartedCommand(const std::vector<std::string>& argv, const std::string& workdir, const ChildSetup& setup = {}) {
+    const std::string out_path = capture_ / "out";
+    const std::string err_path = capture_ / "err";
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int in = open("/dev/null", O_RDONLY);
+      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (in < 0 || out < 0 || err < 0 || chdir(workdir.c_str()) != 0 || dup2(in, 0) < 0 ||
+          dup2(out, 1) < 0 || dup2(err, 2) < 0) {
         _exit(126);
       }
+      close(in);
+      close(out);
+      close(err);
+      for (int fd : setup.closed) {
+        close(fd);
+      }
+      if (setup.error_to_closed_pipe) {
+        int ends[2];
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], 2) < 0 || close(ends[1]) != 0 ||
+            signal(SIGPIPE, SIG_DFL) == SIG_ERR || sigprocmask(SIG_UNBLOCK, &pipe_signal, nullptr) != 0) {
+          _exit(126);
+        }
+      }
+      if (setup.file_size_limit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
+                           static_cast<rlim_t>(setup.file_size_limit)};
+        signal(SIGXFSZ, setup.file_size_signal == FileSizeSignal::Ignored ? SIG_IGN : SIG_DFL);
+        sigset_t xfsz;
+        sigemptyset(&xfsz);
+        sigaddset(&xfsz, SIGXFSZ);
+        if (sigprocmask(setup.file_size_signal == FileSizeSignal::Blocked ? SIG_BLOCK : SIG_UNBLOCK, &xfsz,
+                        nullptr) != 0 ||
+            setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+          _exit(126);
+        }
+      }
+      std::vector<char*> args;
+      for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+      }
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
     }
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-      args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
   }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  return ToolRun{status, read_text(out_path), read_text(err_path)};
+  ~StartedCommand() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  StartedCommand(const StartedCommand&) = delete;
+  StartedCommand& operator=(const StartedCommand&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Whether the process has not ended yet (it is not collected here).
+  bool running() const {
+    siginfo_t info{};
+    return pid_ > 0 && waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+  }
+
+  ToolRun wait() {
+    int wstatus = 0;
+    waitpid(pid_, &wstatus, 0);
+    pid_ = -1;
+    const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return ToolRun{status, read_text(capture_ / "out"), read_text(capture_ / "err")};
+  }
+
+ private:
+  TempDir capture_;
+  pid_t pid_ = -1;
+};
+
+// Runs `argv` as StartedCommand does and waits for it.
+inline ToolRun run_command(const std::vector<std::string>& argv, const std::string& workdir,
+                           const ChildSetup& setup = {}) {
+  return StartedCommand(argv, workdir, setup).wait();
 }
+
+// A run on a fifo outside its folder, `command` giving its command line for
+// the input's path: the run goes on as the test writes its input, so the
+// test can hold it in the middle of its work.
+class FifoRun {
+ public:
+  FifoRun(const std::function<std::vector<std::string>(const std::string&)>& command, const std::string& workdir)
+      : fifo_(inputs_ / "a.p") {
+    if (mkfifo(fifo_.c_str(), 0600) != 0) {
+      throw std::runtime_error("mkfifo failed");
+    }
+    run_.emplace(command(fifo_), workdir);
+    // Opening the writing end waits for the run to open its input.
+    fd_ = open(fifo_.c_str(), O_WRONLY);
+  }
+  ~FifoRun() {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+  FifoRun(const FifoRun&) = delete;
+  FifoRun& operator=(const FifoRun&) = delete;
+
+  bool write(const std::string& text) {
+    return fd_ >= 0 && ::write(fd_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+  // Ends the input and waits for the run.
+  ToolRun end() {
+    if (fd_ >= 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+    return run_->wait();
+  }
+  ToolRun kill() {
+    ::kill(run_->pid(), SIGKILL);
+    return end();
+  }
+  // Waits until the run has made `path`; false when it ends first, or when
+  // the file does not come within minutes.
+  bool wait_for(const std::string& path) const {
+    for (int i = 0; i < 30000 && run_->running(); i++) {
+      if (access(path.c_str(), F_OK) == 0) {
+        return true;
+      }
+      usleep(10000);
+    }
+    return access(path.c_str(), F_OK) == 0;
+  }
+
+ private:
+  TempDir inputs_;
+  std::string fifo_;
+  std::optional<StartedCommand> run_;
+  int fd_ = -1;
+};
 
 // The command line of a built program of this build: a cross build runs it
 // through its emulator.

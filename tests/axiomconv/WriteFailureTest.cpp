@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,27 +38,37 @@ std::string big_theorem() {
 
 }  // namespace
 
-// With an obstacle in place of one of its files, the run ends with status
-// 1 and names the file and the reason; no copy of a failed theorem file.
-TEST(AxiomConvWriteFailureTest, FailedFileEndsTheRun) {
+// With an obstacle in place of one of its files, that file is reported,
+// by name and reason, and the run goes on with the rest: a theorem whose
+// file cannot be made gets no copies, a failed copy does not keep the next
+// ones from being made, and the formula after it is converted. The status
+// is 1. Only a folder that cannot be made ends the run.
+TEST(AxiomConvWriteFailureTest, FailedFileIsSkipped) {
   const std::string folder = " for writing: Is a directory\n";
+  const std::set<std::string> theorem{"axioms/th1.txt", "axioms/th1_reversed.txt", "axioms/th1_axioms.txt",
+                                      "axioms/th1_axioms_reversed.txt"};
+  std::set<std::string> all{"problem.p", "signature_tptp.txt", "axioms", "axioms/ax2.txt"};
+  all.insert(theorem.begin(), theorem.end());
   struct Row {
     Obstacle kind;
     std::string path;
     std::string err;
-    std::vector<std::string> absent;  // files that must not be made
+    std::set<std::string> absent;  // files that must not be made
   } rows[] = {
-      {Obstacle::Folder, "axioms/th1.txt", "Cannot open axioms/th1.txt" + folder, {"axioms/th1_reversed.txt"}},
+      {Obstacle::Folder, "axioms/th1.txt", "Cannot open axioms/th1.txt" + folder,
+       {"axioms/th1_reversed.txt", "axioms/th1_axioms.txt", "axioms/th1_axioms_reversed.txt"}},
       {Obstacle::Folder, "axioms/th1_reversed.txt",
        "Command: cp axioms/th1.txt axioms/th1_reversed.txt failed!\nCannot open axioms/th1_reversed.txt" + folder,
-       {"axioms/th1_axioms.txt"}},
-      {Obstacle::Folder, "signature_tptp.txt", "Cannot open signature_tptp.txt" + folder, {"axioms"}},
-      {Obstacle::DanglingLink, "axioms", "Cannot create the folder axioms: File exists\n", {}},
+       {}},
+      {Obstacle::Folder, "signature_tptp.txt", "Cannot open signature_tptp.txt" + folder, {}},
+      {Obstacle::DanglingLink, "axioms", "Cannot create the folder axioms: File exists\n",
+       {"axioms/ax2.txt", "axioms/th1.txt", "axioms/th1_reversed.txt", "axioms/th1_axioms.txt",
+        "axioms/th1_axioms_reversed.txt"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
     TempDir dir;
-    tool_test::write_text(dir / "problem.p", kTheorem);
+    tool_test::write_text(dir / "problem.p", std::string(kTheorem) + "fof(ax2,axiom,![X]:q(X)).\n");
     if (row.path.rfind("axioms/", 0) == 0) {
       fs::create_directory(dir / "axioms");
     }
@@ -65,8 +76,15 @@ TEST(AxiomConvWriteFailureTest, FailedFileEndsTheRun) {
     const ToolRun run = run_axiomconv(dir, {"-u", "problem.p"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, row.err);
-    for (const std::string& path : row.absent) {
-      EXPECT_FALSE(fs::exists(dir / path)) << path;
+    std::set<std::string> made;
+    for (const std::string& path : all) {
+      if (row.absent.count(path) == 0) {
+        made.insert(path);
+      }
+    }
+    EXPECT_EQ(tool_test::paths_under(dir.path()), made);
+    if (row.kind == Obstacle::Folder) {
+      EXPECT_TRUE(fs::is_directory(dir / row.path));
     }
   }
 }
@@ -120,9 +138,10 @@ TEST(AxiomConvWriteFailureTest, CopyOfASourceWithoutEnd) {
 }
 
 // Under a limit on the size of the files it writes, the theorem's file is
-// cut at the limit: that is reported, and no copy of the cut file is made,
-// whether the caller left SIGXFSZ at its default action (which would end
-// the run without a word), ignored it or blocked it.
+// cut at the limit: that is reported, the cut file goes and no copy of it is
+// made, and the next formula is converted, whether the caller left SIGXFSZ
+// at its default action (which would end the run without a word), ignored
+// it or blocked it.
 TEST(AxiomConvWriteFailureTest, FileSizeLimit) {
   TempDir whole;
   tool_test::write_text(whole / "problem.p", big_theorem());
@@ -132,14 +151,15 @@ TEST(AxiomConvWriteFailureTest, FileSizeLimit) {
   for (const FileSizeSignal signal : {FileSizeSignal::Default, FileSizeSignal::Ignored, FileSizeSignal::Blocked}) {
     SCOPED_TRACE(static_cast<int>(signal));
     TempDir dir;
-    tool_test::write_text(dir / "problem.p", big_theorem());
+    tool_test::write_text(dir / "problem.p", big_theorem() + "fof(ax2,axiom,![X]:q(X)).\n");
     ChildSetup setup;
     setup.file_size_limit = 1024;
     setup.file_size_signal = signal;
     const ToolRun run = run_axiomconv(dir, {"-u", "problem.p"}, setup);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Cannot write axioms/th1.txt: File too large\n");
-    EXPECT_FALSE(fs::exists(dir / "axioms/th1_reversed.txt"));
+    EXPECT_EQ(tool_test::paths_under(dir.path()),
+              (std::set<std::string>{"problem.p", "signature_tptp.txt", "axioms", "axioms/ax2.txt"}));
   }
 }
 
@@ -173,4 +193,25 @@ TEST(AxiomConvWriteFailureTest, ClosedStandardDescriptors) {
     EXPECT_EQ(run.err, row.closed.back() == 2 ? "" : expected.err);
     EXPECT_EQ(tool_test::contents_under(dir.path()), tool_test::contents_under(plain.path()));
   }
+}
+
+// With standard error a pipe whose reader has gone, the messages are lost
+// and the run is not: it makes the files of an ordinary run, past the first
+// message (a refused line) and a later one (a rejected formula), and ends
+// with the same status.
+TEST(AxiomConvWriteFailureTest, StandardErrorWithoutReader) {
+  const std::string input = "not a formula\n" + std::string(kTheorem) +
+                            "fof(a,axiom,![X]:((p(X)|q(X))=>r(X))).\nfof(ax2,axiom,p(a)).\n";
+  TempDir plain;
+  tool_test::write_text(plain / "problem.p", input);
+  const ToolRun expected = run_axiomconv(plain, {"-u", "problem.p"});
+  ASSERT_EQ(expected.status, 1);
+  ASSERT_TRUE(fs::exists(plain / "axioms/ax2.txt"));
+  TempDir dir;
+  tool_test::write_text(dir / "problem.p", input);
+  ChildSetup setup;
+  setup.error_to_closed_pipe = true;
+  const ToolRun run = run_axiomconv(dir, {"-u", "problem.p"}, setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(tool_test::contents_under(dir.path()), tool_test::contents_under(plain.path()));
 }

@@ -135,6 +135,7 @@ TEST(StepGenHostileInputTest, InputIsOneOfTheOutputs) {
       {"parametri.txt", "-n", true},
       {"prove_theorem.sh", "-n", true},
       {"merge_results.sh", "-n", true},
+      {".stepgen.lock", "-n", true},
       {"tptp_axioms/ax1.txt", "-n", false},
       {"tptp_axioms/t1.txt", "-n", false},
       {"tptp_axioms/t1_goal.txt", "-n", false},

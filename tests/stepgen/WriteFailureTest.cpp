@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,44 +25,128 @@ ToolRun run_stepgen(const OutputFolder& out, const std::vector<std::string>& arg
 
 }  // namespace
 
-// Every file of a run that cannot be made ends the run with status 1 and a
-// message naming it and the reason; what was to follow is not made. A file
-// stands where a folder is, or a folder cannot be created (a dangling link
-// in its place). (A write that fails is shown under a file-size limit
-// below.)
-TEST(StepGenWriteFailureTest, FailedFileEndsTheRun) {
+// The files of a step `k` named `name`, as the run writes them with -r.
+std::set<std::string> step_paths(int k, const std::string& name) {
+  return {"prove_theorem_" + std::to_string(k) + ".sh", "tptp_axioms/" + name + ".txt",
+          "tptp_axioms/" + name + "_goal.txt", "theorems/" + name + ".p", "theorems/" + name + "_reversed.p"};
+}
+
+// A file of the run that cannot be made is reported, by name and reason,
+// and the run goes on with the rest; the status is 1. An axiom or a step
+// with such a file is skipped (none of its files is left, and an axiom
+// joins no context), the formulas after it are written. A file stands where
+// a folder is, or a folder cannot be created (a dangling link in its
+// place): that ends the run. (A write that fails is shown under a file-size
+// limit below.)
+TEST(StepGenWriteFailureTest, FailedFileIsSkipped) {
   const std::string folder = " for writing: Is a directory\n";
+  const std::string input =
+      "fof(ax1,axiom,p(a)).\nfof(t1,theorem,q(a)).\nfof(ax2,axiom,p(b)).\nfof(t2,theorem,q(b)).\n"
+      "fof(t3,theorem,q(c)).\n";
+  const std::string with_ax2 = "fof(ax1,axiom,p(a)).\n\nfof(ax2,axiom,p(b)).\n\nfof(goal, conjecture,q(c)).\n\n";
+  const std::string without_ax2 = "fof(ax1,axiom,p(a)).\n\nfof(goal, conjecture,q(c)).\n\n";
+  const std::string all_steps = "./prove_theorem_1.sh &\n./prove_theorem_2.sh &\n./prove_theorem_3.sh &\n"
+                                "while [[ ! -f finished_t1 || ! -f finished_t2 || ! -f finished_t3 ]]\n";
+  const std::string without_t2 =
+      "./prove_theorem_1.sh &\n./prove_theorem_3.sh &\nwhile [[ ! -f finished_t1 || ! -f finished_t3 ]]\n";
+  const std::string wait = "\ndo\nsleep 2\ndone\n./merge_results.sh\n";
   struct Row {
     Obstacle kind;
     std::string path;
     std::string err;
+    std::string master;    // the master script, "" for none
+    std::string t3;        // the last step's problem, "" for none
+    bool step_t2 = true;   // t2 is written
   } rows[] = {
-      {Obstacle::Folder, "tekuce.txt", "Cannot open tekuce.txt" + folder},
-      {Obstacle::Folder, "parametri.txt", "Cannot open parametri.txt" + folder},
-      {Obstacle::Folder, "tptp_axioms/ax1.txt", "Cannot open tptp_axioms/ax1.txt" + folder},
-      {Obstacle::Folder, "tptp_axioms/t1.txt", "Cannot open tptp_axioms/t1.txt" + folder},
-      {Obstacle::Folder, "tptp_axioms/t1_goal.txt", "Cannot open tptp_axioms/t1_goal.txt" + folder},
-      {Obstacle::Folder, "theorems/t1.p", "Command: cp tekuce.txt theorems/t1.p failed!\nCannot open theorems/t1.p" + folder},
-      {Obstacle::Folder, "theorems/t1_reversed.p",
-       "Command: tac theorems/t1.p > theorems/t1_reversed.p failed!\nCannot open theorems/t1_reversed.p" + folder},
-      {Obstacle::Folder, "prove_theorem_1.sh", "Cannot open prove_theorem_1.sh" + folder},
-      {Obstacle::Folder, "prove_theorem.sh", "Cannot open prove_theorem.sh" + folder},
-      {Obstacle::Folder, "merge_results.sh", "Cannot open merge_results.sh" + folder},
-      {Obstacle::Folder, "finished_t1", "Cannot remove finished_t1: Is a directory\n"},
-      {Obstacle::DanglingLink, "theorems", "Cannot create the folder theorems: File exists\n"},
-      {Obstacle::DanglingLink, "tptp_axioms", "Cannot create the folder tptp_axioms: File exists\n"},
+      {Obstacle::Folder, "tekuce.txt", "Cannot open tekuce.txt" + folder, all_steps + wait, with_ax2},
+      {Obstacle::Folder, "parametri.txt", "Cannot open parametri.txt" + folder, all_steps + wait, with_ax2},
+      {Obstacle::Folder, "prove_theorem.sh", "Cannot open prove_theorem.sh" + folder, "", with_ax2},
+      {Obstacle::Folder, "merge_results.sh", "Cannot open merge_results.sh" + folder, all_steps + wait, with_ax2},
+      {Obstacle::Folder, "tptp_axioms/ax2.txt", "Cannot open tptp_axioms/ax2.txt" + folder, all_steps + wait,
+       without_ax2},
+      {Obstacle::Folder, "tptp_axioms/t2.txt", "Cannot open tptp_axioms/t2.txt" + folder, without_t2 + wait,
+       with_ax2, false},
+      {Obstacle::Folder, "tptp_axioms/t2_goal.txt", "Cannot open tptp_axioms/t2_goal.txt" + folder,
+       without_t2 + wait, with_ax2, false},
+      {Obstacle::Folder, "theorems/t2.p",
+       "Command: cp tekuce.txt theorems/t2.p failed!\nCannot open theorems/t2.p" + folder, without_t2 + wait,
+       with_ax2, false},
+      {Obstacle::Folder, "theorems/t2_reversed.p",
+       "Command: tac theorems/t2.p > theorems/t2_reversed.p failed!\nCannot open theorems/t2_reversed.p" + folder,
+       without_t2 + wait, with_ax2, false},
+      {Obstacle::Folder, "prove_theorem_2.sh", "Cannot open prove_theorem_2.sh" + folder, without_t2 + wait,
+       with_ax2, false},
+      {Obstacle::Folder, "finished_t2", "Cannot remove finished_t2: Is a directory\n", without_t2 + wait, with_ax2,
+       false},
+      {Obstacle::DanglingLink, "theorems", "Cannot create the folder theorems: File exists\n", "", ""},
+      {Obstacle::DanglingLink, "tptp_axioms", "Cannot create the folder tptp_axioms: File exists\n", "", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
     OutputFolder out;
-    tool_test::write_text(out / "p.p", "fof(ax1,axiom,p(a)).\nfof(t1,theorem,q(a)).\n");
+    tool_test::write_text(out / "p.p", input);
     fs::create_directories(out / "theorems");
     fs::create_directories(out / "tptp_axioms");
     tool_test::place_obstacle(row.kind, out / row.path);
     const ToolRun run = run_stepgen(out, {"-a", "-r", "p.p"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, row.err);
+    if (row.t3.empty()) {
+      EXPECT_FALSE(fs::exists(out / "theorems/t3.p"));
+      continue;
+    }
+    std::set<std::string> expected{"p.p", "theorems", "tptp_axioms", "tekuce.txt", "parametri.txt",
+                                   "prove_theorem.sh", "merge_results.sh", "tptp_axioms/ax1.txt",
+                                   "tptp_axioms/ax2.txt", row.path};
+    for (const auto& [k, name] : {std::pair{1, "t1"}, std::pair{2, "t2"}, std::pair{3, "t3"}}) {
+      if (k != 2 || row.step_t2) {
+        const std::set<std::string> step = step_paths(k, name);
+        expected.insert(step.begin(), step.end());
+      }
+    }
+    EXPECT_EQ(out.paths(), expected);
+    EXPECT_EQ(tool_test::read_text(out / "theorems/t3.p"), row.t3);
+    if (row.master.empty()) {
+      continue;
+    }
+    EXPECT_EQ(tool_test::read_text(out / "prove_theorem.sh"), row.master);
+    // The scripts run (once: the master script waits in steps of 2 s).
+    if (row.path == "theorems/t2.p") {
+      const ToolRun proved = tool_test::prove_in(out);
+      EXPECT_EQ(proved.status, 0);
+      EXPECT_EQ(proved.err, "");
+      EXPECT_EQ(proved.out, "[-r]\n[results1.txt]\n[proofs]\n[t1.p]\n[-r]\n[results3.txt]\n[proofs]\n[t3.p]\n");
+    }
   }
+}
+
+// A script that cannot be written whole is not left behind half-made: under
+// a limit on the size of the files it writes that only the master script
+// is over, the master script is reported and goes, and everything else of
+// the run is made.
+TEST(StepGenWriteFailureTest, ScriptCutAtTheLimitGoes) {
+  std::string input;
+  std::set<std::string> expected{"p.p", "theorems", "tptp_axioms", "tekuce.txt", "parametri.txt",
+                                 "merge_results.sh"};
+  for (int k = 1; k <= 30; k++) {
+    input += "fof(t" + std::to_string(k) + ",theorem,q(a)).\n";
+    const std::set<std::string> step = step_paths(k, "t" + std::to_string(k));
+    expected.insert(step.begin(), step.end());
+  }
+  OutputFolder plain;
+  tool_test::write_text(plain / "p.p", input);
+  ASSERT_EQ(run_stepgen(plain, {"-a", "-r", "p.p"}).status, 0);
+  ASSERT_GT(fs::file_size(plain / "prove_theorem.sh"), 1024u);
+  ASSERT_LT(fs::file_size(plain / "merge_results.sh"), 1024u);
+  OutputFolder out;
+  tool_test::write_text(out / "p.p", input);
+  ChildSetup setup;
+  setup.file_size_limit = 1024;
+  const ToolRun run = run_stepgen(out, {"-a", "-r", "p.p"}, setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Cannot write prove_theorem.sh: File too large\n");
+  EXPECT_EQ(out.paths(), expected);
+  EXPECT_EQ(tool_test::read_text(out / "merge_results.sh"), tool_test::read_text(plain / "merge_results.sh"));
 }
 
 // Links left from earlier work in place of the files that the run or its
@@ -107,10 +193,11 @@ TEST(StepGenWriteFailureTest, LinksLeftInPlaceAreNotWrittenThrough) {
   }
 }
 
-// Under a limit on the size of the files it writes, the context file is cut
-// at the limit: that is reported, not passed over, whether the caller left
-// SIGXFSZ at its default action (which would end the run without a word),
-// ignored it or blocked it.
+// Under a limit on the size of the files it writes, the context file and
+// the step's problem, which holds it, are cut at the limit: both are
+// reported, not passed over, the step is skipped and no cut file is left,
+// whether the caller left SIGXFSZ at its default action (which would end
+// the run without a word), ignored it or blocked it.
 TEST(StepGenWriteFailureTest, FileSizeLimit) {
   std::string input;
   for (int i = 0; i < 60; i++) {
@@ -126,8 +213,13 @@ TEST(StepGenWriteFailureTest, FileSizeLimit) {
     setup.file_size_signal = signal;
     const ToolRun run = run_stepgen(out, {"-a", "-n", "p.p"}, setup);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Cannot write tekuce.txt: File too large\n");
+    EXPECT_EQ(run.err,
+              "Command: cp tekuce.txt theorems/t1.p failed!\nCannot write theorems/t1.p: File too large\n"
+              "Cannot write tekuce.txt: File too large\n");
     EXPECT_FALSE(fs::exists(out / "theorems/t1.p"));
+    EXPECT_FALSE(fs::exists(out / "tekuce.txt"));
+    EXPECT_FALSE(fs::exists(out / "prove_theorem_1.sh"));
+    EXPECT_EQ(tool_test::read_text(out / "prove_theorem.sh"), "./merge_results.sh\n");
   }
 }
 
@@ -151,4 +243,25 @@ TEST(StepGenWriteFailureTest, ClosedStandardDescriptors) {
     EXPECT_EQ(run.err, closed.back() == 2 ? "" : expected.err);
     EXPECT_EQ(tool_test::contents_under(out.path()), tool_test::contents_under(plain.path()));
   }
+}
+
+// With standard error a pipe whose reader has gone, the messages are lost
+// and the run is not: past the first message (a refused line) and a later
+// one, it makes the files of an ordinary run, and ends with the same
+// status.
+TEST(StepGenWriteFailureTest, StandardErrorWithoutReader) {
+  const std::string input =
+      "fof(ax1,axiom,p(a)).\nnot a formula\nfof(t1,theorem,q(a)).\nfof(t/2,theorem,q(b)).\nfof(t3,theorem,q(c)).\n";
+  OutputFolder plain;
+  tool_test::write_text(plain / "p.p", input);
+  const ToolRun expected = run_stepgen(plain, {"-a", "-r", "p.p"});
+  ASSERT_EQ(expected.status, 1);
+  ASSERT_TRUE(fs::exists(plain / "theorems/t3.p"));
+  OutputFolder out;
+  tool_test::write_text(out / "p.p", input);
+  ChildSetup setup;
+  setup.error_to_closed_pipe = true;
+  const ToolRun run = run_stepgen(out, {"-a", "-r", "p.p"}, setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(tool_test::contents_under(out.path()), tool_test::contents_under(plain.path()));
 }
