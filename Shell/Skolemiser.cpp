@@ -14,6 +14,24 @@ namespace Shell {
 
 using namespace Kernel;
 
+namespace {
+
+// The side of the input unit `u` descends from through its first premises:
+// the left or right formula it was read in, transparent when it was read
+// in neither or has no input unit.
+Color inputSide(Unit* u) {
+  while (u->inheritedColor() == COLOR_INVALID) {
+    Inference::Cursor cursor = u->inference()->premiseCursor();
+    if (!u->inference()->hasNextPremise(cursor)) {
+      return COLOR_TRANSPARENT;
+    }
+    u = u->inference()->nextPremise(cursor);
+  }
+  return u->inheritedColor();
+}
+
+} // namespace
+
 FormulaUnit* Skolemiser::skolemiseUnit(FormulaUnit* unit) {
   FormulaUnit* rectified = Rectify::rectifyUnit(unit);
   Formula* f = rectified->formula();
@@ -22,6 +40,16 @@ FormulaUnit* Skolemiser::skolemiseUnit(FormulaUnit* unit) {
   }
   Skolemiser s;
   s._unit = rectified;
+  if (Lib::globalContext.colorsUsed) {
+    s._color = f->computeColor();
+    if (s._color == COLOR_TRANSPARENT) {
+      s._color = inputSide(rectified);
+    }
+    if (s._color == COLOR_INVALID) {
+      // Both colours in one unit: no side to give.
+      s._color = COLOR_TRANSPARENT;
+    }
+  }
   Formula* g = s.skolemise(f);
   if (g == f) {
     return rectified;
@@ -59,6 +87,10 @@ FormulaRebuilder::Action Skolemiser::enter(Formula*& f, int&, Formula*& result) 
     }
     for (Formula::VarList* v = f->vars(); v; v = v->tail()) {
       unsigned function = Lib::globalContext.signature->addFreshFunction(arity);
+      if (_color != COLOR_TRANSPARENT) {
+        // Before the term is shared, which reads the colour.
+        Lib::globalContext.signature->getFunction(function)->addColor(_color);
+      }
       Term* skolem = Term::create(function, arity, args.begin());
       _substitution.bind(v->head(), TermList(skolem));
       Options* options = Lib::globalContext.options;
