@@ -14,24 +14,6 @@ namespace Shell {
 
 using namespace Kernel;
 
-namespace {
-
-// The side of the input unit `u` descends from through its first premises:
-// the left or right formula it was read in, transparent when it was read
-// in neither or has no input unit.
-Color inputSide(Unit* u) {
-  while (u->inheritedColor() == COLOR_INVALID) {
-    Inference::Cursor cursor = u->inference()->premiseCursor();
-    if (!u->inference()->hasNextPremise(cursor)) {
-      return COLOR_TRANSPARENT;
-    }
-    u = u->inference()->nextPremise(cursor);
-  }
-  return u->inheritedColor();
-}
-
-} // namespace
-
 FormulaUnit* Skolemiser::skolemiseUnit(FormulaUnit* unit) {
   FormulaUnit* rectified = Rectify::rectifyUnit(unit);
   Formula* f = rectified->formula();
@@ -41,10 +23,7 @@ FormulaUnit* Skolemiser::skolemiseUnit(FormulaUnit* unit) {
   Skolemiser s;
   s._unit = rectified;
   if (Lib::globalContext.colorsUsed) {
-    s._color = f->computeColor();
-    if (s._color == COLOR_TRANSPARENT) {
-      s._color = inputSide(rectified);
-    }
+    s._color = rectified->sideColor();
     if (s._color == COLOR_INVALID) {
       // Both colours in one unit: no side to give.
       s._color = COLOR_TRANSPARENT;
