@@ -28,6 +28,23 @@ Unit::Unit(Kind kind, Inference* inference, InputType inputType)
       inference->hasNextPremise(cursor) ? inference->nextPremise(cursor)->firstInputAncestor() : -1;
 }
 
+Color Unit::inputSide() const {
+  const Unit* u = this;
+  while (u->inheritedColor() == COLOR_INVALID) {
+    Inference::Cursor cursor = u->inference()->premiseCursor();
+    if (!u->inference()->hasNextPremise(cursor)) {
+      return COLOR_TRANSPARENT;
+    }
+    u = u->inference()->nextPremise(cursor);
+  }
+  return u->inheritedColor();
+}
+
+Color Unit::sideColor() {
+  Color color = getColor();
+  return color == COLOR_TRANSPARENT ? inputSide() : color;
+}
+
 std::string Unit::inferenceAsString() const {
   std::string result = "[" + Inference::ruleName(_inference->rule());
   const char* separator = " ";

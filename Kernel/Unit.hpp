@@ -60,6 +60,14 @@ public:
   bool isClause() const { return _kind == CLAUSE; }
   InputType inputType() const { return static_cast<InputType>(_inputType); }
   Color inheritedColor() const { return static_cast<Color>(_inheritedColor); }
+  // The side of the input unit this one descends from through first
+  // premises: the colour of the left or right formula it was read in;
+  // transparent when it was read in neither or descends from no input unit.
+  Color inputSide() const;
+  // The side a symbol made for this unit belongs to: the colour of the
+  // unit's symbols, or, when they are all transparent, its input side;
+  // COLOR_INVALID when its symbols have both colours.
+  Color sideColor();
   void setInheritedColor(Color color) { _inheritedColor = color & 3; }
   bool included() const { return _included; }
   void markIncluded() { _included = 1; }

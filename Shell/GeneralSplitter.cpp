@@ -105,8 +105,14 @@ bool GeneralSplitter::splitOnce(Clause*& c, ClauseList*& components) {
   Signature* signature = Lib::globalContext.signature;
   unsigned q = signature->addFreshPredicate(d);
   Color componentColor = partColor(component);
-  if (componentColor != COLOR_TRANSPARENT && partColor(remainder) != COLOR_TRANSPARENT) {
-    signature->getPredicate(q)->addColor(componentColor);
+  Color color = componentColor;
+  if (componentColor == COLOR_TRANSPARENT || partColor(remainder) == COLOR_TRANSPARENT) {
+    // q stands for a part of c, so it belongs to c's side; transparent, a
+    // clause over it would pass for one both sides share.
+    color = Lib::globalContext.colorsUsed ? c->sideColor() : COLOR_TRANSPARENT;
+  }
+  if (color == COLOR_LEFT || color == COLOR_RIGHT) {
+    signature->getPredicate(q)->addColor(color);
   }
   if (Lib::globalContext.colorsUsed && c->onlySkipSymbols()) {
     signature->getPredicate(q)->markSkip();

@@ -12,7 +12,8 @@ namespace Shell {
 // when some literal holds both) is cut off: the literals holding v form a
 // component closed by q(N), q fresh and N v's neighbours, and the other
 // literals a remainder closed by ~q(N). The remainder is split again while
-// it can be. Stateless.
+// it can be. With coloured symbols q takes the side of the clause (see
+// Kernel::Unit::sideColor). Stateless.
 class GeneralSplitter {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;

@@ -22,6 +22,13 @@ FormulaUnit* Skolemiser::skolemiseUnit(FormulaUnit* unit) {
   }
   Skolemiser s;
   s._unit = rectified;
+  if (Lib::globalContext.colorsUsed) {
+    s._color = rectified->sideColor();
+    if (s._color == COLOR_INVALID) {
+      // Both colours in one unit: no side to give.
+      s._color = COLOR_TRANSPARENT;
+    }
+  }
   Formula* g = s.skolemise(f);
   if (g == f) {
     return rectified;
@@ -59,6 +66,10 @@ FormulaRebuilder::Action Skolemiser::enter(Formula*& f, int&, Formula*& result) 
     }
     for (Formula::VarList* v = f->vars(); v; v = v->tail()) {
       unsigned function = Lib::globalContext.signature->addFreshFunction(arity);
+      if (_color != COLOR_TRANSPARENT) {
+        // Before the term is shared, which reads the colour.
+        Lib::globalContext.signature->getFunction(function)->addColor(_color);
+      }
       Term* skolem = Term::create(function, arity, args.begin());
       _substitution.bind(v->head(), TermList(skolem));
       Options* options = Lib::globalContext.options;

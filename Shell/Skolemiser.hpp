@@ -12,10 +12,14 @@ namespace Shell {
 // Removes the existential quantifiers of a formula in negation normal form:
 // each existential variable becomes a term over a fresh function symbol
 // whose arguments are the universal variables in scope, innermost first.
-// One object per unit.
+// One object per unit. When symbols are coloured, every symbol made for a
+// unit takes the unit's colour: the colour of its symbols, or, when they
+// are all transparent, the side (left or right formula) of the input unit
+// it comes from; a symbol standing for a witness of one side is then never
+// taken for one both sides share.
 class Skolemiser {
 public:
-  Skolemiser() : _universals(16), _heights(16), _unit(nullptr) {}
+  Skolemiser() : _universals(16), _heights(16), _unit(nullptr), _color(Kernel::COLOR_TRANSPARENT) {}
 
   // Rectifies the unit first; the result of rule "skolemisation" has the
   // rectified unit as premise, or is the rectified unit when no EXISTS
@@ -37,6 +41,8 @@ private:
   // The height of _universals on entering each FORALL on the walk.
   Lib::Stack<size_t> _heights;
   Kernel::FormulaUnit* _unit;
+  // The colour the new symbols take.
+  Kernel::Color _color;
 };
 
 } // namespace Shell

@@ -8,6 +8,7 @@
 
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
+#include "Lib/GlobalContext.hpp"
 #include "Shell/PreprocessingTestSupport.hpp"
 
 using namespace Kernel;
@@ -21,6 +22,7 @@ namespace {
 class GeneralSplitterTest : public ::testing::Test {
 protected:
   void SetUp() override { ensureGlobals(); }
+  void TearDown() override { Lib::globalContext.colorsUsed = false; }
 };
 
 std::vector<Unit*> split(std::initializer_list<Unit*> in) {
@@ -151,4 +153,45 @@ TEST_F(GeneralSplitterTest, ListOrder) {
   EXPECT_EQ(firstRemainder->age(), 7);
   EXPECT_EQ(out[5], kept1);
   EXPECT_EQ(out[6], kept2);
+}
+
+// With coloured symbols the fresh predicate belongs to the split clause's
+// side: the colour of its symbols, or, when they are all transparent, the
+// side of the input it comes from; so neither part passes for a clause
+// both sides share.
+TEST_F(GeneralSplitterTest, FreshPredicateTakesTheClausesSide) {
+  Lib::globalContext.colorsUsed = true;
+  Signature* signature = Lib::globalContext.signature;
+  signature->getPredicate(signature->addPredicate("gs_left", 1))->addColor(COLOR_LEFT);
+  TermList x = var(0), y = var(1);
+  struct Case {
+    const char* name;
+    Literal* first;
+    Literal* second;
+    // The side the clause was read in; COLOR_INVALID for none.
+    Color side;
+    Color expected;
+  } cases[] = {
+      {"both parts left", lit(true, "gs_left", {x}), lit(false, "gs_left", {y}), COLOR_INVALID, COLOR_LEFT},
+      {"one part left", lit(true, "gs_left", {x}), lit(true, "gs_shared", {y}), COLOR_INVALID, COLOR_LEFT},
+      {"shared symbols read in a right formula", lit(true, "gs_shared", {x}), lit(false, "gs_shared", {y}),
+       COLOR_RIGHT, COLOR_RIGHT},
+      {"shared symbols read in neither", lit(true, "gs_shared", {x}), lit(false, "gs_shared", {y}),
+       COLOR_TRANSPARENT, COLOR_TRANSPARENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clause* input = clause({c.first, c.second});
+    if (c.side != COLOR_INVALID) {
+      input->setInheritedColor(c.side);
+    }
+    unsigned fresh = signature->predicates();
+    std::vector<Unit*> out = split({input});
+    ASSERT_EQ(out.size(), 2u);
+    Literal* name = nameLiteral(asClause(out[1]), fresh);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(signature->getPredicate(name->functor())->color(), c.expected);
+    EXPECT_EQ(name->color(), c.expected);
+  }
+  Lib::globalContext.colorsUsed = false;
 }

@@ -4,9 +4,11 @@
 
 #include <sstream>
 
+#include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
 #include "Kernel/Term.hpp"
+#include "Lib/GlobalContext.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/PreprocessingTestSupport.hpp"
 
@@ -22,6 +24,7 @@ namespace {
 class SkolemiserTest : public ::testing::Test {
 protected:
   void SetUp() override { ensureGlobals(); }
+  void TearDown() override { Lib::globalContext.colorsUsed = false; }
 };
 
 // The argument list of the Skolem term standing at argument `i` of the
@@ -100,4 +103,52 @@ TEST_F(SkolemiserTest, ReportLines) {
   EXPECT_EQ("Skolemising: " + term + " for X1 in ? [X1] : r(X0,X1) in formula " + u->toString() +
                 "\n",
             out);
+}
+
+// With coloured symbols, a Skolem symbol takes the colour of its unit's
+// symbols, or, when they are all transparent, the side its input unit was
+// read in, so that a witness of one side never passes for a shared symbol.
+TEST_F(SkolemiserTest, SkolemSymbolsTakeTheColourOfTheirUnit) {
+  Lib::globalContext.colorsUsed = true;
+  Signature* signature = Lib::globalContext.signature;
+  signature->getPredicate(signature->addPredicate("skolem_left", 1))->addColor(COLOR_LEFT);
+  signature->getPredicate(signature->addPredicate("skolem_right", 1))->addColor(COLOR_RIGHT);
+  struct Case {
+    const char* name;
+    const char* predicate;
+    // The side of the input unit; COLOR_INVALID for a unit not read from
+    // an input.
+    Color side;
+    // Whether the unit is derived from the input unit by one more step.
+    bool derived;
+    Color expected;
+  } cases[] = {
+      {"left symbols", "skolem_left", COLOR_INVALID, false, COLOR_LEFT},
+      {"right symbols in a left formula", "skolem_right", COLOR_LEFT, false, COLOR_RIGHT},
+      {"shared symbols in a right formula", "skolem_shared", COLOR_RIGHT, false, COLOR_RIGHT},
+      {"shared symbols derived from a left formula", "skolem_shared", COLOR_LEFT, true, COLOR_LEFT},
+      {"shared symbols in neither formula", "skolem_shared", COLOR_TRANSPARENT, true, COLOR_TRANSPARENT},
+      {"shared symbols with no input unit", "skolem_shared", COLOR_INVALID, false, COLOR_TRANSPARENT},
+  };
+  for (const Case& c : cases) {
+    FormulaUnit* input = formulaUnit(exists({0}, atom(c.predicate, {var(0)})));
+    if (c.side != COLOR_INVALID) {
+      input->setInheritedColor(c.side);
+    }
+    FormulaUnit* u = c.derived ? new FormulaUnit(input->formula(), new Inference1(Inference::NNF_TRANSFORMATION, input),
+                                                 input->inputType())
+                               : input;
+    FormulaUnit* s = Skolemiser::skolemiseUnit(u);
+    ASSERT_EQ(LITERAL, s->formula()->connective()) << c.name;
+    Term* skolem = s->formula()->literal()->nthArgument(0)->term();
+    EXPECT_EQ(c.expected, signature->getFunction(skolem->functor())->color()) << c.name;
+    EXPECT_EQ(c.expected, skolem->color()) << c.name;
+    EXPECT_TRUE(signature->getFunction(skolem->functor())->skip()) << c.name;
+  }
+  // Without colours in use the side is not looked at.
+  Lib::globalContext.colorsUsed = false;
+  FormulaUnit* right = formulaUnit(exists({0}, atom("skolem_shared", {var(0)})));
+  right->setInheritedColor(COLOR_RIGHT);
+  Term* skolem = Skolemiser::skolemiseUnit(right)->formula()->literal()->nthArgument(0)->term();
+  EXPECT_EQ(COLOR_TRANSPARENT, signature->getFunction(skolem->functor())->color());
 }

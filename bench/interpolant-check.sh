@@ -1,0 +1,296 @@
+#!/usr/bin/env bash
+# Checks talvoro's interpolants of coloured benchmark problems.
+#
+#   bench/interpolant-check.sh [-t SECONDS] [-n COUNT] [-l LIST] [-j JOBS] [-b BINARY] [-o OPTIONS] [-k DIR] [-a]
+#
+# Each problem with a conjecture (or negated conjecture) is coloured by
+# interpolant_colour: the conjectures form the right part, every other
+# unit the left part; a symbol of one part only takes that part's colour,
+# a symbol of both stays transparent. talvoro runs on it with
+#   --show_interpolant on OPTIONS
+# (OPTIONS default: --splitting off --propositional_to_bdd off) for
+# SECONDS (default 10). An interpolant is right when it names only shared
+# symbols, follows from the left part and contradicts the right part;
+# SPASS decides each of the two problems, and cvc5 when SPASS does not
+# (30 s each). It is wrong when it names another symbol or when one of
+# them finds a counter-model, unknown when neither decides.
+#
+# -t  time per run in seconds (default 10)
+# -n  stop once COUNT interpolants were checked (default: all)
+# -l  file naming the problems, one a line: a name of the benchmark folder
+#     (".p" may be left out) or a path (relative to the file's folder),
+#     then options of its own, given after OPTIONS (default: the positive problems of problems.tsv);
+#     '#' starts a comment
+# -j  problems run at once (default 3)
+# -b  a second talvoro (built from an earlier tree) run on the same
+#     coloured problems: wherever its interpolant is right, talvoro's must
+#     be the same text
+# -o  the options given after --show_interpolant on
+# -k  folder that keeps the check problems of every wrong interpolant
+# -a  also fail when a problem gives no interpolant to check (no part to
+#     colour or no refutation)
+#
+# The binary is $TALVORO, else build/talvoro of this source tree; the
+# colouring tool $INTERPOLANT_COLOUR, else the one in build/; the benchmark
+# folder $TALVORO_BENCH_DIR, else ../shared/bench. Without SPASS and cvc5
+# only the symbols are checked.
+#
+# Prints one line per wrong, unknown or changed interpolant, then
+# "checked C, right R, wrong W, unknown U" and, with -b, one line per
+# wrong interpolant of the second talvoro and "before: checked C, right R,
+# wrong W; the same wherever right before: S of R". Exits 1 when W is
+# not 0, when an interpolant right before changed, when nothing was
+# checked or, with -a, when a problem gave nothing to check; 2 on a bad command line and 77 when the benchmark folder is
+# absent and no list was given.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+bench_dir=${TALVORO_BENCH_DIR:-$(dirname "$source_dir")/shared/bench}
+talvoro=${TALVORO:-$source_dir/build/talvoro}
+colour=${INTERPOLANT_COLOUR:-$source_dir/build/tests/tools/interpolantcheck/interpolant_colour}
+
+seconds=10
+count=0
+list=
+jobs=3
+before=
+options="--splitting off --propositional_to_bdd off"
+keep=
+every=0
+
+usage() {
+  sed -n '4p' "$0" | sed 's/^# *//' >&2
+  exit 2
+}
+
+while getopts "t:n:l:j:b:o:k:a" flag; do
+  case $flag in
+    t) seconds=$OPTARG ;;
+    n) count=$OPTARG ;;
+    l) list=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    b) before=$OPTARG ;;
+    o) options=$OPTARG ;;
+    k) keep=$OPTARG ;;
+    a) every=1 ;;
+    *) usage ;;
+  esac
+done
+[[ $OPTIND -le $# ]] && usage
+
+for tool in "$talvoro" "$colour" $before; do
+  if [[ ! -x $tool ]]; then
+    echo "no program $tool" >&2
+    exit 2
+  fi
+done
+
+problems=()
+# Options of each problem, given after OPTIONS.
+extras=()
+if [[ -n $list ]]; then
+  while read -r line extra; do
+    line=${line%%#*}
+    [[ -z $line ]] && continue
+    extra=${extra%%#*}
+    if [[ $line != */* ]]; then
+      line=$bench_dir/problems/$line
+    elif [[ $line != /* ]]; then
+      line=$(dirname "$list")/$line
+    fi
+    [[ $line == *.p ]] || line=$line.p
+    problems+=("$line")
+    extras+=("$extra")
+  done < "$list"
+else
+  if [[ ! -f $bench_dir/problems.tsv ]]; then
+    echo "skipped: $bench_dir/problems.tsv is absent"
+    exit 77
+  fi
+  while IFS=$'\t' read -r file expected _; do
+    case $expected in
+      Theorem | Unsatisfiable | ContradictoryAxioms)
+        problems+=("$bench_dir/problems/$file")
+        extras+=("")
+        ;;
+    esac
+  done < <(tail -n +2 "$bench_dir/problems.tsv")
+fi
+
+spass=false
+cvc5=false
+command -v SPASS > /dev/null && spass=true
+command -v cvc5 > /dev/null && cvc5=true
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# proved, refuted or unknown for the TPTP problem $1.
+decide() {
+  local out
+  if $spass; then
+    out=$(cd "$(dirname "$1")" && timeout 40 SPASS -TPTP -TimeLimit=30 "$(basename "$1")" 2>&1)
+    [[ $out == *"Proof found"* ]] && { echo proved; return; }
+    [[ $out == *"Completion found"* ]] && { echo refuted; return; }
+  fi
+  if $cvc5; then
+    out=$(timeout 40 cvc5 --lang=tptp --tlimit=30000 "$1" 2>&1)
+    [[ $out =~ "SZS status "(Theorem|Unsatisfiable) ]] && { echo proved; return; }
+    [[ $out =~ "SZS status "(CounterSatisfiable|Satisfiable) ]] && { echo refuted; return; }
+  fi
+  echo unknown
+}
+
+# Writes to $2 the interpolant talvoro $1 gives, with the further options
+# $5, for the coloured problem in folder $3 (nothing without one), and to
+# $4 its verdict: right, wrong (with the reason) or unknown.
+interpolate() {
+  local prover=$1 text=$2 dir=$3 verdict=$4 extra=$5
+  : > "$text"
+  # shellcheck disable=SC2086
+  timeout $((seconds + 30)) "$prover" --show_interpolant on $options $extra --proof off --statistics none \
+    -t "$seconds" --input_file "$dir/coloured.p" 2> /dev/null | sed -n 's/^Interpolant: //p' > "$text"
+  [[ -s $text ]] || return 1
+  # The constant formulas are written true and false; a problem's own
+  # symbols of those names keep them.
+  local formula constant
+  formula=$(cat "$text")
+  for constant in true false; do
+    grep -qxF "$constant" "$dir/shared" || formula=$(sed "s/\b$constant\b/\$$constant/g" <<< "$formula")
+  done
+  # Names outside quotes, followed by "(" or not: every one must be shared.
+  local name
+  for name in $(grep -oE "(^|[^A-Za-z0-9_\$])[a-z][A-Za-z0-9_]*" <<< "$formula" | sed 's/^[^a-z]//' | sort -u); do
+    if ! grep -qxF "$name" "$dir/shared"; then
+      echo "wrong: names $name, which is not shared" > "$verdict"
+      return 0
+    fi
+  done
+  if ! $spass && ! $cvc5; then
+    echo right > "$verdict"
+    return 0
+  fi
+  local prefix=$dir/$(basename "$prover")
+  { cat "$dir/left.p"; echo "fof(interpolant, conjecture, $formula)."; } > "$prefix.implied.p"
+  { cat "$dir/right.p"; echo "fof(interpolant, axiom, $formula)."; } > "$prefix.separated.p"
+  local implied separated
+  implied=$(decide "$prefix.implied.p")
+  separated=$(decide "$prefix.separated.p")
+  if [[ $implied == refuted ]]; then
+    echo "wrong: does not follow from the left part" > "$verdict"
+  elif [[ $separated == refuted ]]; then
+    echo "wrong: does not contradict the right part" > "$verdict"
+  elif [[ $implied == proved && $separated == proved ]]; then
+    echo right > "$verdict"
+  else
+    echo "unknown: left part $implied, right part $separated" > "$verdict"
+  fi
+}
+
+# One problem ($1, with the further options $3): its folder $2 gets the
+# coloured problem, the interpolants and the verdicts; "result" says none
+# when there is nothing to check.
+check() {
+  local problem=$1 dir=$2 extra=$3
+  mkdir -p "$dir"
+  if ! "$colour" "$problem" "$dir" > /dev/null 2>&1; then
+    echo none > "$dir/result"
+    return
+  fi
+  if ! interpolate "$talvoro" "$dir/interpolant" "$dir" "$dir/verdict" "$extra"; then
+    echo none > "$dir/result"
+    return
+  fi
+  if [[ -n $before ]]; then
+    interpolate "$before" "$dir/interpolant.before" "$dir" "$dir/verdict.before" "$extra" ||
+      echo none > "$dir/verdict.before"
+  fi
+  echo done > "$dir/result"
+}
+
+checked=0 right=0 wrong=0 unknown=0 none=0
+before_checked=0 before_right=0 before_wrong=0 same=0 changed=0
+failed=0
+
+# Counts the finished problem $1 (its folder $2).
+tally() {
+  local name=$1 dir=$2 verdict
+  if [[ $(cat "$dir/result") != done ]]; then
+    none=$((none + 1))
+    ((every)) && echo "$name: no interpolant to check"
+    return
+  fi
+  if ((count > 0 && checked >= count)); then
+    return
+  fi
+  checked=$((checked + 1))
+  verdict=$(cat "$dir/verdict")
+  case $verdict in
+    right) right=$((right + 1)) ;;
+    wrong*)
+      wrong=$((wrong + 1))
+      echo "$name: $verdict: $(head -c 300 "$dir/interpolant")"
+      if [[ -n $keep ]]; then
+        mkdir -p "$keep/$name" && cp "$dir"/coloured.p "$dir"/*.implied.p "$dir"/*.separated.p "$keep/$name"/ 2> /dev/null
+      fi
+      ;;
+    *)
+      unknown=$((unknown + 1))
+      echo "$name: $verdict"
+      ;;
+  esac
+  if [[ -n $before ]]; then
+    local old
+    old=$(cat "$dir/verdict.before")
+    [[ $old == none ]] && return
+    before_checked=$((before_checked + 1))
+    if [[ $old == wrong* ]]; then
+      before_wrong=$((before_wrong + 1))
+      echo "$name: before: $old"
+    fi
+    if [[ $old == right ]]; then
+      before_right=$((before_right + 1))
+      if cmp -s "$dir/interpolant" "$dir/interpolant.before"; then
+        same=$((same + 1))
+      else
+        changed=$((changed + 1))
+        echo "$name: right before, now different ($verdict)"
+      fi
+    fi
+  fi
+}
+
+running=()
+names=()
+index=0
+for i in "${!problems[@]}"; do
+  if ((count > 0 && checked >= count)); then
+    break
+  fi
+  problem=${problems[$i]}
+  name=$(basename "$problem" .p)
+  check "$problem" "$work/$index" "${extras[$i]}" &
+  running+=("$!")
+  names+=("$name:$index")
+  index=$((index + 1))
+  while ((${#running[@]} >= jobs)); do
+    wait "${running[0]}"
+    tally "${names[0]%%:*}" "$work/${names[0]##*:}"
+    running=("${running[@]:1}")
+    names=("${names[@]:1}")
+  done
+done
+while ((${#running[@]} > 0)); do
+  wait "${running[0]}"
+  tally "${names[0]%%:*}" "$work/${names[0]##*:}"
+  running=("${running[@]:1}")
+  names=("${names[@]:1}")
+done
+
+echo "checked $checked, right $right, wrong $wrong, unknown $unknown"
+if [[ -n $before ]]; then
+  echo "before: checked $before_checked, right $before_right, wrong $before_wrong; the same wherever right before: $same of $before_right"
+fi
+((wrong > 0 || changed > 0 || checked == 0 || (every && none > 0))) && failed=1
+exit $failed
