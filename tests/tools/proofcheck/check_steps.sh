@@ -1,7 +1,7 @@
 #!/bin/bash
 # Step check of printed proofs.
 #
-#   check_steps.sh <derivations tool> <work folder> <bench folder> [talvoro [problem list]]
+#   check_steps.sh <derivations tool | -> <work folder> <bench folder> [talvoro [problem list]]
 #
 # Every proof in the proof-check format is split at its "%#" lines into one
 # problem per step (the step's conclusion as conjecture, its premises as
@@ -44,7 +44,13 @@ fi
 
 rm -rf "$work"
 mkdir -p "$work/proofs" "$work/steps" "$work/kept"
-"$derivations" "$work/proofs" || { echo "the derivations tool failed"; exit 1; }
+if [ "$derivations" = - ] && { [ -z "$talvoro" ] || [ ! -f "$bench/problems.tsv" ]; }; then
+  echo "no derivations and no benchmark at $bench: skipped"
+  exit 77
+fi
+if [ "$derivations" != - ]; then
+  "$derivations" "$work/proofs" || { echo "the derivations tool failed"; exit 1; }
+fi
 
 # The problems whose proofs are checked.
 problem_names() {
