@@ -240,9 +240,12 @@ void Printer::writeBacktrackingSplitRefutation(Unit* u, BDDNode* prop, Inference
 }
 
 void Printer::writeNamedComponent(Unit* u, BDDNode* prop, Inference::Rule rule, Literal* name) {
-  Clause* c = static_cast<Clause*>(u);
   writeFromDefinition(u, prop, rule);
+  writeLine(formatFofLine(definitionName(u), namedComponentDefinition(static_cast<Clause*>(u), name),
+                          "introduced(" + ruleText(rule) + ",[])", rule));
+}
 
+std::string Printer::namedComponentDefinition(Clause* c, Literal* name) {
   // The name's variable occurrences, each put in front: reverse order of
   // occurrence, repeats kept.
   List<unsigned>* nameVariables = nullptr;
@@ -276,8 +279,7 @@ void Printer::writeNamedComponent(Unit* u, BDDNode* prop, Inference::Rule rule, 
       nameVariables, inner + " <=> " + TptpText::literal(Literal::complementary(name)), true);
   List<unsigned>::destroy(nameVariables);
   List<unsigned>::destroy(bodyVariables);
-  writeLine(formatFofLine(definitionName(u), definition,
-                          "introduced(" + ruleText(rule) + ",[])", rule));
+  return definition;
 }
 
 void Printer::writeBddization(Unit* u, BDDNode* prop, Inference::Rule rule) {

@@ -9,6 +9,7 @@
 
 namespace Kernel {
 
+class Literal;
 class SplitSet;
 
 // A proof as TPTP "fof" annotated formulas, one per step (two for steps
@@ -40,6 +41,11 @@ public:
   // else "( ! [..] : text )"); unchanged for no variables.
   static std::string closeUniversally(const Lib::List<unsigned>* variables,
                                       const std::string& text, bool bracket);
+
+  // The definition of the name of a component named by a literal: the
+  // name's complement defined by the other literals, closed over the
+  // body's own variables inside and the name's outside.
+  static std::string namedComponentDefinition(Clause* component, Literal* name);
 
   // The step's formula: the unit's closure, then " | " and its part over
   // "$bdd" variables when it has one, then " | " and its split levels.

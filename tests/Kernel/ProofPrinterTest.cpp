@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Kernel/FormulaTextTestSupport.hpp"
 #include "Kernel/ProofPrinter.hpp"
@@ -84,13 +85,13 @@ TEST(ProofPrinterTest, VersionsWithPropositionalParts) {
             "12. p(X0) {1, 2} (4:2) [input]\n"
             "9_1. r(X0) | ($bdd" + B + " | $bdd" + A + ") (0:2) [prop reduce 9]\n"
             "9. r(X0) | $bdd" + A + " (0:2) [input]\n");
-  // It is still an axiom of the merge's problem.
+  // It is still an axiom of the merge's problem; split levels are atoms.
   EXPECT_EQ(printWith(d, "proofcheck", b.refutation),
-            "fof(r12_1,conjecture, ( ! [X0] : (p(X0)) ) | bddPred" + C + " ). %merge\n"
+            "fof(r12_1,conjecture, ( ! [X0] : (p(X0)) ) | bddPred" + C + " | splLevel1 | splLevel2 ). %merge\n"
             "fof(pr9_1,axiom, ( ! [X0] : (r(X0)) ) | ( ( bddPred" + B + " => $true) & ( ~bddPred" + B +
                 " => bddPred" + A + " ) ) ).\n"
             "fof(pr7_T,axiom, ( ! [X0] : (s(X0)) ) | $true ).\n"
-            "fof(pr12,axiom, ( ! [X0] : (p(X0)) ) ).\n"
+            "fof(pr12,axiom, ( ! [X0] : (p(X0)) ) | splLevel1 | splLevel2 ).\n"
             "%#\n"
             "fof(r9_1,conjecture, ( ! [X0] : (r(X0)) ) | ( ( bddPred" + B + " => $true) & ( ~bddPred" +
                 B + " => bddPred" + A + " ) ) ). %prop reduce\n"
@@ -363,6 +364,111 @@ TEST(ProofPrinterTest, TptpSplittingSteps) {
   std::string text = printWith(d, "tptp", c87);
   EXPECT_EQ(text.substr(0, text.find("fof(f86")),
             "fof(f87,plain,(\n  $false),\n  inference(backtracking_split_refutation,[],[f84,f85_D,f86])).\n");
+}
+
+// The problems of a proof-check output, split at its "%#" lines.
+std::vector<std::string> checkProblems(const std::string& text) {
+  std::vector<std::string> problems;
+  std::string current;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "%#") {
+      if (!current.empty()) {
+        problems.push_back(current);
+      }
+      current.clear();
+    } else {
+      current += line + "\n";
+    }
+  }
+  return problems;
+}
+
+// Every problem of every hand-built derivation rests on axioms, and none of
+// them is the bare $false that an empty clause under split levels would
+// make trivially true.
+TEST(ProofPrinterTest, ProofCheckProblemsHaveAxiomsAndNoBareFalse) {
+  for (const NamedDerivation& e : allDerivations()) {
+    Derivation d;
+    Built b = e.build(d);
+    std::string text = printWith(d, "proofcheck", b.refutation);
+    for (const std::string& problem : checkProblems(text)) {
+      EXPECT_NE(problem.find(",axiom, "), std::string::npos) << e.name << ":\n" << problem;
+      EXPECT_EQ(problem.find(",axiom, $false )"), std::string::npos) << e.name << ":\n" << problem;
+    }
+  }
+}
+
+TEST(ProofPrinterTest, ProofCheckOfBacktrackingSplitting) {
+  Derivation d;
+  Built b = backtrackingProof(d);
+  // Levels are atoms of their own; the refutation of level 3 rests on the
+  // component's definition, as does the component itself.
+  EXPECT_EQ(printWith(d, "proofcheck", b.refutation),
+            "fof(r96,conjecture, $false | $false ). %resolution\n"
+            "fof(pr94,axiom, q(a) ).\n"
+            "fof(pr95,axiom, ~q(a) ).\n"
+            "%#\n"
+            "fof(r94,conjecture, q(a) | $false ). %backtracking split refutation\n"
+            "fof(pr90,axiom, ( ! [X0] : (p(X0) | q(a)) ) ).\n"
+            "fof(pr91_D,axiom, ( ! [X0] : (p(X0)) ) <=> ~splLevel3 ).\n"
+            "fof(pr93,axiom, $false | splLevel3 ).\n"
+            "%#\n"
+            "fof(r93,conjecture, $false | $false | splLevel3 ). %resolution\n"
+            "fof(pr91,axiom, ( ! [X0] : (p(X0)) ) | splLevel3 ).\n"
+            "fof(pr92,axiom, ~p(b) ).\n"
+            "%#\n"
+            "fof(r91,conjecture, ( ! [X0] : (p(X0)) ) | $false | splLevel3 ). %backtracking splitting "
+            "component\n"
+            "fof(pr91_D,axiom, ( ! [X0] : (p(X0)) ) <=> ~splLevel3 ).\n"
+            "%#\n"
+            "%#\n");
+}
+
+TEST(ProofPrinterTest, ProofCheckOfNamedComponents) {
+  // A split cites the definitions of its components' names; the
+  // introduction of a component follows from its definition.
+  struct Case {
+    Built (*build)(Derivation&);
+    std::string split;
+    std::string introduction;
+    std::string definition;
+  } cases[] = {
+      {&namedSplitProof, "fof(r102,conjecture, ( ! [X1] : (q(X1) | ~sP0) ) | $false ). %splitting\n",
+       "fof(r101,conjecture, ( ! [X0] : (p(X0) | sP0) ) | $false ). %splitting component introduction\n",
+       "fof(pr101_D,axiom, ( ! [X0] : p(X0) ) <=> ~sP0 ).\n"},
+      {&generalSplitProof,
+       "fof(r112,conjecture, ( ! [X1] : (q(X1) | ~n(X1)) ) | $false ). %general splitting\n",
+       "fof(r111,conjecture, ",
+       "fof(pr111_D,axiom, ( ! [X1] : (( ! [X0] : p(X0,X1) ) <=> ~n(X1)) ) ).\n"},
+  };
+  for (const Case& c : cases) {
+    Derivation d;
+    Built b = c.build(d);
+    std::vector<std::string> problems = checkProblems(printWith(d, "proofcheck", b.refutation));
+    bool split = false, introduction = false;
+    for (const std::string& problem : problems) {
+      if (problem.compare(0, c.split.size(), c.split) == 0) {
+        split = true;
+        EXPECT_NE(problem.find(c.definition), std::string::npos) << problem;
+      }
+      if (problem.compare(0, c.introduction.size(), c.introduction) == 0) {
+        introduction = true;
+        EXPECT_EQ(problem.substr(problem.find('\n') + 1), c.definition) << problem;
+      }
+    }
+    EXPECT_TRUE(split && introduction) << c.split;
+  }
+
+  // A formula definition is no problem of its own; the fold cites it.
+  Derivation d;
+  Built b = namingProof(d);
+  EXPECT_EQ(printWith(d, "proofcheck", b.refutation),
+            "fof(r122,conjecture, (sP1 | s) | $false ). %definition folding\n"
+            "fof(pr121,axiom, (r(a) | s) ).\n"
+            "fof(pr120,axiom, (sP1 <=> r(a)) ).\n"
+            "%#\n"
+            "%#\n");
 }
 
 // A formula nested 100,000 deep in two formula units of a proof: every

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Kernel/BDDManager.hpp"
 #include "Kernel/Clause.hpp"
@@ -217,6 +218,93 @@ inline Built quotedNamesProof(Derivation& d) {
   Shell::TokenParser::recordAxiomName(c61, "ax_12");
   Clause* c62 = d.derived(62, {}, by(Inference::RESOLUTION, c60, c61));
   return {c62, {0, 0, 0}};
+}
+
+// Backtracking splitting: 90. p(X0) | q(a) split, its component 91.
+// p(X0) assumed at level 3 (so 91 | level 3), 92. ~p(b), 93. $false {3}
+// by resolution; the level refuted, 94. q(a) by a split refutation of 90,
+// 91 and 93; 95. ~q(a), 96. $false.
+inline Built backtrackingProof(Derivation& d) {
+  Clause* c90 = d.input(90, {lit(true, "p", {var(0)}), lit(true, "q", {app("a")})});
+  Clause* c91 = d.derived(91, {lit(true, "p", {var(0)})},
+                          new Inference(Inference::BACKTRACKING_SPLITTING_COMPONENT));
+  const uint32_t level[] = {3};
+  c91->setSplits(Kernel::SplitSet::create(level, 1));
+  Clause* c92 = d.input(92, {lit(false, "p", {app("b")})});
+  Clause* c93 = d.derived(93, {}, by(Inference::RESOLUTION, c91, c92));
+  c93->setSplits(c91->splits());
+  Kernel::UnitList* premises = nullptr;
+  Kernel::UnitList::push(c93, premises);
+  Kernel::UnitList::push(c91, premises);
+  Kernel::UnitList::push(c90, premises);
+  Clause* c94 = d.derived(94, {lit(true, "q", {app("a")})},
+                          new Kernel::InferenceMany(Inference::BACKTRACKING_SPLIT_REFUTATION, premises));
+  Clause* c95 = d.input(95, {lit(false, "q", {app("a")})});
+  Clause* c96 = d.derived(96, {}, by(Inference::RESOLUTION, c94, c95));
+  return {c96, {0, 0, 0}};
+}
+
+// Splitting without BDDs: 100. p(X0) | q(X1) split into the component
+// 101. p(X0) | sP0, named by sP0, and 102. q(X1) | ~sP0; 103. ~q(a) gives
+// 104. ~sP0.
+inline Built namedSplitProof(Derivation& d) {
+  Clause* c100 = d.input(100, {lit(true, "p", {var(0)}), lit(true, "q", {var(1)})});
+  Literal* name = lit(true, "sP0");
+  Clause* c101 = d.derived(101, {lit(true, "p", {var(0)}), name},
+                           new Inference(Inference::SPLITTING_COMPONENT_INTRODUCTION));
+  d.store->recordIntroducedSymbol(c101, d.F, name);
+  Clause* c102 = d.derived(102, {lit(true, "q", {var(1)}), lit(false, "sP0")},
+                           by(Inference::SPLITTING, c100, c101));
+  Clause* c103 = d.input(103, {lit(false, "q", {app("a")})});
+  Clause* c104 = d.derived(104, {lit(false, "sP0")}, by(Inference::RESOLUTION, c102, c103));
+  return {c104, {0, 0, 0}};
+}
+
+// General splitting: 110. p(X0,X1) | q(X1) split at X0 into the component
+// 111. p(X0,X1) | n(X1) and 112. q(X1) | ~n(X1).
+inline Built generalSplitProof(Derivation& d) {
+  Clause* c110 = d.input(110, {lit(true, "p", {var(0), var(1)}), lit(true, "q", {var(1)})});
+  Literal* name = lit(true, "n", {var(1)});
+  Clause* c111 = d.derived(111, {lit(true, "p", {var(0), var(1)}), name},
+                           new Inference(Inference::GENERAL_SPLITTING_COMPONENT_INTRODUCTION));
+  d.store->recordIntroducedSymbol(c111, d.F, name);
+  Clause* c112 = d.derived(112, {lit(true, "q", {var(1)}), lit(false, "n", {var(1)})},
+                           by(Inference::GENERAL_SPLITTING, c110, c111));
+  return {c112, {0, 0, 0}};
+}
+
+// Formula naming: 120. sP1 <=> r(a) introduced, 121. r(a) | s folded into
+// 122. sP1 | s.
+inline Built namingProof(Derivation& d) {
+  using namespace FormulaTestSupport;
+  FormulaUnit* f120 = d.formula(120, binary(Kernel::IFF, atom("sP1"), atom("r", {app("a")})),
+                                new Inference(Inference::PREDICATE_DEFINITION_INTRODUCTION));
+  FormulaUnit* f121 = d.formula(121, disj({atom("r", {app("a")}), atom("s")}), new Inference(Inference::INPUT));
+  FormulaUnit* f122 = d.formula(122, disj({atom("sP1"), atom("s")}),
+                                by(Inference::DEFINITION_FOLDING, f121, f120));
+  return {f122, {0, 0, 0}};
+}
+
+// Every derivation above, by name, with the input file its proofs name.
+struct NamedDerivation {
+  const char* name;
+  Built (*build)(Derivation&);
+  const char* inputFile;
+};
+inline const std::vector<NamedDerivation>& allDerivations() {
+  static const std::vector<NamedDerivation> all = {
+      {"resolution", &resolutionProof, "problem.p"},
+      {"merge", &mergeProof, ""},
+      {"split", &splitProof, ""},
+      {"bddization", &bddizationProof, ""},
+      {"formula", &formulaProof, ""},
+      {"quoted_names", &quotedNamesProof, "dir/pro'b.p"},
+      {"backtracking", &backtrackingProof, ""},
+      {"named_split", &namedSplitProof, ""},
+      {"general_split", &generalSplitProof, ""},
+      {"naming", &namingProof, ""},
+  };
+  return all;
 }
 
 } // namespace ProofPrinterTestSupport

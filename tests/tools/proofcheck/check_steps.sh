@@ -1,7 +1,7 @@
 #!/bin/bash
 # Step check of printed proofs.
 #
-#   check_steps.sh <derivations tool> <work folder> <bench folder> [talvoro [problem list]]
+#   check_steps.sh <derivations tool | -> <work folder> <bench folder> [talvoro [problem list]]
 #
 # Every proof in the proof-check format is split at its "%#" lines into one
 # problem per step (the step's conclusion as conjecture, its premises as
@@ -10,7 +10,15 @@
 # confirm the step; "Completion found" or SZS CounterSatisfiable/Satisfiable
 # refute it, which fails the check and keeps the problem file. Steps of
 # rules that introduce definitions or theory axioms are counted, not
-# checked. TPTP proofs go to cvc5's parser.
+# checked. A problem that holds $false as an axiom is true whatever its
+# step: it fails the check too, unless that premise is an empty premise
+# without split levels, which only the input and preprocessing give (the
+# premise has no problem of its own, or one of a preprocessing rule). The
+# closing line gives the totals. TPTP proofs go to cvc5's parser.
+#
+# Options for the prover come from PROOFCHECK_OPTIONS (blank-separated);
+# PROOFCHECK_JOBS sets how many steps are checked at once (default: the
+# number of processors).
 #
 # Proofs come from the derivations tool (hand-built derivations) and, when
 # the prover is given, from `talvoro --proof proofcheck` (and --proof tptp)
@@ -36,7 +44,13 @@ fi
 
 rm -rf "$work"
 mkdir -p "$work/proofs" "$work/steps" "$work/kept"
-"$derivations" "$work/proofs" || { echo "the derivations tool failed"; exit 1; }
+if [ "$derivations" = - ] && { [ -z "$talvoro" ] || [ ! -f "$bench/problems.tsv" ]; }; then
+  echo "no derivations and no benchmark at $bench: skipped"
+  exit 77
+fi
+if [ "$derivations" != - ]; then
+  "$derivations" "$work/proofs" || { echo "the derivations tool failed"; exit 1; }
+fi
 
 # The problems whose proofs are checked.
 problem_names() {
@@ -48,8 +62,9 @@ problem_names() {
 }
 
 # The prover's output for a problem in a proof format.
+read -r -a options <<< "${PROOFCHECK_OPTIONS:-}"
 proof_of() {
-  timeout -s KILL "$1" "$talvoro" --proof "$2" --statistics none -t 10 --input_file "$3" 2>/dev/null
+  timeout -s KILL "$1" "$talvoro" "${options[@]}" --proof "$2" --statistics none -t 10 --input_file "$3" 2>/dev/null
 }
 
 if [ -n "$talvoro" ] && [ -f "$bench/problems.tsv" ]; then
@@ -69,7 +84,32 @@ if [ -n "$talvoro" ] && [ -f "$bench/problems.tsv" ]; then
 fi
 
 # Rules whose steps state definitions or theory axioms: counted only.
-unchecked='^(predicate definition introduction|theory axiom|boolean term encoding|term if-then-else definition|backtracking splitting component|general splitting component introduction)$'
+unchecked='^(predicate definition introduction|theory axiom|boolean term encoding|term if-then-else definition)$'
+
+# Rules of the preprocessing of formulas, which runs before any split.
+preprocessing='^(rectify|closure|flattening|ennf transformation|nnf transformation|cnf transformation|definition unfolding|definition folding|true and false elimination|unused predicate definition removal|pure predicate removal)$'
+
+# The names of the premises that stand as the axiom $false in a problem of
+# the proof although they are no empty premise without split levels.
+false_axioms() {
+  awk -v preprocessing="$preprocessing" '
+    match($0, /^fof\(r[^,]*,conjecture, /) {
+      name = substr($0, 6, index($0, ",") - 6)
+      text = $0
+      sub(/.* \)\. %/, "", text)
+      rule[name] = text
+    }
+    /^fof\(pr[^,]*,axiom, \$false \)\.$/ {
+      name = substr($0, 7, index($0, ",") - 7)
+      cited[++n] = name
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        if ((cited[i] in rule) && rule[cited[i]] !~ preprocessing) print cited[i]
+      }
+    }
+  ' "$1"
+}
 
 # confirmed / refuted / unknown by one prover's output.
 verdict_spass() {
@@ -119,13 +159,23 @@ check_step() {
 }
 export -f check_step verdict_spass verdict_cvc5
 export unchecked have_spass have_cvc5
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PROOFCHECK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 status=0
-printf '%-28s %9s %7s %9s %7s\n' proof confirmed refuted timed_out skipped
+total_problems=0 total_confirmed=0 total_refuted=0 total_timedout=0 total_skipped=0 total_false=0
+printf '%-28s %9s %7s %9s %7s %12s\n' proof confirmed refuted timed_out skipped false_axioms
 for proof in "$work"/proofs/*.proofcheck; do
   [ -e "$proof" ] || continue
   name=$(basename "$proof" .proofcheck)
+  false_count=0
+  for premise in $(false_axioms "$proof"); do
+    echo "FALSE AXIOM: $name cites pr$premise as \$false, which is no empty premise without split levels"
+    false_count=$((false_count + 1))
+    status=1
+  done
+  if [ $false_count -gt 0 ]; then
+    cp "$proof" "$work/kept/"
+  fi
   rm -f "$work"/steps/*
   # One file per step: the lines before each "%#" line.
   awk -v dir="$work/steps" '
@@ -146,8 +196,16 @@ for proof in "$work"/proofs/*.proofcheck; do
       *) timedout=$((timedout + 1)) ;;
     esac
   done < <(find "$work/steps" -name 'step*.p' | sort | xargs -r -n 1 -P "$jobs" bash -c 'check_step "$0"')
-  printf '%-28s %9d %7d %9d %7d\n' "$name" $confirmed $refuted $timedout $skipped
+  printf '%-28s %9d %7d %9d %7d %12d\n' "$name" $confirmed $refuted $timedout $skipped $false_count
+  total_problems=$((total_problems + confirmed + refuted + timedout + skipped))
+  total_confirmed=$((total_confirmed + confirmed))
+  total_refuted=$((total_refuted + refuted))
+  total_timedout=$((total_timedout + timedout))
+  total_skipped=$((total_skipped + skipped))
+  total_false=$((total_false + false_count))
 done
+echo "problems $total_problems, theorems $total_confirmed, non-theorems $total_refuted," \
+     "unknown $total_timedout, skipped $total_skipped, false axioms $total_false"
 
 # TPTP proofs must be read by a TPTP parser. Texts with BDD or split-level
 # atoms ("$bdd", "$spl") are not: such dollar words are not TPTP's own.

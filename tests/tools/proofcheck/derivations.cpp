@@ -26,19 +26,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  struct Entry {
-    const char* name;
-    Built (*build)(Derivation&);
-    const char* inputFile;
-  } entries[] = {
-      {"resolution", &resolutionProof, "problem.p"},
-      {"merge", &mergeProof, ""},
-      {"split", &splitProof, ""},
-      {"bddization", &bddizationProof, ""},
-      {"formula", &formulaProof, ""},
-      {"quoted_names", &quotedNamesProof, "dir/pro'b.p"},
-  };
-  for (const Entry& e : entries) {
+  for (const NamedDerivation& e : allDerivations()) {
     Derivation d;
     Built b = e.build(d);
     d.options->setByLongName("input_file", e.inputFile);
