@@ -328,7 +328,14 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
     }
     pid_t solver = children.fork(watch);
     if (solver == 0) {
-      solveInChild(problems[i]);
+      try {
+        solveInChild(problems[i]);
+      } catch (const Lib::SystemFailException& exception) {
+        // The solver could not even begin (no semaphore set, pipe or
+        // process to be had): the problem fails, and the batch with it.
+        BatchOutputFile::report("write", problems[i].second, inputName, "its solver failed: " + exception.message());
+        throw;
+      }
     }
     globalContext.lockOutput();
     globalContext.outputStream() << "% SZS status Started for " << inputName << std::endl

@@ -60,6 +60,7 @@ Lib::ChildTable::Watch ForkingCM::sliceWatch(long long deadline) {
   Lib::ChildTable::Watch watch;
   watch.deadline = deadline;
   watch.endingSignal = SIGKILL;
+  watch.graceMilliseconds = 0;
   return watch;
 }
 
