@@ -4,7 +4,8 @@
 # run) hold no reference once the solver has reaped them. Both batch modes:
 # three one-problem batches of a quickly proved theorem and one batch of
 # eight such problems, each run in an IPC namespace of its own, so that only its
-# own sets are counted.
+# own sets are counted. A problem whose set cannot be made (a namespace
+# that allows none) fails, reported, and the batch ends with exit code 1.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 agatha=$(cd "$(dirname "$0")/../../examples" && pwd)/agatha.p
@@ -38,5 +39,13 @@ for mode in casc_ltb casc_simple_ltb; do
   read -r code sets < <(run "$mode" many.txt)
   grep -qx "Solved 8 out of 8" out || { echo "$mode: the eight-problem batch did not solve all"; cat out; status=1; }
   [[ $code == 0 && $sets == 0 ]] || { echo "$mode: eight-problem batch: exit $code, $sets sets left"; status=1; }
+  if unshare --ipc bash -c "echo '250 32000 32 0' > /proc/sys/kernel/sem" 2> /dev/null; then
+    unshare --ipc bash -c "echo '250 32000 32 0' > /proc/sys/kernel/sem
+      '$prover' --mode $mode --input_file one.txt > out 2> err"
+    code=$?
+    report="Cannot write output file one.out of problem $agatha: its solver failed: Cannot create semaphore."
+    [[ $code == 1 ]] && grep -q "^$report" err ||
+      { echo "$mode: without sets: exit $code, standard error:"; cat err; status=1; }
+  fi
 done
 exit $status
