@@ -230,15 +230,6 @@ void InferenceStore::recordBddizeVariables(Clause* c, List<unsigned>* vars) {
   }
 }
 
-void InferenceStore::deleteClauseRecords(Clause* c) {
-  if (c->prop() && !_bdd->isFalse(c->prop()) && _records.remove(getUnitSpec(c))) {
-    // The version keeps a step: its clause's own inference.
-    unsigned* number;
-    _ownSteps.getValuePtr(getUnitSpec(c), number);
-    *number = c->number();
-  }
-}
-
 VirtualIterator<UnitSpec> InferenceStore::parentsOf(Unit* u, BDDNode* prop, Inference::Rule& rule) {
   prop = normalised(prop);
   if (_bdd->isTrue(prop)) {

@@ -188,9 +188,6 @@ public:
   // takes the list over; the first list stored for a clause stays, a later
   // one is freed.
   void recordBddizeVariables(Clause* c, Lib::List<unsigned>* vars);
-  // Forgets the step recorded for c's current version, when c has a part
-  // (the version stays taken).
-  void deleteClauseRecords(Clause* c);
 
   // Reading.
 

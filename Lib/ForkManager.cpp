@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
-#include "Lib/MilliClock.hpp"
 #include "Lib/System.hpp"
 
 namespace Lib {
 
 pid_t ForkManager::_parentAtFork = 0;
+pid_t ForkManager::_lastChild = 0;
 
 ForkManager& ForkManager::instance() {
   static ForkManager manager;
@@ -24,6 +24,7 @@ ForkManager::~ForkManager() {
   List<Handler>::destroy(_parentHandlers);
   List<Handler>::destroy(_childHandlers);
   List<Handler>::destroy(_failedHandlers);
+  List<ReapHandler>::destroy(_reapHandlers);
 }
 
 void ForkManager::registerForkHandlers(Handler before, Handler parent, Handler child, Handler failed) {
@@ -63,6 +64,8 @@ pid_t ForkManager::fork() {
   }
   if (pid == 0) {
     _parentAtFork = parent;
+  } else {
+    _lastChild = pid;
   }
   runHandlers(pid ? _parentHandlers : _childHandlers);
   return pid;
@@ -86,26 +89,15 @@ ForkManager::ChildEnd ForkManager::waitForChildEnd(pid_t pid) {
   if (result == -1) {
     throw SystemFailException("Call to waitid() function failed.", errno);
   }
+  childReaped(info.si_pid);
   return ChildEnd{info.si_pid, info.si_code == CLD_EXITED, info.si_status};
 }
 
-bool ForkManager::awaitChildEnd(pid_t pid, long long deadline) {
-  for (;;) {
-    siginfo_t info;
-    std::memset(&info, 0, sizeof(info));
-    errno = 0;
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
-      if (info.si_pid == pid) {
-        return true;
-      }
-    } else if (errno != EINTR) {
-      // No such child: the caller's own wait reports that.
-      return true;
-    }
-    if (MilliClock::systemMilliseconds() >= deadline) {
-      return false;
-    }
-    usleep(5000);
+void ForkManager::registerReapHandler(ReapHandler handler) { List<ReapHandler>::push(handler, _reapHandlers); }
+
+void ForkManager::childReaped(pid_t pid) {
+  for (List<ReapHandler>::Iterator it(instance()._reapHandlers); it.hasNext();) {
+    it.next()(pid);
   }
 }
 

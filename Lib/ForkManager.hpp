@@ -58,24 +58,28 @@ public:
   // Waits for the child with this id to end, or for any child when pid is
   // -1, and tells an exit code from a signal.
   ChildEnd waitForChildEnd(pid_t pid = -1);
-  // Waits, without reaping it, until the child has ended or cannot be
-  // waited for (true: the caller's own wait reaps it or reports the error)
-  // or the deadline has passed (false), in monotonic milliseconds
-  // (Lib::MilliClock::systemMilliseconds). It looks every few
-  // milliseconds, so a stopped child or a signal handler does not hold it
-  // past the deadline.
-  static bool awaitChildEnd(pid_t pid, long long deadline);
+  // Every wait that reaps a child calls this (waitForChildEnd and
+  // Lib::ChildTable do): the reap handlers give back what the process
+  // holds for that child. Only system calls.
+  static void childReaped(pid_t pid);
+  using ReapHandler = void (*)(pid_t);
+  void registerReapHandler(ReapHandler handler);
+  // In the parent, from the fork to the next one: the last child's id
+  // (parent handlers read it).
+  static pid_t lastChild() { return _lastChild; }
 
 private:
   ForkManager() = default;
   static void runHandlers(const List<Handler>* handlers);
 
   static pid_t _parentAtFork;
+  static pid_t _lastChild;
 
   List<Handler>* _beforeHandlers = nullptr;
   List<Handler>* _parentHandlers = nullptr;
   List<Handler>* _childHandlers = nullptr;
   List<Handler>* _failedHandlers = nullptr;
+  List<ReapHandler>* _reapHandlers = nullptr;
 };
 
 } // namespace Lib

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sys/ipc.h>
 #include <sys/sem.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -69,14 +70,17 @@ bool isOrphaned(int id, const struct semid_ds& status) {
 
 LiveList<SemaphoreSet, SemaphoreSet::MAX_LIVE_SETS> SemaphoreSet::liveSets;
 bool SemaphoreSet::handlersRegistered = false;
+SemaphoreSet::HeldReference SemaphoreSet::pending[SemaphoreSet::MAX_HELD_REFERENCES];
+unsigned SemaphoreSet::pendingCount = 0;
 
 void SemaphoreSet::registerProcessHandlers() {
   if (handlersRegistered) {
     return;
   }
   handlersRegistered = true;
-  ForkManager::instance().registerForkHandlers(&SemaphoreSet::beforeFork, nullptr, &SemaphoreSet::onFork,
-                                               &SemaphoreSet::afterFailedFork);
+  ForkManager::instance().registerForkHandlers(&SemaphoreSet::beforeFork, &SemaphoreSet::afterFork,
+                                               &SemaphoreSet::onFork, &SemaphoreSet::afterFailedFork);
+  ForkManager::instance().registerReapHandler(&SemaphoreSet::childReaped);
   System::addExitHandler(&SemaphoreSet::releaseAll, 1);
 }
 
@@ -280,46 +284,66 @@ void SemaphoreSet::release() {
 }
 
 void SemaphoreSet::beforeFork() {
+  if (pendingCount + liveSets.size() > MAX_HELD_REFERENCES) {
+    throw SystemFailException("Too many semaphore references held for child processes.", 0);
+  }
   for (unsigned i = 0; i < liveSets.size(); i++) {
     SemaphoreSet* set = liveSets[i];
-    if (!changeValue(set->_id, set->_count, 1, 0)) {
+    if (!changeValue(set->_id, set->_count, 1)) {
       // The references taken so far go back; the fork does not happen.
       int error = errno;
-      while (i-- > 0) {
-        changeValue(liveSets[i]->_id, liveSets[i]->_count, -1, 0);
-      }
+      afterFailedFork();
       throw SystemFailException("Cannot increase semaphore.", error);
+    }
+    pending[pendingCount++] = HeldReference{0, set->_id, set->_count};
+  }
+}
+
+void SemaphoreSet::afterFork() {
+  for (unsigned i = 0; i < pendingCount; i++) {
+    if (pending[i].child == 0) {
+      pending[i].child = ForkManager::lastChild();
     }
   }
 }
 
-// One semop of both steps: the reference the parent took without undo
-// becomes one with undo, and the count does not move.
 void SemaphoreSet::onFork() {
+  // The parent's references for its children are not this process's.
+  pendingCount = 0;
   for (unsigned i = 0; i < liveSets.size(); i++) {
     SemaphoreSet* set = liveSets[i];
-    struct sembuf operations[2];
-    operations[0].sem_num = static_cast<unsigned short>(set->_count);
-    operations[0].sem_op = 1;
-    operations[0].sem_flg = SEM_UNDO;
-    operations[1].sem_num = static_cast<unsigned short>(set->_count);
-    operations[1].sem_op = -1;
-    operations[1].sem_flg = 0;
-    int result;
-    do {
-      errno = 0;
-      result = semop(set->_id, operations, 2);
-    } while (result == -1 && errno == EINTR);
-    if (result == -1) {
+    if (!changeValue(set->_id, set->_count, 1)) {
       throw SystemFailException("Cannot increase semaphore.", errno);
     }
   }
 }
 
 void SemaphoreSet::afterFailedFork() {
-  for (unsigned i = 0; i < liveSets.size(); i++) {
-    SemaphoreSet* set = liveSets[i];
-    changeValue(set->_id, set->_count, -1, 0);
+  unsigned i = pendingCount;
+  while (i-- > 0) {
+    if (pending[i].child == 0) {
+      changeValue(pending[i].id, pending[i].count, -1);
+      pending[i] = pending[--pendingCount];
+    }
+  }
+}
+
+void SemaphoreSet::dropPending(unsigned index) {
+  HeldReference held = pending[index];
+  pending[index] = pending[--pendingCount];
+  const char* failure = dropReference(held.id, held.count);
+  if (failure) {
+    System::writeError("Releasing a semaphore set: ", failure);
+  }
+}
+
+void SemaphoreSet::childReaped(pid_t child) {
+  System::EndingSignalBlock block;
+  unsigned i = pendingCount;
+  while (i-- > 0) {
+    if (pending[i].child == child) {
+      dropPending(i);
+    }
   }
 }
 
@@ -331,6 +355,22 @@ void SemaphoreSet::releaseAll() {
     set->_id = -1;
     if (failure) {
       System::writeError("Releasing a semaphore set: ", failure);
+    }
+  }
+  // A child that has ended, or is no child of this process any more,
+  // holds nothing that the reference kept for it protects. One still
+  // running has taken its own or will, and the kernel gives this one back.
+  unsigned i = pendingCount;
+  while (i-- > 0) {
+    siginfo_t info;
+    std::memset(&info, 0, sizeof(info));
+    int result;
+    do {
+      errno = 0;
+      result = waitid(P_PID, static_cast<id_t>(pending[i].child), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (result == -1 && errno == EINTR);
+    if ((result == -1 && errno == ECHILD) || (result == 0 && info.si_pid == pending[i].child)) {
+      dropPending(i);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "Lib/PoolAllocator.hpp"
 
 #include <sys/sem.h>
+#include <sys/types.h>
 
 namespace Lib {
 
@@ -15,13 +16,20 @@ namespace Lib {
 // reference; semaphore count + 1 is a lock (initially 1) that serialises
 // releases, so that exactly one process sees the reference count reach 0 and
 // removes the set. Every object with an id other than -1 holds one reference
-// and is in liveSets; a forked child takes a reference for every live set.
-// The parent takes the child's reference before the fork, without undo, and
-// the child makes it its own (undone at its end) in one step: so a parent
-// that ends right after the fork, before the child runs, cannot remove a
-// set that its child is about to use.
-// All operations use SEM_UNDO, so the kernel gives back a process's
-// references and locks however the process ends.
+// and is in liveSets.
+//
+// A forked child takes a reference, with undo, for every live set in its
+// fork handler; until it has, the set must outlive a parent that ends right
+// after the fork. So the parent takes one reference per live set for the
+// child before the fork, also with undo, and gives it back (as its own
+// release, removing the set when it was the last) when it reaps the child
+// (Lib::ForkManager::childReaped), or at its own end for a child that has
+// ended. A child killed at any instant, before its fork handler ran
+// included, so leaves no reference once its parent has reaped it, and a
+// parent killed leaves none: the kernel undoes its semaphore operations,
+// the locks included, as it ends. What no process can undo is the removal
+// itself: the set stays when every holder is killed at once
+// (removeOrphanedSets finds such sets).
 //
 // Taking a reference together with entering liveSets, and dropping one
 // together with leaving it, happen with ending signals blocked: the exit
@@ -72,14 +80,20 @@ public:
   int count() const { return _count; }
 
   // Fork handlers: before the fork the parent takes a reference on every
-  // live set for the child; the child makes each its own; after a failed
-  // fork the parent gives them back.
+  // live set for the child and notes them for the child's id after it; the
+  // child takes its own; after a failed fork the parent gives them back.
   static void beforeFork();
+  static void afterFork();
   static void onFork();
   static void afterFailedFork();
-  // Exit handler: releases every live set. Only system calls: a failure is
-  // reported on standard error with write(2) and the next set is released.
+  // Reap handler: gives back the references taken for the child.
+  static void childReaped(pid_t child);
+  // Exit handler: releases every live set and the references taken for
+  // children that have ended. Only system calls: a failure is reported on
+  // standard error with write(2) and the next set is released.
   static void releaseAll();
+  // References this process holds for children not reaped yet.
+  static unsigned heldForChildren() { return pendingCount; }
   // The number of live set objects of this process.
   static unsigned liveCount() { return liveSets.size(); }
 
@@ -107,6 +121,17 @@ private:
   int _count;
 
   static LiveList<SemaphoreSet, MAX_LIVE_SETS> liveSets;
+  // The references taken for children: the child (0 from before the fork
+  // until after it), the kernel set and its number of user semaphores.
+  struct HeldReference {
+    pid_t child;
+    int id;
+    int count;
+  };
+  static constexpr unsigned MAX_HELD_REFERENCES = 1024;
+  static HeldReference pending[MAX_HELD_REFERENCES];
+  static unsigned pendingCount;
+  static void dropPending(unsigned index);
   static bool handlersRegistered;
 };
 

@@ -11,6 +11,7 @@
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
 #include "Kernel/InferenceStore.hpp"
+#include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
@@ -236,6 +237,9 @@ void ProblemIO::proveProblem() {
 void ProblemIO::outputResult(std::ostream& out) {
   switch (stats().terminationReason) {
     case Statistics::REFUTATION:
+      // From here on a slice writes a result it has: its deadline, which
+      // ends a search, no longer ends it.
+      Lib::ChildTable::enterResultSection();
       out << "Refutation found. Thanks to " << options().thanks() << "!\n";
       outputRefutation(out);
       break;

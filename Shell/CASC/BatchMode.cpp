@@ -9,12 +9,11 @@
 #include <iomanip>
 #include <ostream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
-#include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
 #include "Lib/System.hpp"
@@ -125,48 +124,13 @@ BatchMode::ProblemNames problemNames(const std::string& line) {
   return BatchMode::ProblemNames(line.substr(0, blank), output);
 }
 
-// The solver that the batch process waits for (0 between problems), for
-// its exit handler.
-volatile pid_t runningSolver = 0;
+// At every end of the batch process its running solver is continued, so
+// that a stopped one acts on the hang-up that the batch's end sends it.
 pid_t batchProcess = 0;
 
 void continueRunningSolver() {
-  pid_t solver = runningSolver;
-  if (solver != 0 && getpid() == batchProcess) {
-    kill(solver, SIGCONT);
-  }
-}
-
-// Waits for the solver and reaps it. One stopped at the deadline
-// (monotonic milliseconds) or later is continued, and killed when it is
-// still or again stopped STOPPED_SOLVER_GRACE_MILLISECONDS after the
-// deadline; killed tells whether it was.
-Lib::ForkManager::ChildEnd awaitSolver(pid_t solver, long long deadline, bool& killed) {
-  bool stopped = false;
-  killed = false;
-  for (;;) {
-    siginfo_t info;
-    std::memset(&info, 0, sizeof(info));
-    errno = 0;
-    if (waitid(P_PID, static_cast<id_t>(solver), &info, WEXITED | WSTOPPED | WCONTINUED | WNOHANG) == 0) {
-      if (info.si_pid == solver) {
-        if (info.si_code == CLD_EXITED || info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) {
-          return Lib::ForkManager::ChildEnd{solver, info.si_code == CLD_EXITED, info.si_status};
-        }
-        stopped = info.si_code == CLD_STOPPED;
-        continue;
-      }
-    } else if (errno != EINTR) {
-      throw Lib::SystemFailException("Call to waitid() function failed.", errno);
-    }
-    long long overdue = Lib::MilliClock::systemMilliseconds() - deadline;
-    if (stopped && !killed && overdue >= BatchMode::STOPPED_SOLVER_GRACE_MILLISECONDS) {
-      kill(solver, SIGKILL);
-      killed = true;
-    } else if (stopped && overdue >= 0) {
-      kill(solver, SIGCONT);
-    }
-    usleep(10000);
+  if (getpid() == batchProcess) {
+    Lib::ChildTable::instance().endAll();
   }
 }
 
@@ -341,7 +305,7 @@ void BatchMode::perform() {
 
 void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit,
                               const std::function<void(const ProblemNames&)>& solveInChild) {
-  Lib::ForkManager& forks = Lib::ForkManager::instance();
+  Lib::ChildTable& children = Lib::ChildTable::instance();
   // Before the first fork, so that every solver, writer and slice inherits
   // it: the signals that would end them by their default action end them
   // through the exit handlers, which remove the pipe's semaphore set.
@@ -354,27 +318,35 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
   size_t solved = 0;
   for (size_t i = 0; i < problems.size(); i++) {
     const std::string& inputName = problems[i].first;
-    long long deadline = LLONG_MAX;
+    // A solver that runs may take up to the overall limit; one stopped
+    // past its problem's limit is continued, and cut when it stays so.
+    Lib::ChildTable::Watch watch;
     if (problemTimeLimit > 0) {
-      deadline = Lib::MilliClock::systemMilliseconds() + 1000LL * problemTimeLimit + STOPPED_SOLVER_GRACE_MILLISECONDS;
+      watch.stallMilliseconds = STOPPED_SOLVER_GRACE_MILLISECONDS;
+      watch.stallChecksFrom =
+          Lib::MilliClock::systemMilliseconds() + 1000LL * problemTimeLimit + STOPPED_SOLVER_GRACE_MILLISECONDS;
     }
-    System::EndingSignalBlock block;
-    pid_t solver = forks.fork();
+    pid_t solver = children.fork(watch);
     if (solver == 0) {
-      block.restore();
-      solveInChild(problems[i]);
+      try {
+        solveInChild(problems[i]);
+      } catch (const Lib::SystemFailException& exception) {
+        // The solver could not even begin (no semaphore set, pipe or
+        // process to be had): the problem fails, and the batch with it.
+        BatchOutputFile::report("write", problems[i].second, inputName, "its solver failed: " + exception.message());
+        throw;
+      }
     }
-    runningSolver = solver;
-    block.restore();
     globalContext.lockOutput();
     globalContext.outputStream() << "% SZS status Started for " << inputName << std::endl
                                  << "solver pid " << solver << std::endl;
     globalContext.unlockOutput();
 
-    bool killed;
-    Lib::ForkManager::ChildEnd end = awaitSolver(solver, deadline, killed);
-    runningSolver = 0;
-    if (killed) {
+    Lib::ChildTable::End end = children.wait(solver);
+    if (end.pid == -1) {
+      throw Lib::SystemFailException("Call to waitid() function failed.", end.error);
+    }
+    if (end.stalled) {
       BatchOutputFile::report("write", problems[i].second, inputName,
                               "its solver was stopped past the problem's time limit");
     }

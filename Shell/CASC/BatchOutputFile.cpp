@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
 
 namespace Shell {
@@ -42,6 +43,8 @@ BatchOutputFile::~BatchOutputFile() {
 
 void BatchOutputFile::write(const std::string& text) {
   size_t written = 0;
+  // The writer's parent cuts a writer that stays busy without progress.
+  Lib::ChildTable::noteBusy();
   while (!_failed && written < text.size()) {
     ssize_t n = ::write(_descriptor, text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) {
@@ -52,7 +55,9 @@ void BatchOutputFile::write(const std::string& text) {
       return;
     }
     written += static_cast<size_t>(n);
+    Lib::ChildTable::noteProgress();
   }
+  Lib::ChildTable::noteProgress();
 }
 
 bool BatchOutputFile::close() {

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -251,7 +252,8 @@ const unsigned FEQ_ATOM_BOUNDS[] = {1000000, 600000, 450000, 350000, 250000, 150
 // it ends as after a fatal signal.
 void onBrokenPipe(int) { System::exitNow(2); }
 
-// The writer's first hang-up (its solver ended) lets it copy what the pipe
+// The writer's first hang-up once its solver has ended (a hang-up while the
+// solver lives is ignored) lets it copy what the pipe
 // still brings: the reports that the solver and its slices write as they
 // end. The last of them to end closes the pipe, and the copy stops there; a
 // second hang-up ends the writer at once, with 1 since the copy is cut. A
@@ -268,6 +270,11 @@ const char* writerInputName = "";
 const BatchOutputFile* writerFile = nullptr;
 
 void onWriterHangUp(int) {
+  if (!writerHungUp && getppid() == Lib::ForkManager::parentAtFork()) {
+    // A hang-up from elsewhere while the solver lives: the solver still
+    // writes into the pipe, and ends the writer when it ends.
+    return;
+  }
   if (writerHungUp) {
     if (!writerFile || !writerFile->failed()) {
       BatchOutputFile::reportAtExit("write", writerOutputName, writerInputName,
@@ -316,6 +323,7 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
       failuresBeforeWriter(0),
       proofWritten(nullptr),
       problemTimeLimit(problemTimeLimit) {
+  solverProblem = this;
   // Made in the solver before it restarts the run's clock: what is left
   // of the batch's overall limit.
   if (globalContext.options->timeLimitInDeciseconds() != 0) {
@@ -450,11 +458,10 @@ void BatchProblem::runSolver() {
   // A child inherits unflushed standard output and would write it again.
   std::cout.flush();
   failuresBeforeWriter = BatchOutputFile::failures();
-  writerPid = Lib::ForkManager::instance().fork();
+  writerPid = Lib::ChildTable::instance().fork(writerWatch());
   if (writerPid == 0) {
     runWriter();
   }
-  solverProblem = this;
   solverPid = getpid();
   System::addExitHandler(&BatchProblem::endChildrenAtExit, 0);
   std::cout << "writer pid " << writerPid << std::endl;
@@ -505,12 +512,12 @@ bool BatchProblem::runSchedule(CodeList codes) {
     }
     int time = std::min(remaining, sliceTime(*code));
     std::cout.flush();
-    pid_t slice = Lib::ForkManager::instance().fork();
+    long long deadline = Lib::MilliClock::systemMilliseconds() + 100LL * time + SLICE_GRACE_MILLISECONDS;
+    pid_t slice = Lib::ChildTable::instance().fork(sliceWatch(deadline));
     if (slice == 0) {
       runSlice(*code, time);
     }
     runningSlices.push(slice);
-    sliceDeadlines.push(Lib::MilliClock::systemMilliseconds() + 100LL * time + SLICE_GRACE_MILLISECONDS);
     Lib::MilliClock::resync();
     std::cout << "slice pid " << slice << " slice: " << *code << " time: " << time << std::endl;
     if (runningSlices.size() >= parallel) {
@@ -582,28 +589,24 @@ void BatchProblem::childBody(const Options& options) {
 }
 
 void BatchProblem::waitForSlice() {
+  Lib::ChildTable& children = Lib::ChildTable::instance();
   while (runningSlices.isNonEmpty()) {
-    Lib::ForkManager::ChildEnd end = reapChild();
+    Lib::ChildTable::End end = children.wait();
+    if (end.pid == -1) {
+      throw Lib::SystemFailException("Call to waitid() function failed.", end.error);
+    }
     if (end.pid == writerPid) {
       // A writer that ended early is never a slice.
       noteWriterEnd(end);
       continue;
     }
-    size_t i = 0;
-    while (i < runningSlices.size() && runningSlices[i] != end.pid) {
-      i++;
-    }
-    if (i == runningSlices.size()) {
+    if (!forgetSlice(end.pid)) {
       continue;
     }
-    forgetSlice(i);
     if (!end.exitedWith(0) && proofWritten && end.pid == *proofWritten) {
       // Its proof is in the output whole: the problem is solved, and what
       // failed after it (a signal, the time limit) is reported instead.
-      const char* name = end.exited ? nullptr : sigabbrev_np(end.value);
-      std::cerr << "The slice that printed the proof of " << inputName << " ended "
-                << (end.exited ? "with exit code " : name ? "by signal SIG" : "by signal ")
-                << (name ? name : std::to_string(end.value)) << " after it" << std::endl;
+      reportEndAfterProof(inputName, end.exited, end.value);
       BatchOutputFile::countLostProofFile();
       end.exited = true;
       end.value = 0;
@@ -617,44 +620,28 @@ void BatchProblem::waitForSlice() {
   }
 }
 
-void BatchProblem::forgetSlice(size_t index) {
-  runningSlices[index] = runningSlices.top();
-  runningSlices.pop();
-  sliceDeadlines[index] = sliceDeadlines.top();
-  sliceDeadlines.pop();
-}
-
-Lib::ForkManager::ChildEnd BatchProblem::reapChild() {
-  for (;;) {
-    siginfo_t info;
-    std::memset(&info, 0, sizeof(info));
-    errno = 0;
-    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG) == 0) {
-      if (info.si_pid != 0) {
-        return Lib::ForkManager::ChildEnd{info.si_pid, info.si_code == CLD_EXITED, info.si_status};
-      }
-    } else if (errno != EINTR) {
-      throw Lib::SystemFailException("Call to waitid() function failed.", errno);
+bool BatchProblem::forgetSlice(pid_t slice) {
+  for (size_t i = 0; i < runningSlices.size(); i++) {
+    if (runningSlices[i] == slice) {
+      runningSlices[i] = runningSlices.top();
+      runningSlices.pop();
+      return true;
     }
-    long long now = Lib::MilliClock::systemMilliseconds();
-    for (size_t i = 0; i < runningSlices.size(); i++) {
-      endOverdueSlice(runningSlices[i], now - sliceDeadlines[i]);
-    }
-    usleep(5000);
   }
+  return false;
 }
 
 void BatchProblem::succeed() {
   // Holding the write lock, no other slice is inside an output section, so
-  // none is cut in the middle of one; the kernel gives back the semaphore
-  // operations of the killed ones.
+  // none is cut in the middle of one; the references to the semaphore sets
+  // taken for them go back as they are reaped, whenever they were killed.
   globalContext.lockOutput();
+  Lib::ChildTable& children = Lib::ChildTable::instance();
   for (pid_t slice : runningSlices) {
-    kill(slice, SIGKILL);
+    children.killNow(slice);
   }
   while (runningSlices.isNonEmpty()) {
-    Lib::ForkManager::instance().waitForChildEnd(runningSlices.pop());
-    sliceDeadlines.pop();
+    children.wait(runningSlices.pop());
   }
   globalContext.unlockOutput();
   closeOutputAndWaitForWriter();
@@ -667,7 +654,7 @@ void BatchProblem::closeOutputAndWaitForWriter() {
   if (writerReaped) {
     return;
   }
-  Lib::ForkManager& forks = Lib::ForkManager::instance();
+  Lib::ChildTable& children = Lib::ChildTable::instance();
   long long deadline = batchDeadline;
   if (deadline == NO_DEADLINE) {
     int remaining = remainingMilliseconds();
@@ -675,37 +662,41 @@ void BatchProblem::closeOutputAndWaitForWriter() {
       deadline = Lib::MilliClock::systemMilliseconds() + std::max(remaining, WRITER_GRACE_MILLISECONDS);
     }
   }
-  if (deadline != NO_DEADLINE && !Lib::ForkManager::awaitChildEnd(writerPid, deadline)) {
-    kill(writerPid, SIGKILL);
-    forks.waitForChildEnd(writerPid);
+  Lib::ChildTable::End end = children.wait(writerPid, deadline);
+  if (end.pid == 0) {
+    children.killNow(writerPid);
+    children.wait(writerPid);
     writerReaped = true;
     loseOutput("its writer did not end within the batch's time limit");
     return;
   }
-  noteWriterEnd(forks.waitForChildEnd(writerPid));
+  noteWriterEnd(end);
 }
 
-// A stopped child never reaches its own limit. Continued, it ends by
-// itself (it is past its limit); one still there CONTINUE_GRACE later is
-// killed. Continued first, a child stopped before its fork handlers ran
-// takes its semaphore references, which it gives back as it dies.
-void BatchProblem::endOverdue(pid_t child, long long overdueMilliseconds) {
-  if (overdueMilliseconds >= CONTINUE_GRACE_MILLISECONDS) {
-    kill(child, SIGKILL);
-  } else if (overdueMilliseconds >= 0) {
-    kill(child, SIGCONT);
-  }
+Lib::ChildTable::Watch BatchProblem::sliceWatch(long long deadline) {
+  Lib::ChildTable::Watch watch;
+  watch.deadline = deadline;
+  watch.endingSignal = SIGHUP;
+  watch.beforeKill = &noteSliceKill;
+  return watch;
+}
+
+Lib::ChildTable::Watch BatchProblem::writerWatch() {
+  Lib::ChildTable::Watch watch;
+  watch.graceMilliseconds = 1000 * WRITER_LINGER_SECONDS;
+  watch.stallMilliseconds = WRITER_STALL_MILLISECONDS;
+  return watch;
 }
 
 // A slice killed inside its output section leaves a cut section in the
 // output file, which is lost as any cut file.
-void BatchProblem::endOverdueSlice(pid_t slice, long long overdueMilliseconds) {
-  if (overdueMilliseconds >= CONTINUE_GRACE_MILLISECONDS && outputPipe.writeLockHolder() == slice &&
-      BatchOutputFile::failures() == failuresBeforeWriter) {
-    BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
+void BatchProblem::noteSliceKill(pid_t slice) {
+  BatchProblem* problem = solverProblem;
+  if (problem && problem->outputPipe.writeLockHolder() == slice &&
+      BatchOutputFile::failures() == problem->failuresBeforeWriter) {
+    BatchOutputFile::reportAtExit("write", problem->outputName.c_str(), problem->inputName.c_str(),
                                   "a slice was killed while it wrote to it");
   }
-  endOverdue(slice, overdueMilliseconds);
 }
 
 void BatchProblem::endChildrenAtExit() {
@@ -718,69 +709,45 @@ void BatchProblem::endChildrenAtExit() {
 }
 
 void BatchProblem::endChildren() {
-  if (runningSlices.isEmpty() && writerReaped) {
+  Lib::ChildTable& children = Lib::ChildTable::instance();
+  if (children.size() == 0) {
     return;
   }
   // The slices' reports need the write lock, and the writer ends at the
   // end of the pipe's data, once every write end is closed.
   Lib::SharedPipe::releaseAll();
   outputPipe.closeWriteEndAtExit();
-  for (pid_t slice : runningSlices) {
-    kill(slice, SIGHUP);
-  }
-  long long start = Lib::MilliClock::systemMilliseconds();
-  // A stopped one is continued CONTINUE_GRACE_MILLISECONDS before its
-  // time is over, and killed once it is.
-  long long slicesEnd = start + SLICE_GRACE_MILLISECONDS;
-  long long writerEnd = start + 1000LL * WRITER_LINGER_SECONDS;
+  children.endAll();
   bool writerKilled = false;
-  int writerStatus = 0;
-  bool writerExited = true;
-  while (runningSlices.isNonEmpty() || !writerReaped) {
-    siginfo_t info;
-    std::memset(&info, 0, sizeof(info));
-    errno = 0;
-    int result = waitid(P_ALL, 0, &info, WEXITED | WNOHANG);
-    if (result == -1 && errno == ECHILD) {
+  bool writerFailed = false;
+  while (children.size() > 0) {
+    Lib::ChildTable::End end = children.wait();
+    if (end.pid == -1) {
       break;
     }
-    if (result == 0 && info.si_pid != 0) {
-      if (info.si_pid == writerPid) {
-        writerReaped = true;
-        writerExited = info.si_code == CLD_EXITED;
-        writerStatus = info.si_status;
-      }
-      for (size_t i = 0; i < runningSlices.size(); i++) {
-        if (runningSlices[i] == info.si_pid) {
-          forgetSlice(i);
-          break;
-        }
-      }
-      continue;
+    if (end.pid == writerPid && !writerReaped) {
+      writerReaped = true;
+      writerKilled = end.killed;
+      writerFailed = !end.exitedWith(0);
     }
-    long long now = Lib::MilliClock::systemMilliseconds();
-    for (pid_t slice : runningSlices) {
-      endOverdueSlice(slice, now - slicesEnd + CONTINUE_GRACE_MILLISECONDS);
-    }
-    if (!writerReaped && !writerKilled) {
-      endOverdue(writerPid, now - writerEnd + CONTINUE_GRACE_MILLISECONDS);
-      writerKilled = now >= writerEnd;
-    }
-    usleep(5000);
   }
+  runningSlices.reset();
   // The writer reports what it sees itself.
-  if (writerKilled || !writerExited || writerStatus != 0) {
-    if (BatchOutputFile::failures() == failuresBeforeWriter) {
-      BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
-                                    writerKilled ? "its writer did not end after its solver"
-                                                 : "its writer did not end with exit code 0");
-    }
+  if (writerFailed && BatchOutputFile::failures() == failuresBeforeWriter) {
+    BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
+                                  writerKilled ? "its writer did not end after its solver"
+                                               : "its writer did not end with exit code 0");
   }
 }
 
-void BatchProblem::noteWriterEnd(const Lib::ForkManager::ChildEnd& end) {
+void BatchProblem::noteWriterEnd(const Lib::ChildTable::End& end) {
   writerReaped = true;
   if (end.exitedWith(0)) {
+    return;
+  }
+  if (end.stalled) {
+    loseOutput("its writer was stopped or copied nothing for " +
+               std::to_string(WRITER_STALL_MILLISECONDS / 1000) + " s");
     return;
   }
   if (end.exited) {

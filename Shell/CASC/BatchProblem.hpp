@@ -6,7 +6,7 @@
 #include <sys/types.h>
 
 #include "Kernel/Unit.hpp"
-#include "Lib/ForkManager.hpp"
+#include "Lib/ChildTable.hpp"
 #include "Lib/List.hpp"
 #include "Lib/SharedPipe.hpp"
 #include "Lib/Stack.hpp"
@@ -29,24 +29,27 @@ class BatchMode;
 // The first slice that exits normally with code 0 ends the solver with 0;
 // a schedule that runs out ends it with 1.
 //
-// Invariants of the solver: runningSlices holds exactly the ids of the
-// slice children not yet reaped, and sliceDeadlines at the same index the
-// moment past which each is continued and, CONTINUE_GRACE_MILLISECONDS
-// later, killed, running or stopped (its time limit and
-// SLICE_GRACE_MILLISECONDS after its start); the writer is reaped at most once
+// Invariants of the solver: its writer and slices are in its
+// Lib::ChildTable from their fork until they are reaped, and runningSlices
+// holds exactly the ids of the slices not yet reaped. A slice's deadline is
+// its time limit and SLICE_GRACE_MILLISECONDS after its start; past it the
+// slice is continued and, Lib::ChildTable::ENDING_GRACE_MILLISECONDS later,
+// killed, running or stopped, unless it has begun to write its proof,
+// which it then writes whole. The writer is reaped at most once
 // (writerReaped), and the solver ends only after the writer has ended, so
 // the output file is complete when the batch process learns the outcome.
-// A writer that does not end with exit code 0, or that has not ended by the
-// batch's overall limit (it is then killed), has lost the output file, which
-// is reported and counted as any failed write of the file; so has a slice
-// killed inside its output section.
+// A writer that does not end with exit code 0, that stays stopped or
+// copies nothing for WRITER_STALL_MILLISECONDS while it holds data (it is
+// then cut), or that has not ended by the batch's overall limit (it is
+// then killed), has lost the output file, which is reported and counted
+// as any failed write of the file; so has a slice killed inside its
+// output section.
 // However the solver ends (also by a signal, as when the batch process
-// has ended), its exit handler gives every slice left a hang-up and
-// SLICE_GRACE_MILLISECONDS to end, and the writer WRITER_LINGER_SECONDS to
-// copy what they wrote (a stopped one is continued before that ends), and
-// kills what is left then; so no child outlives
-// the solver by more than that, and the solver, the last holder, removes
-// the pipe's semaphore set. A time_limit of 0 means no limit.
+// has ended), its exit handler continues every child and gives every
+// slice left a hang-up, and kills the slices that are left a second later
+// and the writer WRITER_LINGER_SECONDS later; so no child outlives the
+// solver by more than that, and the solver, the last holder, removes the
+// pipe's semaphore set. A time_limit of 0 means no limit.
 class BatchProblem {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
@@ -59,7 +62,11 @@ public:
   BatchProblem(const BatchProblem&) = delete;
   BatchProblem& operator=(const BatchProblem&) = delete;
   // Runs only when an exception leaves solve before the writer exists.
-  ~BatchProblem() = default;
+  ~BatchProblem() {
+    if (solverProblem == this) {
+      solverProblem = nullptr;
+    }
+  }
 
   // The whole life of the solver process; never returns normally.
   [[noreturn]] void solve();
@@ -108,10 +115,14 @@ public:
   // also when the problem's time is up, when the batch has no overall
   // limit; with one, the writer has the time that the overall limit leaves.
   static constexpr int WRITER_GRACE_MILLISECONDS = 2000;
-  // How long a slice may run past its own time limit before the solver
-  // continues it (when it is stopped), and how long after that it kills it.
-  static constexpr int SLICE_GRACE_MILLISECONDS = 2000;
-  static constexpr int CONTINUE_GRACE_MILLISECONDS = 1000;
+  // How long a writer that holds data may copy nothing, or stay stopped,
+  // before it is cut.
+  static constexpr int WRITER_STALL_MILLISECONDS = 2000;
+
+  // How the solver's child table watches a slice (ended at the deadline,
+  // in monotonic milliseconds) and the writer.
+  static Lib::ChildTable::Watch sliceWatch(long long deadline);
+  static Lib::ChildTable::Watch writerWatch();
 
 protected:
   // The members of a problem whose solver reads its own includes.
@@ -136,8 +147,6 @@ protected:
   pid_t writerPid;
   Lib::SharedPipe outputPipe;
   Lib::Stack<pid_t> runningSlices;
-  // Monotonic milliseconds (Lib::MilliClock::systemMilliseconds).
-  Lib::Stack<long long> sliceDeadlines;
   // When the batch's overall limit ends, in monotonic milliseconds;
   // NO_DEADLINE when the batch has none.
   long long batchDeadline;
@@ -161,19 +170,16 @@ private:
   // least WRITER_GRACE_MILLISECONDS).
   void closeOutputAndWaitForWriter();
   // Marks the writer reaped; an end other than exit code 0 loses the file.
-  void noteWriterEnd(const Lib::ForkManager::ChildEnd& end);
-  // Reaps the next child to end, killing meanwhile every slice past its
-  // deadline.
-  Lib::ForkManager::ChildEnd reapChild();
-  void forgetSlice(size_t index);
-  // Continues the child when it is overdue, kills it CONTINUE_GRACE later.
-  static void endOverdue(pid_t child, long long overdueMilliseconds);
-  void endOverdueSlice(pid_t slice, long long overdueMilliseconds);
+  void noteWriterEnd(const Lib::ChildTable::End& end);
+  // Removes the slice from runningSlices; false when it is none.
+  bool forgetSlice(pid_t slice);
+  static void noteSliceKill(pid_t slice);
   // The exit handler of the solver (see the class comment); nothing in
   // any other process. Only system calls: it may run in a signal handler.
   static void endChildrenAtExit();
   void endChildren();
-  // The solver's problem and process, for endChildrenAtExit.
+  // The problem of this process (the latest made) and the solver's
+  // process, for endChildrenAtExit and noteSliceKill.
   static BatchProblem* solverProblem;
   static pid_t solverPid;
   // Reports the output file as lost, unless the writer has reported it.

@@ -14,6 +14,7 @@
 #include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
 #include "Shell/CASC/ForkingCM.hpp"
+#include "Shell/CASC/SliceChild.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
 
@@ -570,15 +571,9 @@ CASCMode::SliceEnd CASCMode::endAfterProof(SliceEnd end, int waitStatus) {
   if (end == SliceEnd::PROOF || end == SliceEnd::PROOF_FILE_LOST) {
     return end;
   }
-  std::string how = "with wait status " + std::to_string(waitStatus);
-  if (WIFEXITED(waitStatus)) {
-    how = "with exit code " + std::to_string(WEXITSTATUS(waitStatus));
-  } else if (WIFSIGNALED(waitStatus)) {
-    const char* name = sigabbrev_np(WTERMSIG(waitStatus));
-    how = "by signal " + (name ? "SIG" + std::string(name) : std::to_string(WTERMSIG(waitStatus)));
-  }
-  std::cerr << "The slice that printed the proof of " << globalContext.options->problemName() << " ended " << how
-            << " after it" << std::endl;
+  bool exited = !WIFSIGNALED(waitStatus);
+  reportEndAfterProof(globalContext.options->problemName(), exited,
+                      exited ? WEXITSTATUS(waitStatus) : WTERMSIG(waitStatus));
   return SliceEnd::PROOF_CUT;
 }
 

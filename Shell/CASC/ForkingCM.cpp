@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -28,9 +28,6 @@ namespace CASC {
 
 using Lib::globalContext;
 
-volatile pid_t ForkingCM::runningSlice = 0;
-pid_t ForkingCM::sliceParent = 0;
-
 ForkingCM::ForkingCM() {
   _units = ProblemIO::readInputProblem();
   property.scan(_units);
@@ -46,36 +43,25 @@ ForkingCM::ForkingCM() {
 }
 
 int ForkingCM::waitForSlice(pid_t child, long long deadline) {
-  if (!Lib::ForkManager::awaitChildEnd(child, deadline)) {
-    kill(child, SIGKILL);
+  Lib::ChildTable& children = Lib::ChildTable::instance();
+  if (children.isKnown(child)) {
+    children.setDeadline(child, deadline);
+  } else {
+    children.add(child, sliceWatch(deadline));
   }
-  siginfo_t info;
-  int ended;
-  do {
-    std::memset(&info, 0, sizeof(info));
-    errno = 0;
-    ended = waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
-  } while (ended == -1 && errno == EINTR);
-  if (ended == -1) {
-    throw Lib::SystemFailException("Error in waiting for forked process.", errno);
+  Lib::ChildTable::End end = children.wait(child);
+  if (end.pid == -1) {
+    throw Lib::SystemFailException("Error in waiting for forked process.", end.error);
   }
-  if (runningSlice == child) {
-    runningSlice = 0;
-  }
-  int status = 0;
-  pid_t waited;
-  do {
-    errno = 0;
-    waited = waitpid(child, &status, 0);
-  } while (waited == -1 && errno == EINTR);
-  if (waited == -1) {
-    throw Lib::SystemFailException("Error in waiting for forked process.", errno);
-  }
-  if (waited != child) {
-    throw Lib::InvalidOperationException("Invalid waitpid return value: " + std::to_string(waited) +
-                                         "  pid of forked Talvoro: " + std::to_string(child));
-  }
-  return status;
+  return end.waitStatus();
+}
+
+Lib::ChildTable::Watch ForkingCM::sliceWatch(long long deadline) {
+  Lib::ChildTable::Watch watch;
+  watch.deadline = deadline;
+  watch.endingSignal = SIGKILL;
+  watch.graceMilliseconds = 0;
+  return watch;
 }
 
 void ForkingCM::prepareSliceEnding() {
@@ -94,43 +80,28 @@ void ForkingCM::prepareSliceEnding() {
 }
 
 void ForkingCM::endRunningSlice() {
-  pid_t slice = runningSlice;
-  if (slice == 0 || getpid() != sliceParent) {
-    return;
-  }
   int saved = errno;
-  kill(slice, SIGKILL);
-  int status;
-  while (waitpid(slice, &status, 0) == -1 && errno == EINTR) {
-  }
-  runningSlice = 0;
+  Lib::ChildTable::instance().endAndReapAll();
   errno = saved;
 }
 
 bool ForkingCM::runSlice(Options& options) {
   prepareSliceEnding();
   *ProblemIO::proofMark = 0;
-  // Until runningSlice names the child, an ending signal would leave it
-  // unknown to the exit handler.
-  System::EndingSignalBlock block;
-  pid_t child = Lib::ForkManager::instance().fork();
+  // Its clock ends a slice at its limit, unless it is stopped.
+  long long deadline = Lib::ChildTable::NO_DEADLINE;
+  if (options.timeLimitInDeciseconds() > 0) {
+    deadline = Lib::MilliClock::systemMilliseconds() + 100LL * options.timeLimitInDeciseconds() +
+               SLICE_GRACE_MILLISECONDS;
+  }
+  pid_t child = Lib::ChildTable::instance().fork(sliceWatch(deadline));
   if (child == 0) {
     System::restoreDefaultEndingActions();
     // The parent ends its slice whenever it can; when it cannot, the slice
     // must not go on writing to the output the run shared.
     System::setParentDeathSignal(SIGKILL);
-    block.restore();
     childBody(options);
   }
-  // Its clock ends a slice at its limit, unless it is stopped.
-  long long deadline = LLONG_MAX;
-  if (options.timeLimitInDeciseconds() > 0) {
-    deadline = Lib::MilliClock::systemMilliseconds() + 100LL * options.timeLimitInDeciseconds() +
-               SLICE_GRACE_MILLISECONDS;
-  }
-  sliceParent = getpid();
-  runningSlice = child;
-  block.restore();
   System::ignoreSIGINT = true;
   beginSliceWait();
   int status;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include "Kernel/Unit.hpp"
+#include "Lib/ChildTable.hpp"
 #include "Lib/List.hpp"
 #include "Shell/CASC/CASCMode.hpp"
 
@@ -19,9 +20,10 @@ namespace CASC {
 // ignores SIGINT, so an interrupt of the process group ends the child, whose
 // exit code 3 the parent reports as the run's interrupt.
 //
-// No slice outlives the parent: while a child runs, runningSlice holds its
-// id (set with ending signals blocked, so no signal finds a child unknown)
-// until the child has ended, and the parent's exit handler, which runs on
+// The slice is in the process's Lib::ChildTable from its fork until it is
+// reaped. Its deadline (its time limit and SLICE_GRACE_MILLISECONDS) kills
+// it unless it has begun to write its proof, which it then writes whole.
+// No slice outlives the parent: the parent's exit handler, which runs on
 // every end but SIGKILL (exit, fatal signals, a second SIGTERM), kills and
 // reaps it. Signals whose default action ends the process without exit
 // handlers (SIGPIPE, SIGUSR1, ...) end the slice the same way before they
@@ -33,18 +35,13 @@ public:
   // Reads, scans and normalises the problem.
   ForkingCM();
 
-  // Waits for exactly the given child, retrying a wait that a signal
-  // handler interrupted; a wait that fails otherwise throws
-  // Lib::SystemFailException, another process number
-  // Lib::InvalidOperationException. Returns the wait status. The child is
-  // no longer the running slice once it has ended, before it is reaped (so
-  // that its id cannot have gone to another process when the exit handler
-  // kills the running slice). A child still there at the deadline (in
-  // monotonic milliseconds, Lib::MilliClock::systemMilliseconds), running
-  // or stopped, is killed.
+  // Waits for exactly the given child (entered in the child table when it
+  // is not there yet) and reaps it; a wait that fails throws
+  // Lib::SystemFailException. Returns the wait status. A child still there
+  // at the deadline (in monotonic milliseconds,
+  // Lib::MilliClock::systemMilliseconds), running or stopped, is killed,
+  // unless it has begun to write its proof.
   static int waitForSlice(pid_t child, long long deadline = LLONG_MAX);
-  // How long a slice may run past its own time limit.
-  static constexpr int SLICE_GRACE_MILLISECONDS = 2000;
 
 protected:
   bool runSlice(Options& options) override;
@@ -60,12 +57,11 @@ private:
   // (ProblemIO::proofMark) into memory shared with the slices, so that a
   // slice that printed its proof counts as proved however it ended.
   static void prepareSliceEnding();
-  // Kills and reaps the running slice, if this process forked it (slices
-  // inherit the handler). Only system calls: runs in signal handlers.
+  // Kills and reaps the running slice, if this process forked it (a slice's
+  // own table is empty). Only system calls: runs in signal handlers.
   static void endRunningSlice();
-
-  static volatile pid_t runningSlice;
-  static pid_t sliceParent;
+  // A slice's watch: killed at the deadline, and at the parent's end.
+  static Lib::ChildTable::Watch sliceWatch(long long deadline);
 
   Lib::List<Kernel::Unit*>* _units = nullptr;
 };

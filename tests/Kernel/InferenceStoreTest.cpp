@@ -494,21 +494,6 @@ TEST_F(InferenceStoreTest, SplittingRecordsAreKeptUnderTheirResult) {
   EXPECT_EQ("splitting: c1/p, c2/k", step(split, g));
 }
 
-TEST_F(InferenceStoreTest, DeletingTheRecordOfTheCurrentVersion) {
-  BDDNode* q = part("q");
-  Clause* c = input(q);
-  store->recordPropReduce(c, F, q);
-  store->deleteClauseRecords(c);
-  EXPECT_EQ("input:", step(c, q));
-  EXPECT_EQ(number(c), store->getUnitIdStr(c, q));
-
-  // A clause without a part keeps its record.
-  Clause* d = input();
-  store->recordMerge(d, part("p"), part("r"), F);
-  store->deleteClauseRecords(d);
-  EXPECT_TRUE(recorded(d, F));
-}
-
 // Clauses are freed during saturation and their blocks reused, so a new
 // clause can sit where a recorded one was: it must not inherit the freed
 // clause's step, name, splitting record or BDD variables. (Under the

@@ -243,6 +243,9 @@ private:
     while (waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
     }
     _reaped = true;
+    // What the process holds for the child (semaphore references) goes
+    // back, as after every reaping wait of the program.
+    Lib::ForkManager::childReaped(_pid);
     return status;
   }
 

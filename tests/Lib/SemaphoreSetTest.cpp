@@ -127,7 +127,9 @@ TEST(SemaphoreSetTest, ForkedChildReferences) {
         },
         true);
     ASSERT_EQ(child.await(), 'r');
-    EXPECT_EQ(set.get(1), 2);
+    // The parent's own, the child's, and the one it holds for the child
+    // until it has reaped it.
+    EXPECT_EQ(set.get(1), 3);
     if (end == End::KILLED) {
       child.signal(SIGKILL);
       EXPECT_EQ(child.finish().signal, SIGKILL);
@@ -213,7 +215,50 @@ TEST(SemaphoreSetTest, ParentEndingAtTheForkLeavesTheSetToTheChild) {
   });
   ChildProcess::Result result = parent.finish();
   EXPECT_EQ(result.code, 0);
-  EXPECT_EQ(result.output, "parent let go, set kept\nchild 1 references 1\nchild ended 0, set removed\n");
+  EXPECT_EQ(result.output, "parent let go, set kept\nchild 1 references 2\nchild ended 0, set removed\n");
+}
+
+// A child killed at any instant after the fork, before its own fork
+// handler ran included, leaves no reference once its parent has reaped it:
+// the set goes with the parent's release. A child handler registered after
+// the set's own runs first; it stops the child there for good.
+namespace {
+bool stopAtFork = false;
+void stopChildAtFork() {
+  if (stopAtFork) {
+    pause();
+  }
+}
+} // namespace
+
+TEST(SemaphoreSetTest, ChildKilledBeforeItsForkHandlerLeavesNoReference) {
+  ChildProcess parent([]() -> int {
+    Lib::ForkManager::instance().registerForkHandlers(nullptr, nullptr, &stopChildAtFork);
+    for (bool beforeHandler : {true, false}) {
+      SemaphoreSet* set = new SemaphoreSet(1);
+      int id = set->id();
+      stopAtFork = beforeHandler;
+      pid_t pid = Lib::ForkManager::instance().fork();
+      if (pid == 0) {
+        pause();
+        _exit(0);
+      }
+      stopAtFork = false;
+      usleep(50000);
+      kill(pid, SIGKILL);
+      Lib::ForkManager::instance().waitForChildEnd(pid);
+      delete set;
+      std::cout << (beforeHandler ? "before" : "after") << " its handler: set "
+                << (kernelSetExists(id) ? "left" : "removed") << '\n';
+      if (kernelSetExists(id)) {
+        semctl(id, 0, IPC_RMID);
+      }
+    }
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "before its handler: set removed\nafter its handler: set removed\n");
 }
 
 // decrease waits for another process's increase; SIGALRM every millisecond

@@ -9,9 +9,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "Lib/ChildTable.hpp"
 #include "Lib/ForkManager.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
@@ -36,21 +39,25 @@ class ProbeProblem : public BatchProblem {
 public:
   explicit ProbeProblem(const std::string& output = "probe.out")
       : BatchProblem(0, "probe.p", output, Shell::Property()) {}
-  void setWriter(pid_t pid) { writerPid = pid; }
+  void setWriter(pid_t pid) {
+    writerPid = pid;
+    Lib::ChildTable::instance().add(pid, writerWatch());
+  }
   Lib::SharedPipe& pipe() { return outputPipe; }
   // A slice killed once the monotonic milliseconds pass the deadline.
   void addSlice(pid_t pid, long long deadline = NO_DEADLINE) {
     runningSlices.push(pid);
-    sliceDeadlines.push(deadline);
+    Lib::ChildTable::instance().add(pid, sliceWatch(deadline));
   }
   void setProofMark(volatile int* mark) { proofWritten = mark; }
   // Forks the real writer; this process keeps the pipe's write end.
   pid_t forkWriter() {
     std::cout.flush();
-    pid_t writer = Lib::ForkManager::instance().fork();
+    pid_t writer = Lib::ChildTable::instance().fork(writerWatch());
     if (writer == 0) {
       runWriter();
     }
+    writerPid = writer;
     outputPipe.closeReadEnd();
     return writer;
   }
@@ -318,30 +325,82 @@ TEST(BatchProcessTest, HungUpWriterHeldByItsFileEnds) {
   TptpTestSupport::TptpFolder folder;
   std::string fifo = folder.path() + "/stalled.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  ChildProcess solver([&fifo]() -> int {
+  ChildProcess batch([&fifo]() -> int {
     dup2(1, 2);
     BatchOutputFile::startCounting();
+    // The writer, orphaned, comes to this process, which reaps it.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     int reader = open(fifo.c_str(), O_RDWR);
-    ProbeProblem problem(fifo);
+    int channel[2];
+    if (pipe(channel) != 0) {
+      return 2;
+    }
+    pid_t solver = fork();
+    if (solver == 0) {
+      ProbeProblem problem(fifo);
+      pid_t writer = problem.forkWriter();
+      Lib::SharedPipe& pipe = problem.pipe();
+      // More than the fifo holds, less than the fifo and the pipe together.
+      pipe.acquireWrite();
+      for (int i = 0; i < 1000; i++) {
+        *pipe.writeStream() << std::string(99, 'x') << '\n';
+      }
+      pipe.releaseWrite();
+      if (write(channel[1], &writer, sizeof(writer)) != sizeof(writer)) {
+        _exit(2);
+      }
+      // The solver ends; its writer gets its parent-death hang-up.
+      _exit(0);
+    }
+    pid_t writer = 0;
+    if (read(channel[0], &writer, sizeof(writer)) != sizeof(writer)) {
+      return 2;
+    }
+    waitpid(solver, nullptr, 0);
+    int status = 0;
+    while (waitpid(writer, &status, 0) == -1 && errno == EINTR) {
+    }
+    close(reader);
+    std::cout << (WIFEXITED(status) ? "exit " : "signal ") << (WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status))
+              << " failures " << BatchOutputFile::failures() << '\n';
+    return 0;
+  });
+  ChildProcess::Result result = batch.finish();
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.output, "Cannot write output file " + fifo +
+                               " of problem probe.p: its copy was cut after its solver ended\nexit 1 failures 1\n");
+}
+
+// A hang-up that reaches the writer while its solver lives does not cut
+// the copy: the solver still writes into the pipe, and its file ends whole.
+TEST(BatchProcessTest, StrayHangUpLeavesTheWriterCopying) {
+  TptpTestSupport::TptpFolder folder;
+  std::string output = folder.path() + "/stray.out";
+  ChildProcess solver([&output]() -> int {
+    dup2(1, 2);
+    BatchOutputFile::startCounting();
+    ProbeProblem problem(output);
     pid_t writer = problem.forkWriter();
     Lib::SharedPipe& pipe = problem.pipe();
-    // More than the fifo holds, less than the fifo and the pipe together.
-    pipe.acquireWrite();
-    for (int i = 0; i < 1000; i++) {
-      *pipe.writeStream() << std::string(99, 'x') << '\n';
-    }
-    pipe.releaseWrite();
+    usleep(200000);
     kill(writer, SIGHUP);
+    // Longer than a writer lingers after its solver's end.
+    sleep(BatchProblem::WRITER_LINGER_SECONDS);
+    usleep(500000);
+    pipe.acquireWrite();
+    *pipe.writeStream() << "closing line\n";
+    pipe.releaseWrite();
+    pipe.closeWriteEnd();
     Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
-    close(reader);
-    std::cout << (end.exited ? "exit " : "signal ") << end.value << " failures " << BatchOutputFile::failures()
+    std::cout << (end.exitedWith(0) ? "writer 0" : "writer failed") << " failures " << BatchOutputFile::failures()
               << '\n';
     return 0;
   });
   ChildProcess::Result result = solver.finish();
   ASSERT_TRUE(result.exited);
-  EXPECT_EQ(result.output, "Cannot write output file " + fifo +
-                               " of problem probe.p: its copy was cut after its solver ended\nexit 1 failures 1\n");
+  EXPECT_EQ(result.output, "writer 0 failures 0\n");
+  std::ifstream file(output);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "closing line\n\n");
 }
 
 // A writer whose solver is gone before the writer asks for the parent-death

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A slice killed in the middle of its proof leaves no success behind: the
 # proof of a 3,000-link chain (about half a megabyte) goes to an output fifo
-# that the test keeps open but does not read, so the slice that writes it
-# blocks once the fifo and the pipe are full. That slice is killed; then the
-# fifo is read. The next slice that refutes the problem must write its own
+# read at 60 kB/s (slower than the slice writes, but with progress, so
+# that the writer is not cut), so the slice that writes it blocks once the
+# fifo and the pipe are full. That slice is killed. The next slice that refutes the problem must write its own
 # proof, so the batch reports Theorem only with a whole proof in the file.
 # Both batch modes, each in a session of its own.
 # The limits are generous (200 s for the problem, 400 s overall), so that
@@ -14,10 +14,12 @@ set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
 [[ -r /proc/self/wchan ]] || { echo "skipped: no /proc/PID/wchan"; exit 77; }
+command -v python3 > /dev/null || { echo "skipped: no python3"; exit 77; }
 source "$(dirname "$0")/batch_helpers.sh"
+reader=$(cd "$(dirname "$0")" && pwd)/slow_reader.py
 
 work=$(mktemp -d)
-trap 'exec 3>&- 4<&- 2> /dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 mkfifo "$work/chain.out"
 write_batch_file "$work/batch.txt" 200 400 "$work/chain.p" "$work/chain.out"
@@ -32,9 +34,14 @@ blocked_slice() {
 
 status=0
 for mode in casc_ltb casc_simple_ltb; do
-  # A reader that reads nothing yet, so that the writer's open succeeds.
-  exec 3<> "$work/chain.out"
-  setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/out" 2> "$work/err" 3>&- &
+  rm -f "$work/copy" "$work/copy.ready"
+  python3 "$reader" 0 60000 "$work/copy" "$work/chain.out" &
+  copier=$!
+  for _ in $(seq 1 200); do
+    [[ -e $work/copy.ready ]] && break
+    sleep 0.05
+  done
+  setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/out" 2> "$work/err" &
   pid=$!
   # Until a slice blocks or the batch ends, for 300 s at the most.
   slice=
@@ -48,24 +55,17 @@ for mode in casc_ltb casc_simple_ltb; do
     echo "$mode: no slice blocked in its proof"
     cat "$work/out" "$work/err"
     kill -9 -- "-$pid" 2> /dev/null
-    exec 3>&-
+    kill "$copier" 2> /dev/null
     status=1
     continue
   fi
   kill -9 "$slice"
-  # The copy reads from a descriptor opened before the test's own reader
-  # closes, so that the fifo never lacks one.
-  exec 4< "$work/chain.out"
-  exec 3>&-
-  cat <&4 > "$work/copy" &
-  reader=$!
-  exec 4<&-
   await_process_end "$pid" 4500
   kill -9 -- "-$pid" 2> /dev/null
   wait "$pid"
   code=$?
-  await_process_end "$reader" 100 || kill "$reader"
-  wait "$reader"
+  await_process_end "$copier" 100 || kill "$copier"
+  wait "$copier"
   starts=$(grep -c '^% SZS output start' "$work/copy")
   # The last proof begun in the file is whole.
   last=$(grep -E '^% SZS output (start|end)' "$work/copy" | tail -n 1)

@@ -88,12 +88,23 @@ write_batch_problems() {
 
 # await_blocked_writer OUT: the pid of the first writer named in the batch
 # output OUT once it blocks writing to its output file (10 s at most);
-# empty when it does not.
+# empty when it does not. It looks with shell builtins only, so that a
+# loaded machine does not make it miss the moment (a writer that stays
+# blocked is cut by its solver a few seconds later).
 await_blocked_writer() {
-  local writer
+  local writer= line wchan
   for _ in $(seq 1 200); do
-    writer=$(sed -n 's/^writer pid //p' "$1" | head -1)
-    if [[ -n $writer && $(cat "/proc/$writer/wchan" 2> /dev/null) == *pipe_write ]]; then
+    if [[ -z $writer ]]; then
+      while IFS= read -r line; do
+        if [[ $line == "writer pid "* ]]; then
+          writer=${line#writer pid }
+          break
+        fi
+      done < "$1"
+    fi
+    wchan=
+    [[ -n $writer ]] && read -r wchan < "/proc/$writer/wchan" 2> /dev/null
+    if [[ $wchan == *pipe_write ]]; then
       echo "$writer"
       return
     fi

@@ -1,0 +1,310 @@
+#include "Lib/ChildTable.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Lib/Exception.hpp"
+#include "Lib/ForkManager.hpp"
+#include "Lib/MilliClock.hpp"
+#include "Lib/System.hpp"
+
+namespace Lib {
+
+namespace {
+// How often a wait looks at its children.
+const useconds_t LOOK_MICROSECONDS = 5000;
+} // namespace
+
+ChildTable::Shared* ChildTable::ownSlot = nullptr;
+bool ChildTable::handlersRegistered = false;
+
+ChildTable& ChildTable::instance() {
+  static ChildTable table;
+  if (!handlersRegistered) {
+    handlersRegistered = true;
+    ForkManager::instance().registerForkHandlers(nullptr, nullptr, &ChildTable::onFork);
+  }
+  return table;
+}
+
+// A child's children are its own: it starts with no entry, its own
+// slots to map, and no slot of its parent until fork gives it one.
+void ChildTable::onFork() {
+  ChildTable& table = instance();
+  table._size = 0;
+  table._slots = nullptr;
+  ownSlot = nullptr;
+}
+
+int ChildTable::find(pid_t pid) const {
+  for (unsigned i = 0; i < _size; i++) {
+    if (_entries[i].pid == pid) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+ChildTable::Shared* ChildTable::sharedSlots() {
+  if (!_slots) {
+    void* memory = mmap(nullptr, MAX_CHILDREN * sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                        -1, 0);
+    if (memory == MAP_FAILED) {
+      throw SystemFailException("Call to mmap() function failed.", errno);
+    }
+    _slots = static_cast<Shared*>(memory);
+  }
+  return _slots;
+}
+
+void ChildTable::insert(pid_t pid, const Watch& watch, Shared* shared) {
+  Entry& entry = _entries[_size];
+  entry.pid = pid;
+  entry.watch = watch;
+  entry.shared = shared;
+  entry.endingSince = NOT_ENDING;
+  entry.byDeadline = false;
+  entry.killed = false;
+  entry.stalled = false;
+  entry.stopped = false;
+  entry.continuedInStop = false;
+  entry.stalledSince = 0;
+  entry.lastProgress = 0;
+  _size++;
+}
+
+void ChildTable::remove(int index) {
+  _entries[index] = _entries[_size - 1];
+  _size--;
+}
+
+pid_t ChildTable::fork(const Watch& watch) {
+  if (_size == MAX_CHILDREN) {
+    throw SystemFailException("Too many child processes in one process.", 0);
+  }
+  Shared* slots = sharedSlots();
+  // A slot no entry uses; there is one, since the table is not full.
+  Shared* slot = slots;
+  for (unsigned s = 0; s < MAX_CHILDREN; s++) {
+    bool used = false;
+    for (unsigned i = 0; i < _size && !used; i++) {
+      used = _entries[i].shared == &slots[s];
+    }
+    if (!used) {
+      slot = &slots[s];
+      break;
+    }
+  }
+  slot->resultStarted = 0;
+  slot->busy = 0;
+  slot->progress = 0;
+  // Until the entry exists, an ending signal would find the child unknown.
+  System::EndingSignalBlock block;
+  pid_t pid = ForkManager::instance().fork();
+  if (pid == 0) {
+    ownSlot = slot;
+    return 0;
+  }
+  insert(pid, watch, slot);
+  return pid;
+}
+
+void ChildTable::add(pid_t pid, const Watch& watch) {
+  if (_size == MAX_CHILDREN) {
+    throw SystemFailException("Too many child processes in one process.", 0);
+  }
+  if (find(pid) < 0) {
+    insert(pid, watch, nullptr);
+  }
+}
+
+void ChildTable::setDeadline(pid_t pid, long long deadline) {
+  int i = find(pid);
+  if (i >= 0) {
+    _entries[i].watch.deadline = deadline;
+  }
+}
+
+bool ChildTable::resultStarted(pid_t pid) const {
+  int i = find(pid);
+  return i >= 0 && _entries[i].shared && _entries[i].shared->resultStarted;
+}
+
+void ChildTable::enterResultSection() {
+  if (ownSlot) {
+    ownSlot->resultStarted = 1;
+  }
+}
+
+void ChildTable::noteBusy() {
+  if (ownSlot) {
+    ownSlot->busy = 1;
+  }
+}
+
+void ChildTable::noteProgress() {
+  if (ownSlot) {
+    ownSlot->progress = ownSlot->progress + 1;
+    ownSlot->busy = 0;
+  }
+}
+
+void ChildTable::startEnding(Entry& entry, long long now, bool withSignal) {
+  // An ending this process asks for replaces one that a deadline began.
+  if (entry.killed || (entry.endingSince != NOT_ENDING && (!withSignal || !entry.byDeadline))) {
+    return;
+  }
+  entry.endingSince = now;
+  entry.byDeadline = !withSignal;
+  kill(entry.pid, SIGCONT);
+  if (withSignal && entry.watch.endingSignal != 0) {
+    kill(entry.pid, entry.watch.endingSignal);
+  }
+}
+
+void ChildTable::killEntry(Entry& entry) {
+  if (entry.killed) {
+    return;
+  }
+  if (entry.watch.beforeKill) {
+    entry.watch.beforeKill(entry.pid);
+  }
+  kill(entry.pid, SIGCONT);
+  kill(entry.pid, SIGKILL);
+  entry.killed = true;
+}
+
+void ChildTable::end(pid_t pid) {
+  int i = find(pid);
+  if (i >= 0) {
+    startEnding(_entries[i], MilliClock::systemMilliseconds(), true);
+  }
+}
+
+void ChildTable::killNow(pid_t pid) {
+  int i = find(pid);
+  if (i >= 0) {
+    killEntry(_entries[i]);
+  }
+}
+
+void ChildTable::endAll() {
+  long long now = MilliClock::systemMilliseconds();
+  for (unsigned i = 0; i < _size; i++) {
+    startEnding(_entries[i], now, true);
+  }
+}
+
+void ChildTable::watch(long long now) {
+  for (unsigned i = 0; i < _size; i++) {
+    Entry& entry = _entries[i];
+    if (entry.killed) {
+      continue;
+    }
+    bool writing = entry.shared && entry.shared->resultStarted;
+    if (entry.endingSince == NOT_ENDING && now >= entry.watch.deadline && !writing) {
+      startEnding(entry, now, false);
+    }
+    // One that began its result within the grace writes it whole.
+    bool spared = writing && entry.byDeadline;
+    if (entry.endingSince != NOT_ENDING && !spared && now - entry.endingSince >= entry.watch.graceMilliseconds) {
+      killEntry(entry);
+      continue;
+    }
+    if (entry.watch.stallMilliseconds == 0) {
+      continue;
+    }
+    bool held = entry.stopped;
+    if (!held && entry.shared) {
+      unsigned progress = entry.shared->progress;
+      held = entry.shared->busy && progress == entry.lastProgress;
+      if (progress != entry.lastProgress) {
+        entry.lastProgress = progress;
+        entry.stalledSince = now;
+      }
+    }
+    if (!held) {
+      entry.stalledSince = now;
+      continue;
+    }
+    long long since = entry.stalledSince > entry.watch.stallChecksFrom ? entry.stalledSince : entry.watch.stallChecksFrom;
+    if (now < since) {
+      continue;
+    }
+    if (entry.stopped && !entry.continuedInStop) {
+      // A child stopped from outside gets one chance to go on.
+      kill(entry.pid, SIGCONT);
+      entry.continuedInStop = true;
+    }
+    if (now - since >= entry.watch.stallMilliseconds) {
+      killEntry(entry);
+      entry.stalled = true;
+    }
+  }
+}
+
+ChildTable::End ChildTable::wait(pid_t pid, long long until) {
+  for (;;) {
+    siginfo_t info;
+    std::memset(&info, 0, sizeof(info));
+    errno = 0;
+    int result = pid == -1 ? waitid(P_ALL, 0, &info, WEXITED | WSTOPPED | WCONTINUED | WNOHANG)
+                           : waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WCONTINUED | WNOHANG);
+    long long now = MilliClock::systemMilliseconds();
+    if (result == 0 && info.si_pid != 0) {
+      int i = find(info.si_pid);
+      if (info.si_code == CLD_STOPPED || info.si_code == CLD_TRAPPED || info.si_code == CLD_CONTINUED) {
+        if (i >= 0) {
+          Entry& entry = _entries[i];
+          bool stopped = info.si_code != CLD_CONTINUED;
+          if (stopped && !entry.stopped) {
+            entry.stalledSince = now;
+          }
+          entry.stopped = stopped;
+        }
+        continue;
+      }
+      End end{info.si_pid, info.si_code == CLD_EXITED, info.si_status, false, false, false, 0};
+      if (i >= 0) {
+        Entry& entry = _entries[i];
+        end.killed = entry.killed;
+        end.stalled = entry.stalled;
+        end.resultStarted = entry.shared && entry.shared->resultStarted;
+        remove(i);
+      }
+      ForkManager::childReaped(end.pid);
+      return end;
+    }
+    if (result == -1 && errno != EINTR) {
+      End end{-1, false, 0, false, false, false, errno};
+      if (errno == ECHILD) {
+        // What has no child to wait for is no child of this process.
+        if (pid == -1) {
+          _size = 0;
+        } else if (find(pid) >= 0) {
+          remove(find(pid));
+        }
+      }
+      return end;
+    }
+    watch(now);
+    if (now >= until) {
+      End end{0, false, 0, false, false, false, 0};
+      return end;
+    }
+    usleep(LOOK_MICROSECONDS);
+  }
+}
+
+void ChildTable::endAndReapAll() {
+  endAll();
+  while (_size > 0) {
+    wait(-1);
+  }
+}
+
+} // namespace Lib

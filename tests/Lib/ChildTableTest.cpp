@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <unistd.h>
+
+#include "Lib/ChildTable.hpp"
+#include "Lib/MilliClock.hpp"
+#include "tests/Lib/ChildProcess.hpp"
+
+using Lib::ChildTable;
+using TestSupport::ChildProcess;
+
+namespace {
+
+long long now() { return Lib::MilliClock::systemMilliseconds(); }
+
+// What a child of the table does until it ends, or is ended.
+enum class Body {
+  SEARCH,             // runs for good
+  RESULT,             // begins its result, then writes it for 600 ms
+  RESULT_LATE,        // its result begins within the grace after its deadline
+  BUSY,               // holds data and delivers nothing
+  PROGRESS,           // holds data and delivers some every 50 ms for 600 ms
+  STOPPED_ONCE,       // stops itself once, then ends after 100 ms
+};
+
+[[noreturn]] void run(Body body) {
+  switch (body) {
+  case Body::SEARCH:
+    for (;;) {
+      pause();
+    }
+  case Body::RESULT:
+    ChildTable::enterResultSection();
+    usleep(600000);
+    _exit(7);
+  case Body::RESULT_LATE:
+    usleep(250000);
+    ChildTable::enterResultSection();
+    usleep(600000);
+    _exit(7);
+  case Body::BUSY:
+    ChildTable::noteBusy();
+    for (;;) {
+      pause();
+    }
+  case Body::PROGRESS:
+    for (int i = 0; i < 12; i++) {
+      ChildTable::noteBusy();
+      usleep(50000);
+      ChildTable::noteProgress();
+    }
+    _exit(7);
+  case Body::STOPPED_ONCE:
+    raise(SIGSTOP);
+    usleep(100000);
+    _exit(7);
+  }
+  _exit(1);
+}
+
+} // namespace
+
+// A deadline ends a search (continued, then killed after the grace), never
+// the writing of a result begun before it or within the grace; a child
+// that stays busy without progress (or stopped) past its stall bound is
+// cut, one that makes progress or goes on once continued is not.
+TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
+  const struct {
+    Body body;
+    int deadlineMilliseconds;  // -1 for none
+    int stallMilliseconds;
+    bool killed;
+    bool stalled;
+  } cases[] = {
+      {Body::SEARCH, 100, 0, true, false},
+      {Body::RESULT, 100, 0, false, false},
+      {Body::RESULT_LATE, 100, 0, false, false},
+      {Body::BUSY, -1, 200, true, true},
+      {Body::PROGRESS, -1, 200, false, false},
+      {Body::STOPPED_ONCE, -1, 300, false, false},
+  };
+  for (const auto& c : cases) {
+    ChildProcess parent([&c]() -> int {
+      ChildTable& table = ChildTable::instance();
+      ChildTable::Watch watch;
+      if (c.deadlineMilliseconds >= 0) {
+        watch.deadline = now() + c.deadlineMilliseconds;
+      }
+      watch.graceMilliseconds = 300;
+      watch.stallMilliseconds = c.stallMilliseconds;
+      pid_t pid = table.fork(watch);
+      if (pid == 0) {
+        run(c.body);
+      }
+      ChildTable::End end = table.wait(pid, now() + 5000);
+      std::cout << (end.pid == pid ? "reaped" : "not reaped") << (end.killed ? " killed" : "")
+                << (end.stalled ? " stalled" : "") << (end.exitedWith(7) ? " exit 7" : "") << " known "
+                << table.isKnown(pid) << '\n';
+      return 0;
+    });
+    ChildProcess::Result result = parent.finish();
+    std::string expected = std::string("reaped") + (c.killed ? " killed" : "") + (c.stalled ? " stalled" : "") +
+                           (c.killed ? "" : " exit 7") + " known 0\n";
+    EXPECT_EQ(result.output, expected) << static_cast<int>(c.body);
+  }
+}
+
+// The ending that the process asks for sends the child's ending signal
+// after SIGCONT, also to a stopped child and to one writing its result;
+// endAndReapAll leaves no child and no entry; a wait with no child to wait
+// for reports it and drops the entry.
+TEST(ChildTableTest, EndingSequenceReachesEveryChild) {
+  ChildProcess parent([]() -> int {
+    ChildTable& table = ChildTable::instance();
+    ChildTable::Watch watch;
+    watch.endingSignal = SIGTERM;
+    pid_t searching = table.fork(watch);
+    if (searching == 0) {
+      run(Body::SEARCH);
+    }
+    pid_t writing = table.fork(watch);
+    if (writing == 0) {
+      ChildTable::enterResultSection();
+      run(Body::SEARCH);
+    }
+    pid_t stopped = table.fork(watch);
+    if (stopped == 0) {
+      raise(SIGSTOP);
+      run(Body::SEARCH);
+    }
+    usleep(100000);
+    long long start = now();
+    table.endAndReapAll();
+    std::cout << "left " << table.size() << " fast " << (now() - start < 900) << '\n';
+    ChildTable::End end = table.wait(-1, now() + 100);
+    std::cout << "wait " << end.pid << '\n';
+    table.add(getpid(), watch);
+    end = table.wait(getpid());
+    std::cout << "wait " << end.pid << " known " << table.isKnown(getpid()) << '\n';
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  EXPECT_EQ(result.output, "left 0 fast 1\nwait -1\nwait -1 known 0\n");
+}
