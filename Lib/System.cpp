@@ -359,7 +359,12 @@ void System::onSignal(int signal) {
       if (signalHandled) {
         exitNow(interrupted ? 3 : 2);
       }
-      printSpiderFailLine();
+      // The spider line is a report too: dropped when the output takes
+      // nothing in time.
+      if (isSpiderMode() && environment.lockOutputWithin(REPORT_LOCK_MILLISECONDS)) {
+        printSpiderFailLine();
+        environment.unlockOutput();
+      }
       signalHandled = true;
       reportSignal(name, true);
       runExitHandlers();

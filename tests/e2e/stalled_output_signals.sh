@@ -41,12 +41,13 @@ await_blocked_write() {
 
 # run_case LABEL FILL CODE LIMIT SIGNALS ARGS: runs the prover with ARGS in
 # the folder $work, its standard output a fifo held open and never read,
-# filled before the start when FILL is "full". Once a process of the run
-# blocks writing to it, the signals of SIGNALS (comma-separated, "-" for
-# none) are sent 0.3 s apart, each to the run's first process, or to its
-# whole group with a "group:" prefix. The run must end with exit code CODE
-# within 10 s of the last signal (of its start when none is sent, plus the
-# time limit LIMIT in seconds).
+# filled before the start when FILL is "full" or "full-quiet". Once a
+# process of the run blocks writing to it (for "full-quiet", a run that
+# writes nothing before its end, after a second), the signals of SIGNALS
+# (comma-separated, "-" for none) are sent 0.3 s apart, each to the run's
+# first process, or to its whole group with a "group:" prefix. The run
+# must end with exit code CODE within 10 s of the last signal (of its start
+# when none is sent, plus the time limit LIMIT in seconds).
 run_case() {
   local label=$1 fill=$2 expected=$3 limit=$4 signals=$5 args=$6
   local fifo=$work/out.fifo words signal
@@ -54,7 +55,7 @@ run_case() {
   rm -f "$fifo"
   mkfifo "$fifo"
   exec 3<> "$fifo"
-  if [[ $fill == full ]]; then
+  if [[ $fill == full* ]]; then
     # Written without blocking: fills the fifo whatever its capacity.
     dd if=/dev/zero of="$fifo" bs=4096 count=100000 oflag=nonblock 2> /dev/null
   fi
@@ -63,7 +64,9 @@ run_case() {
   (cd "$work" && exec setsid "$prover" "${words[@]}") > "$fifo" 2> "$work/err" &
   local pid=$!
   if [[ $signals != - ]]; then
-    if ! await_blocked_write "$pid"; then
+    if [[ $fill == full-quiet ]]; then
+      sleep 1
+    elif ! await_blocked_write "$pid"; then
       echo "$label: no process of the run blocked on its output"
       status=1
     fi
@@ -121,6 +124,7 @@ case $modes in
       "two SIGTERMs while the proof is written|empty|2|0|TERM,TERM|-t 30 --input_file chain.p"
       "SIGINT while the proof is written|empty|3|0|INT|-t 30 --input_file chain.p"
       "time limit, output full|full|1|1|-|-t 1 --input_file endless.p"
+      "spider mode, SIGHUP, output full|full-quiet|2|0|HUP|--mode spider -t 30 --input_file endless.p"
     ) ;;
   casc) cases=(
       "SIGHUP to the parent while its slice writes the proof|empty|2|0|HUP|--mode casc -t 30 --input_file chain.p"
