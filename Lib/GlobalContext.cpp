@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <iostream>
+#include <unistd.h>
 
 #include "Indexing/TermSharing.hpp"
 #include "Kernel/Signature.hpp"
@@ -121,17 +122,33 @@ void GlobalContext::lockOutput() {
   }
 }
 
+// Standard output may be a pipe whose reader stopped too: what its buffer
+// holds (at most PIPE_BUF bytes, System::prepareSignalPaths) is written
+// first, once there is room for it, and the report then needs room again.
+// A buffer left unwritten when the time runs out stays, and leaves with the
+// process.
 bool GlobalContext::lockOutputWithin(int milliseconds) {
   long long deadline = MilliClock::systemMilliseconds() + milliseconds;
+  auto left = [deadline] { return static_cast<int>(std::max(0LL, deadline - MilliClock::systemMilliseconds())); };
   ++outputDepth;
   if (outputPipe && !outputPipe->holdsWrite() && !outputPipe->acquireWriteWithin(milliseconds)) {
     --outputDepth;
     return false;
   }
-  long long left = std::max(0LL, deadline - MilliClock::systemMilliseconds());
-  if (outputPipe && !outputPipe->awaitRoomWithin(static_cast<int>(left))) {
+  if (outputPipe && !outputPipe->awaitRoomWithin(left())) {
     unlockOutput();
     return false;
+  }
+  if (!outputPipe) {
+    bool room = System::awaitRoomWithin(STDOUT_FILENO, left());
+    if (room) {
+      std::cout.flush();
+      room = System::awaitRoomWithin(STDOUT_FILENO, left());
+    }
+    if (!room) {
+      --outputDepth;
+      return false;
+    }
   }
   return true;
 }

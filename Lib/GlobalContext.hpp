@@ -53,7 +53,9 @@ public:
   void lockOutput();
   // lockOutput for a short report (at most PIPE_BUF bytes): waits at most
   // that many milliseconds in all for the pipe's write lock and for room
-  // in the pipe; false, with no section opened, when the time ran out.
+  // in the pipe, or, without a pipe, for room in standard output (whose
+  // buffered text is written out first); false, with no section opened,
+  // when the time ran out.
   bool lockOutputWithin(int milliseconds);
   void unlockOutput();
   // Standard output, or the pipe's write stream while this process holds

@@ -112,9 +112,12 @@ void MilliClock::onTick(int) {
 void MilliClock::onTimeLimit() {
   System::Environment& run = System::environment;
   // The report is best effort: nothing may keep the process from ending
-  // here, and no exception may leave the signal handler.
+  // here (an output that takes nothing more drops it), and no exception may
+  // leave the signal handler.
   try {
-    run.lockOutput();
+    if (!run.lockOutputWithin(System::REPORT_LOCK_MILLISECONDS)) {
+      System::exitNow(1);
+    }
     System::printSpiderLine('?');
     // A proof printed whole keeps its status line as the only one.
     bool timeoutLines =

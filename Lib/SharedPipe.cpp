@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
-#include <poll.h>
 #include <sys/sem.h>
 #include <unistd.h>
 
@@ -143,18 +142,7 @@ bool SharedPipe::awaitRoomWithin(int milliseconds) noexcept {
   if (!_writeStream || _writeFd == -1) {
     return false;
   }
-  long long deadline = MilliClock::systemMilliseconds() + milliseconds;
-  for (;;) {
-    pollfd end = {_writeFd, POLLOUT, 0};
-    long long left = std::max(0LL, deadline - MilliClock::systemMilliseconds());
-    int ready = poll(&end, 1, static_cast<int>(left));
-    if (ready == 1) {
-      return (end.revents & POLLOUT) != 0;
-    }
-    if (ready == 0 || errno != EINTR || left == 0) {
-      return false;
-    }
-  }
+  return System::awaitRoomWithin(_writeFd, milliseconds);
 }
 
 void SharedPipe::releaseWrite() {

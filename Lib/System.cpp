@@ -1,5 +1,6 @@
 #include "Lib/System.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <limits.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/time.h>
@@ -14,6 +17,7 @@
 
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
+#include "Lib/MilliClock.hpp"
 #include "Lib/PoolAllocator.hpp"
 
 namespace {
@@ -160,7 +164,7 @@ void System::prepareSignalPaths() {
   }
   prepared = true;
   exitHandlers();
-  static char outputBuffer[BUFSIZ];
+  static char outputBuffer[PIPE_BUF];
   setvbuf(stdout, outputBuffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, sizeof(outputBuffer));
 }
 
@@ -297,28 +301,27 @@ void System::printSpiderLine(char status) {
 }
 
 // The "Aborted by signal" report; nothing in spider mode. Without options
-// (or, for a fatal signal, without statistics) it goes straight to standard
-// output, flushed at once because the process may end through _exit next.
+// (or, for a fatal signal, without statistics) only the signal is named.
 // When the output's lock, and room to write the report, are not there
 // within REPORT_LOCK_MILLISECONDS the report is dropped: whoever holds the
 // lock may never give it back, writing beside it would mix the report into
-// its output, and a pipe whose reader stopped would hold the write.
+// its output, and a pipe or fifo whose reader stopped (standard output
+// too) would hold the write.
 void System::reportSignal(const char* name, bool withStatistics) {
   if (isSpiderMode()) {
     return;
   }
   bool full = environment.hasOptions() && (!withStatistics || environment.hasStatistics());
-  if (!full) {
-    std::cout << "Aborted by signal " << name << "\n";
-    std::cout.flush();
-    return;
-  }
   if (!environment.lockOutputWithin(REPORT_LOCK_MILLISECONDS)) {
     return;
   }
   std::ostream& out = environment.outputStream();
-  out << "Aborted by signal " << name << " on " << environment.inputFile() << "\n";
-  if (withStatistics) {
+  out << "Aborted by signal " << name;
+  if (full) {
+    out << " on " << environment.inputFile();
+  }
+  out << "\n";
+  if (full && withStatistics) {
     environment.printStatistics(out);
   }
   environment.unlockOutput();
@@ -356,7 +359,12 @@ void System::onSignal(int signal) {
       if (signalHandled) {
         exitNow(interrupted ? 3 : 2);
       }
-      printSpiderFailLine();
+      // The spider line is a report too: dropped when the output takes
+      // nothing in time.
+      if (isSpiderMode() && environment.lockOutputWithin(REPORT_LOCK_MILLISECONDS)) {
+        printSpiderFailLine();
+        environment.unlockOutput();
+      }
       signalHandled = true;
       reportSignal(name, true);
       runExitHandlers();
@@ -409,6 +417,21 @@ bool System::flushStandardOutput() {
   ssize_t ignored = write(STDERR_FILENO, message, sizeof(message) - 1);
   (void)ignored;
   return false;
+}
+
+bool System::awaitRoomWithin(int descriptor, int milliseconds) noexcept {
+  long long deadline = Lib::MilliClock::systemMilliseconds() + milliseconds;
+  for (;;) {
+    pollfd end = {descriptor, POLLOUT, 0};
+    long long left = std::max(0LL, deadline - Lib::MilliClock::systemMilliseconds());
+    int ready = poll(&end, 1, static_cast<int>(left));
+    if (ready == 1) {
+      return (end.revents & POLLOUT) != 0;
+    }
+    if (ready == 0 || errno != EINTR || left == 0) {
+      return false;
+    }
+  }
 }
 
 void System::writeError(const char* prefix, const char* text) {

@@ -80,8 +80,11 @@ public:
   // otherwise allocate on first use, so that a handler that interrupted the
   // allocator does not allocate: the exit-handler table and the buffer of
   // standard output (a static one, in the buffering mode the C library
-  // would choose). Once per process; later calls do nothing. Called before
-  // the millisecond clock starts and by setSignalHandlers.
+  // would choose). The buffer holds PIPE_BUF bytes, so that a report of
+  // the process's end can write out what it holds without blocking once
+  // the output has room (see awaitRoomWithin). Once per process; later
+  // calls do nothing. Called before the millisecond clock starts and by
+  // setSignalHandlers.
   static void prepareSignalPaths();
   static void onSignal(int signal);
   static const char* signalName(int signal);
@@ -123,6 +126,18 @@ public:
   // Writes prefix, text and a newline to standard error with write(2) only,
   // so that exit handlers can report a failure from a signal handler.
   static void writeError(const char* prefix, const char* text);
+  // Waits at most that many milliseconds until the descriptor takes
+  // PIPE_BUF bytes without blocking (on a pipe or fifo whose reader may
+  // have stopped reading for good): false when the time ran out. Only
+  // system calls, so it may be used in a signal handler.
+  static bool awaitRoomWithin(int descriptor, int milliseconds) noexcept;
+
+  // A report of the process's end (a signal, the time limit) never waits
+  // longer than this for the output's lock and room in it: the lock's
+  // holder, or this process, may be blocked for good (a write to a pipe
+  // that nobody reads), and the process must still end. A report that
+  // cannot be written within it is dropped.
+  static const int REPORT_LOCK_MILLISECONDS = 500;
 
   // Blocks, while it lives (or until restore), every signal that ends or
   // interrupts the process from outside (the millisecond clock's SIGALRM
@@ -168,10 +183,6 @@ private:
   static HandlerTable& exitHandlers();
   static HandlerTable& initHandlers();
   static void runExitHandlers();
-  // A signal handler never waits longer than this for the output's lock
-  // and room in it: its holder, or this process, may be blocked for good
-  // (a write to a pipe that nobody reads), and the process must still end.
-  static const int REPORT_LOCK_MILLISECONDS = 500;
   static void reportSignal(const char* name, bool withStatistics);
 };
 

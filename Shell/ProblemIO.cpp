@@ -1,6 +1,8 @@
 #include "Shell/ProblemIO.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -73,12 +75,40 @@ Kernel::ClauseIterator clausesOf(ProblemIO::UnitList* units) {
 }
 
 // Reports on standard error that the LaTeX file at path could not be
-// opened, written or closed (what), with the reason errno gives, and marks
-// the run as failed; the result output goes on.
-void latexFailed(const char* what, const std::string& path) {
-  int error = errno;
-  std::cerr << "Cannot " << what << " the LaTeX proof file " << path << ": " << std::strerror(error) << std::endl;
+// opened, written or closed (what), with the reason (by default the one
+// errno gives), and marks the run as failed; the result output goes on.
+void latexFailed(const char* what, const std::string& path, const char* reason = nullptr) {
+  if (!reason) {
+    reason = std::strerror(errno);
+  }
+  std::cerr << "Cannot " << what << " the LaTeX proof file " << path << ": " << reason << std::endl;
   ProblemIO::outputFileFailed = true;
+}
+
+// Saturation has ended, but the time limit still holds while the
+// interpolant and the LaTeX document are made: the clock's tick, which
+// saturation's end turned off, checks it again while the guard lives, and
+// ends the run as at any time limit.
+class TimeLimitHeld {
+public:
+  TimeLimitHeld() : _enforced(Lib::MilliClock::timeLimitEnforced) { Lib::MilliClock::timeLimitEnforced = true; }
+  ~TimeLimitHeld() { Lib::MilliClock::timeLimitEnforced = _enforced; }
+
+private:
+  bool _enforced;
+};
+
+// Waits until the file takes more, or its reader is gone, for as long as
+// the time limit leaves (with no limit, as long as it takes); false when
+// the limit came first.
+bool awaitRoomInTime(int file) {
+  bool limited = options().timeLimitInDeciseconds() != 0;
+  long long left = limited ? globalContext.remainingMilliseconds() : INT_MAX;
+  if (left <= 0) {
+    return false;
+  }
+  System::awaitRoomWithin(file, static_cast<int>(std::min<long long>(left, INT_MAX)));
+  return !limited || globalContext.remainingMilliseconds() > 0;
 }
 
 // Creates or truncates the file at path and writes the LaTeX document of
@@ -86,10 +116,15 @@ void latexFailed(const char* what, const std::string& path) {
 // a full device, a file size limit or a failing close is seen with its
 // reason.
 void writeLatexProof(const std::string& path) {
-  std::string text = LatexProofPrinter().refutationToString(stats().refutation);
+  std::string text;
+  {
+    TimeLimitHeld held;
+    text = LatexProofPrinter().refutationToString(stats().refutation);
+  }
   // Opened without blocking: a fifo that nobody reads fails at once (ENXIO)
-  // instead of holding the run in open; the writes then wait as on any file,
-  // within the time limit.
+  // instead of holding the run in open. The writes do not block either: a
+  // reader that stops reading holds them until the time limit, and the file
+  // then counts as not written, while the run keeps its result.
   int file;
   do {
     file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -98,17 +133,19 @@ void writeLatexProof(const std::string& path) {
     latexFailed("open", path);
     return;
   }
-  int flags = fcntl(file, F_GETFL);
-  if (flags == -1 || fcntl(file, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-    latexFailed("open", path);
-    close(file);
-    return;
-  }
   size_t written = 0;
   while (written < text.size()) {
     ssize_t count = write(file, text.data() + written, text.size() - written);
     if (count < 0 && errno == EINTR) {
       continue;
+    }
+    if (count < 0 && errno == EAGAIN) {
+      if (awaitRoomInTime(file)) {
+        continue;
+      }
+      latexFailed("write", path, "Time limit reached");
+      close(file);
+      return;
     }
     if (count <= 0) {
       if (count == 0) {
@@ -126,19 +163,6 @@ void writeLatexProof(const std::string& path) {
     latexFailed("close", path);
   }
 }
-
-// Saturation has ended, but the time limit still holds while the
-// interpolant and the LaTeX file are made and written out: the clock's
-// tick, which saturation's end turned off, checks it again while the guard
-// lives, and ends the run as at any time limit.
-class TimeLimitHeld {
-public:
-  TimeLimitHeld() : _enforced(Lib::MilliClock::timeLimitEnforced) { Lib::MilliClock::timeLimitEnforced = true; }
-  ~TimeLimitHeld() { Lib::MilliClock::timeLimitEnforced = _enforced; }
-
-private:
-  bool _enforced;
-};
 
 // The interpolant of the refutation as text; the walk polls the time limit
 // too.
@@ -185,7 +209,6 @@ void outputRefutation(std::ostream& out) {
     out << "Interpolant: " << interpolant << std::endl;
   }
   if (options().latexOutput() != "off") {
-    TimeLimitHeld held;
     writeLatexProof(options().latexOutput());
   }
 }

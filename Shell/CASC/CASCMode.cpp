@@ -536,8 +536,13 @@ bool CASCMode::runCodedSlice(const char* code, unsigned sliceTime) {
   return runSlice(options);
 }
 
+// The report of the run's end by a signal: an output that takes nothing
+// more drops it, and the process then ends without writing out what
+// standard output still holds.
 void CASCMode::reportInterrupt() {
-  globalContext.lockOutput();
+  if (!globalContext.lockOutputWithin(System::REPORT_LOCK_MILLISECONDS)) {
+    System::exitNow(3);
+  }
   std::ostream& out = globalContext.outputStream();
   out << "% Terminated by SIGINT!" << std::endl;
   printStatus(out, "User");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -134,6 +136,48 @@ TEST(GlobalContextTest, OutputToPipeNeedsAnOpenSection) {
   globalContext.unlockOutput();
   EXPECT_FALSE(pipe.holdsWrite());
   globalContext.setOutputPipe(nullptr);
+}
+
+TEST(GlobalContextTest, ShortReportWaitsForRoomInStandardOutput) {
+  // Standard output a pipe that holds as much as it can and that nobody
+  // reads: a short report is refused, its section not opened, and what the
+  // output's buffer holds stays there. Once the pipe is read, the buffer is
+  // written out first and the section opens.
+  ChildProcess child([] {
+    int ends[2];
+    if (pipe(ends) != 0) return 10;
+    int saved = dup(STDOUT_FILENO);
+    std::cout.flush();
+    dup2(ends[1], STDOUT_FILENO);
+    int flags = fcntl(ends[1], F_GETFL);
+    fcntl(ends[1], F_SETFL, flags | O_NONBLOCK);
+    char block[4096] = {};
+    size_t filled = 0;
+    for (ssize_t n; (n = write(ends[1], block, sizeof(block))) > 0;) filled += static_cast<size_t>(n);
+    fcntl(ends[1], F_SETFL, flags);
+    std::cout << "held back";
+    int code = 0;
+    if (globalContext.lockOutputWithin(50)) code = 11;
+    else if (globalContext.outputSectionOpen()) code = 12;
+    // Drained: only the buffered text comes after the filling.
+    for (size_t left = filled; code == 0 && left > 0;) {
+      ssize_t n = read(ends[0], block, std::min(left, sizeof(block)));
+      if (n <= 0) code = 13;
+      else left -= static_cast<size_t>(n);
+    }
+    if (code == 0 && !globalContext.lockOutputWithin(50)) code = 14;
+    if (code == 0) {
+      globalContext.outputStream() << " then the report";
+      globalContext.unlockOutput();
+      ssize_t n = read(ends[0], block, sizeof(block));
+      if (std::string(block, n > 0 ? static_cast<size_t>(n) : 0) != "held back then the report") code = 15;
+    }
+    dup2(saved, STDOUT_FILENO);
+    return code;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.code, 0) << result.output;
 }
 
 TEST(GlobalContextTest, MemoryLimitReportsWithStatistics) {

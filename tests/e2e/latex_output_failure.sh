@@ -71,9 +71,11 @@ for run in "${runs[@]}"; do
   check "$label, fifo without a reader" "$expected_exit" "$result" nf.fifo "No such device or address" $?
 done
 
-# A fifo whose reader reads nothing: the writes wait, but the time limit
-# still ends the run, which keeps its result (no second status line in the
-# competition mode). The chain's LaTeX document is more than a fifo holds.
+# A fifo whose reader reads nothing: the writes wait until the time limit,
+# and the file is then reported as not written in time, while the run keeps
+# its result (its termination reason in the default mode, one status line
+# in the competition mode). The chain's LaTeX document is more than a fifo
+# holds.
 write_chain_problem "$work/chain.p"
 mkfifo "$work/held.fifo"
 exec 3<> "$work/held.fifo"
@@ -83,10 +85,13 @@ for args in "-t 3" "--mode casc -t 3"; do
     --latex_output "$work/held.fifo" > "$work/out" 2> "$work/err"
   code=$?
   label="$args, fifo not read"
-  [[ $code == 1 ]] || { echo "$label: exit code $code, expected 1"; status=1; }
+  check "$label" 1 "^Refutation found\." "$work/held.fifo" "Time limit reached" $code
   if [[ $args == -t* ]]; then
-    grep -A1 '^Refutation found\.' "$work/out" | grep -qx 'Time limit reached!' ||
-      { echo "$label: the refutation is not followed by the time limit's end"; status=1; }
+    if grep -q 'Time limit' "$work/out" || ! grep -qx 'Termination reason: Refutation' "$work/out"; then
+      echo "$label: the refutation is not the run's termination reason:"
+      cat "$work/out"
+      status=1
+    fi
   elif [[ $(grep -c '^% SZS status ' "$work/out") != 1 ]] || ! grep -q '^% SZS status Theorem for chain' "$work/out"; then
     echo "$label: not one SZS status line:"
     grep '^% SZS status ' "$work/out"
