@@ -98,15 +98,21 @@ TEST_F(InequalitySplitterTest, Thresholds) {
 TEST_F(InequalitySplitterTest, StepsFollowFromWhatTheyCite) {
   TermList x = var(0), a = app("is_a"), b = app("is_b"), c = app("is_c");
   TermList fgab = app("is_f", {app("is_g", {a}), b});
-  const std::vector<Literal*> cases[] = {
-      {neq(fgab, c), lit(true, "is_p", {c})},
-      {neq(x, fgab), lit(true, "is_p", {x})},
-      // Two splittable literals, the first with both sides splittable.
-      {neq(app("is_f", {a, b}), app("is_f", {b, c})), lit(false, "is_p", {a}),
-       neq(c, app("is_f", {a, a}))},
+  struct Case {
+    Clause* clause;
+    // The name clauses and the split clause.
+    unsigned steps;
   };
-  for (const std::vector<Literal*>& literals : cases) {
-    Clause* cl = clause(literals);
+  const Case cases[] = {
+      {clause({neq(fgab, c), lit(true, "is_p", {c})}), 2},
+      {clause({neq(x, fgab), lit(true, "is_p", {x})}), 2},
+      // Two splittable literals, the first with both sides splittable.
+      {clause({neq(app("is_f", {a, b}), app("is_f", {b, c})), lit(false, "is_p", {a}),
+               neq(c, app("is_f", {a, a}))}),
+       3},
+  };
+  for (const Case& k : cases) {
+    Clause* cl = k.clause;
     InequalitySplitter::UnitList* list = units({cl});
     InequalitySplitter splitter(3);
     splitter.apply(list);
@@ -120,7 +126,7 @@ TEST_F(InequalitySplitterTest, StepsFollowFromWhatTheyCite) {
             << step->toString() << " over " << size << " elements";
       }
     }
-    EXPECT_EQ(literals.size() == 3 ? 3u : 2u, steps);
+    EXPECT_EQ(k.steps, steps);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Kernel/InferenceStore.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
 #include "Shell/ModelFinderTestSupport.hpp"
@@ -225,6 +226,12 @@ TEST_F(SubformulaNamingTest, StepsFollowFromWhatTheyCite) {
     ASSERT_FALSE(steps.empty());
     steps.push_back(folded);
     for (Unit* step : steps) {
+      if (premises(step).empty()) {
+        // An equivalence: a definition of its recorded new symbol.
+        Kernel::InferenceStore* store = Kernel::InferenceStore::instance();
+        EXPECT_NE(nullptr, store->getIntroducedName(step, store->getUnitSpec(step).prop));
+        continue;
+      }
       for (unsigned size = 1; size <= 2; size++) {
         EXPECT_FALSE(ModelFinderTestSupport::stepHasCounterModel(step, size))
             << step->toString() << " over " << size << " elements";
