@@ -14,7 +14,8 @@
 # under its levels) as axioms and its formula as conjecture, with the split
 # levels $splN and BDD atoms $bddN renamed to the fresh propositional
 # atoms talvoro_spl_N and talvoro_bdd_N. SPASS decides the problem, and
-# cvc5 when SPASS does not confirm it (10 s each). A step follows when one
+# cvc5 when SPASS does not confirm it, then cvc5 with full saturation of
+# quantifiers when neither decides it (10 s each). A step follows when one
 # of them proves it; it does not follow when one finds a counter-model,
 # when a premise is not in the proof, or when neither decides it.
 #
@@ -116,12 +117,17 @@ verdict_of() {
     esac
   fi
   if [[ $have_cvc5 == 1 ]]; then
-    out=$(timeout -k 2 15 cvc5 --lang=tptp --tlimit=10000 "$step" 2>&1)
-    case $out in
-      *"SZS status Theorem"* | *"SZS status Unsatisfiable"*) echo follows; return ;;
-      *"SZS status CounterSatisfiable"* | *"SZS status Satisfiable"*)
-        echo "does-not-follow (cvc5 found a counter-model)"; return ;;
-    esac
+    # Then with full saturation of quantifiers, which decides the steps that
+    # unfold definitions under quantifiers (folding of named subformulas).
+    local flags
+    for flags in "" --full-saturate-quant; do
+      out=$(timeout -k 2 15 cvc5 --lang=tptp $flags --tlimit=10000 "$step" 2>&1)
+      case $out in
+        *"SZS status Theorem"* | *"SZS status Unsatisfiable"*) echo follows; return ;;
+        *"SZS status CounterSatisfiable"* | *"SZS status Satisfiable"*)
+          echo "does-not-follow (cvc5 found a counter-model)"; return ;;
+      esac
+    done
   fi
   echo "does-not-follow (undecided)"
 }
