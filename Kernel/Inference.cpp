@@ -99,6 +99,20 @@ InferenceMany::InferenceMany(Rule rule, UnitList* premises)
 
 InferenceMany::~InferenceMany() { UnitList::destroy(_premises); }
 
+void InferenceMany::appendPremise(Unit* premise) {
+  premise->incRefCnt();
+  UnitList* cell = UnitList::cons(premise, nullptr);
+  if (!_premises) {
+    _premises = cell;
+    return;
+  }
+  UnitList* last = _premises;
+  while (last->tail()) {
+    last = last->tail();
+  }
+  last->setTail(cell);
+}
+
 void InferenceMany::destroy() {
   for (UnitList* cell = _premises; cell; cell = cell->tail()) {
     cell->head()->decRefCnt();

@@ -159,6 +159,10 @@ public:
   InferenceMany(Rule rule, UnitList* premises);
   ~InferenceMany() override;
 
+  // Puts a premise after the others, for a step whose premises are made
+  // after its conclusion.
+  void appendPremise(Unit* premise);
+
   void destroy() override;
 
   Cursor premiseCursor() const override { return reinterpret_cast<Cursor>(_premises); }

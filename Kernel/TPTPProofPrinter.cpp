@@ -159,7 +159,11 @@ void Printer::writePlainStep(Unit* u, BDDNode* prop, Inference::Rule rule) {
       source = "inference(" + ruleText(rule) + ",[" +
                (rule == Inference::SKOLEMISATION ? "status(esa)" : "") + "],[" + names + "])";
     } else {
-      source = "introduced(" + ruleText(rule) + ",[])";
+      // A definition names the symbol it introduces.
+      Literal* defined = _store->getIntroducedName(u, prop);
+      std::string info =
+          defined ? "new_symbols(definition,[" + TptpText::predicateName(defined->functor()) + "])" : "";
+      source = "introduced(" + ruleText(rule) + ",[" + info + "])";
     }
   }
   writeLine(formatFofLine(stepName(u, prop), formulaOfStep(u, prop), source, rule));

@@ -22,7 +22,9 @@ class SplitSet;
 // split, introduce components or turn literals into BDD variables are
 // written together with the definitions they use, so the proof stays
 // self-contained. Each BDD variable is defined once per proof
-// (`_definedBddVariables`).
+// (`_definedBddVariables`). A step without premises that the store
+// records as introducing a symbol (a definition) names that symbol in its
+// source: introduced(rule,[new_symbols(definition,[symbol])]).
 class InferenceStore::TPTPProofPrinter : public InferenceStore::ProofPrinter {
 public:
   using ProofPrinter::ProofPrinter;

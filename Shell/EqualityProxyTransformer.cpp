@@ -3,7 +3,10 @@
 #include <string>
 
 #include "Indexing/TermSharing.hpp"
+#include "Kernel/Formula.hpp"
+#include "Kernel/FormulaUnit.hpp"
 #include "Kernel/Inference.hpp"
+#include "Kernel/InferenceStore.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -52,18 +55,22 @@ Literal* EqualityProxyTransformer::replaceEquality(Literal* l) {
 Clause* EqualityProxyTransformer::replaceEqualities(Clause* c) {
   static Lib::Stack<Literal*> literals(8);
   literals.reset();
-  bool changed = false;
+  Replacement replacement{nullptr, false, false};
   for (unsigned i = 0; i < c->length(); i++) {
     Literal* l = replaceEquality((*c)[i]);
-    changed |= l != (*c)[i];
+    if (l != (*c)[i]) {
+      (l->polarity() ? replacement.positive : replacement.negative) = true;
+    }
     literals.push(l);
   }
-  if (!changed) {
+  if (!replacement.positive && !replacement.negative) {
     return c;
   }
-  Clause* d = Clause::fromStack(literals, c->inputType(),
-                                new Inference1(Inference::EQUALITY_PROXY_REPLACEMENT, c));
+  replacement.inference =
+      new InferenceMany(Inference::EQUALITY_PROXY_REPLACEMENT, UnitList::cons(c, nullptr));
+  Clause* d = Clause::fromStack(literals, c->inputType(), replacement.inference);
   d->setAge(c->age());
+  _replacements.push(replacement);
   return d;
 }
 
@@ -83,9 +90,11 @@ void EqualityProxyTransformer::addAxioms(UnitList*& units) {
     for (Literal* l : literals) {
       stack.push(l);
     }
-    UnitList::push(Clause::fromStack(stack, Unit::AXIOM, new Inference(rule)), units);
+    Clause* axiom = Clause::fromStack(stack, Unit::AXIOM, new Inference(rule));
+    UnitList::push(axiom, units);
+    return axiom;
   };
-  add({makeProxyLiteral(true, x0, x0)}, Inference::EQUALITY_PROXY_REFLEXIVITY_AXIOM);
+  Clause* reflexivity = add({makeProxyLiteral(true, x0, x0)}, Inference::EQUALITY_PROXY_REFLEXIVITY_AXIOM);
   if (_mode == Options::EqualityProxy::RS || _mode == Options::EqualityProxy::RST) {
     add({makeProxyLiteral(false, x0, x1), makeProxyLiteral(true, x1, x0)},
         Inference::EQUALITY_PROXY_AXIOM);
@@ -95,10 +104,42 @@ void EqualityProxyTransformer::addAxioms(UnitList*& units) {
          makeProxyLiteral(true, x0, x2)},
         Inference::EQUALITY_PROXY_AXIOM);
   }
+  // What a negative proxy literal rests on: the link to equality, or,
+  // without one, the definition of the proxy as equality.
+  Unit* link = nullptr;
   if (!_replacePositive) {
-    add({makeProxyLiteral(false, x0, x1), Literal::createEquality(true, x0, x1)},
-        Inference::EQUALITY_PROXY_AXIOM);
+    link = add({makeProxyLiteral(false, x0, x1), Literal::createEquality(true, x0, x1)},
+               Inference::EQUALITY_PROXY_AXIOM);
   }
+  citeAxioms(reflexivity, link);
+}
+
+void EqualityProxyTransformer::citeAxioms(Unit* reflexivity, Unit* link) {
+  for (const Replacement& r : _replacements) {
+    if (r.positive) {
+      r.inference->appendPremise(reflexivity);
+    }
+    if (r.negative) {
+      if (!link) {
+        link = makeDefinition();
+      }
+      r.inference->appendPremise(link);
+    }
+  }
+  _replacements.reset();
+}
+
+Unit* EqualityProxyTransformer::makeDefinition() {
+  TermList x0(0, false), x1(1, false);
+  Literal* proxy = makeProxyLiteral(true, x0, x1);
+  Formula* body = new BinaryFormula(IFF, new AtomicFormula(proxy),
+                                    new AtomicFormula(Literal::createEquality(true, x0, x1)));
+  Formula::VarList* vars = Formula::VarList::cons(0, Formula::VarList::cons(1, nullptr));
+  Unit* definition = new FormulaUnit(new QuantifiedFormula(FORALL, vars, body),
+                                     new Inference(Inference::EQUALITY_PROXY_AXIOM), Unit::AXIOM);
+  InferenceStore* store = InferenceStore::instance();
+  store->recordIntroducedSymbol(definition, store->getUnitSpec(definition).prop, proxy);
+  return definition;
 }
 
 } // namespace Shell

@@ -1,7 +1,10 @@
 #include "Shell/InequalitySplitter.hpp"
 
 #include "Kernel/Color.hpp"
+#include "Kernel/Formula.hpp"
+#include "Kernel/FormulaUnit.hpp"
 #include "Kernel/Inference.hpp"
+#include "Kernel/InferenceStore.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
 #include "Kernel/Term.hpp"
@@ -29,6 +32,20 @@ Literal* InequalitySplitter::makeNameLiteral(unsigned predicate, TermList argume
   return Literal::create(predicate, 1, polarity, false, &argument);
 }
 
+Unit* InequalitySplitter::makeDefinition(unsigned predicate, TermList r, Unit::InputType inputType) {
+  TermList x(0, false);
+  Literal* name = makeNameLiteral(predicate, x, true);
+  Formula* body = new BinaryFormula(IFF, new AtomicFormula(name),
+                                    new AtomicFormula(Literal::createEquality(false, x, r)));
+  Formula::VarList* vars = Formula::VarList::cons(0, nullptr);
+  Unit* definition = new FormulaUnit(new QuantifiedFormula(FORALL, vars, body),
+                                     new Inference(Inference::INEQUALITY_SPLITTING_NAME_INTRODUCTION),
+                                     inputType);
+  InferenceStore* store = InferenceStore::instance();
+  store->recordIntroducedSymbol(definition, store->getUnitSpec(definition).prop, name);
+  return definition;
+}
+
 Literal* InequalitySplitter::splitLiteral(Literal* l, Unit::InputType inputType,
                                           Clause*& nameClause) {
   TermList a = *l->nthArgument(0);
@@ -46,14 +63,20 @@ Literal* InequalitySplitter::splitLiteral(Literal* l, Unit::InputType inputType,
       symbol->markSkip();
     }
   }
+  Unit* definition = makeDefinition(p, r, inputType);
   nameClause = new (1) Clause(1, inputType,
-                              new Inference(Inference::INEQUALITY_SPLITTING_NAME_INTRODUCTION));
+                              new Inference1(Inference::INEQUALITY_SPLITTING_NAME_INTRODUCTION, definition));
   (*nameClause)[0] = makeNameLiteral(p, r, false);
   _names.push(nameClause);
   if (Lib::globalContext.statistics) {
     Lib::globalContext.statistics->splitInequalities++;
   }
   return makeNameLiteral(p, s, true);
+}
+
+Unit* InequalitySplitter::definitionOf(Clause* nameClause) {
+  Inference::Cursor cursor = nameClause->inference()->premiseCursor();
+  return nameClause->inference()->nextPremise(cursor);
 }
 
 Clause* InequalitySplitter::splitClause(Clause* c) {
@@ -73,7 +96,7 @@ Clause* InequalitySplitter::splitClause(Clause* c) {
     if (i >= first && splittable(l)) {
       Clause* name;
       result.push(splitLiteral(l, c->inputType(), name));
-      UnitList::push(name, premises);
+      UnitList::push(definitionOf(name), premises);
     } else {
       result.push(l);
     }

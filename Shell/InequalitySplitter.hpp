@@ -17,6 +17,11 @@ namespace Shell {
 // and of weight at least the threshold becomes p(s) for a fresh predicate
 // p, and the name clause ~p(r) joins the problem. One object per run of the
 // step.
+//
+// What p stands for is stated by a definition unit ! [X0] : (p(X0) <=> X0
+// != r), which only proofs use: the name clause is derived from it, and the
+// split clause from the clause it replaces and the definitions of its new
+// predicates, so each step follows from the units it cites.
 class InequalitySplitter {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
@@ -36,9 +41,15 @@ public:
                                           bool polarity);
 
   bool splittable(Kernel::Literal* l) const;
+  // The definition a name clause is derived from.
+  static Kernel::Unit* definitionOf(Kernel::Clause* nameClause);
 
 private:
   bool splittableSide(Kernel::TermList t) const;
+  // ! [X0] : (p(X0) <=> X0 != r), its new symbol recorded for the proof
+  // printers.
+  static Kernel::Unit* makeDefinition(unsigned predicate, Kernel::TermList r,
+                                      Kernel::Unit::InputType inputType);
 
   Lib::Stack<Kernel::Clause*> _names;
   unsigned _threshold;

@@ -1,6 +1,7 @@
 #include "Shell/SubformulaNaming.hpp"
 
 #include "Kernel/Inference.hpp"
+#include "Kernel/InferenceStore.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
 #include "Lib/GlobalContext.hpp"
@@ -11,7 +12,7 @@ namespace Shell {
 using namespace Kernel;
 
 SubformulaNaming::SubformulaNaming(unsigned optionValue)
-    : _threshold(static_cast<int32_t>(optionValue) + 1), _definitions(nullptr) {}
+    : _threshold(static_cast<int32_t>(optionValue) + 1), _definitions(nullptr), _equivalences(nullptr) {}
 
 FormulaUnit* SubformulaNaming::apply(FormulaUnit* unit, UnitList*& definitions) {
   definitions = nullptr;
@@ -20,6 +21,8 @@ FormulaUnit* SubformulaNaming::apply(FormulaUnit* unit, UnitList*& definitions) 
     return unit;
   }
   _definitions = nullptr;
+  UnitList::destroy(_equivalences);
+  _equivalences = nullptr;
   int32_t pos;
   int32_t neg;
   Formula* g = nameSubformulas(f, false, pos, neg);
@@ -29,10 +32,12 @@ FormulaUnit* SubformulaNaming::apply(FormulaUnit* unit, UnitList*& definitions) 
   definitions = _definitions;
   FormulaRebuilder::ListAppender<Unit*> premises;
   premises.append(unit);
-  for (UnitList* d = _definitions; d; d = d->tail()) {
+  for (UnitList* d = _equivalences; d; d = d->tail()) {
     premises.append(d->head());
   }
   _definitions = nullptr;
+  UnitList::destroy(_equivalences);
+  _equivalences = nullptr;
   return new FormulaUnit(g, new InferenceMany(Inference::DEFINITION_FOLDING, premises.list()),
                          unit->inputType());
 }
@@ -199,22 +204,31 @@ Formula* SubformulaNaming::introduceDefinition(Formula* f, bool equivalence) {
     args.push(TermList(static_cast<unsigned>(v->head()), false));
   }
   Literal* name = Literal::create(predicate, arity, true, false, args.begin());
-  Formula* definition;
-  if (equivalence) {
-    definition = new BinaryFormula(IFF, new AtomicFormula(name), f);
-  } else {
-    FormulaList* rest = f->connective() == OR ? f->args() : FormulaList::cons(f, nullptr);
-    definition = new JunctionFormula(OR, FormulaList::cons(new NegatedFormula(new AtomicFormula(name)), rest));
-  }
+  Formula* full = new BinaryFormula(IFF, new AtomicFormula(name), f);
   if (vars) {
-    definition = new QuantifiedFormula(FORALL, vars, definition);
+    full = new QuantifiedFormula(FORALL, vars, full);
   }
-  Unit* unit = new FormulaUnit(definition, new Inference(Inference::PREDICATE_DEFINITION_INTRODUCTION),
-                               Unit::AXIOM);
+  Unit* equivalent = new FormulaUnit(full, new Inference(Inference::PREDICATE_DEFINITION_INTRODUCTION),
+                                     Unit::AXIOM);
+  Kernel::InferenceStore* store = Kernel::InferenceStore::instance();
+  store->recordIntroducedSymbol(equivalent, store->getUnitSpec(equivalent).prop, name);
+  Unit* unit = equivalent;
+  if (!equivalence) {
+    FormulaList* rest = f->connective() == OR ? f->args() : FormulaList::cons(f, nullptr);
+    Formula* definition =
+        new JunctionFormula(OR, FormulaList::cons(new NegatedFormula(new AtomicFormula(name)), rest));
+    if (vars) {
+      definition = new QuantifiedFormula(FORALL, vars, definition);
+    }
+    unit = new FormulaUnit(definition,
+                           new Inference1(Inference::PREDICATE_DEFINITION_INTRODUCTION, equivalent),
+                           Unit::AXIOM);
+  }
   if (Lib::globalContext.statistics) {
     Lib::globalContext.statistics->formulaNames++;
   }
   UnitList::push(unit, _definitions);
+  UnitList::push(equivalent, _equivalences);
   return new AtomicFormula(name);
 }
 

@@ -20,6 +20,12 @@ namespace Shell {
 // reaches T. Below an IFF or XOR subformulas occur with both polarities;
 // only there is neg computed and the definition an equivalence, elsewhere
 // it is the implication from the name to the subformula.
+//
+// The folded unit follows from the unit and the full definitions of its
+// names: an implication is derived from a proof-only unit stating the
+// equivalence, which the folded unit cites in its place; an equivalence is
+// cited itself. The new symbols of the equivalences are recorded for the
+// proof printers.
 class SubformulaNaming {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
@@ -57,6 +63,9 @@ private:
 
   int32_t _threshold;
   UnitList* _definitions;
+  // The equivalences the folded unit rests on, one per definition, in the
+  // same order.
+  UnitList* _equivalences;
   // The counts of the walk's results, in the order of the results.
   Lib::Stack<Counts> _counts;
 };

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Checks every backtracking split refutation step of talvoro's TPTP proofs
-# against the premises the step lists.
+# Checks every step of given rules (by default backtracking split
+# refutation) of talvoro's TPTP proofs against the premises the step lists.
 #
-#   bench/split-refutation-check.sh [-t SECONDS] [-l LIST] [-j JOBS] [-k DIR] [-a]
+#   bench/split-refutation-check.sh [-t SECONDS] [-l LIST] [-j JOBS] [-k DIR] [-a] [-r RULE]... [-o OPTIONS]
 #
-# Each benchmark problem is run with backtracking splitting and the
-# propositional literals kept in the clauses:
+# Each benchmark problem is run with the given options, by default
+# backtracking splitting and the propositional literals kept in the
+# clauses:
 #   talvoro --propositional_to_bdd off --splitting backtracking --proof tptp
-# for SECONDS each (default 5). In every proof, each step of the rule
-# backtracking_split_refutation becomes one problem: its three premises
-# (the split clause, the definition of the refuted level, the empty clause
+# for SECONDS each (default 5). In every proof, each step of a checked rule
+# becomes one problem: its premises (for backtracking_split_refutation the
+# split clause, the definition of the refuted level, the empty clause
 # under its levels) as axioms and its formula as conjecture, with the split
 # levels $splN and BDD atoms $bddN renamed to the fresh propositional
 # atoms talvoro_spl_N and talvoro_bdd_N. SPASS decides the problem, and
-# cvc5 when SPASS does not confirm it (10 s each). A step follows when one
+# cvc5 when SPASS does not confirm it, then cvc5 with full saturation of
+# quantifiers when neither decides it (10 s each). A step follows when one
 # of them proves it; it does not follow when one finds a counter-model,
 # when a premise is not in the proof, or when neither decides it.
 #
@@ -24,18 +26,23 @@
 # -k  folder that keeps the problem file of every step that does not follow
 #     (default: none kept)
 # -a  also fail when a problem gives no step to check (no proof, or no
-#     backtracking split refutation step in its proof)
+#     step of a checked rule in its proof)
+# -r  a rule to check, as the TPTP proof writes it (inequality_splitting,
+#     definition_folding, ...); may be given several times (default
+#     backtracking_split_refutation)
+# -o  the options of the runs, in place of the default ones above
 #
 # The binary is $TALVORO, else build/talvoro of this source tree; the
 # benchmark folder $TALVORO_BENCH_DIR, else ../shared/bench. A problem whose
 # answer contradicts its status in problems.tsv counts as wrong.
 #
-# Prints one line per step that does not follow and per wrong answer, then
-# "steps S, follow F, do not follow N, wrong answers W (P proofs of Q
-# problems)"; with -a also one line per problem that gave no step. Exits 1
-# when N or W is not 0, when no step was checked at all, or with -a when a
-# problem gave no step; 2 on a bad command line and 77 when the benchmark
-# folder or both checking provers are absent.
+# Prints one line per step that does not follow and per wrong answer, one
+# line "RULE: steps S, follow F" per checked rule, then "steps S, follow F,
+# do not follow N, wrong answers W (P proofs of Q problems)"; with -a also
+# one line per problem that gave no step. Exits 1 when N or W is not 0, when
+# no step was checked at all, or with -a when a problem gave no step; 2 on a
+# bad command line and 77 when the benchmark folder or both checking
+# provers are absent.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,22 +55,28 @@ list=
 jobs=4
 keep=
 every=0
+rules=()
+run_options="--propositional_to_bdd off --splitting backtracking"
 
 usage() {
   sed -n '5p' "$0" | sed 's/^# *//' >&2
   exit 2
 }
 
-while getopts "t:l:j:k:a" flag; do
+while getopts "t:l:j:k:ar:o:" flag; do
   case $flag in
     t) seconds=$OPTARG ;;
     l) list=$OPTARG ;;
     j) jobs=$OPTARG ;;
     k) keep=$OPTARG ;;
     a) every=1 ;;
+    r) rules+=("$OPTARG") ;;
+    o) run_options=$OPTARG ;;
     *) usage ;;
   esac
 done
+[[ ${#rules[@]} -gt 0 ]] || rules=(backtracking_split_refutation)
+checked_rules=${rules[*]}
 shift $((OPTIND - 1))
 [[ $# -eq 0 ]] || usage
 [[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]] || { echo "-t takes a whole number of seconds" >&2; exit 2; }
@@ -104,12 +117,17 @@ verdict_of() {
     esac
   fi
   if [[ $have_cvc5 == 1 ]]; then
-    out=$(timeout -k 2 15 cvc5 --lang=tptp --tlimit=10000 "$step" 2>&1)
-    case $out in
-      *"SZS status Theorem"* | *"SZS status Unsatisfiable"*) echo follows; return ;;
-      *"SZS status CounterSatisfiable"* | *"SZS status Satisfiable"*)
-        echo "does-not-follow (cvc5 found a counter-model)"; return ;;
-    esac
+    # Then with full saturation of quantifiers, which decides the steps that
+    # unfold definitions under quantifiers (folding of named subformulas).
+    local flags
+    for flags in "" --full-saturate-quant; do
+      out=$(timeout -k 2 15 cvc5 --lang=tptp $flags --tlimit=10000 "$step" 2>&1)
+      case $out in
+        *"SZS status Theorem"* | *"SZS status Unsatisfiable"*) echo follows; return ;;
+        *"SZS status CounterSatisfiable"* | *"SZS status Satisfiable"*)
+          echo "does-not-follow (cvc5 found a counter-model)"; return ;;
+      esac
+    done
   fi
   echo "does-not-follow (undecided)"
 }
@@ -118,7 +136,9 @@ verdict_of() {
 # "verdict step" per checked step to NAME.steps.
 run_one() {
   local name=$1 base=${1%.p} out=$work/$1.out answer=none
-  setsid timeout -k 2 $((seconds + 5)) "$talvoro" --propositional_to_bdd off --splitting backtracking \
+  local options
+  read -r -a options <<< "$run_options"
+  setsid timeout -k 2 $((seconds + 5)) "$talvoro" "${options[@]}" \
     --proof tptp --statistics none -t "$seconds" --input_file "$bench_dir/problems/$name" \
     > "$out" 2>&1 < /dev/null
   if grep -q '^Refutation found\.' "$out"; then
@@ -134,7 +154,8 @@ run_one() {
   # One step problem per refutation step; a premise absent from the proof
   # leaves the line "missing" in place of an axiom.
   mkdir -p "$work/$base"
-  awk -v dir="$work/$base" '
+  awk -v dir="$work/$base" -v rules="$checked_rules" '
+    BEGIN { n = split(rules, list, " "); for (i = 1; i <= n; i++) wanted[list[i]] = 1 }
     function atoms(text) {
       gsub(/\$spl/, "talvoro_spl_", text)
       gsub(/\$bdd/, "talvoro_bdd_", text)
@@ -144,19 +165,21 @@ run_one() {
     state == 1 { formula = substr($0, 3); sub(/\),$/, "", formula); text[name] = formula; state = 2; next }
     state == 2 {
       source = substr($0, 3); sub(/\)\.$/, "", source)
-      if (source ~ /^inference\(backtracking_split_refutation,/) {
+      rule = source
+      if (sub(/^inference\(/, "", rule) && sub(/,.*/, "", rule) && (rule in wanted)) {
         premises = source
-        sub(/^inference\(backtracking_split_refutation,\[[^]]*\],\[/, "", premises)
+        sub(/^inference\([^,]*,\[[^]]*\],\[/, "", premises)
         sub(/\]\)$/, "", premises)
         steps[++count] = name
         stepPremises[count] = premises
+        stepRule[count] = rule
       }
       state = 0
     }
     END {
       for (i = 1; i <= count; i++) {
         file = sprintf("%s/step%04d.p", dir, i)
-        print "% " steps[i] " from " stepPremises[i] > file
+        print "% " steps[i] " from " stepPremises[i] " by " stepRule[i] > file
         n = split(stepPremises[i], list, ",")
         for (j = 1; j <= n; j++) {
           if (list[j] in text) {
@@ -182,10 +205,11 @@ run_one() {
   done
 }
 export -f run_one verdict_of
-export work seconds talvoro bench_dir have_spass have_cvc5
+export work seconds talvoro bench_dir have_spass have_cvc5 run_options checked_rules
 
 printf '%s\n' "${problems[@]}" | xargs -r -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
 
+declare -A rule_steps rule_follow
 steps=0
 follow=0
 failing=0
@@ -204,15 +228,18 @@ for name in "${problems[@]}"; do
   if [[ $every == 1 && ! -s $work/$name.steps ]]; then
     stepless=$((stepless + 1))
     if [[ $answer == Unsatisfiable ]]; then
-      echo "NO STEP: $name has no backtracking split refutation step in its proof"
+      echo "NO STEP: $name has no step of ${checked_rules// /, } in its proof"
     else
       echo "NO STEP: $name gave no proof"
     fi
   fi
   while IFS='|' read -r verdict step; do
     steps=$((steps + 1))
+    rule=$(sed -n '1s/.* by //p' "$step")
+    rule_steps[$rule]=$((${rule_steps[$rule]:-0} + 1))
     if [[ $verdict == follows ]]; then
       follow=$((follow + 1))
+      rule_follow[$rule]=$((${rule_follow[$rule]:-0} + 1))
       continue
     fi
     failing=$((failing + 1))
@@ -223,6 +250,9 @@ for name in "${problems[@]}"; do
   done < "$work/$name.steps"
 done
 
+for rule in "${rules[@]}"; do
+  echo "$rule: steps ${rule_steps[$rule]:-0}, follow ${rule_follow[$rule]:-0}"
+done
 echo "steps $steps, follow $follow, do not follow $failing, wrong answers $wrong ($proofs proofs of ${#problems[@]} problems)"
 # A run that checked nothing has shown nothing.
 if [[ $steps == 0 ]]; then

@@ -238,6 +238,34 @@ TEST(ProofPrinterTest, FormulaUnitsAndTheTruthConstants) {
       << tptp;
 }
 
+// A unit without premises that the store records as introducing a symbol
+// is a definition of it: 70 defines dp(X0) as q(X0), and the TPTP source
+// names dp. The other units keep their sources.
+TEST(ProofPrinterTest, DefinitionsNameTheirNewSymbol) {
+  using namespace FormulaTestSupport;
+  Derivation d;
+  Formula* name = atom("dp", {var(0)});
+  FormulaUnit* f70 = d.formula(70, forall({0}, binary(Kernel::IFF, name, atom("q", {var(0)}))),
+                               new Inference(Inference::PREDICATE_DEFINITION_INTRODUCTION));
+  d.store->recordIntroducedSymbol(f70, d.F, name->literal());
+  Clause* c71 = d.derived(71, {lit(false, "dp", {var(0)}), lit(true, "q", {var(0)})},
+                          by(Inference::CNF_TRANSFORMATION, f70));
+  Clause* c72 = d.input(72, {lit(true, "dp", {app("a")})});
+  Clause* c73 = d.input(73, {lit(false, "q", {app("a")})});
+  Clause* c74 = d.derived(74, {lit(true, "q", {app("a")})}, by(Inference::RESOLUTION, c71, c72));
+  Clause* c75 = d.derived(75, {}, by(Inference::RESOLUTION, c74, c73));
+  std::string tptp = printWith(d, "tptp", c75);
+  EXPECT_NE(tptp.find("fof(f70,plain,(\n  ! [X0] : (dp(X0) <=> q(X0))),\n"
+                      "  introduced(predicate_definition_introduction,[new_symbols(definition,[dp])])).\n"),
+            std::string::npos)
+      << tptp;
+  EXPECT_NE(tptp.find("fof(f71,plain,(\n  ( ! [X0] : (~dp(X0) | q(X0)) )),\n"
+                      "  inference(cnf_transformation,[],[f70])).\n"),
+            std::string::npos)
+      << tptp;
+  EXPECT_EQ(tptp.find("new_symbols"), tptp.rfind("new_symbols")) << tptp;
+}
+
 TEST(ProofPrinterTest, NamesThatTptpMustQuote) {
   Derivation d;
   Built b = quotedNamesProof(d);

@@ -7,6 +7,7 @@
 
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
+#include "Shell/ModelFinderTestSupport.hpp"
 #include "Shell/PreprocessingTestSupport.hpp"
 
 using namespace Kernel;
@@ -63,7 +64,18 @@ TEST_F(EqualityProxyTransformerTest, ModeRST) {
                 proxyText(false, ab) + " | " + proxyText(true, fxy), "ep_p(ep_a)"}),
             texts(list));
   Unit* replaced = list->tail()->tail()->tail()->head();
-  EXPECT_TRUE(derivedBy(replaced, Inference::EQUALITY_PROXY_REPLACEMENT, c));
+  EXPECT_EQ(Inference::EQUALITY_PROXY_REPLACEMENT, replaced->inference()->rule());
+  EXPECT_EQ(c->inputType(), replaced->inputType());
+  // It cites the clause, reflexivity for the positive proxy literal and,
+  // as no axiom links the proxy to equality, the proxy's definition for
+  // the negative one.
+  std::vector<Unit*> ps = premises(replaced);
+  ASSERT_EQ(3u, ps.size());
+  EXPECT_EQ(c, ps[0]);
+  EXPECT_EQ(list->tail()->tail()->head(), ps[1]);
+  EXPECT_FALSE(ps[2]->isClause());
+  EXPECT_EQ(Inference::EQUALITY_PROXY_AXIOM, ps[2]->inference()->rule());
+  EXPECT_TRUE(premises(ps[2]).empty());
   EXPECT_EQ(4, static_cast<Clause*>(replaced)->age());
   EXPECT_EQ(plain, list->tail()->tail()->tail()->tail()->head());
   EXPECT_EQ(Inference::EQUALITY_PROXY_REFLEXIVITY_AXIOM,
@@ -90,4 +102,39 @@ TEST_F(EqualityProxyTransformerTest, ModeOnAndNames) {
                                       fxy->toString() + " | " + proxyText(false, xa),
                                       proxyText(true, xy) + " | ep_p(X0)"}),
             texts(list));
+}
+
+// In every mode each rewritten clause follows from the units it cites: no
+// interpretation over one or two elements makes them true and the clause
+// false. The clauses replace positive equalities (between variables, and
+// between terms), negative ones, and both.
+TEST_F(EqualityProxyTransformerTest, ReplacementsFollowFromWhatTheyCite) {
+  TermList x = var(0), y = var(1), a = app("ep_a"), b = app("ep_b");
+  const Options::EqualityProxy modes[] = {Options::EqualityProxy::R, Options::EqualityProxy::RS,
+                                          Options::EqualityProxy::RST, Options::EqualityProxy::ON};
+  for (Options::EqualityProxy mode : modes) {
+    UnitList* list = units({
+        clause({Literal::createEquality(true, x, y), lit(true, "ep_p", {x})}),
+        clause({Literal::createEquality(false, a, b), lit(true, "ep_p", {a})}),
+        clause({Literal::createEquality(true, app("ep_f", {x}), y),
+                Literal::createEquality(false, x, a)}),
+        clause({Literal::createEquality(true, x, y), Literal::createEquality(false, y, b)}),
+    });
+    EqualityProxyTransformer proxy(mode);
+    proxy.apply(list);
+    unsigned replaced = 0;
+    for (UnitList* cell = list; cell; cell = cell->tail()) {
+      Unit* step = cell->head();
+      if (step->inference()->rule() != Inference::EQUALITY_PROXY_REPLACEMENT) {
+        continue;
+      }
+      replaced++;
+      for (unsigned size = 1; size <= 2; size++) {
+        EXPECT_FALSE(ModelFinderTestSupport::stepHasCounterModel(step, size))
+            << step->toString() << " over " << size << " elements, mode "
+            << static_cast<unsigned>(mode);
+      }
+    }
+    EXPECT_EQ(4u, replaced);
+  }
 }

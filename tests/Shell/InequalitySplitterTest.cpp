@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Kernel/Literal.hpp"
+#include "Shell/ModelFinderTestSupport.hpp"
 #include "Shell/PreprocessingTestSupport.hpp"
 #include "Shell/Statistics.hpp"
 
@@ -53,11 +54,17 @@ TEST_F(InequalitySplitterTest, Thresholds) {
     InequalitySplitter splitter(k.threshold);
     Clause* cl = clause({lit(true, "is_p", {x}), k.literal}, nullptr, Unit::CONJECTURE);
     cl->setAge(7);
-    Clause* result = splitter.splitClause(cl);
+    InequalitySplitter::UnitList* list = units({cl});
+    splitter.apply(list);
     if (k.split.isEmpty()) {
-      EXPECT_EQ(cl, result) << k.literal->toString();
+      EXPECT_EQ(nullptr, list->tail()) << k.literal->toString();
+      EXPECT_EQ(cl, list->head()) << k.literal->toString();
       continue;
     }
+    // With one unit in the list the name clause stands before it.
+    ASSERT_NE(nullptr, list->tail()) << k.literal->toString();
+    Clause* name = static_cast<Clause*>(list->head());
+    Clause* result = static_cast<Clause*>(list->tail()->head());
     ASSERT_NE(cl, result) << k.literal->toString();
     TermList first = *k.literal->nthArgument(0);
     TermList second = *k.literal->nthArgument(1);
@@ -68,14 +75,58 @@ TEST_F(InequalitySplitterTest, Thresholds) {
     EXPECT_EQ(s, *named->nthArgument(0)) << k.literal->toString();
     EXPECT_EQ((*cl)[0], (*result)[0]);
     EXPECT_EQ(7, result->age());
+    // The split clause cites the clause and the definition of its new
+    // predicate; the name clause is derived from that definition.
     std::vector<Unit*> ps = premises(result);
     ASSERT_EQ(2u, ps.size());
     EXPECT_EQ(cl, ps[0]);
-    Clause* name = static_cast<Clause*>(ps[1]);
+    Unit* definition = ps[1];
+    EXPECT_FALSE(definition->isClause());
+    EXPECT_EQ(Inference::INEQUALITY_SPLITTING_NAME_INTRODUCTION, definition->inference()->rule());
+    EXPECT_TRUE(premises(definition).empty());
+    EXPECT_EQ(std::vector<Unit*>{definition}, premises(name));
     ASSERT_EQ(1u, name->length());
     EXPECT_EQ(Literal::complementary(Literal::create(named, &r)), (*name)[0]);
     EXPECT_EQ(Unit::CONJECTURE, name->inputType());
     EXPECT_EQ(Inference::INEQUALITY_SPLITTING_NAME_INTRODUCTION, name->inference()->rule());
+  }
+}
+
+// Every step the splitting makes (the split clause and each name clause)
+// follows from the units it cites: no interpretation over one or two
+// elements makes the cited units true and the step false.
+TEST_F(InequalitySplitterTest, StepsFollowFromWhatTheyCite) {
+  TermList x = var(0), a = app("is_a"), b = app("is_b"), c = app("is_c");
+  TermList fgab = app("is_f", {app("is_g", {a}), b});
+  struct Case {
+    Clause* clause;
+    // The name clauses and the split clause.
+    unsigned steps;
+  };
+  const Case cases[] = {
+      {clause({neq(fgab, c), lit(true, "is_p", {c})}), 2},
+      {clause({neq(x, fgab), lit(true, "is_p", {x})}), 2},
+      // Two splittable literals, the first with both sides splittable.
+      {clause({neq(app("is_f", {a, b}), app("is_f", {b, c})), lit(false, "is_p", {a}),
+               neq(c, app("is_f", {a, a}))}),
+       3},
+  };
+  for (const Case& k : cases) {
+    Clause* cl = k.clause;
+    InequalitySplitter::UnitList* list = units({cl});
+    InequalitySplitter splitter(3);
+    splitter.apply(list);
+    unsigned steps = 0;
+    for (InequalitySplitter::UnitList* cell = list; cell; cell = cell->tail()) {
+      Unit* step = cell->head();
+      ASSERT_NE(cl, step);
+      steps++;
+      for (unsigned size = 1; size <= 2; size++) {
+        EXPECT_FALSE(ModelFinderTestSupport::stepHasCounterModel(step, size))
+            << step->toString() << " over " << size << " elements";
+      }
+    }
+    EXPECT_EQ(k.steps, steps);
   }
 }
 
@@ -103,9 +154,12 @@ TEST_F(InequalitySplitterTest, TwoLiteralsAndListOrder) {
   std::vector<Unit*> ps = premises(split);
   ASSERT_EQ(3u, ps.size());
   EXPECT_EQ(two, ps[0]);
-  // The premises hold the name clauses newest first; so does the list,
-  // between the last-but-one and the last unit.
-  EXPECT_EQ((std::vector<Unit*>{split, f, other, ps[1], ps[2], last}), out);
+  // The premises hold the definitions newest first; so does the list hold
+  // the name clauses derived from them, between the last-but-one and the
+  // last unit.
+  EXPECT_EQ((std::vector<Unit*>{split, f, other, out[3], out[4], last}), out);
+  EXPECT_EQ(std::vector<Unit*>{ps[1]}, premises(out[3]));
+  EXPECT_EQ(std::vector<Unit*>{ps[2]}, premises(out[4]));
   EXPECT_NE((*static_cast<Clause*>(split))[0]->predicate(),
             (*static_cast<Clause*>(split))[2]->predicate());
 }

@@ -21,8 +21,10 @@
 
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
+#include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Term.hpp"
+#include "Kernel/Unit.hpp"
 #include "Lib/List.hpp"
 #include "SAT/SATClause.hpp"
 #include "SAT/SATLiteral.hpp"
@@ -256,6 +258,20 @@ inline bool formulaHasModel(Formula* f, unsigned size,
       return false;
     }
   }
+}
+
+// Whether the step that made u has a counter-model over `size` elements:
+// an interpretation in which every premise of u's own inference holds and
+// u does not.
+inline bool stepHasCounterModel(Kernel::Unit* u, unsigned size) {
+  Kernel::FormulaList* conjuncts =
+      Kernel::FormulaList::cons(new Kernel::NegatedFormula(u->getFormula(nullptr)), nullptr);
+  Kernel::Inference* inference = u->inference();
+  Kernel::Inference::Cursor cursor = inference->premiseCursor();
+  while (inference->hasNextPremise(cursor)) {
+    Kernel::FormulaList::push(inference->nextPremise(cursor)->getFormula(nullptr), conjuncts);
+  }
+  return formulaHasModel(new Kernel::JunctionFormula(Kernel::AND, conjuncts), size);
 }
 
 // Grounds clauses over a domain into propositional clauses.

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Kernel/InferenceStore.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
+#include "Shell/ModelFinderTestSupport.hpp"
 #include "Shell/PreprocessingTestSupport.hpp"
 
 using namespace Kernel;
@@ -86,9 +88,13 @@ TEST_F(SubformulaNamingTest, OrProductNamesLargestFirst) {
     }
     std::vector<Unit*> definitions = listed(defs);
     ASSERT_EQ(c.named.size(), definitions.size());
-    // Premises: the unit, then the definitions newest first.
+    // Premises: the unit, then the equivalences the definitions are derived
+    // from, newest first.
     std::vector<Unit*> expectedPremises{u};
-    expectedPremises.insert(expectedPremises.end(), definitions.begin(), definitions.end());
+    for (Unit* d : definitions) {
+      ASSERT_EQ(1u, premises(d).size());
+      expectedPremises.push_back(premises(d)[0]);
+    }
     EXPECT_EQ(Inference::DEFINITION_FOLDING, result->inference()->rule());
     EXPECT_EQ(expectedPremises, premises(result));
     EXPECT_EQ(Unit::CONJECTURE, result->inputType());
@@ -98,7 +104,13 @@ TEST_F(SubformulaNamingTest, OrProductNamesLargestFirst) {
       Unit* d = definitions[definitions.size() - 1 - k];
       EXPECT_EQ(Unit::AXIOM, d->inputType());
       EXPECT_EQ(Inference::PREDICATE_DEFINITION_INTRODUCTION, d->inference()->rule());
-      EXPECT_TRUE(premises(d).empty());
+      // Derived from the equivalence of the name and the argument.
+      Unit* equivalence = premises(d)[0];
+      EXPECT_EQ(Inference::PREDICATE_DEFINITION_INTRODUCTION, equivalence->inference()->rule());
+      EXPECT_TRUE(premises(equivalence).empty());
+      Formula* full = static_cast<FormulaUnit*>(equivalence)->formula();
+      ASSERT_EQ(IFF, full->connective());
+      EXPECT_EQ(args[c.named[k]], full->right());
       Formula* def = static_cast<FormulaUnit*>(d)->formula();
       // ~name | arg (the argument is an AND, so it stays one disjunct).
       ASSERT_EQ(OR, def->connective());
@@ -106,6 +118,7 @@ TEST_F(SubformulaNamingTest, OrProductNamesLargestFirst) {
       ASSERT_EQ(NOT, first->connective());
       EXPECT_EQ(args[c.named[k]], def->args()->tail()->head());
       Formula* name = first->uarg();
+      EXPECT_EQ(name->literal(), full->left()->literal());
       FormulaList* cell = out;
       for (unsigned i = 0; i < c.named[k]; i++) {
         cell = cell->tail();
@@ -187,4 +200,42 @@ TEST_F(SubformulaNamingTest, DefinitionShapes) {
   EXPECT_EQ(NOT, g->args()->head()->connective());
   EXPECT_TRUE(isName(g->args()->tail()->head()));
   EXPECT_EQ(3u, FormulaList::length(g->args()));
+}
+
+// The folded unit follows from the units it cites, and so does each
+// definition the search goes on with: no interpretation over one or two
+// elements makes the cited units true and the step false. One-way
+// definitions (an OR of conjunctions, with and without free variables, an
+// OR named inside an OR) and equivalences (under an IFF).
+TEST_F(SubformulaNamingTest, StepsFollowFromWhatTheyCite) {
+  TermList x0 = var(0), x1 = var(1);
+  Formula* open = conj({atom("nv_p", {x0, x1}), atom("nv_q", {x1}), atom("nv_q", {x0})});
+  Formula* cases[] = {
+      disj({clauses("nv_a", 3), clauses("nv_b", 3), clauses("nv_c", 3)}),
+      forall({0, 1}, disj({open, clauses("nv_d", 3), clauses("nv_e", 3)})),
+      disj({disj({clauses("nv_f", 3), clauses("nv_g", 3)}), clauses("nv_h", 3)}),
+      binary(IFF, disj({clauses("nv_i", 3), clauses("nv_j", 3), clauses("nv_k", 3)}), atom("nv_l")),
+  };
+  for (Formula* f : cases) {
+    SubformulaNaming naming(8);
+    SubformulaNaming::UnitList* defs = nullptr;
+    FormulaUnit* u = formulaUnit(f);
+    FormulaUnit* folded = naming.apply(u, defs);
+    ASSERT_NE(u, folded) << f->toString();
+    std::vector<Unit*> steps = listed(defs);
+    ASSERT_FALSE(steps.empty());
+    steps.push_back(folded);
+    for (Unit* step : steps) {
+      if (premises(step).empty()) {
+        // An equivalence: a definition of its recorded new symbol.
+        Kernel::InferenceStore* store = Kernel::InferenceStore::instance();
+        EXPECT_NE(nullptr, store->getIntroducedName(step, store->getUnitSpec(step).prop));
+        continue;
+      }
+      for (unsigned size = 1; size <= 2; size++) {
+        EXPECT_FALSE(ModelFinderTestSupport::stepHasCounterModel(step, size))
+            << step->toString() << " over " << size << " elements";
+      }
+    }
+  }
 }
