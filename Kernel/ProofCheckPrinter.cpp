@@ -25,7 +25,18 @@ bool InferenceStore::ProofCheckPrinter::isHiddenStep(Inference::Rule rule) {
 }
 
 std::string InferenceStore::ProofCheckPrinter::bddText(BDDNode* prop) {
-  return _bdd->toTPTPStringWithPrefix(prop, "bddPred");
+  _problemParts.push(prop);
+  return _bddNames.text(prop);
+}
+
+void InferenceStore::ProofCheckPrinter::writeBddDefinitions() {
+  Lib::Stack<unsigned> used;
+  _bddNames.definitionsOf(_problemParts.begin(), _problemParts.size(), used);
+  _problemParts.reset();
+  for (unsigned k : used) {
+    _out << "fof(bddDef" << k << ",axiom, ( " << _bddNames.definitionName(k) << " <=> "
+         << _bddNames.definitionFormula(k) << " ) ).\n";
+  }
 }
 
 void InferenceStore::ProofCheckPrinter::writeStep(Unit* u, BDDNode* prop) {
@@ -43,6 +54,7 @@ void InferenceStore::ProofCheckPrinter::writeStep(Unit* u, BDDNode* prop) {
     }
     _out << " ).\n";
   }
+  writeBddDefinitions();
   _out << "%#\n" << std::flush;
 }
 
@@ -63,6 +75,7 @@ void InferenceStore::ProofCheckPrinter::handleSplitting(SplittingRecord* rec) {
     _out << "fof(pr" << component->number() << "_D,axiom, " << componentText(component, true)
          << " <=> " << (name < 0 ? "~" : "") << "bddPred" << std::abs(name) << " ).\n";
   }
+  writeBddDefinitions();
   _out << "%#\n" << std::flush;
 }
 

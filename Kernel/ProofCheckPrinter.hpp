@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "Kernel/BDDTextNames.hpp"
 #include "Kernel/ProofPrinter.hpp"
+#include "Lib/Stack.hpp"
 
 namespace Kernel {
 
@@ -18,6 +20,10 @@ namespace Kernel {
 // negated conjecture, skolemisation, equality proxy steps, inequality
 // splitting, component introduction, clause naming, bddzation) give no
 // problem; their premises are still walked.
+//
+// A large propositional part names its shared subdiagrams "bddNode" +
+// number (BDDTextNames); each problem states the definitions its parts rest
+// on as axioms "bddDef" + number.
 class InferenceStore::ProofCheckPrinter : public InferenceStore::ProofPrinter {
 public:
   using ProofPrinter::ProofPrinter;
@@ -30,7 +36,13 @@ protected:
   void writeStep(Unit* u, BDDNode* prop) override;
 
 private:
+  // The part's text; the part is noted for the definitions of the problem.
   std::string bddText(BDDNode* prop);
+  // The definitions that the parts of the problem rest on, as axioms.
+  void writeBddDefinitions();
+
+  BDDTextNames _bddNames{_bdd, "bddPred", "bddNode"};
+  Lib::Stack<BDDNode*> _problemParts;
 };
 
 } // namespace Kernel

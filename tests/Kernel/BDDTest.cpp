@@ -1,11 +1,13 @@
 #include "Kernel/BDDManager.hpp"
 #include "Kernel/BDDNode.hpp"
+#include "Kernel/BDDTextNames.hpp"
 #include "Kernel/BDDTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -376,23 +378,94 @@ TEST_F(BDDWithGlobals, TPTPTexts) {
   EXPECT_EQ(m->toTPTPString(nested),
             "( ( r => ( ( $bdd3 => $true) & ( ~$bdd3 => $false ) )) & ( ~r => $false ) )");
 
-  const std::string prefix = "bddPred";
-  EXPECT_EQ(m->toTPTPStringWithPrefix(t, prefix), "$true");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(f, prefix), "$false");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(p3, prefix), "bddPred3");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(notP3, prefix), "~bddPred3");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(nested, prefix),
-            "( ( bddPred4 => bddPred3) & ( ~bddPred4 => $false ) )");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(m->makeNode(5, t, notP3), prefix),
+  // Over a variable prefix, literal nodes are atoms.
+  Kernel::BDDTextNames prefixed(m, "bddPred", "bddNode");
+  EXPECT_EQ(prefixed.text(t), "$true");
+  EXPECT_EQ(prefixed.text(f), "$false");
+  EXPECT_EQ(prefixed.text(p3), "bddPred3");
+  EXPECT_EQ(prefixed.text(notP3), "~bddPred3");
+  EXPECT_EQ(prefixed.text(nested), "( ( bddPred4 => bddPred3) & ( ~bddPred4 => $false ) )");
+  EXPECT_EQ(prefixed.text(m->makeNode(5, t, notP3)),
             "( ( bddPred5 => $true) & ( ~bddPred5 => ~bddPred3 ) )");
 
-  // Neither form names nodes.
+  // Small texts name nothing: no definitions, no compact names.
   OutputCapture output;
   BDDNode* composite = m->makeNode(5, p3, m->makeNode(4, notP3, p3));
   m->toTPTPString(composite);
-  m->toTPTPStringWithPrefix(composite, prefix);
+  prefixed.text(composite);
   EXPECT_EQ(output.text(), "");
+  EXPECT_EQ(prefixed.definitionCount(), 0u);
   EXPECT_EQ(m->getName(p3), "$bddnode1");
+}
+
+namespace {
+
+// The parity of variables 1 to n: 2n nodes, each level reached from both
+// nodes above it, so its tree text doubles with every variable.
+BDDNode* parity(BDDManager* m, unsigned n) {
+  BDDNode* even = m->trueNode();
+  BDDNode* odd = m->falseNode();
+  for (unsigned v = 1; v <= n; v++) {
+    BDDNode* nextEven = m->makeNode(v, odd, even);
+    odd = m->makeNode(v, even, odd);
+    even = nextEven;
+  }
+  return even;
+}
+
+// The definition lines "fof(bddnK,definition,( NAME <=> FORMULA ))." in the
+// output, read into text; the count of lines that are not such lines.
+size_t readTPTPDefinitions(const std::string& output, BDDTestSupport::PropositionalText& text) {
+  std::istringstream lines(output);
+  size_t others = 0;
+  const std::string open = ",definition,( ";
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = line.find(open);
+    size_t iff = line.find(" <=> ");
+    if (line.compare(0, 8, "fof(bddn") != 0 || at == std::string::npos || iff == std::string::npos ||
+        line.size() < 4 || line.compare(line.size() - 4, 4, " )).") != 0) {
+      others++;
+      continue;
+    }
+    std::string name = line.substr(at + open.size(), iff - at - open.size());
+    EXPECT_FALSE(text.isDefined(name)) << name << " is defined twice";
+    text.define(name, line.substr(iff + 5, line.size() - 4 - iff - 5));
+  }
+  return others;
+}
+
+} // namespace
+
+// The TPTP text of a diagram with shared nodes: linear in the nodes, with
+// definitions of the names it uses written once, and under every
+// assignment the value of the diagram.
+TEST_F(BDDWithGlobals, TPTPTextOfASharedDiagramGrowsWithItsNodes) {
+  const unsigned n = 14;
+  BDDNode* root = parity(m, n);
+  OutputCapture output;
+  std::string text = m->toTPTPString(root);
+  const size_t nodes = 2 * n;
+  ASSERT_LT(text.size() + output.text().size(), 400 * nodes);
+
+  BDDTestSupport::PropositionalText reader("$bdd");
+  EXPECT_EQ(readTPTPDefinitions(output.text(), reader), 0u) << output.text();
+  for (unsigned bits = 0; bits < (1u << n); bits++) {
+    auto value = [bits](unsigned v) { return ((bits >> (v - 1)) & 1) != 0; };
+    ASSERT_EQ(reader.evaluate(text, value), BDDTestSupport::evaluateNode(m, root, value)) << bits;
+  }
+
+  // The same part again: the same text, nothing defined again.
+  output.clear();
+  EXPECT_EQ(m->toTPTPString(root), text);
+  EXPECT_EQ(output.text(), "");
+  // A part below it uses the names given already.
+  BDDNode* lower = root->thenChild()->elseChild();
+  std::string lowerText = m->toTPTPString(lower);
+  EXPECT_EQ(readTPTPDefinitions(output.text(), reader), 0u);
+  for (unsigned bits = 0; bits < (1u << n); bits++) {
+    auto value = [bits](unsigned v) { return ((bits >> (v - 1)) & 1) != 0; };
+    ASSERT_EQ(reader.evaluate(lowerText, value), BDDTestSupport::evaluateNode(m, lower, value)) << bits;
+  }
 }
 
 // ---------------------------------------------------------------- formulas
