@@ -492,17 +492,21 @@ std::string BDDManager::toString(BDDNode* node) {
   if (isFalse(t) && isTrue(e)) {
     return "~" + v;
   }
+  // A node with one constant child is written into its parents' texts; a
+  // long chain of such nodes is named instead, so that no text repeats
+  // more than a bounded piece of it.
+  std::string chain;
   if (isTrue(t)) {
-    return "(" + v + " | " + toString(e) + ")";
+    chain = "(" + v + " | " + toString(e) + ")";
+  } else if (isFalse(e)) {
+    chain = "(" + v + " & " + toString(t) + ")";
+  } else if (isFalse(t)) {
+    chain = "(~" + v + " & " + toString(e) + ")";
+  } else if (isTrue(e)) {
+    chain = "(~" + v + " | " + toString(t) + ")";
   }
-  if (isFalse(e)) {
-    return "(" + v + " & " + toString(t) + ")";
-  }
-  if (isFalse(t)) {
-    return "(~" + v + " & " + toString(e) + ")";
-  }
-  if (isTrue(e)) {
-    return "(~" + v + " | " + toString(t) + ")";
+  if (!chain.empty()) {
+    return chain.size() > BDDTextNames::TREE_TEXT_LIMIT ? assignName(node, chain) : chain;
   }
   // The children are named first, so definitions come bottom-up.
   std::string thenText = toString(t);

@@ -468,6 +468,30 @@ TEST_F(BDDWithGlobals, TPTPTextOfASharedDiagramGrowsWithItsNodes) {
   }
 }
 
+// A long chain of nodes with one constant child, below many nodes that
+// are named: its text is named in pieces instead of being repeated in
+// every definition, so the output stays linear in the nodes. A short
+// chain is still written into its parents' texts.
+TEST_F(BDDWithGlobals, CompactTextsNameLongChainsInsteadOfRepeatingThem) {
+  const unsigned chainLength = 60;
+  const unsigned parents = 40;
+  BDDNode* chain = m->atomic(1, true);
+  for (unsigned v = 2; v <= chainLength; v++) {
+    chain = m->makeNode(v, m->trueNode(), chain);
+  }
+  OutputCapture output;
+  for (unsigned j = 0; j < parents; j++) {
+    BDDNode* other = m->atomic(static_cast<int>(chainLength + 1 + j), true);
+    m->toString(m->makeNode(chainLength + parents + 1 + j, chain, other));
+  }
+  EXPECT_LT(output.text().size(), 100u * (chainLength + 2 * parents));
+
+  output.clear();
+  BDDNode* shortChain = m->makeNode(3, m->trueNode(), m->atomic(2, false));
+  EXPECT_EQ(m->toString(shortChain), "($bdd3 | ~$bdd2)");
+  EXPECT_EQ(output.text(), "");
+}
+
 // ---------------------------------------------------------------- formulas
 
 namespace {
