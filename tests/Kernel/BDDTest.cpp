@@ -400,19 +400,6 @@ TEST_F(BDDWithGlobals, TPTPTexts) {
 
 namespace {
 
-// The parity of variables 1 to n: 2n nodes, each level reached from both
-// nodes above it, so its tree text doubles with every variable.
-BDDNode* parity(BDDManager* m, unsigned n) {
-  BDDNode* even = m->trueNode();
-  BDDNode* odd = m->falseNode();
-  for (unsigned v = 1; v <= n; v++) {
-    BDDNode* nextEven = m->makeNode(v, odd, even);
-    odd = m->makeNode(v, even, odd);
-    even = nextEven;
-  }
-  return even;
-}
-
 // The definition lines "fof(bddnK,definition,( NAME <=> FORMULA ))." in the
 // output, read into text; the count of lines that are not such lines.
 size_t readTPTPDefinitions(const std::string& output, BDDTestSupport::PropositionalText& text) {
@@ -441,7 +428,7 @@ size_t readTPTPDefinitions(const std::string& output, BDDTestSupport::Propositio
 // assignment the value of the diagram.
 TEST_F(BDDWithGlobals, TPTPTextOfASharedDiagramGrowsWithItsNodes) {
   const unsigned n = 14;
-  BDDNode* root = parity(m, n);
+  BDDNode* root = BDDTestSupport::parity(m, n);
   OutputCapture output;
   std::string text = m->toTPTPString(root);
   const size_t nodes = 2 * n;

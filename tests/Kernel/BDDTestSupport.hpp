@@ -139,6 +139,19 @@ private:
   bool _pendingOutside = false;
 };
 
+// The parity of variables 1 to n: 2n nodes, each level reached from both
+// nodes above it, so its tree text doubles with every variable.
+inline Kernel::BDDNode* parity(Kernel::BDDManager* m, unsigned n) {
+  Kernel::BDDNode* even = m->trueNode();
+  Kernel::BDDNode* odd = m->falseNode();
+  for (unsigned v = 1; v <= n; v++) {
+    Kernel::BDDNode* nextEven = m->makeNode(v, odd, even);
+    odd = m->makeNode(v, even, odd);
+    even = nextEven;
+  }
+  return even;
+}
+
 // The value of a node under an assignment of its variables: the reference
 // that the texts of nodes are checked against.
 inline bool evaluateNode(const Kernel::BDDManager* m, const Kernel::BDDNode* node,

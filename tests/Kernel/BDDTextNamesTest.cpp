@@ -120,13 +120,9 @@ TEST_F(BDDWithGlobals, TextsWithTheirListedDefinitionsAreThePartsFunctions) {
 // its text and definitions stay linear, and definitionsOf of several parts
 // lists the union of what each needs once.
 TEST_F(BDDWithGlobals, ParityTextIsLinearInItsNodes) {
-  BDDNode* even = m->trueNode();
-  BDDNode* odd = m->falseNode();
-  for (unsigned v = 1; v <= VARIABLES; v++) {
-    BDDNode* nextEven = m->makeNode(v, odd, even);
-    odd = m->makeNode(v, even, odd);
-    even = nextEven;
-  }
+  BDDNode* even = BDDTestSupport::parity(m, VARIABLES);
+  // The odd parity: the even one with its children swapped.
+  BDDNode* odd = m->makeNode(VARIABLES, even->elseChild(), even->thenChild());
   BDDTextNames names(m, "bddPred", "bddNode");
   std::string text = names.text(even);
   size_t total = text.size();
