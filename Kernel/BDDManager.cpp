@@ -6,6 +6,7 @@
 #include <ostream>
 #include <utility>
 
+#include "Kernel/BDDTextNames.hpp"
 #include "Kernel/Formula.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
@@ -33,7 +34,7 @@ BDDManager* BDDManager::instance() {
 
 BDDManager::BDDManager()
     : _evalPredicate(0), _nextNameNumber(1), _printDefinitions(true), _heldDefinitions(8),
-      _nextVariable(1) {}
+      _nextVariable(1), _tptpNames(nullptr) {}
 
 BDDManager::UniqueTable::UniqueTable()
     : capacity(INITIAL_CAPACITY),
@@ -491,17 +492,21 @@ std::string BDDManager::toString(BDDNode* node) {
   if (isFalse(t) && isTrue(e)) {
     return "~" + v;
   }
+  // A node with one constant child is written into its parents' texts; a
+  // long chain of such nodes is named instead, so that no text repeats
+  // more than a bounded piece of it.
+  std::string chain;
   if (isTrue(t)) {
-    return "(" + v + " | " + toString(e) + ")";
+    chain = "(" + v + " | " + toString(e) + ")";
+  } else if (isFalse(e)) {
+    chain = "(" + v + " & " + toString(t) + ")";
+  } else if (isFalse(t)) {
+    chain = "(~" + v + " & " + toString(e) + ")";
+  } else if (isTrue(e)) {
+    chain = "(~" + v + " | " + toString(t) + ")";
   }
-  if (isFalse(e)) {
-    return "(" + v + " & " + toString(t) + ")";
-  }
-  if (isFalse(t)) {
-    return "(~" + v + " & " + toString(e) + ")";
-  }
-  if (isTrue(e)) {
-    return "(~" + v + " | " + toString(t) + ")";
+  if (!chain.empty()) {
+    return chain.size() > BDDTextNames::TREE_TEXT_LIMIT ? assignName(node, chain) : chain;
   }
   // The children are named first, so definitions come bottom-up.
   std::string thenText = toString(t);
@@ -613,35 +618,17 @@ Formula* BDDManager::toFormula(BDDNode* node) {
 }
 
 std::string BDDManager::toTPTPString(BDDNode* node) {
-  if (isTrue(node)) {
-    return "$true";
+  if (!_tptpNames) {
+    _tptpNames = new BDDTextNames(this, "", "$bddn");
   }
-  if (isFalse(node)) {
-    return "$false";
+  unsigned known = _tptpNames->definitionCount();
+  std::string text = _tptpNames->text(node);
+  for (unsigned k = known; k < _tptpNames->definitionCount(); k++) {
+    emitDefinition("fof(bddn" + Lib::Int::decimalText(k) + ",definition,( " +
+                   _tptpNames->definitionName(k) + " <=> " + _tptpNames->definitionFormula(k) +
+                   " )).");
   }
-  std::string v = variableName(node->variable());
-  return "( ( " + v + " => " + toTPTPString(node->thenChild()) + ") & ( ~" + v + " => " +
-         toTPTPString(node->elseChild()) + " ) )";
-}
-
-std::string BDDManager::toTPTPStringWithPrefix(BDDNode* node, const std::string& prefix) {
-  if (isTrue(node)) {
-    return "$true";
-  }
-  if (isFalse(node)) {
-    return "$false";
-  }
-  std::string v = prefix + Lib::Int::decimalText(node->variable());
-  BDDNode* t = node->thenChild();
-  BDDNode* e = node->elseChild();
-  if (isTrue(t) && isFalse(e)) {
-    return v;
-  }
-  if (isFalse(t) && isTrue(e)) {
-    return "~" + v;
-  }
-  return "( ( " + v + " => " + toTPTPStringWithPrefix(t, prefix) + ") & ( ~" + v + " => " +
-         toTPTPStringWithPrefix(e, prefix) + " ) )";
+  return text;
 }
 
 } // namespace Kernel

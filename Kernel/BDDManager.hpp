@@ -9,6 +9,7 @@
 
 namespace Kernel {
 
+class BDDTextNames;
 class Formula;
 class Term;
 
@@ -96,10 +97,12 @@ public:
   // The constant formulas for the constants, else the "$bddEval" atom of
   // the node's constant.
   Formula* toFormula(BDDNode* node);
-  // The node as a TPTP formula over its variable names.
+  // The node as a TPTP formula over its variable names, a large shared
+  // subdiagram written as a "$bddn" name (BDDTextNames, one table for the
+  // process). The definition of each new name is written as a line
+  // "fof(bddn" number ",definition,( " name " <=> " formula " ))." like the
+  // other definition lines. Proof printers keep tables of their own.
   std::string toTPTPString(BDDNode* node);
-  // The same with variables written as prefix + number; names nothing.
-  std::string toTPTPStringWithPrefix(BDDNode* node, const std::string& prefix);
 
 private:
   friend class BDDManagerTestAccess;
@@ -166,6 +169,8 @@ private:
   bool _printDefinitions;
   Lib::Stack<std::string> _heldDefinitions;
   int _nextVariable;
+  // The names of toTPTPString; made on first use.
+  BDDTextNames* _tptpNames;
 };
 
 } // namespace Kernel

@@ -30,7 +30,18 @@ bool Printer::isHiddenStep(Inference::Rule rule) {
 }
 
 std::string Printer::bddText(BDDNode* prop) {
-  return _bdd->toTPTPStringWithPrefix(prop, "bddPred");
+  _problemParts.push(prop);
+  return _bddNames.text(prop);
+}
+
+void Printer::writeBddDefinitions() {
+  Lib::Stack<unsigned> used;
+  _bddNames.definitionsOf(_problemParts.begin(), _problemParts.size(), used);
+  _problemParts.reset();
+  for (unsigned k : used) {
+    _out << "fof(bddDef" << k << ",axiom, ( " << _bddNames.definitionName(k) << " <=> "
+         << _bddNames.definitionFormula(k) << " ) ).\n";
+  }
 }
 
 std::string Printer::levelsText(Unit* u) {
@@ -111,6 +122,7 @@ void Printer::writeStep(Unit* u, BDDNode* prop) {
     _out << "fof(pr" << _store->getUnitIdStr(premise.unit, premise.prop) << ",axiom, "
          << versionText(premise, false) << " ).\n";
   }
+  writeBddDefinitions();
   _out << "%#\n" << std::flush;
 }
 
@@ -130,6 +142,7 @@ void Printer::handleSplitting(SplittingRecord* rec) {
     writeDefinition(component, componentText(component, true) + " <=> " + (name < 0 ? "~" : "") +
                                    "bddPred" + std::to_string(std::abs(name)));
   }
+  writeBddDefinitions();
   _out << "%#\n" << std::flush;
 }
 

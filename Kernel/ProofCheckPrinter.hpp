@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "Kernel/BDDTextNames.hpp"
 #include "Kernel/ProofPrinter.hpp"
+#include "Lib/Stack.hpp"
 
 namespace Kernel {
 
@@ -24,6 +26,10 @@ namespace Kernel {
 // to check (input, negated conjecture, skolemisation, equality proxy steps,
 // inequality splitting, formula definitions, clause naming, bddzation) give
 // no problem; their premises are still walked.
+//
+// A large propositional part names its shared subdiagrams "bddNode" +
+// number (BDDTextNames); each problem states the definitions its parts rest
+// on as axioms "bddDef" + number.
 class InferenceStore::ProofCheckPrinter : public InferenceStore::ProofPrinter {
 public:
   using ProofPrinter::ProofPrinter;
@@ -39,6 +45,7 @@ protected:
   void writeStep(Unit* u, BDDNode* prop) override;
 
 private:
+  // The part's text; the part is noted for the definitions of the problem.
   std::string bddText(BDDNode* prop);
   // The version as a formula: its closure, " | " and its part (when it is
   // not the constant false, or always when asked), then its levels.
@@ -48,6 +55,11 @@ private:
   // negation of its split level. False when the version is no component.
   bool componentDefinition(UnitSpec version, std::string& definition);
   void writeDefinition(Unit* component, const std::string& definition);
+  // The definitions that the parts of the problem rest on, as axioms.
+  void writeBddDefinitions();
+
+  BDDTextNames _bddNames{_bdd, "bddPred", "bddNode"};
+  Lib::Stack<BDDNode*> _problemParts;
 };
 
 } // namespace Kernel

@@ -84,7 +84,7 @@ std::string Printer::formulaOfStep(Unit* u, BDDNode* prop) {
   }
   Clause* c = static_cast<Clause*>(u);
   if (!_bdd->isFalse(prop)) {
-    formula += " | " + _bdd->toTPTPStringWithPrefix(prop, "$bdd");
+    formula += " | " + _bddNames.text(prop);
   }
   if (!c->noSplits()) {
     formula += " | " + splitSetText(c->splits());
@@ -92,7 +92,30 @@ std::string Printer::formulaOfStep(Unit* u, BDDNode* prop) {
   return formula;
 }
 
-void Printer::writeLine(const std::string& line) { _out << line << "\n" << std::flush; }
+void Printer::writeLine(const std::string& line) {
+  for (; _writtenBddDefinitions < _bddNames.definitionCount(); _writtenBddDefinitions++) {
+    unsigned k = _writtenBddDefinitions;
+    // Any rule but input and negated conjecture gives the role plain.
+    _out << formatFofLine("fbdn" + std::to_string(k),
+                          _bddNames.definitionName(k) + " <=> " + _bddNames.definitionFormula(k),
+                          "introduced(definition,[])", Inference::DEFINITION_FOLDING)
+         << "\n";
+  }
+  _out << line << "\n" << std::flush;
+}
+
+void Printer::citeBddDefinitions(Unit* u, BDDNode* prop, std::string& names) {
+  Lib::Stack<BDDNode*> parts;
+  parts.push(prop);
+  for (Lib::VirtualIterator<UnitSpec> premises = _store->parentsOf(u, prop); premises.hasNext();) {
+    parts.push(premises.next().prop);
+  }
+  Lib::Stack<unsigned> used;
+  _bddNames.definitionsOf(parts.begin(), parts.size(), used);
+  for (unsigned k : used) {
+    names += (names.empty() ? "fbdn" : ",fbdn") + std::to_string(k);
+  }
+}
 
 void Printer::handleSplitting(SplittingRecord*) {
   throw Lib::InvalidOperationException(
@@ -156,6 +179,7 @@ void Printer::writePlainStep(Unit* u, BDDNode* prop, Inference::Rule rule) {
         }
         names += (names.empty() ? "" : ",") + stepName(premise);
       }
+      citeBddDefinitions(u, prop, names);
       source = "inference(" + ruleText(rule) + ",[" +
                (rule == Inference::SKOLEMISATION ? "status(esa)" : "") + "],[" + names + "])";
     } else {
@@ -179,13 +203,15 @@ void Printer::writeSplitting(Unit* u, BDDNode* prop, Inference::Rule rule) {
   while (premises.hasNext()) {
     names += "," + definitionName(premises.next().unit);
   }
+  citeBddDefinitions(u, prop, names);
   std::string source = "inference(" + ruleText(rule) + ",[],[" + names + "])";
   writeLine(formatFofLine(stepName(u, prop), formulaOfStep(u, prop), source, rule));
 }
 
 void Printer::writeFromDefinition(Unit* u, BDDNode* prop, Inference::Rule rule) {
-  std::string source =
-      "inference(" + ruleText(Inference::CNF_TRANSFORMATION) + ",[],[" + definitionName(u) + "])";
+  std::string names = definitionName(u);
+  citeBddDefinitions(u, prop, names);
+  std::string source = "inference(" + ruleText(Inference::CNF_TRANSFORMATION) + ",[],[" + names + "])";
   writeLine(formatFofLine(stepName(u, prop), formulaOfStep(u, prop), source, rule));
 }
 
@@ -238,8 +264,9 @@ void Printer::writeBacktrackingSplitRefutation(Unit* u, BDDNode* prop, Inference
   }
   std::string third = stepName(p[2]);
   std::string first = stepName(p[0]);
-  std::string source = "inference(" + ruleText(rule) + ",[],[" + first + "," +
-                       definitionName(p[1].unit) + "," + third + "])";
+  std::string names = first + "," + definitionName(p[1].unit) + "," + third;
+  citeBddDefinitions(u, prop, names);
+  std::string source = "inference(" + ruleText(rule) + ",[],[" + names + "])";
   writeLine(formatFofLine(stepName(u, prop), formulaOfStep(u, prop), source, rule));
 }
 
@@ -309,6 +336,7 @@ void Printer::writeBddization(Unit* u, BDDNode* prop, Inference::Rule rule) {
                             predicate + " <=> $bdd" + std::to_string(v->head()),
                             "introduced(" + ruleText(rule) + ",[])", rule));
   }
+  citeBddDefinitions(u, prop, names);
   std::string source =
       "inference(" + ruleText(Inference::DEFINITION_FOLDING) + ",[],[" + names + "])";
   writeLine(formatFofLine(stepName(u, prop), formulaOfStep(u, prop), source, rule));

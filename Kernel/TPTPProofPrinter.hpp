@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Kernel/BDDTextNames.hpp"
 #include "Kernel/ProofPrinter.hpp"
 #include "Lib/DHMap.hpp"
 #include "Lib/List.hpp"
@@ -22,9 +23,13 @@ class SplitSet;
 // split, introduce components or turn literals into BDD variables are
 // written together with the definitions they use, so the proof stays
 // self-contained. Each BDD variable is defined once per proof
-// (`_definedBddVariables`). A step without premises that the store
-// records as introducing a symbol (a definition) names that symbol in its
-// source: introduced(rule,[new_symbols(definition,[symbol])]).
+// (`_definedBddVariables`). A large propositional part names its shared
+// subdiagrams "$bddn" + number (BDDTextNames); each name is defined once,
+// by "fbdn" + number before the first step that uses it, and a step cites
+// the definitions that its part and its premises' parts rest on.
+// A step without premises that the store records as introducing a symbol
+// (a definition) names that symbol in its source:
+// introduced(rule,[new_symbols(definition,[symbol])]).
 class InferenceStore::TPTPProofPrinter : public InferenceStore::ProofPrinter {
 public:
   using ProofPrinter::ProofPrinter;
@@ -63,7 +68,11 @@ private:
   static std::string definitionName(Unit* u);
   std::string stepName(Unit* u, BDDNode* prop) { return "f" + _store->getUnitIdStr(u, prop); }
   std::string stepName(UnitSpec version) { return stepName(version.unit, version.prop); }
+  // Writes the line after the definitions of the names made for it.
   void writeLine(const std::string& line);
+  // Adds to a premise list the definitions that the parts of the step and
+  // of its premises rest on.
+  void citeBddDefinitions(Unit* u, BDDNode* prop, std::string& names);
 
   // Ordinary steps; the writers below fall back to it when a step lacks
   // what they need.
@@ -81,6 +90,9 @@ private:
   void writeFromDefinition(Unit* u, BDDNode* prop, Inference::Rule rule);
 
   Lib::DHMap<unsigned, bool> _definedBddVariables;
+  BDDTextNames _bddNames{_bdd, "$bdd", "$bddn"};
+  // How many of the names' definitions are written.
+  unsigned _writtenBddDefinitions = 0;
 };
 
 } // namespace Kernel

@@ -2,6 +2,7 @@
 
 #include "Kernel/BDDManager.hpp"
 #include "Kernel/BDDNode.hpp"
+#include "Kernel/BDDTextNames.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
 #include "Kernel/FormulaUnit.hpp"
@@ -189,22 +190,28 @@ std::string LatexProofPrinter::bddToString(Kernel::BDDNode* node) {
   if (bdd->isFalse(t) && bdd->isTrue(e)) {
     return "\\neg " + x;
   }
+  // As in the plain texts, a long chain of nodes with one constant child
+  // is named rather than repeated.
+  std::string text;
   if (bdd->isTrue(t)) {
-    return "(" + x + " \\Qor " + bddToString(e) + ")";
+    text = "(" + x + " \\Qor " + bddToString(e) + ")";
+  } else if (bdd->isFalse(e)) {
+    text = "(" + x + " \\Qand " + bddToString(t) + ")";
+  } else if (bdd->isFalse(t)) {
+    text = "(\\neg " + x + " \\Qand " + bddToString(e) + ")";
+  } else if (bdd->isTrue(e)) {
+    text = "(\\neg " + x + " \\Qor " + bddToString(t) + ")";
   }
-  if (bdd->isFalse(e)) {
-    return "(" + x + " \\Qand " + bddToString(t) + ")";
+  if (!text.empty() && text.size() <= Kernel::BDDTextNames::TREE_TEXT_LIMIT) {
+    return text;
   }
-  if (bdd->isFalse(t)) {
-    return "(\\neg " + x + " \\Qand " + bddToString(e) + ")";
+  if (text.empty()) {
+    std::string thenText = bddToString(t);
+    std::string elseText = bddToString(e);
+    text = "(" + x + " ? " + thenText + " : " + elseText + ")";
   }
-  if (bdd->isTrue(e)) {
-    return "(\\neg " + x + " \\Qor " + bddToString(t) + ")";
-  }
-  std::string thenText = bddToString(t);
-  std::string elseText = bddToString(e);
   std::string name = "\\mathit{n_{" + std::to_string(nodeCounter++) + "}}";
-  definitions.push("$" + name + " \\Qiff (" + x + " ? " + thenText + " : " + elseText + ")$\\\\\n");
+  definitions.push("$" + name + " \\Qiff " + text + "$\\\\\n");
   nodeNames.insert(node, name);
   return name;
 }

@@ -1,11 +1,13 @@
 #include "Kernel/BDDManager.hpp"
 #include "Kernel/BDDNode.hpp"
+#include "Kernel/BDDTextNames.hpp"
 #include "Kernel/BDDTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -376,23 +378,105 @@ TEST_F(BDDWithGlobals, TPTPTexts) {
   EXPECT_EQ(m->toTPTPString(nested),
             "( ( r => ( ( $bdd3 => $true) & ( ~$bdd3 => $false ) )) & ( ~r => $false ) )");
 
-  const std::string prefix = "bddPred";
-  EXPECT_EQ(m->toTPTPStringWithPrefix(t, prefix), "$true");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(f, prefix), "$false");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(p3, prefix), "bddPred3");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(notP3, prefix), "~bddPred3");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(nested, prefix),
-            "( ( bddPred4 => bddPred3) & ( ~bddPred4 => $false ) )");
-  EXPECT_EQ(m->toTPTPStringWithPrefix(m->makeNode(5, t, notP3), prefix),
+  // Over a variable prefix, literal nodes are atoms.
+  Kernel::BDDTextNames prefixed(m, "bddPred", "bddNode");
+  EXPECT_EQ(prefixed.text(t), "$true");
+  EXPECT_EQ(prefixed.text(f), "$false");
+  EXPECT_EQ(prefixed.text(p3), "bddPred3");
+  EXPECT_EQ(prefixed.text(notP3), "~bddPred3");
+  EXPECT_EQ(prefixed.text(nested), "( ( bddPred4 => bddPred3) & ( ~bddPred4 => $false ) )");
+  EXPECT_EQ(prefixed.text(m->makeNode(5, t, notP3)),
             "( ( bddPred5 => $true) & ( ~bddPred5 => ~bddPred3 ) )");
 
-  // Neither form names nodes.
+  // Small texts name nothing: no definitions, no compact names.
   OutputCapture output;
   BDDNode* composite = m->makeNode(5, p3, m->makeNode(4, notP3, p3));
   m->toTPTPString(composite);
-  m->toTPTPStringWithPrefix(composite, prefix);
+  prefixed.text(composite);
   EXPECT_EQ(output.text(), "");
+  EXPECT_EQ(prefixed.definitionCount(), 0u);
   EXPECT_EQ(m->getName(p3), "$bddnode1");
+}
+
+namespace {
+
+// The definition lines "fof(bddnK,definition,( NAME <=> FORMULA ))." in the
+// output, read into text; the count of lines that are not such lines.
+size_t readTPTPDefinitions(const std::string& output, BDDTestSupport::PropositionalText& text) {
+  std::istringstream lines(output);
+  size_t others = 0;
+  const std::string open = ",definition,( ";
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = line.find(open);
+    size_t iff = line.find(" <=> ");
+    if (line.compare(0, 8, "fof(bddn") != 0 || at == std::string::npos || iff == std::string::npos ||
+        line.size() < 4 || line.compare(line.size() - 4, 4, " )).") != 0) {
+      others++;
+      continue;
+    }
+    std::string name = line.substr(at + open.size(), iff - at - open.size());
+    EXPECT_FALSE(text.isDefined(name)) << name << " is defined twice";
+    text.define(name, line.substr(iff + 5, line.size() - 4 - iff - 5));
+  }
+  return others;
+}
+
+} // namespace
+
+// The TPTP text of a diagram with shared nodes: linear in the nodes, with
+// definitions of the names it uses written once, and under every
+// assignment the value of the diagram.
+TEST_F(BDDWithGlobals, TPTPTextOfASharedDiagramGrowsWithItsNodes) {
+  const unsigned n = 14;
+  BDDNode* root = BDDTestSupport::parity(m, n);
+  OutputCapture output;
+  std::string text = m->toTPTPString(root);
+  const size_t nodes = 2 * n;
+  ASSERT_LT(text.size() + output.text().size(), 400 * nodes);
+
+  BDDTestSupport::PropositionalText reader("$bdd");
+  EXPECT_EQ(readTPTPDefinitions(output.text(), reader), 0u) << output.text();
+  for (unsigned bits = 0; bits < (1u << n); bits++) {
+    auto value = [bits](unsigned v) { return ((bits >> (v - 1)) & 1) != 0; };
+    ASSERT_EQ(reader.evaluate(text, value), BDDTestSupport::evaluateNode(m, root, value)) << bits;
+  }
+
+  // The same part again: the same text, nothing defined again.
+  output.clear();
+  EXPECT_EQ(m->toTPTPString(root), text);
+  EXPECT_EQ(output.text(), "");
+  // A part below it uses the names given already.
+  BDDNode* lower = root->thenChild()->elseChild();
+  std::string lowerText = m->toTPTPString(lower);
+  EXPECT_EQ(readTPTPDefinitions(output.text(), reader), 0u);
+  for (unsigned bits = 0; bits < (1u << n); bits++) {
+    auto value = [bits](unsigned v) { return ((bits >> (v - 1)) & 1) != 0; };
+    ASSERT_EQ(reader.evaluate(lowerText, value), BDDTestSupport::evaluateNode(m, lower, value)) << bits;
+  }
+}
+
+// A long chain of nodes with one constant child, below many nodes that
+// are named: its text is named in pieces instead of being repeated in
+// every definition, so the output stays linear in the nodes. A short
+// chain is still written into its parents' texts.
+TEST_F(BDDWithGlobals, CompactTextsNameLongChainsInsteadOfRepeatingThem) {
+  const unsigned chainLength = 60;
+  const unsigned parents = 40;
+  BDDNode* chain = m->atomic(1, true);
+  for (unsigned v = 2; v <= chainLength; v++) {
+    chain = m->makeNode(v, m->trueNode(), chain);
+  }
+  OutputCapture output;
+  for (unsigned j = 0; j < parents; j++) {
+    BDDNode* other = m->atomic(static_cast<int>(chainLength + 1 + j), true);
+    m->toString(m->makeNode(chainLength + parents + 1 + j, chain, other));
+  }
+  EXPECT_LT(output.text().size(), 100u * (chainLength + 2 * parents));
+
+  output.clear();
+  BDDNode* shortChain = m->makeNode(3, m->trueNode(), m->atomic(2, false));
+  EXPECT_EQ(m->toString(shortChain), "($bdd3 | ~$bdd2)");
+  EXPECT_EQ(output.text(), "");
 }
 
 // ---------------------------------------------------------------- formulas

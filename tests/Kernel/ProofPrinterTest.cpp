@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -523,6 +525,75 @@ TEST(ProofPrinterTest, FormulaUnitsNestedAHundredThousandDeep) {
   std::string text = printWith(d, "tptp", c3);
   EXPECT_NE(text.find("fof(f2,plain,(\n  ( ! [X1] : (" + tptpText + ") )),\n"), std::string::npos)
       << text.substr(0, 200);
+}
+
+// The names "prefix" + number in a text.
+std::vector<std::string> namesIn(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+    size_t end = at + prefix.size();
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) {
+      end++;
+    }
+    if (end > at + prefix.size()) {
+      names.push_back(text.substr(at + prefix.size(), end - at - prefix.size()));
+    }
+  }
+  return names;
+}
+
+// A clause whose part is the parity of twelve variables (24 nodes, a tree
+// text of 4,096 leaves) weakened by prop reduce: the TPTP proof and the
+// proof-check problems stay small, the TPTP steps cite the definitions of
+// the names in their own and their premises' parts (each defined once),
+// and each check problem states the definitions of the names it uses.
+TEST(ProofPrinterTest, LargeSharedPartsAreWrittenWithDefinedNames) {
+  Derivation d;
+  BDDNode* even = d.T;
+  BDDNode* odd = d.F;
+  for (unsigned i = 0; i < 12; i++) {
+    unsigned v = d.variable();
+    BDDNode* nextEven = d.bdd->makeNode(v, odd, even);
+    odd = d.bdd->makeNode(v, even, odd);
+    even = nextEven;
+  }
+  Clause* c40 = d.input(40, {lit(true, "r", {var(0)})});
+  c40->initProp(even);
+  BDDNode* weakened = d.bdd->disjunction(even, d.literal(d.variable()));
+  d.store->recordPropReduce(c40, even, weakened);
+  c40->initProp(weakened);
+
+  std::string tptp = printWith(d, "tptp", c40);
+  EXPECT_LT(tptp.size(), 20000u);
+  size_t step = tptp.find("fof(f40_1,plain,(");
+  size_t premise = tptp.find("fof(f40,axiom,(");
+  ASSERT_NE(step, std::string::npos) << tptp.substr(0, 2000);
+  ASSERT_NE(premise, std::string::npos) << tptp.substr(0, 2000);
+  std::string source = tptp.substr(step, tptp.find(").\n", step) - step);
+  source = source.substr(source.find("inference(prop_reduce,[],[f40"));
+  std::vector<std::string> cited = namesIn(source, "fbdn");
+  std::vector<std::string> used = namesIn(tptp.substr(step, tptp.find("inference(", step) - step), "$bddn");
+  for (const std::string& name : namesIn(tptp.substr(premise), "$bddn")) {
+    used.push_back(name);
+  }
+  EXPECT_FALSE(used.empty());
+  for (const std::string& name : used) {
+    EXPECT_NE(std::find(cited.begin(), cited.end(), name), cited.end()) << "$bddn" << name << " is not cited";
+    size_t definition = tptp.find("fof(fbdn" + name + ",plain,(\n  $bddn" + name + " <=> ");
+    EXPECT_NE(definition, std::string::npos) << name;
+    EXPECT_EQ(tptp.find("fof(fbdn" + name + ",", definition + 1), std::string::npos) << name;
+    EXPECT_LT(definition, step);
+  }
+
+  std::string check = printWith(d, "proofcheck", c40);
+  EXPECT_LT(check.size(), 20000u);
+  std::string problem = check.substr(0, check.find("%#\n"));
+  std::vector<std::string> named = namesIn(problem, "bddNode");
+  EXPECT_FALSE(named.empty());
+  for (const std::string& name : named) {
+    EXPECT_NE(problem.find("fof(bddDef" + name + ",axiom, ( bddNode" + name + " <=> "), std::string::npos)
+        << name << " in " << problem;
+  }
 }
 
 } // namespace

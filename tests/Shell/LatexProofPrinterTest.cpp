@@ -106,6 +106,33 @@ TEST(LatexProofPrinterTest, ClauseBodiesAndNamedBddNodes) {
   EXPECT_EQ(printer.definitions[0].substr(0, 30), "$\\mathit{n_{0}} \\Qiff (\\mathit");
 }
 
+// A long chain of nodes with one constant child below many named nodes is
+// named in pieces, not repeated in each of their definitions.
+TEST(LatexProofPrinterTest, LongChainsAreNamedNotRepeated) {
+  Derivation d;
+  LatexProofPrinter printer;
+  const unsigned chainLength = 60;
+  const unsigned parents = 40;
+  std::vector<unsigned> v;
+  for (unsigned i = 0; i < chainLength + 2 * parents; i++) {
+    v.push_back(d.variable());
+  }
+  BDDNode* chain = d.literal(v[0]);
+  for (unsigned i = 1; i < chainLength; i++) {
+    chain = d.bdd->makeNode(v[i], d.T, chain);
+  }
+  for (unsigned j = 0; j < parents; j++) {
+    printer.bddToString(d.bdd->makeNode(v[chainLength + parents + j], chain, d.literal(v[chainLength + j])));
+  }
+  size_t total = 0;
+  for (const std::string& line : printer.definitions) {
+    total += line.size();
+  }
+  EXPECT_LT(total, 150u * (chainLength + 2 * parents));
+  EXPECT_EQ(printer.bddToString(d.bdd->makeNode(v[1], d.T, d.literal(v[0], false))),
+            "(\\mathit{b_{" + std::to_string(v[1]) + "}} \\Qor \\neg \\mathit{b_{" + std::to_string(v[0]) + "}})");
+}
+
 // The lines that open steps, in document order.
 std::vector<std::string> headers(const std::string& document) {
   std::vector<std::string> result;
