@@ -72,7 +72,8 @@ void ChildTable::insert(pid_t pid, const Watch& watch, Shared* shared) {
   entry.stalled = false;
   entry.stopped = false;
   entry.continuedInStop = false;
-  entry.stalledSince = 0;
+  // A child is held no longer than since it began.
+  entry.stalledSince = MilliClock::systemMilliseconds();
   entry.lastProgress = 0;
   _size++;
 }

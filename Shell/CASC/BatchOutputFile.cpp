@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Lib/ChildTable.hpp"
@@ -15,7 +16,7 @@ namespace CASC {
 volatile int* BatchOutputFile::failureCount = nullptr;
 
 BatchOutputFile::BatchOutputFile(const std::string& path, const std::string& problem)
-    : _path(path), _problem(problem), _descriptor(-1), _failed(false) {
+    : _path(path), _problem(problem), _descriptor(-1), _failed(false), _mayStall(true) {
   // Without blocking: a fifo that nobody reads fails at once (ENXIO)
   // instead of holding the writer, and with it the batch, in open.
   do {
@@ -32,7 +33,12 @@ BatchOutputFile::BatchOutputFile(const std::string& path, const std::string& pro
     ::close(_descriptor);
     _descriptor = -1;
     fail("open", error);
+    return;
   }
+  // A write to a regular file ends however slow the disk is; only a reader
+  // (a fifo, a terminal, a socket) can hold it for good.
+  struct stat info;
+  _mayStall = fstat(_descriptor, &info) != 0 || !S_ISREG(info.st_mode);
 }
 
 BatchOutputFile::~BatchOutputFile() {
@@ -44,7 +50,9 @@ BatchOutputFile::~BatchOutputFile() {
 void BatchOutputFile::write(const std::string& text) {
   size_t written = 0;
   // The writer's parent cuts a writer that stays busy without progress.
-  Lib::ChildTable::noteBusy();
+  if (_mayStall) {
+    Lib::ChildTable::noteBusy();
+  }
   while (!_failed && written < text.size()) {
     ssize_t n = ::write(_descriptor, text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) {

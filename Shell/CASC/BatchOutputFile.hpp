@@ -54,6 +54,8 @@ private:
   std::string _problem;
   int _descriptor;
   bool _failed;
+  // False for a regular file, whose writes cannot be held by a reader.
+  bool _mayStall;
 
   // Null until startCounting, in a process that counts for no batch; the
   // second cell counts the lost LaTeX proof files.

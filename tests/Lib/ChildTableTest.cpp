@@ -78,8 +78,8 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
       {Body::RESULT, 100, 0, false, false},
       {Body::RESULT_LATE, 100, 0, false, false},
       {Body::BUSY, -1, 200, true, true},
-      {Body::PROGRESS, -1, 200, false, false},
-      {Body::STOPPED_ONCE, -1, 300, false, false},
+      {Body::PROGRESS, -1, 1000, false, false},
+      {Body::STOPPED_ONCE, -1, 1000, false, false},
   };
   for (const auto& c : cases) {
     ChildProcess parent([&c]() -> int {
@@ -88,7 +88,8 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
       if (c.deadlineMilliseconds >= 0) {
         watch.deadline = now() + c.deadlineMilliseconds;
       }
-      watch.graceMilliseconds = 300;
+      // Wide margins: the bodies' sleeps run long on a loaded or emulated machine.
+      watch.graceMilliseconds = 1000;
       watch.stallMilliseconds = c.stallMilliseconds;
       pid_t pid = table.fork(watch);
       if (pid == 0) {

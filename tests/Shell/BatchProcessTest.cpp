@@ -322,6 +322,12 @@ TEST(BatchProcessTest, WriterThatEndsBadlyLosesTheOutputFile) {
 // it a few seconds, and the copy, cut then, ends it with 1. The writer
 // reports and counts the cut file itself, since its solver may be gone.
 TEST(BatchProcessTest, HungUpWriterHeldByItsFileEnds) {
+  // The orphaned writer must come to the batch process; user-mode emulators
+  // may not offer that.
+  if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+    GTEST_SKIP() << "no child subreaper here";
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
   TptpTestSupport::TptpFolder folder;
   std::string fifo = folder.path() + "/stalled.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
