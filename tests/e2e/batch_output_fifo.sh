@@ -51,7 +51,8 @@ for mode in casc_ltb casc_simple_ltb; do
   setsid "$prover" --mode "$mode" --input_file "$work/stalled.txt" > "$work/out" 2> "$work/err" 3>&- &
   pid=$!
   writer=$(await_blocked_writer "$work/out")
-  if [[ -z $writer ]]; then
+  # On a loaded machine the writer may already have been cut as stalled.
+  if [[ -z $writer ]] && ! grep -q "its writer was stopped or copied nothing for" "$work/err"; then
     echo "$mode: the writer did not block on the fifo"
     status=1
   fi

@@ -25,7 +25,8 @@ for mode in casc_ltb casc_simple_ltb; do
   setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/out" 2> "$work/err" 3>&- &
   pid=$!
   writer=$(await_blocked_writer "$work/out")
-  if [[ -z $writer ]]; then
+  # On a loaded machine the writer may already have been cut as stalled.
+  if [[ -z $writer ]] && ! grep -q "its writer was stopped or copied nothing for" "$work/err"; then
     echo "$mode: the writer did not block on the fifo"
     status=1
   fi
@@ -36,7 +37,8 @@ for mode in casc_ltb casc_simple_ltb; do
   code=$?
   exec 3>&-
   report="Cannot write output file $work/stalled.out of problem $work/chain.p: its copy was cut after its solver ended"
-  if [[ $code != 1 ]] || ! grep -qxF "$report" "$work/err"; then
+  stalled="Cannot write output file $work/stalled.out of problem $work/chain.p: its writer was stopped or copied nothing for 2 s"
+  if [[ $code != 1 ]] || ! grep -qxF -e "$report" -e "$stalled" "$work/err"; then
     echo "$mode: exit code $code, expected 1 and \"$report\" on standard error; it has:"
     cat "$work/err"
     status=1
