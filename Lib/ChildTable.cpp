@@ -301,6 +301,14 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
   }
 }
 
+ChildTable::End ChildTable::reap(pid_t pid, const char* failure) {
+  End end = wait(pid);
+  if (end.pid == -1) {
+    throw SystemFailException(failure, end.error);
+  }
+  return end;
+}
+
 void ChildTable::endAndReapAll() {
   endAll();
   while (_size > 0) {

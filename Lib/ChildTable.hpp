@@ -88,6 +88,9 @@ public:
   // entry is watched as the class comment says. A wait that finds no such
   // child drops its entry (all entries for -1).
   End wait(pid_t pid = -1, long long until = NO_DEADLINE);
+  // wait without a time limit, for callers that may throw: a failed wait
+  // throws Lib::SystemFailException with the text given and its error.
+  End reap(pid_t pid = -1, const char* failure = "Call to waitid() function failed.");
   // Starts the ending sequence of the child now, if it has an entry.
   void end(pid_t pid);
   // Starts the ending sequence of every child that has not begun it.

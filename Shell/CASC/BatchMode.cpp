@@ -342,10 +342,7 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
                                  << "solver pid " << solver << std::endl;
     globalContext.unlockOutput();
 
-    Lib::ChildTable::End end = children.wait(solver);
-    if (end.pid == -1) {
-      throw Lib::SystemFailException("Call to waitid() function failed.", end.error);
-    }
+    Lib::ChildTable::End end = children.reap(solver);
     if (end.stalled) {
       BatchOutputFile::report("write", problems[i].second, inputName,
                               "its solver was stopped past the problem's time limit");

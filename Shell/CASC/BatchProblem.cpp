@@ -591,10 +591,7 @@ void BatchProblem::childBody(const Options& options) {
 void BatchProblem::waitForSlice() {
   Lib::ChildTable& children = Lib::ChildTable::instance();
   while (runningSlices.isNonEmpty()) {
-    Lib::ChildTable::End end = children.wait();
-    if (end.pid == -1) {
-      throw Lib::SystemFailException("Call to waitid() function failed.", end.error);
-    }
+    Lib::ChildTable::End end = children.reap();
     if (end.pid == writerPid) {
       // A writer that ended early is never a slice.
       noteWriterEnd(end);

@@ -49,11 +49,7 @@ int ForkingCM::waitForSlice(pid_t child, long long deadline) {
   } else {
     children.add(child, sliceWatch(deadline));
   }
-  Lib::ChildTable::End end = children.wait(child);
-  if (end.pid == -1) {
-    throw Lib::SystemFailException("Error in waiting for forked process.", end.error);
-  }
-  return end.waitStatus();
+  return children.reap(child, "Error in waiting for forked process.").waitStatus();
 }
 
 Lib::ChildTable::Watch ForkingCM::sliceWatch(long long deadline) {

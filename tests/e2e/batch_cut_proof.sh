@@ -16,7 +16,6 @@ command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
 [[ -r /proc/self/wchan ]] || { echo "skipped: no /proc/PID/wchan"; exit 77; }
 command -v python3 > /dev/null || { echo "skipped: no python3"; exit 77; }
 source "$(dirname "$0")/batch_helpers.sh"
-reader=$(cd "$(dirname "$0")" && pwd)/slow_reader.py
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,12 +34,7 @@ blocked_slice() {
 status=0
 for mode in casc_ltb casc_simple_ltb; do
   rm -f "$work/copy" "$work/copy.ready"
-  python3 "$reader" 0 60000 "$work/copy" "$work/chain.out" &
-  copier=$!
-  for _ in $(seq 1 200); do
-    [[ -e $work/copy.ready ]] && break
-    sleep 0.05
-  done
+  start_slow_reader 60000 "$work/copy" "$work/chain.out"
   setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/out" 2> "$work/err" &
   pid=$!
   # Until a slice blocks or the batch ends, for 300 s at the most.

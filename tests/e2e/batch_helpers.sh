@@ -111,3 +111,15 @@ await_blocked_writer() {
     sleep 0.05
   done
 }
+
+# start_slow_reader RATE COPY FIFO: copies FIFO into COPY at RATE bytes a
+# second in the background (its pid in copier), and returns once the
+# reader has opened the fifo, or after 10 s.
+start_slow_reader() {
+  python3 "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/slow_reader.py" 0 "$1" "$2" "$3" &
+  copier=$!
+  for _ in $(seq 1 200); do
+    [[ -e $2.ready ]] && break
+    sleep 0.05
+  done
+}

@@ -27,12 +27,7 @@ fi
 
 mkfifo "$work/chain.fifo"
 write_batch_file "$work/batch.txt" 1 60 "$work/chain.p" "$work/chain.fifo"
-python3 "$reader" 0 100000 "$work/copy" "$work/chain.fifo" &
-copier=$!
-for _ in $(seq 1 200); do
-  [[ -e $work/copy.ready ]] && break
-  sleep 0.05
-done
+start_slow_reader 100000 "$work/copy" "$work/chain.fifo"
 "$prover" --mode casc_ltb --input_file "$work/batch.txt" > "$work/out" 2> "$work/err"
 code=$?
 wait "$copier"
