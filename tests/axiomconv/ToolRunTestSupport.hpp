@@ -28,10 +28,13 @@ namespace tool_test {
 namespace fs = std::filesystem;
 
 // A fresh folder under the temporary directory, removed with its content.
+// Its name holds no '.': stepgen ends a result file's base name at the first
+// ".p" of the whole input path, so a folder named "tooltest.pXXXXX" would
+// give inputs inside it another result name than those in other folders.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tooltest.XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "tooltest-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       throw std::runtime_error("mkdtemp failed");
     }
