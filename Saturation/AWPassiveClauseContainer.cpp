@@ -216,16 +216,13 @@ Kernel::ClauseIterator AWPassiveClauseContainer::iterator() {
 
 namespace {
 
-// A clause reached by a limit walk, its key when its queue is keyed, and
-// whether it was its queue's last.
+// A clause reached by a limit walk, and whether it was its queue's last.
 struct Reached {
   Clause* clause = nullptr;
-  ClauseQueue::Key key{{0, 0, 0}};
   bool last = false;
 
   void advance(Kernel::ClauseQueue::Iterator& it) {
     clause = it.next();
-    key = it.key();
     last = !it.hasNext();
   }
 };
@@ -275,14 +272,14 @@ void AWPassiveClauseContainer::updateLimits(int64_t estimatedReachable) {
       if (weightSide) {
         wcl.advance(weightIt);
         if (!acl.clause ||
-            (keyed ? acl.key < swapped(wcl.key) : _ageQueue.lessThan(acl.clause, wcl.clause))) {
+            (keyed ? ageIt.key() < swapped(weightIt.key()) : _ageQueue.lessThan(acl.clause, wcl.clause))) {
           remaining--;
           b = moveBalance(b, -static_cast<int64_t>(_ageRatio));
         }
       } else {
         acl.advance(ageIt);
         if (!wcl.clause ||
-            (keyed ? wcl.key < swapped(acl.key) : _weightQueue.lessThan(wcl.clause, acl.clause))) {
+            (keyed ? weightIt.key() < swapped(ageIt.key()) : _weightQueue.lessThan(wcl.clause, acl.clause))) {
           remaining--;
           b = moveBalance(b, _weightRatio);
         }
