@@ -5,12 +5,20 @@
 
 namespace Kernel {
 
-ClauseQueue::ClauseQueue() : _top(0) {
+ClauseQueue::ClauseQueue() : _top(0), _keyed(false) {
   _head.clause = nullptr;
   _head.forward[0] = nullptr;
 }
 
 ClauseQueue::~ClauseQueue() { removeAll(); }
+
+ClauseQueue::Key ClauseQueue::keyOf(Clause*) { return Key{{0, 0, 0}}; }
+
+void ClauseQueue::setKeyed(bool keyed) {
+  if (isEmpty()) {
+    _keyed = keyed;
+  }
+}
 
 unsigned ClauseQueue::randomLevel() {
   unsigned level = 0;
@@ -31,10 +39,13 @@ void ClauseQueue::insert(Clause* c) {
   }
   Node* node = static_cast<Node*>(Lib::PoolAllocator::allocateSized(nodeSize(level)));
   node->clause = c;
+  if (_keyed) {
+    node->key = keyOf(c);
+  }
 
   Node* current = &_head;
   for (unsigned h = _top + 1; h-- > 0;) {
-    while (current->forward[h] && !lessThan(c, current->forward[h]->clause)) {
+    while (current->forward[h] && !before(c, node->key, current->forward[h])) {
       current = current->forward[h];
     }
     if (h <= level) {
@@ -49,21 +60,21 @@ void ClauseQueue::insert(Clause* c) {
 // levels of the clauses equal to c. Then c is looked for by address in the
 // run of clauses equal to it, and unlinked from each level it is on.
 bool ClauseQueue::remove(Clause* c) {
-  Node* before[MAX_LEVEL + 1];
+  Key key = _keyed ? keyOf(c) : Key{{0, 0, 0}};
+  Node* preceding[MAX_LEVEL + 1];
   Node* current = &_head;
   for (unsigned h = _top + 1; h-- > 0;) {
-    while (current->forward[h] && lessThan(current->forward[h]->clause, c)) {
+    while (current->forward[h] && after(c, key, current->forward[h])) {
       current = current->forward[h];
     }
-    before[h] = current;
+    preceding[h] = current;
   }
 
   Node* node = nullptr;
-  for (Node* p = before[0]; p->forward[0] && !lessThan(c, p->forward[0]->clause);
-       p = p->forward[0]) {
+  for (Node* p = preceding[0]; p->forward[0] && !before(c, key, p->forward[0]); p = p->forward[0]) {
     if (p->forward[0]->clause == c) {
       node = p->forward[0];
-      before[0] = p;
+      preceding[0] = p;
       break;
     }
   }
@@ -72,11 +83,11 @@ bool ClauseQueue::remove(Clause* c) {
   }
 
   // The node is on levels 0 to its own level; on each, its predecessor lies
-  // in the equal run after before[h].
+  // in the equal run after preceding[h].
   unsigned level = 0;
   for (unsigned h = 0; h <= _top; h++) {
-    Node* p = before[h];
-    while (p->forward[h] && p->forward[h] != node && !lessThan(c, p->forward[h]->clause)) {
+    Node* p = preceding[h];
+    while (p->forward[h] && p->forward[h] != node && !before(c, key, p->forward[h])) {
       p = p->forward[h];
     }
     if (p->forward[h] != node) {

@@ -2,6 +2,7 @@
 #define KERNEL_CLAUSE_QUEUE_HPP
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Kernel {
 
@@ -10,8 +11,14 @@ class Clause;
 // An ordered queue of clauses kept as a skip list; subclasses give the order
 // through lessThan.
 //
-// A node of level L holds a clause and L + 1 forward pointers, in one pool
-// block of exactly that size. The head is a node of MAX_LEVEL + 1 levels
+// A keyed queue (setKeyed, while empty) also keeps in each node the key
+// keyOf gave its clause on entering, and orders by the keys alone, so that
+// a search reads the nodes and never the clauses. Its subclass promises
+// that keyOf(a) < keyOf(b) (word by word) exactly when lessThan(a, b), and
+// that a queued clause's key stays what it was when it entered.
+//
+// A node of level L holds a clause, its key and L + 1 forward pointers, in
+// one pool block of exactly that size. The head is a node of MAX_LEVEL + 1 levels
 // inside the queue object, so an empty queue allocates nothing.
 //
 // Invariants: level 0 links every node in queue order, and the list of level
@@ -27,6 +34,20 @@ class ClauseQueue {
 public:
   static constexpr unsigned MAX_LEVEL = 31;
 
+  // Three words compared in turn, the first the most significant.
+  struct Key {
+    uint64_t words[3];
+
+    bool operator<(const Key& other) const {
+      for (unsigned i = 0; i < 3; i++) {
+        if (words[i] != other.words[i]) {
+          return words[i] < other.words[i];
+        }
+      }
+      return false;
+    }
+  };
+
   ClauseQueue();
   ClauseQueue(const ClauseQueue&) = delete;
   ClauseQueue& operator=(const ClauseQueue&) = delete;
@@ -34,6 +55,12 @@ public:
 
   // True when a must come before b.
   virtual bool lessThan(Clause* a, Clause* b) = 0;
+  // The key of c in a keyed queue; never asked of a queue without keys.
+  virtual Key keyOf(Clause* c);
+
+  bool keyed() const { return _keyed; }
+  // Whether the queue orders by keys from now on; only while it is empty.
+  void setKeyed(bool keyed);
 
   // Adds c after every queued clause not greater than it.
   void insert(Clause* c);
@@ -51,6 +78,8 @@ private:
 
   struct Node {
     Clause* clause;
+    // Meaningful in a keyed queue only.
+    Key key;
     // Only the first level + 1 entries exist, except in the head.
     Node* forward[MAX_LEVEL + 1];
   };
@@ -65,17 +94,28 @@ public:
       _current = _current->forward[0];
       return _current->clause;
     }
+    // The key of the clause next() returned last, in a keyed queue.
+    const Key& key() const { return _current->key; }
 
   private:
     Node* _current;
   };
 
 private:
-  static size_t nodeSize(unsigned level) { return sizeof(Clause*) + (level + 1) * sizeof(Node*); }
+  static size_t nodeSize(unsigned level) { return offsetof(Node, forward) + (level + 1) * sizeof(Node*); }
+  // Whether c, of the given key in a keyed queue, comes before n's clause.
+  bool before(Clause* c, const Key& key, const Node* n) {
+    return _keyed ? key < n->key : lessThan(c, n->clause);
+  }
+  // Whether n's clause comes before c.
+  bool after(Clause* c, const Key& key, const Node* n) {
+    return _keyed ? n->key < key : lessThan(n->clause, c);
+  }
   static unsigned randomLevel();
   void lowerTop();
 
   unsigned _top;
+  bool _keyed;
   Node _head;
 };
 

@@ -15,6 +15,7 @@
 namespace Saturation {
 
 using Kernel::Clause;
+using Kernel::ClauseQueue;
 using Lib::Comparison;
 
 int AWPassiveClauseContainer::nongoalWeightNumerator = 100;
@@ -54,7 +55,24 @@ int64_t moveBalance(int64_t balance, int64_t delta) {
   return moved > bound ? bound : (moved < -bound ? -bound : moved);
 }
 
+// The key words of the age and of the tie-breaks: an age as its place among
+// all ints; the higher input type, then the lower unit number first.
+uint64_t ageWord(int age) { return static_cast<uint64_t>(static_cast<int64_t>(age)) ^ (UINT64_C(1) << 63); }
+uint64_t tieWord(Clause* c) {
+  uint64_t type = UINT32_MAX - static_cast<uint32_t>(c->inputType());
+  return type << 32 | c->number();
+}
+
+// A key of the weight queue in the order of the age queue's keys, and back.
+ClauseQueue::Key swapped(const ClauseQueue::Key& key) { return ClauseQueue::Key{{key.words[1], key.words[0], key.words[2]}}; }
+
 } // namespace
+
+uint64_t AWPassiveClauseContainer::weightKey(Clause* c) {
+  uint64_t w = orderingWeight(c, *Lib::globalContext.options);
+  bool axiom = c->inputType() == Clause::AXIOM;
+  return w * static_cast<uint64_t>(axiom ? nongoalWeightNumerator : nongoalWeightDenominator);
+}
 
 Comparison AWPassiveClauseContainer::compareWeight(Clause* c1, Clause* c2) {
   const Shell::Options& options = *Lib::globalContext.options;
@@ -89,6 +107,14 @@ bool AgeQueue::lessThan(Clause* c1, Clause* c2) {
   return laterTieBreak(c1, c2);
 }
 
+ClauseQueue::Key AgeQueue::keyOf(Clause* c) {
+  return Key{{ageWord(c->age()), AWPassiveClauseContainer::weightKey(c), tieWord(c)}};
+}
+
+ClauseQueue::Key WeightQueue::keyOf(Clause* c) {
+  return Key{{AWPassiveClauseContainer::weightKey(c), ageWord(c->age()), tieWord(c)}};
+}
+
 bool WeightQueue::lessThan(Clause* c1, Clause* c2) {
   Comparison weights = AWPassiveClauseContainer::compareWeight(c1, c2);
   if (weights != Lib::EQUAL) {
@@ -109,6 +135,8 @@ AWPassiveClauseContainer::AWPassiveClauseContainer()
   // largest value.
   volatile float scaled = 100.0f * Lib::globalContext.options->nongoalWeightCoefficient();
   nongoalWeightNumerator = Lib::Int::truncateToIntRange(scaled);
+  _ageQueue.setKeyed(weightsHaveKey());
+  _weightQueue.setKeyed(weightsHaveKey());
 }
 
 AWPassiveClauseContainer::~AWPassiveClauseContainer() {
@@ -229,7 +257,9 @@ void AWPassiveClauseContainer::updateLimits(int64_t estimatedReachable) {
     acl = walk(_ageQueue, n);
   } else if (n > 0) {
     // Replays n selections of popSelected: a clause met by both cursors
-    // counts once, for the cursor that met it first.
+    // counts once, for the cursor that met it first. With keyed queues the
+    // nodes' keys tell which one that was, and the walk reads no clause.
+    bool keyed = _ageQueue.keyed() && _weightQueue.keyed();
     int64_t remaining = n;
     int64_t b = _ageRatio <= _weightRatio ? 1 : 0;
     Kernel::ClauseQueue::Iterator ageIt(_ageQueue);
@@ -241,13 +271,15 @@ void AWPassiveClauseContainer::updateLimits(int64_t estimatedReachable) {
       }
       if (weightSide) {
         wcl.advance(weightIt);
-        if (!acl.clause || _ageQueue.lessThan(acl.clause, wcl.clause)) {
+        if (!acl.clause ||
+            (keyed ? ageIt.key() < swapped(weightIt.key()) : _ageQueue.lessThan(acl.clause, wcl.clause))) {
           remaining--;
           b = moveBalance(b, -static_cast<int64_t>(_ageRatio));
         }
       } else {
         acl.advance(ageIt);
-        if (!wcl.clause || _weightQueue.lessThan(wcl.clause, acl.clause)) {
+        if (!wcl.clause ||
+            (keyed ? weightIt.key() < swapped(ageIt.key()) : _weightQueue.lessThan(wcl.clause, acl.clause))) {
           remaining--;
           b = moveBalance(b, _weightRatio);
         }
@@ -282,9 +314,18 @@ void AWPassiveClauseContainer::onLimitsUpdated(LimitsChangeType change) {
     return;
   }
 
-  Kernel::ClauseQueue::Iterator it(walkedQueue());
+  // Clauses older than the age limit stay whatever they weigh; a keyed
+  // queue tells their age without reading them.
+  ClauseQueue& queue = walkedQueue();
+  bool keyed = queue.keyed();
+  unsigned ageIndex = weightQueueInUse() ? 1 : 0;
+  uint64_t limitWord = ageWord(maxAge);
+  Kernel::ClauseQueue::Iterator it(queue);
   while (it.hasNext()) {
     Clause* cl = it.next();
+    if (keyed && it.key().words[ageIndex] < limitWord) {
+      continue;
+    }
     bool drop = false;
     if (cl->age() > maxAge) {
       drop = cl->effectiveWeight() > static_cast<float>(maxWeight);

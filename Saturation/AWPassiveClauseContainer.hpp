@@ -1,6 +1,8 @@
 #ifndef SATURATION_AW_PASSIVE_CLAUSE_CONTAINER_HPP
 #define SATURATION_AW_PASSIVE_CLAUSE_CONTAINER_HPP
 
+#include <cstdint>
+
 #include "Kernel/ClauseQueue.hpp"
 #include "Lib/Comparison.hpp"
 #include "Saturation/PassiveClauseContainer.hpp"
@@ -8,17 +10,21 @@
 namespace Saturation {
 
 // Oldest first; then lighter (compareWeight), higher input type, lower
-// unit number.
+// unit number. Keyed while the weights have a key (weightKey): age,
+// weight key, tie-break key.
 class AgeQueue : public Kernel::ClauseQueue {
 public:
   bool lessThan(Kernel::Clause* c1, Kernel::Clause* c2) override;
+  Key keyOf(Kernel::Clause* c) override;
 };
 
 // Lightest first (compareWeight); then older, higher input type, lower
-// unit number.
+// unit number. Keyed while the weights have a key: weight key, age,
+// tie-break key.
 class WeightQueue : public Kernel::ClauseQueue {
 public:
   bool lessThan(Kernel::Clause* c1, Kernel::Clause* c2) override;
+  Key keyOf(Kernel::Clause* c) override;
 };
 
 // The passive container of every saturation algorithm: an age queue and a
@@ -72,6 +78,14 @@ public:
   // the comparison orders the clauses by one key (a total preorder, as the
   // queues need) for every coefficient the option accepts.
   static Lib::Comparison compareWeight(Kernel::Clause* c1, Kernel::Clause* c2);
+  // Whether one number a clause orders compareWeight: with a non-zero
+  // numerator every weight scaled by its factor (axioms' by the numerator,
+  // the others' by the denominator) compares as compareWeight does; a
+  // numerator of 0 weighs all axioms alike, and their own weights order
+  // them among themselves.
+  static bool weightsHaveKey() { return nongoalWeightNumerator > 0 && nongoalWeightDenominator > 0; }
+  // That number, below 2^63.
+  static uint64_t weightKey(Kernel::Clause* c);
 
   // 100 and 100 x nongoal_weight_coefficient truncated into 0 ... INT_MAX.
   static int nongoalWeightNumerator;

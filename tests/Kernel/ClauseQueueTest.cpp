@@ -51,10 +51,13 @@ using namespace ClauseTestSupport;
 
 namespace {
 
-// Orders by age; equal ages tie.
+// Orders by age; equal ages tie. Keyed, it orders by the same age kept in
+// its nodes.
 class AgeOrder : public ClauseQueue {
 public:
+  explicit AgeOrder(bool keyed = false) { setKeyed(keyed); }
   bool lessThan(Clause* a, Clause* b) override { return a->age() < b->age(); }
+  Key keyOf(Clause* c) override { return Key{{static_cast<uint64_t>(c->age()), 0, 0}}; }
 };
 
 class ClauseQueueTest : public ::testing::Test {
@@ -94,27 +97,30 @@ protected:
 };
 
 TEST_F(ClauseQueueTest, OrderWithTiesInInsertionOrder) {
-  AgeOrder q;
-  EXPECT_TRUE(q.isEmpty());
-  EXPECT_EQ(0u, q.top());
-  const int ages[] = {5, 1, 3, 1, 5, 0, 3, 3, 1, 9, 0};
-  std::vector<Clause*> inserted;
-  for (int age : ages) {
-    inserted.push_back(aged(age));
-    q.insert(inserted.back());
-  }
-  // Expected: by age, each age in insertion order.
-  std::vector<Clause*> expected;
-  for (int age = 0; age <= 9; age++) {
-    for (Clause* c : inserted) {
-      if (c->age() == age) {
-        expected.push_back(c);
+  for (bool keyed : {false, true}) {
+    AgeOrder q(keyed);
+    EXPECT_EQ(keyed, q.keyed());
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_EQ(0u, q.top());
+    const int ages[] = {5, 1, 3, 1, 5, 0, 3, 3, 1, 9, 0};
+    std::vector<Clause*> inserted;
+    for (int age : ages) {
+      inserted.push_back(aged(age));
+      q.insert(inserted.back());
+    }
+    // Expected: by age, each age in insertion order.
+    std::vector<Clause*> expected;
+    for (int age = 0; age <= 9; age++) {
+      for (Clause* c : inserted) {
+        if (c->age() == age) {
+          expected.push_back(c);
+        }
       }
     }
+    EXPECT_EQ(expected, contents(q)) << keyed;
+    EXPECT_EQ(expected, drain(q)) << keyed;
+    EXPECT_EQ(0u, q.top());
   }
-  EXPECT_EQ(expected, contents(q));
-  EXPECT_EQ(expected, drain(q));
-  EXPECT_EQ(0u, q.top());
 }
 
 TEST_F(ClauseQueueTest, AllEqualPopInInsertionOrder) {
@@ -133,8 +139,11 @@ TEST_F(ClauseQueueTest, AllEqualPopInInsertionOrder) {
 // the levels: the search may only pass clauses strictly less than the one
 // it looks for.
 TEST_F(ClauseQueueTest, RemovalUnderManyTies) {
-  for (int distinctAges : {1, 3, 50}) {
-    AgeOrder q;
+  // The same in a queue without and with keys.
+  const int ageCounts[] = {1, 3, 50};
+  for (int run = 0; run < 6; run++) {
+    int distinctAges = ageCounts[run % 3];
+    AgeOrder q(run >= 3);
     std::vector<Clause*> queued;
     for (int i = 0; i < 3000; i++) {
       Clause* c = aged(rand() % distinctAges);

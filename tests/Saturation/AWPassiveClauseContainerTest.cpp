@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,184 @@ TEST_F(AWPassiveTest, ClauseAtTheAgeLimitIsJudgedWithoutItsHeaviestLiteral) {
   algorithm->getLimits()->setLimits(2, 5);
   EXPECT_EQ(0u, passive->size());
   EXPECT_EQ(Clause::NONE, c->store());
+}
+
+// The plain form of the limit rule, kept to check the container against:
+// both orders sorted by the queues' own comparisons, n selections replayed
+// over them with the container's balance rule (a clause met by both cursors
+// counts once, for the one that met it first), the limits read off the
+// clauses reached, and the clauses those limits drop.
+class ReferenceLimits {
+public:
+  ReferenceLimits(const std::vector<Clause*>& held, int ageRatio, int weightRatio, bool weightLimitOnly)
+      : _ageInUse(ageRatio != 0), _weightInUse(weightRatio != 0 || ageRatio == 0), _ageRatio(ageRatio),
+        _weightRatio(weightRatio), _weightLimitOnly(weightLimitOnly), _byAge(held), _byWeight(held) {
+    Saturation::AgeQueue ageOrder;
+    Saturation::WeightQueue weightOrder;
+    std::stable_sort(_byAge.begin(), _byAge.end(), [&](Clause* a, Clause* b) { return ageOrder.lessThan(a, b); });
+    std::stable_sort(_byWeight.begin(), _byWeight.end(),
+                     [&](Clause* a, Clause* b) { return weightOrder.lessThan(a, b); });
+  }
+
+  // The limits for n reachable selections, (-1, -1) when more are held;
+  // the held set must not be empty.
+  std::pair<int, int> limits(int64_t n) const {
+    if (static_cast<int64_t>(_byAge.size()) < n) {
+      return {-1, -1};
+    }
+    int64_t a = -1;
+    int64_t w = -1;
+    if (!_ageInUse || (_weightLimitOnly && _weightRatio != 0)) {
+      w = walk(n);
+    } else if (!_weightInUse) {
+      a = walk(n);
+    } else if (n > 0) {
+      Saturation::AgeQueue ageOrder;
+      Saturation::WeightQueue weightOrder;
+      int64_t remaining = n;
+      int64_t b = _ageRatio <= _weightRatio ? 1 : 0;
+      int64_t size = static_cast<int64_t>(_byAge.size());
+      while (remaining > 0) {
+        bool weightSide = b > 0 ? w + 1 < size : !(a + 1 < size);
+        if (weightSide ? !(w + 1 < size) : !(a + 1 < size)) {
+          break;
+        }
+        if (weightSide) {
+          w++;
+          if (a < 0 || ageOrder.lessThan(_byAge[a], _byWeight[w])) {
+            remaining--;
+            b = clampedBalance(b - _ageRatio);
+          }
+        } else {
+          a++;
+          if (w < 0 || weightOrder.lessThan(_byWeight[w], _byAge[a])) {
+            remaining--;
+            b = clampedBalance(b + _weightRatio);
+          }
+        }
+      }
+    }
+    int64_t last = static_cast<int64_t>(_byAge.size()) - 1;
+    int maxAge = a >= 0 && _ageInUse ? -1 : 0;
+    if (a >= 0 && a < last) {
+      maxAge = _byAge[a]->age();
+    }
+    int maxWeight = w >= 0 && _weightInUse ? -1 : 0;
+    if (w >= 0 && w < last) {
+      double ceiling = std::ceil(static_cast<double>(_byWeight[w]->effectiveWeight()));
+      maxWeight = ceiling <= static_cast<double>(INT_MAX) ? static_cast<int>(ceiling) : -1;
+    }
+    return {maxAge, maxWeight};
+  }
+
+  // The clauses that stay under the limits, in the order of the walked
+  // queue.
+  std::vector<Clause*> kept(std::pair<int, int> limits) const {
+    const std::vector<Clause*>& walked = _weightInUse ? _byWeight : _byAge;
+    if ((limits.first == -1 && _ageInUse) || (limits.second == -1 && _weightInUse)) {
+      return walked;
+    }
+    std::vector<Clause*> kept;
+    for (Clause* c : walked) {
+      bool drop = false;
+      if (c->age() > limits.first) {
+        drop = c->effectiveWeight() > static_cast<float>(limits.second);
+      } else if (c->age() == limits.first) {
+        int heaviest = 0;
+        for (unsigned i = 0; i < c->length(); i++) {
+          heaviest = std::max(heaviest, static_cast<int>((*c)[i]->weight()));
+        }
+        drop = static_cast<int>(c->weight()) - heaviest >= limits.second;
+      }
+      if (!drop) {
+        kept.push_back(c);
+      }
+    }
+    return kept;
+  }
+
+  const std::vector<Clause*>& walkedOrder() const { return _weightInUse ? _byWeight : _byAge; }
+
+private:
+  // The index a walk of n steps from the start of a queue ends at (-1 for
+  // none), stopping at the last clause.
+  int64_t walk(int64_t n) const {
+    return n <= 0 ? -1 : std::min<int64_t>(n, static_cast<int64_t>(_byAge.size())) - 1;
+  }
+  static int64_t clampedBalance(int64_t b) {
+    constexpr int64_t bound = INT64_C(1) << 62;
+    return b > bound ? bound : (b < -bound ? -bound : b);
+  }
+
+  bool _ageInUse;
+  bool _weightInUse;
+  int _ageRatio;
+  int _weightRatio;
+  bool _weightLimitOnly;
+  std::vector<Clause*> _byAge;
+  std::vector<Clause*> _byWeight;
+};
+
+// Random passive sets under every ratio kind, non-goal coefficients that
+// do and do not give the weights one key (a numerator of 0), and the
+// weight-limit-only option: the container holds its clauses in the order
+// of its comparisons and sets the limits, and drops the clauses, that the
+// plain replay gives.
+TEST_F(AWPassiveTest, LimitsMatchThePlainReplay) {
+  const std::pair<int, int> ratios[] = {{1, 1}, {1, 4}, {3, 1}, {5, 2}, {1, 0}, {0, 1},
+                                        {0, 0}, {INT32_MAX, 1}, {-1, 2}, {2, -3}};
+  const char* coefficients[] = {"1", "1.234", "2.5", "0.001", "1e9"};
+  std::mt19937 random(67);
+  for (unsigned round = 0; round < 400; round++) {
+    const char* coefficient = coefficients[round % 5];
+    bool weightLimitOnly = round % 7 == 3;
+    std::pair<int, int> ratio = ratios[(round / 5) % 10];
+    set("nongoal_weight_coefficient", coefficient);
+    set("lrs_weight_limit_only", weightLimitOnly ? "on" : "off");
+    Kernel::ClauseTestAccess::forgetWeightCoefficient();
+    delete algorithm;
+    passive = new AWPassiveClauseContainer();
+    passive->setAgeWeightRatio(ratio.first, ratio.second);
+    algorithm = new AlgorithmDouble(passive);
+
+    std::vector<Clause*> held;
+    unsigned count = 1 + random() % 30;
+    for (unsigned i = 0; i < count; i++) {
+      Kernel::Unit::InputType types[] = {Kernel::Unit::AXIOM, Kernel::Unit::CONJECTURE, Kernel::Unit::HYPOTHESIS};
+      int age = static_cast<int>(random() % 8);
+      Kernel::Unit::InputType type = types[random() % 3];
+      if (random() % 3 == 0) {
+        held.push_back(clause({heavy(random() % 10), heavy(random() % 6, "q")}, age, type));
+      } else {
+        held.push_back(clause({heavy(random() % 12)}, age, type));
+      }
+      add(held.back());
+    }
+    int64_t n = static_cast<int64_t>(random() % (count + 3));
+    std::string where = "round " + std::to_string(round) + ", " + std::to_string(ratio.first) + ":" +
+                        std::to_string(ratio.second) + ", coefficient " + coefficient + ", n " + std::to_string(n);
+
+    ReferenceLimits reference(held, ratio.first, ratio.second, weightLimitOnly);
+    std::vector<Clause*> order;
+    Kernel::ClauseIterator it = passive->iterator();
+    while (it.hasNext()) {
+      order.push_back(it.next());
+    }
+    ASSERT_EQ(reference.walkedOrder(), order) << where;
+
+    std::pair<int, int> expected = reference.limits(n);
+    std::vector<Clause*> kept = reference.kept(expected);
+    passive->updateLimits(n);
+    Saturation::Limits* limits = algorithm->getLimits();
+    EXPECT_EQ(expected, std::make_pair(limits->maxAge(), limits->maxWeight())) << where;
+    order.clear();
+    it = passive->iterator();
+    while (it.hasNext()) {
+      order.push_back(it.next());
+    }
+    EXPECT_EQ(kept, order) << where;
+  }
+  Kernel::ClauseTestAccess::forgetWeightCoefficient();
 }
 
 } // namespace
