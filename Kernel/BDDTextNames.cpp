@@ -224,7 +224,7 @@ std::string BDDTextNames::text(BDDNode* node) {
     return out;
   }
   unsigned k;
-  if (_names.find(node, k)) {
+  if (writtenAsName(node, k)) {
     return _definitions[k]->name;
   }
   return partText(node).text;
@@ -252,7 +252,7 @@ void BDDTextNames::definitionsOf(BDDNode* const* nodes, size_t count, Lib::Stack
       continue;
     }
     unsigned k;
-    if (_names.find(node, k)) {
+    if (writtenAsName(node, k)) {
       list(k);
       continue;
     }

@@ -26,6 +26,10 @@ class BDDNode;
 // by "name <=> text" and every later text of the output uses it. Any other
 // node is written out where it is reached. The text of a part and the
 // definitions it brings therefore grow with the part's number of nodes.
+// A part is its name when its root was named before the part was first
+// written; a part once written keeps its text when its root is named
+// later, so that a text made for one step (a premise cited ahead of its
+// own step) is the text that step is written with.
 //
 // Variables are written as the variable prefix and the number, a node
 // testing one variable over the two constants as that atom or its
@@ -90,6 +94,9 @@ private:
   // or an atom; false when the node is to be written out.
   bool writeLeaf(BDDNode* node, std::string& out, Lib::Stack<unsigned>& uses);
   const PartText& partText(BDDNode* root);
+  // Whether a part above the limit is written as its name k: its root was
+  // named before the part was written out.
+  bool writtenAsName(BDDNode* root, unsigned& k) { return !_parts.find(root) && _names.find(root, k); }
 
   BDDManager* _manager;
   std::string _variablePrefix;

@@ -2,7 +2,7 @@
 # Checks every step of given rules (by default backtracking split
 # refutation) of talvoro's TPTP proofs against the premises the step lists.
 #
-#   bench/split-refutation-check.sh [-t SECONDS] [-l LIST] [-j JOBS] [-k DIR] [-a] [-r RULE]... [-o OPTIONS]
+#   bench/split-refutation-check.sh [-t SECONDS] [-l LIST] [-j JOBS] [-k DIR] [-a] [-r RULE]... [-n] [-m MAX] [-o OPTIONS]
 #
 # Each benchmark problem is run with the given options, by default
 # backtracking splitting and the propositional literals kept in the
@@ -30,6 +30,11 @@
 # -r  a rule to check, as the TPTP proof writes it (inequality_splitting,
 #     definition_folding, ...); may be given several times (default
 #     backtracking_split_refutation)
+# -n  check the steps that rest on BDD names: those whose formula or a
+#     cited premise's formula (a definition fbdnK among them) holds a
+#     $bddnK name; of every rule, or of the rules given by -r
+# -m  check at most MAX steps of each proof, evenly spread over its
+#     steps to check in the order printed (default: all)
 # -o  the options of the runs, in place of the default ones above
 #
 # The binary is $TALVORO, else build/talvoro of this source tree; the
@@ -55,6 +60,8 @@ list=
 jobs=4
 keep=
 every=0
+names=0
+most=0
 rules=()
 run_options="--propositional_to_bdd off --splitting backtracking"
 
@@ -63,7 +70,7 @@ usage() {
   exit 2
 }
 
-while getopts "t:l:j:k:ar:o:" flag; do
+while getopts "t:l:j:k:ar:nm:o:" flag; do
   case $flag in
     t) seconds=$OPTARG ;;
     l) list=$OPTARG ;;
@@ -71,16 +78,21 @@ while getopts "t:l:j:k:ar:o:" flag; do
     k) keep=$OPTARG ;;
     a) every=1 ;;
     r) rules+=("$OPTARG") ;;
+    n) names=1 ;;
+    m) most=$OPTARG ;;
     o) run_options=$OPTARG ;;
     *) usage ;;
   esac
 done
-[[ ${#rules[@]} -gt 0 ]] || rules=(backtracking_split_refutation)
+if [[ ${#rules[@]} -eq 0 && $names == 0 ]]; then
+  rules=(backtracking_split_refutation)
+fi
 checked_rules=${rules[*]}
 shift $((OPTIND - 1))
 [[ $# -eq 0 ]] || usage
 [[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]] || { echo "-t takes a whole number of seconds" >&2; exit 2; }
 [[ $jobs =~ ^[0-9]+$ && $jobs -gt 0 ]] || { echo "-j takes a positive number" >&2; exit 2; }
+[[ $most =~ ^[0-9]+$ ]] || { echo "-m takes a whole number" >&2; exit 2; }
 [[ -x $talvoro ]] || { echo "no talvoro binary at $talvoro" >&2; exit 2; }
 
 if [[ ! -f $bench_dir/problems.tsv ]]; then
@@ -154,29 +166,55 @@ run_one() {
   # One step problem per refutation step; a premise absent from the proof
   # leaves the line "missing" in place of an axiom.
   mkdir -p "$work/$base"
-  awk -v dir="$work/$base" -v rules="$checked_rules" '
+  # With -n a step is checked when it rests on BDD names, which its
+  # premises, printed after it, tell; so steps are chosen at the end.
+  awk -v dir="$work/$base" -v rules="$checked_rules" -v names="$names" -v most="$most" '
     BEGIN { n = split(rules, list, " "); for (i = 1; i <= n; i++) wanted[list[i]] = 1 }
     function atoms(text) {
       gsub(/\$spl/, "talvoro_spl_", text)
       gsub(/\$bdd/, "talvoro_bdd_", text)
       return text
     }
+    function restsOnNames(i,    n, j) {
+      if (text[inference[i]] ~ /\$bddn[0-9]/) return 1
+      n = split(inferencePremises[i], list, ",")
+      for (j = 1; j <= n; j++) {
+        if ((list[j] in text) && text[list[j]] ~ /\$bddn[0-9]/) return 1
+      }
+      return 0
+    }
     /^fof\(/ { name = substr($0, 5); sub(/,.*/, "", name); state = 1; next }
     state == 1 { formula = substr($0, 3); sub(/\),$/, "", formula); text[name] = formula; state = 2; next }
     state == 2 {
       source = substr($0, 3); sub(/\)\.$/, "", source)
       rule = source
-      if (sub(/^inference\(/, "", rule) && sub(/,.*/, "", rule) && (rule in wanted)) {
+      if (sub(/^inference\(/, "", rule) && sub(/,.*/, "", rule)) {
         premises = source
         sub(/^inference\([^,]*,\[[^]]*\],\[/, "", premises)
         sub(/\]\)$/, "", premises)
-        steps[++count] = name
-        stepPremises[count] = premises
-        stepRule[count] = rule
+        inference[++inferences] = name
+        inferencePremises[inferences] = premises
+        inferenceRule[inferences] = rule
       }
       state = 0
     }
     END {
+      for (i = 1; i <= inferences; i++) {
+        if ((rules == "" || (inferenceRule[i] in wanted)) && (!names || restsOnNames(i))) {
+          chosen[++candidates] = i
+        }
+      }
+      for (c = 1; c <= candidates; c++) {
+        # Evenly spread: the candidate at which the share of MAX taken first
+        # reaches a whole step.
+        if (most > 0 && candidates > most && int(c * most / candidates) == int((c - 1) * most / candidates)) {
+          continue
+        }
+        i = chosen[c]
+        steps[++count] = inference[i]
+        stepPremises[count] = inferencePremises[i]
+        stepRule[count] = inferenceRule[i]
+      }
       for (i = 1; i <= count; i++) {
         file = sprintf("%s/step%04d.p", dir, i)
         print "% " steps[i] " from " stepPremises[i] " by " stepRule[i] > file
@@ -205,7 +243,7 @@ run_one() {
   done
 }
 export -f run_one verdict_of
-export work seconds talvoro bench_dir have_spass have_cvc5 run_options checked_rules
+export work seconds talvoro bench_dir have_spass have_cvc5 run_options checked_rules names most
 
 printf '%s\n' "${problems[@]}" | xargs -r -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
 
@@ -228,7 +266,9 @@ for name in "${problems[@]}"; do
   if [[ $every == 1 && ! -s $work/$name.steps ]]; then
     stepless=$((stepless + 1))
     if [[ $answer == Unsatisfiable ]]; then
-      echo "NO STEP: $name has no step of ${checked_rules// /, } in its proof"
+      what="of ${checked_rules// /, }"
+      [[ $names == 1 ]] && what="resting on BDD names${checked_rules:+ of ${checked_rules// /, }}"
+      echo "NO STEP: $name has no step $what in its proof"
     else
       echo "NO STEP: $name gave no proof"
     fi
@@ -250,7 +290,13 @@ for name in "${problems[@]}"; do
   done < "$work/$name.steps"
 done
 
-for rule in "${rules[@]}"; do
+# The rules asked for, else those of the steps checked.
+report_rules=("${rules[@]}")
+if [[ ${#report_rules[@]} -eq 0 ]]; then
+  mapfile -t report_rules < <(printf '%s\n' "${!rule_steps[@]}" | sort)
+fi
+for rule in "${report_rules[@]}"; do
+  [[ -n $rule ]] || continue
   echo "$rule: steps ${rule_steps[$rule]:-0}, follow ${rule_follow[$rule]:-0}"
 done
 echo "steps $steps, follow $follow, do not follow $failing, wrong answers $wrong ($proofs proofs of ${#problems[@]} problems)"

@@ -140,3 +140,35 @@ TEST_F(BDDWithGlobals, ParityTextIsLinearInItsNodes) {
   expectSameFunction(m, even, text, reader);
   expectSameFunction(m, odd, names.text(odd), reader);
 }
+
+// A proof printer lists a premise's definitions when a step cites it and
+// writes the premise's own step later, after other parts may have named
+// the premise's root. The later text must be the one listed for: the
+// definitions listed first are all it rests on. Here the premise is a
+// parity part; a later part reaches its root from two places and so names
+// it.
+TEST_F(BDDWithGlobals, PartNamedAfterItsListingKeepsItsText) {
+  const unsigned below = VARIABLES - 2;
+  BDDNode* premise = BDDTestSupport::parity(m, below);
+  BDDTextNames names(m, "bddPred", "bddNode");
+  Lib::Stack<unsigned> cited;
+  names.definitionsOf(&premise, 1, cited);
+  unsigned before = names.definitionCount();
+
+  BDDNode* left = m->makeNode(below + 1, premise, m->trueNode());
+  BDDNode* right = m->makeNode(below + 1, m->falseNode(), premise);
+  BDDNode* other = m->makeNode(below + 2, left, right);
+  // The other part names the premise's root, a new name it uses twice.
+  std::vector<unsigned> used = namesIn(names.text(other));
+  ASSERT_EQ(used.size(), 2u);
+  EXPECT_EQ(used[0], used[1]);
+  EXPECT_GE(used[0], before);
+
+  std::string text = names.text(premise);
+  Lib::Stack<unsigned> again;
+  names.definitionsOf(&premise, 1, again);
+  EXPECT_EQ(std::vector<unsigned>(again.begin(), again.end()),
+            std::vector<unsigned>(cited.begin(), cited.end()));
+  PropositionalText reader = readerOf(names, cited);
+  expectSameFunction(m, premise, text, reader);
+}

@@ -542,6 +542,26 @@ std::vector<std::string> namesIn(const std::string& text, const std::string& pre
   return names;
 }
 
+// The even parity of n fresh variables: 2n nodes, a tree text of 2^n
+// leaves.
+BDDNode* parityPart(Derivation& d, unsigned n) {
+  BDDNode* even = d.T;
+  BDDNode* odd = d.F;
+  for (unsigned i = 0; i < n; i++) {
+    unsigned v = d.variable();
+    BDDNode* nextEven = d.bdd->makeNode(v, odd, even);
+    odd = d.bdd->makeNode(v, even, odd);
+    even = nextEven;
+  }
+  return even;
+}
+
+// The TPTP entry of a step, from "fof(name," to its closing ").".
+std::string entryOf(const std::string& tptp, const std::string& name) {
+  size_t at = tptp.find("fof(" + name + ",");
+  return at == std::string::npos ? "" : tptp.substr(at, tptp.find(").\n", at) + 2 - at);
+}
+
 // A clause whose part is the parity of twelve variables (24 nodes, a tree
 // text of 4,096 leaves) weakened by prop reduce: the TPTP proof and the
 // proof-check problems stay small, the TPTP steps cite the definitions of
@@ -549,14 +569,7 @@ std::vector<std::string> namesIn(const std::string& text, const std::string& pre
 // and each check problem states the definitions of the names it uses.
 TEST(ProofPrinterTest, LargeSharedPartsAreWrittenWithDefinedNames) {
   Derivation d;
-  BDDNode* even = d.T;
-  BDDNode* odd = d.F;
-  for (unsigned i = 0; i < 12; i++) {
-    unsigned v = d.variable();
-    BDDNode* nextEven = d.bdd->makeNode(v, odd, even);
-    odd = d.bdd->makeNode(v, even, odd);
-    even = nextEven;
-  }
+  BDDNode* even = parityPart(d, 12);
   Clause* c40 = d.input(40, {lit(true, "r", {var(0)})});
   c40->initProp(even);
   BDDNode* weakened = d.bdd->disjunction(even, d.literal(d.variable()));
@@ -593,6 +606,54 @@ TEST(ProofPrinterTest, LargeSharedPartsAreWrittenWithDefinedNames) {
   for (const std::string& name : named) {
     EXPECT_NE(problem.find("fof(bddDef" + name + ",axiom, ( bddNode" + name + " <=> "), std::string::npos)
         << name << " in " << problem;
+  }
+}
+
+// A premise is cited by one step and written after another step that
+// names the root of its part; its line must keep the names the citing
+// step cited for it. The refutation 60_1. $false | P resolves 50. q(X0) | P
+// with 52_1. ~q(X0) | P (P a parity part); the walk writes 52_1 next, a
+// prop reduce of 52. ~q(X0) | W with W = (v2 ? v1 & P : ~v1 & P), whose
+// part reaches P from two places and so names P's root, then 52 and 50.
+TEST(ProofPrinterTest, PremiseWrittenAfterItsPartIsNamedKeepsTheCitedNames) {
+  Derivation d;
+  BDDNode* parity = parityPart(d, 12);
+  unsigned v1 = d.variable();
+  unsigned v2 = d.variable();
+  BDDNode* twice = d.bdd->makeNode(v2, d.bdd->makeNode(v1, parity, d.F),
+                                   d.bdd->makeNode(v1, d.F, parity));
+  Clause* c50 = d.input(50, {lit(true, "q", {var(0)})});
+  c50->initProp(parity);
+  Clause* c52 = d.input(52, {lit(false, "q", {var(0)})});
+  c52->initProp(twice);
+  d.store->recordPropReduce(c52, twice, parity);
+  c52->initProp(parity);
+  Clause* c60 = d.derived(60, {}, by(Inference::RESOLUTION, c50, c52));
+  c60->initProp(parity);
+  d.store->recordInference(c60);
+
+  std::string tptp = printWith(d, "tptp", c60);
+  std::string step = entryOf(tptp, "f60_1");
+  std::string premise = entryOf(tptp, "f50");
+  ASSERT_FALSE(step.empty()) << tptp;
+  ASSERT_FALSE(premise.empty()) << tptp.substr(0, 2000);
+  std::vector<std::string> cited = namesIn(step.substr(step.find("inference(")), "fbdn");
+  // The names the premise's line uses, with those their definitions use.
+  std::vector<std::string> needed = namesIn(premise, "$bddn");
+  for (size_t i = 0; i < needed.size(); i++) {
+    std::string definition = entryOf(tptp, "fbdn" + needed[i]);
+    ASSERT_FALSE(definition.empty()) << needed[i];
+    EXPECT_LT(tptp.find(definition), tptp.find(step)) << needed[i];
+    for (const std::string& used : namesIn(definition, "$bddn")) {
+      if (std::find(needed.begin(), needed.end(), used) == needed.end()) {
+        needed.push_back(used);
+      }
+    }
+  }
+  EXPECT_FALSE(needed.empty());
+  for (const std::string& name : needed) {
+    EXPECT_NE(std::find(cited.begin(), cited.end(), name), cited.end())
+        << "f60_1 does not cite fbdn" << name << "\n" << step;
   }
 }
 

@@ -20,14 +20,27 @@
 // not printed" (a redundant version, "b_T", needs no step), "FILE: a is
 // printed twice with different premises", "FILE: no proof steps"). Proof-check problems leave out the steps of
 // hidden rules (input steps among them), so a cited step without a problem
-// of its own is no fault there. Exits 0 when every file is acyclic and
-// complete, 1 when one is not, 2 on a bad command line or an unreadable
-// file.
+// of its own is no fault there.
+//
+// A TPTP proof must also be self-contained in its BDD names: an inference
+// step rests on the "$bddnK" names that its formula and the formulas of the
+// steps it cites use, and on the names that the definitions "fbdnK" of
+// those use in turn; it must cite the definition of each, and each
+// definition "fbdK" or "fbdnK" must be printed before the first step that
+// cites it. One line per step that falls short: "FILE: a does not cite
+// fbdnK, which it rests on (M in all)" or "FILE: a cites fbdnK, which is
+// printed after it". The line of a sound TPTP proof ends with ", U rest on
+// BDD names", U the steps that rest on at least one; a faulty one's
+// faults are followed by "FILE: U rest on BDD names" when U is not 0.
+//
+// Exits 0 when every file is acyclic and complete, 1 when one is not, 2 on
+// a bad command line or an unreadable file.
 
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <set>
@@ -195,15 +208,140 @@ void readPlainLine(const std::string& line, ProofGraph& graph, std::vector<std::
   }
 }
 
-// The TPTP steps: a "fof(" line opens a step, and the premises are the
-// last bracket of its "inference(" source line.
-void readTptp(const std::vector<std::string>& lines, ProofGraph& graph, std::vector<std::string>& faults) {
+// The BDD names of a TPTP proof: per step the numbers K of the "$bddnK"
+// its formula uses, the steps it cites and where it is printed; then, per
+// inference step, the names it rests on against the definitions it cites.
+class BddNameCitations {
+public:
+  // Adds a printed step (the first print of a name counts); the formula
+  // is the text between its "fof(" line and its source line.
+  void addStep(const std::string& name, const std::string& formula,
+               const std::vector<std::string>& premises, bool inference) {
+    if (_steps.count(name)) {
+      return;
+    }
+    Step& step = _steps[name];
+    step.position = _order.size();
+    step.inference = inference;
+    step.premises = premises;
+    const std::string prefix = "$bddn";
+    for (size_t at = formula.find(prefix); at != std::string::npos; at = formula.find(prefix, at + 1)) {
+      size_t end = at + prefix.size();
+      while (end < formula.size() && std::isdigit(static_cast<unsigned char>(formula[end]))) {
+        end++;
+      }
+      if (end > at + prefix.size()) {
+        step.names.insert(std::stoul(formula.substr(at + prefix.size(), end - at - prefix.size())));
+      }
+    }
+    _order.push_back(name);
+  }
+
+  // One fault per inference step that leaves out a definition it rests on
+  // or cites one printed after it; resting counts the steps that rest on
+  // any name.
+  void check(std::vector<std::string>& faults, size_t& resting) const {
+    resting = 0;
+    for (const std::string& name : _order) {
+      const Step& step = _steps.at(name);
+      if (!step.inference) {
+        continue;
+      }
+      std::set<unsigned long> needed = step.names;
+      std::set<unsigned long> cited;
+      for (const std::string& premise : step.premises) {
+        auto found = _steps.find(premise);
+        if (found != _steps.end()) {
+          needed.insert(found->second.names.begin(), found->second.names.end());
+        }
+        unsigned long k;
+        if (definitionNumber(premise, k)) {
+          cited.insert(k);
+        }
+      }
+      closeUnderDefinitions(needed);
+      if (!needed.empty()) {
+        resting++;
+      }
+      std::vector<unsigned long> missing;
+      std::set_difference(needed.begin(), needed.end(), cited.begin(), cited.end(),
+                          std::back_inserter(missing));
+      if (!missing.empty()) {
+        faults.push_back(name + " does not cite fbdn" + std::to_string(missing.front()) +
+                         ", which it rests on (" + std::to_string(missing.size()) + " in all)");
+        continue;
+      }
+      for (const std::string& premise : step.premises) {
+        auto found = _steps.find(premise);
+        if (startsWith(premise, "fbd") && found != _steps.end() &&
+            found->second.position > step.position) {
+          faults.push_back(name + " cites " + premise + ", which is printed after it");
+          break;
+        }
+      }
+    }
+  }
+
+private:
+  struct Step {
+    size_t position;
+    bool inference;
+    std::vector<std::string> premises;
+    std::set<unsigned long> names;
+  };
+
+  // Whether the name is "fbdn" and a number, the definition of $bddnK.
+  static bool definitionNumber(const std::string& name, unsigned long& k) {
+    const std::string prefix = "fbdn";
+    if (!startsWith(name, prefix) || name.size() == prefix.size() ||
+        !std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+      return false;
+    }
+    k = std::stoul(name.substr(prefix.size()));
+    return true;
+  }
+
+  // Adds the names that the printed definitions of the names use, to a
+  // fixed point.
+  void closeUnderDefinitions(std::set<unsigned long>& names) const {
+    std::vector<unsigned long> todo(names.begin(), names.end());
+    while (!todo.empty()) {
+      unsigned long k = todo.back();
+      todo.pop_back();
+      auto definition = _steps.find("fbdn" + std::to_string(k));
+      if (definition == _steps.end()) {
+        continue;
+      }
+      for (unsigned long used : definition->second.names) {
+        if (names.insert(used).second) {
+          todo.push_back(used);
+        }
+      }
+    }
+  }
+
+  std::map<std::string, Step> _steps;
+  std::vector<std::string> _order;
+};
+
+// The TPTP steps: a "fof(" line opens a step, its formula runs to the
+// source line (the line ending with ")."), and the premises are the last
+// bracket of an "inference(" source.
+void readTptp(const std::vector<std::string>& lines, ProofGraph& graph, BddNameCitations& names,
+              std::vector<std::string>& faults) {
   std::string name;
+  std::string formula;
   for (const std::string& line : lines) {
     if (startsWith(line, "fof(")) {
       name = line.substr(4, line.find(',') - 4);
+      formula.clear();
     }
-    if (name.empty() || !endsWith(line, ").")) {
+    if (name.empty()) {
+      continue;
+    }
+    if (!endsWith(line, ").")) {
+      formula += line + "\n";
       continue;
     }
     std::vector<std::string> premises;
@@ -216,6 +354,7 @@ void readTptp(const std::vector<std::string>& lines, ProofGraph& graph, std::vec
     if (!graph.addStep(name, premises)) {
       faults.push_back(name + " is printed twice with different premises");
     }
+    names.addStep(name, formula, premises, source != std::string::npos);
     name.clear();
   }
 }
@@ -291,14 +430,18 @@ Format formatOf(const std::vector<std::string>& lines) {
   return tptp ? Format::TPTP : Format::PLAIN;
 }
 
-// The faults of one file's proof; its step count goes to steps.
-std::vector<std::string> check(const std::vector<std::string>& lines, size_t& steps) {
+// The faults of one file's proof; its step count goes to steps and, for a
+// TPTP proof, the number of steps that rest on BDD names to resting (set
+// to -1 for the other formats).
+std::vector<std::string> check(const std::vector<std::string>& lines, size_t& steps, long& resting) {
+  resting = -1;
   std::vector<std::string> faults;
   ProofGraph graph;
+  BddNameCitations names;
   Format format = formatOf(lines);
   switch (format) {
   case Format::TPTP:
-    readTptp(lines, graph, faults);
+    readTptp(lines, graph, names, faults);
     break;
   case Format::PROOFCHECK:
     readProofCheck(lines, graph, faults);
@@ -334,6 +477,11 @@ std::vector<std::string> check(const std::vector<std::string>& lines, size_t& st
     }
     faults.push_back(text + " (" + std::to_string(back) + " back edges)");
   }
+  if (format == Format::TPTP) {
+    size_t count;
+    names.check(faults, count);
+    resting = static_cast<long>(count);
+  }
   return faults;
 }
 
@@ -356,14 +504,20 @@ int main(int argc, char** argv) {
       lines.push_back(line);
     }
     size_t steps;
-    std::vector<std::string> faults = check(lines, steps);
+    long resting;
+    std::vector<std::string> faults = check(lines, steps, resting);
+    std::string names = std::to_string(resting) + " rest on BDD names";
     if (faults.empty()) {
-      std::cout << argv[i] << ": " << steps << " steps, acyclic\n";
+      std::cout << argv[i] << ": " << steps << " steps, acyclic" << (resting < 0 ? "" : ", " + names)
+                << "\n";
       continue;
     }
     status = 1;
     for (const std::string& fault : faults) {
       std::cout << argv[i] << ": " << fault << "\n";
+    }
+    if (resting > 0) {
+      std::cout << argv[i] << ": " << names << "\n";
     }
   }
   return status;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The graph check on small proofs in each format: the acyclic ones pass,
 # and a cycle, a cited step that is not printed, a step printed twice with
-# other premises and a file without steps each fail with their own line.
+# other premises and a file without steps each fail with their own line;
+# so do a TPTP step that leaves out the definition of a BDD name it rests
+# on through a premise and another definition, and one that cites a
+# definition printed after it.
 #
 #   check_fixtures.sh <proof_graph tool>
 set -u
@@ -20,7 +23,10 @@ while read -r file code text; do
   fi
 done << 'TABLE'
 plain_acyclic.out 0 6 steps, acyclic
-tptp_acyclic.out 0 4 steps, acyclic
+tptp_acyclic.out 0 4 steps, acyclic, 0 rest on BDD names
+tptp_bdd_names.out 0 5 steps, acyclic, 2 rest on BDD names
+tptp_uncited.out 1 f20_1 does not cite fbdn0, which it rests on (1 in all)
+tptp_late_definition.out 1 f12_1 cites fbdn0, which is printed after it
 proofcheck_acyclic.out 0 2 steps, acyclic
 latex_acyclic.tex 0 4 steps, acyclic
 plain_cycle.out 1 cycle: 12_1 -> 20_1 -> 12_1 (1 back edges)

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The graph check on the proofs of benchmark problems whose proofs once
-# cited themselves: each problem of the list is refuted with clauses split
-# after preprocessing (--split_input_only off), under the default loop and
-# the Otter loop, and its proof printed in every format (plain, TPTP,
-# proof-check problems and the LaTeX document); every proof must be
-# acyclic and cite only printed steps.
+# were faulty: each problem of the list is refuted with clauses split
+# after preprocessing (--split_input_only off), under the loops its line
+# names (by default the default loop and the Otter loop), and its proof
+# printed in every format (plain, TPTP, proof-check problems and the LaTeX
+# document); every proof must be acyclic, cite only printed steps and, in
+# TPTP, cite the definitions of the BDD names it rests on.
 #
 #   check_problems.sh <proof_graph tool> <talvoro> <bench folder> <problem list>
 #
-# The list names one problem file a line ('#' starts a comment). Each run
+# The list names one problem file a line, optionally followed by the loops
+# (values of -sa) to run it under ('#' starts a comment). Each run
 # has 600 s, a hundred times what any needs: the default loop starts to
 # drop clauses once the share of its limit that it has spent says it cannot
 # reach them, so with a tighter limit a loaded machine could cost it the
@@ -29,8 +31,8 @@ trap 'rm -rf "$work"' EXIT
 status=0
 checked=0
 
-while read -r name _; do
-  for loop in lrs otter; do
+while read -r name loops; do
+  for loop in ${loops:-lrs otter}; do
     for format in on tptp proofcheck latex; do
       out=$work/$name.$loop.$format
       proof=$out
