@@ -124,16 +124,6 @@ void SubstitutionTree::UArrIntermediateNode::removeChild(TermList t) {
   }
 }
 
-Comparison SubstitutionTree::SListIntermediateNode::NodePtrComparator::compareTops(TermList a, TermList b) {
-  if (a.isVar()) {
-    return b.isVar() ? compareValues(a.var(), b.var()) : Lib::LESS;
-  }
-  if (b.isVar()) {
-    return Lib::GREATER;
-  }
-  return compareValues(a.term()->functor(), b.term()->functor());
-}
-
 SubstitutionTree::SListIntermediateNode::~SListIntermediateNode() {
   if (!_nodes.isEmpty()) {
     destroyChildren();

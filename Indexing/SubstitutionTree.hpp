@@ -214,7 +214,19 @@ public:
     struct NodePtrComparator {
       static Lib::Comparison compare(Node* a, Node* b) { return compareTops(a->term, b->term); }
       static Lib::Comparison compare(Node* a, Kernel::TermList key) { return compareTops(a->term, key); }
-      static Lib::Comparison compareTops(Kernel::TermList a, Kernel::TermList b);
+      // Inline: every step of a child look-up compares one pair.
+      static Lib::Comparison compareTops(Kernel::TermList a, Kernel::TermList b) {
+        if (a.isVar()) {
+          return b.isVar() ? compareNumbers(a.var(), b.var()) : Lib::LESS;
+        }
+        if (b.isVar()) {
+          return Lib::GREATER;
+        }
+        return compareNumbers(a.term()->functor(), b.term()->functor());
+      }
+      static Lib::Comparison compareNumbers(unsigned x, unsigned y) {
+        return x < y ? Lib::LESS : (x > y ? Lib::GREATER : Lib::EQUAL);
+      }
     };
     using ChildList = Lib::SkipList<Node*, NodePtrComparator>;
     // A place in the child list (ChildList::first, ChildList::Node::next).

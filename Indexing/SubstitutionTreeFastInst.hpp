@@ -98,8 +98,12 @@ public:
   ResultSubstitutionSP makeResultSubstitution(Kernel::VariableNumbering* numbering);
 
 private:
+  // Keys are variables, whose words (4 n + tag) already spread over the
+  // cells of a prime capacity, so the word is its own first hash. How the
+  // maps grow depends only on which keys they are given, not on the cells
+  // the keys land in.
   struct TermListHash {
-    static unsigned hash(Kernel::TermList t) { return Lib::Hash::hash(t.content()); }
+    static unsigned hash(Kernel::TermList t) { return static_cast<unsigned>(t.content()); }
   };
   struct TermListStep {
     static unsigned hash(Kernel::TermList t) { return static_cast<unsigned>(t.content() >> 2); }

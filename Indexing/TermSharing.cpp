@@ -31,13 +31,13 @@ struct TermSharing::LiteralOps {
 
 template <class Record, class Ops>
 TermSharing::RecordSet<Record, Ops>::RecordSet()
-    : _capacity(0), _count(0), _cells(nullptr), _end(nullptr), _threshold(0) {
+    : _capacity(0), _count(0), _codes(nullptr), _records(nullptr), _threshold(0) {
   grow();
 }
 
 template <class Record, class Ops>
 TermSharing::RecordSet<Record, Ops>::~RecordSet() {
-  Lib::PoolAllocator::releaseSized(_cells, _capacity * sizeof(Cell));
+  Lib::PoolAllocator::releaseSized(_codes, blockBytes(_capacity));
 }
 
 template <class Record, class Ops>
@@ -46,19 +46,20 @@ Record* TermSharing::RecordSet<Record, Ops>::findOrStore(Record* candidate) {
     grow();
   }
   unsigned code = codeOf(Ops::hash(candidate));
-  Cell* cell = _cells + code % _capacity;
+  unsigned i = code % _capacity;
   for (;;) {
-    if (cell->code == 0) {
-      cell->code = code;
-      cell->record = candidate;
+    unsigned stored = _codes[i];
+    if (stored == 0) {
+      _codes[i] = code;
+      _records[i] = candidate;
       _count++;
       return nullptr;
     }
-    if (cell->code == code && Ops::equal(cell->record, candidate)) {
-      return cell->record;
+    if (stored == code && Ops::equal(_records[i], candidate)) {
+      return _records[i];
     }
-    if (++cell == _end) {
-      cell = _cells;
+    if (++i == _capacity) {
+      i = 0;
     }
   }
 }
@@ -66,16 +67,17 @@ Record* TermSharing::RecordSet<Record, Ops>::findOrStore(Record* candidate) {
 template <class Record, class Ops>
 template <class Accept>
 Record* TermSharing::RecordSet<Record, Ops>::find(unsigned code, Accept accept) const {
-  const Cell* cell = _cells + code % _capacity;
+  unsigned i = code % _capacity;
   for (;;) {
-    if (cell->code == 0) {
+    unsigned stored = _codes[i];
+    if (stored == 0) {
       return nullptr;
     }
-    if (cell->code == code && accept(cell->record)) {
-      return cell->record;
+    if (stored == code && accept(_records[i])) {
+      return _records[i];
     }
-    if (++cell == _end) {
-      cell = _cells;
+    if (++i == _capacity) {
+      i = 0;
     }
   }
 }
@@ -86,27 +88,35 @@ Record* TermSharing::RecordSet<Record, Ops>::find(unsigned code, Accept accept) 
 template <class Record, class Ops>
 void TermSharing::RecordSet<Record, Ops>::grow() {
   unsigned newCapacity = _capacity ? 2 * _capacity : 31;
-  Cell* newCells = static_cast<Cell*>(Lib::PoolAllocator::allocateSized(newCapacity * sizeof(Cell)));
-  std::memset(static_cast<void*>(newCells), 0, newCapacity * sizeof(Cell));
-  Cell* newEnd = newCells + newCapacity;
+  char* block = static_cast<char*>(Lib::PoolAllocator::allocateSized(blockBytes(newCapacity)));
+  unsigned* newCodes = reinterpret_cast<unsigned*>(block);
+  // The records start at the first pointer-aligned place after the codes;
+  // codes and records together never take more than the pairs would.
+  size_t codeBytes = newCapacity * sizeof(unsigned);
+  size_t recordsOffset = (codeBytes + alignof(Record*) - 1) / alignof(Record*) * alignof(Record*);
+  static_assert(sizeof(CellShape) >= sizeof(unsigned) + sizeof(Record*), "pairs hold a code and a record");
+  Record** newRecords = reinterpret_cast<Record**>(block + recordsOffset);
+  std::memset(static_cast<void*>(newCodes), 0, codeBytes);
 
-  for (Cell* old = _cells; old != _end; ++old) {
-    if (old->code == 0) {
+  for (unsigned old = 0; old < _capacity; old++) {
+    unsigned code = _codes[old];
+    if (code == 0) {
       continue;
     }
-    Cell* cell = newCells + old->code % newCapacity;
-    while (cell->code != 0) {
-      if (++cell == newEnd) {
-        cell = newCells;
+    unsigned i = code % newCapacity;
+    while (newCodes[i] != 0) {
+      if (++i == newCapacity) {
+        i = 0;
       }
     }
-    *cell = *old;
+    newCodes[i] = code;
+    newRecords[i] = _records[old];
   }
-  if (_cells) {
-    Lib::PoolAllocator::releaseSized(_cells, _capacity * sizeof(Cell));
+  if (_codes) {
+    Lib::PoolAllocator::releaseSized(_codes, blockBytes(_capacity));
   }
-  _cells = newCells;
-  _end = newEnd;
+  _codes = newCodes;
+  _records = newRecords;
   _capacity = newCapacity;
   _threshold = static_cast<int>(static_cast<uint64_t>(newCapacity) * 4 / 5);
 }

@@ -17,7 +17,16 @@ namespace Indexing {
 // Terms and literals live in two open-addressing sets with linear probing.
 // A cell holds the record's hash code and the record; code 0 marks an empty
 // cell and a computed 0 is stored as 1, so most non-matching cells are
-// passed over without touching their record. Records are never removed.
+// passed over without touching their record. The codes of all cells lie
+// first in the set's block and the records after them, so that a probe
+// reads only codes until one matches: a cache line holds the codes of 16
+// cells. Records are never removed.
+//
+// The block is exactly as large as an array of (code, record) pairs would
+// be. The pool's sequence of requests decides the relative addresses of the
+// records made later, and with them the order of commutative arguments
+// that tie on everything but their address (argNormGreater), so the size
+// of the block must not depend on how the cells are laid out in it.
 //
 // Invariants: every stored record has its shared bit set and its computed
 // fields (weight, vars, hasInterpretedConstants and, while colours are in
@@ -84,18 +93,23 @@ private:
     int threshold() const { return _threshold; }
 
   private:
-    struct Cell {
+    // The shape that fixes the block's size: capacity of these.
+    struct CellShape {
       unsigned code;
       Record* record;
     };
 
     static unsigned codeOf(unsigned hash) { return hash ? hash : 1; }
+    static size_t blockBytes(unsigned capacity) { return capacity * sizeof(CellShape); }
     void grow();
 
     unsigned _capacity;
     unsigned _count;
-    Cell* _cells;
-    Cell* _end;
+    // Cell i is (_codes[i], _records[i]); _records[i] is meaningful only
+    // when _codes[i] is non-zero. _codes starts the block; _records follows
+    // the codes, aligned for pointers.
+    unsigned* _codes;
+    Record** _records;
     int _threshold;
   };
 

@@ -238,6 +238,33 @@ TEST_F(TermSharingTest, OppositeLiterals) {
   EXPECT_EQ(store.tryGetOpposite(lit(true, "r", {app("a")})), nullptr);
 }
 
+// The literal set through several growths: every literal is found again,
+// and so is its opposite, which lies under another code.
+TEST_F(TermSharingTest, LiteralsAndOppositesAcrossGrowth) {
+  const unsigned n = 400;
+  std::vector<Literal*> positives;
+  for (unsigned i = 0; i < n; i++) {
+    positives.push_back(lit(true, "p", {app("c" + std::to_string(i % 40)), var(i / 40)}));
+  }
+  for (unsigned i = 0; i < n; i += 2) {
+    EXPECT_EQ(store.tryGetOpposite(positives[i]), nullptr) << i;
+    lit(false, "p", {app("c" + std::to_string(i % 40)), var(i / 40)});
+  }
+  EXPECT_GT(store.literalCapacity(), 31u * 16);
+  for (unsigned i = 0; i < n; i++) {
+    Literal* again = lit(true, "p", {app("c" + std::to_string(i % 40)), var(i / 40)});
+    EXPECT_EQ(again, positives[i]) << i;
+    Literal* opposite = store.tryGetOpposite(positives[i]);
+    if (i % 2 == 0) {
+      ASSERT_NE(opposite, nullptr) << i;
+      EXPECT_EQ(store.tryGetOpposite(opposite), positives[i]) << i;
+    } else {
+      EXPECT_EQ(opposite, nullptr) << i;
+    }
+  }
+  EXPECT_EQ(store.literalCount(), n + n / 2);
+}
+
 TEST_F(TermSharingTest, SharingATree) {
   EXPECT_EQ(store.insertRecurrently(var(3)), var(3));
   TermList shared = app("f", {app("a")});
