@@ -100,7 +100,6 @@ pid_t ChildTable::fork(const Watch& watch) {
       break;
     }
   }
-  slot->resultStarted = 0;
   slot->busy = 0;
   slot->progress = 0;
   // Until the entry exists, an ending signal would find the child unknown.
@@ -127,17 +126,6 @@ void ChildTable::setDeadline(pid_t pid, long long deadline) {
   int i = find(pid);
   if (i >= 0) {
     _entries[i].watch.deadline = deadline;
-  }
-}
-
-bool ChildTable::resultStarted(pid_t pid) const {
-  int i = find(pid);
-  return i >= 0 && _entries[i].shared && _entries[i].shared->resultStarted;
-}
-
-void ChildTable::enterResultSection() {
-  if (ownSlot) {
-    ownSlot->resultStarted = 1;
   }
 }
 
@@ -206,13 +194,10 @@ void ChildTable::watch(long long now) {
     if (entry.killed) {
       continue;
     }
-    bool writing = entry.shared && entry.shared->resultStarted;
-    if (entry.endingSince == NOT_ENDING && now >= entry.watch.deadline && !writing) {
+    if (entry.endingSince == NOT_ENDING && now >= entry.watch.deadline) {
       startEnding(entry, now, false);
     }
-    // One that began its result within the grace writes it whole.
-    bool spared = writing && entry.byDeadline;
-    if (entry.endingSince != NOT_ENDING && !spared && now - entry.endingSince >= entry.watch.graceMilliseconds) {
+    if (entry.endingSince != NOT_ENDING && now - entry.endingSince >= entry.watch.graceMilliseconds) {
       killEntry(entry);
       continue;
     }
@@ -269,19 +254,18 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
         }
         continue;
       }
-      End end{info.si_pid, info.si_code == CLD_EXITED, info.si_status, false, false, false, 0};
+      End end{info.si_pid, info.si_code == CLD_EXITED, info.si_status, false, false, 0};
       if (i >= 0) {
         Entry& entry = _entries[i];
         end.killed = entry.killed;
         end.stalled = entry.stalled;
-        end.resultStarted = entry.shared && entry.shared->resultStarted;
         remove(i);
       }
       ForkManager::childReaped(end.pid);
       return end;
     }
     if (result == -1 && errno != EINTR) {
-      End end{-1, false, 0, false, false, false, errno};
+      End end{-1, false, 0, false, false, errno};
       if (errno == ECHILD) {
         // What has no child to wait for is no child of this process.
         if (pid == -1) {
@@ -294,7 +278,7 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
     }
     watch(now);
     if (now >= until) {
-      End end{0, false, 0, false, false, false, 0};
+      End end{0, false, 0, false, false, 0};
       return end;
     }
     usleep(LOOK_MICROSECONDS);

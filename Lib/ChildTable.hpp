@@ -17,11 +17,9 @@ namespace Lib {
 // child is gone, so that what the process holds for the child (the
 // semaphore references it took at the fork) is given back.
 //
-// Each child has a deadline, past which its ending sequence starts, unless
-// the child has entered its result section (enterResultSection, in memory
-// shared with the table's process): a deadline ends a search, never the
-// writing of a result. The ending sequence is always the same, in one
-// order: SIGCONT (a stopped child acts on what follows), the child's
+// Each child has a deadline, past which its ending sequence starts,
+// whatever the child is doing then. The ending sequence is always the same,
+// in one order: SIGCONT (a stopped child acts on what follows), the child's
 // ending signal if it has one and this process ends it (at a deadline the
 // child's own clock ends it), SIGKILL once its grace has passed. A child
 // with a stall bound that stays stopped, or busy without progress
@@ -48,8 +46,6 @@ public:
     // Killed by the table: past its grace, or stalled.
     bool killed;
     bool stalled;
-    // Whether it had entered its result section.
-    bool resultStarted;
     int error;
     bool exitedWith(int code) const { return exited && value == code; }
     // The status that waitpid would give.
@@ -103,12 +99,6 @@ public:
 
   bool isKnown(pid_t pid) const { return find(pid) >= 0; }
   unsigned size() const { return _size; }
-  // Whether the child has entered its result section.
-  bool resultStarted(pid_t pid) const;
-
-  // In a child of the table: its result section begins; from then on its
-  // deadline no longer ends it. Nothing in other processes.
-  static void enterResultSection();
   // In a child of the table: it holds data it has not delivered yet (busy)
   // or has delivered some (progress).
   static void noteBusy();
@@ -119,7 +109,6 @@ private:
 
   // What a child shares with its parent's table.
   struct Shared {
-    volatile int resultStarted;
     volatile int busy;
     volatile unsigned progress;
   };

@@ -56,6 +56,9 @@ public:
   // The process that holds the write lock, 0 when it is free; only
   // system calls.
   pid_t writeLockHolder() const noexcept;
+  // The write end's descriptor, for writes of at most PIPE_BUF bytes once
+  // awaitRoomWithin found room; -1 once it is closed.
+  int writeDescriptor() const { return _writeFd; }
   bool holdsRead() const { return _holdsRead; }
   bool holdsWrite() const { return _holdsWrite; }
   const SemaphoreSet& semaphores() const { return _semaphores; }

@@ -18,8 +18,8 @@ long long now() { return Lib::MilliClock::systemMilliseconds(); }
 // What a child of the table does until it ends, or is ended.
 enum class Body {
   SEARCH,             // runs for good
-  RESULT,             // begins its result, then writes it for 600 ms
-  RESULT_LATE,        // its result begins within the grace after its deadline
+  RESULT,             // writes its result for 3 s
+  RESULT_LATE,        // writes its result from within the grace on
   BUSY,               // holds data and delivers nothing
   PROGRESS,           // holds data and delivers some every 50 ms for 600 ms
   STOPPED_ONCE,       // stops itself once, then ends after 100 ms
@@ -32,13 +32,11 @@ enum class Body {
       pause();
     }
   case Body::RESULT:
-    ChildTable::enterResultSection();
-    usleep(600000);
+    usleep(3000000);
     _exit(7);
   case Body::RESULT_LATE:
     usleep(250000);
-    ChildTable::enterResultSection();
-    usleep(600000);
+    usleep(3000000);
     _exit(7);
   case Body::BUSY:
     ChildTable::noteBusy();
@@ -62,8 +60,9 @@ enum class Body {
 
 } // namespace
 
-// A deadline ends a search (continued, then killed after the grace), never
-// the writing of a result begun before it or within the grace; a child
+// A deadline ends a child (continued, then killed after the grace) whatever
+// it does, a search or the writing of a result, begun before the deadline
+// or within the grace; a child
 // that stays busy without progress (or stopped) past its stall bound is
 // cut, one that makes progress or goes on once continued is not.
 TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
@@ -75,8 +74,8 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
     bool stalled;
   } cases[] = {
       {Body::SEARCH, 100, 0, true, false},
-      {Body::RESULT, 100, 0, false, false},
-      {Body::RESULT_LATE, 100, 0, false, false},
+      {Body::RESULT, 100, 0, true, false},
+      {Body::RESULT_LATE, 100, 0, true, false},
       {Body::BUSY, -1, 200, true, true},
       {Body::PROGRESS, -1, 1000, false, false},
       {Body::STOPPED_ONCE, -1, 1000, false, false},
@@ -109,7 +108,7 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
 }
 
 // The ending that the process asks for sends the child's ending signal
-// after SIGCONT, also to a stopped child and to one writing its result;
+// after SIGCONT, also to a stopped child;
 // endAndReapAll leaves no child and no entry; a wait with no child to wait
 // for reports it and drops the entry.
 TEST(ChildTableTest, EndingSequenceReachesEveryChild) {
@@ -119,11 +118,6 @@ TEST(ChildTableTest, EndingSequenceReachesEveryChild) {
     watch.endingSignal = SIGTERM;
     pid_t searching = table.fork(watch);
     if (searching == 0) {
-      run(Body::SEARCH);
-    }
-    pid_t writing = table.fork(watch);
-    if (writing == 0) {
-      ChildTable::enterResultSection();
       run(Body::SEARCH);
     }
     pid_t stopped = table.fork(watch);
