@@ -73,6 +73,7 @@ void ChildTable::insert(pid_t pid, const Watch& watch, Shared* shared) {
   entry.stopped = false;
   entry.continuedInStop = false;
   // A child is held no longer than since it began.
+  entry.held = false;
   entry.stalledSince = MilliClock::systemMilliseconds();
   entry.lastProgress = 0;
   _size++;
@@ -142,6 +143,14 @@ void ChildTable::noteProgress() {
   }
 }
 
+bool ChildTable::progressed(Entry& entry) {
+  if (!entry.shared || entry.shared->progress == entry.lastProgress) {
+    return false;
+  }
+  entry.lastProgress = entry.shared->progress;
+  return true;
+}
+
 void ChildTable::startEnding(Entry& entry, long long now, bool withSignal) {
   // An ending this process asks for replaces one that a deadline began.
   if (entry.killed || (entry.endingSince != NOT_ENDING && (!withSignal || !entry.byDeadline))) {
@@ -206,13 +215,9 @@ void ChildTable::watch(long long now) {
     }
     bool held = entry.stopped;
     if (!held && entry.shared) {
-      unsigned progress = entry.shared->progress;
-      held = entry.shared->busy && progress == entry.lastProgress;
-      if (progress != entry.lastProgress) {
-        entry.lastProgress = progress;
-        entry.stalledSince = now;
-      }
+      held = entry.shared->busy && !progressed(entry);
     }
+    entry.held = held;
     if (!held) {
       entry.stalledSince = now;
       continue;
@@ -237,6 +242,9 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
   for (;;) {
     siginfo_t info;
     std::memset(&info, 0, sizeof(info));
+    // From the reap until the entry is gone: an exit handler in between
+    // would signal a pid that is free again.
+    System::EndingSignalBlock block;
     errno = 0;
     int result = pid == -1 ? waitid(P_ALL, 0, &info, WEXITED | WSTOPPED | WCONTINUED | WNOHANG)
                            : waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WCONTINUED | WNOHANG);
@@ -247,10 +255,13 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
         if (i >= 0) {
           Entry& entry = _entries[i];
           bool stopped = info.si_code != CLD_CONTINUED;
-          if (stopped && !entry.stopped) {
+          // A stop holds a child from now on, unless it was held already:
+          // then its stall goes on counting from its last progress.
+          if (stopped && !entry.stopped && (progressed(entry) || !entry.held)) {
             entry.stalledSince = now;
           }
           entry.stopped = stopped;
+          entry.held = entry.held || stopped;
         }
         continue;
       }
@@ -276,6 +287,7 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
       }
       return end;
     }
+    block.restore();
     watch(now);
     if (now >= until) {
       End end{0, false, 0, false, false, 0};

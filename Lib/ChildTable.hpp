@@ -12,10 +12,12 @@ namespace Lib {
 // Invariant: a child has an entry from its fork (or add) until the wait that
 // reaps it, and only then leaves it; the table signals only children that
 // have an entry, so it never signals a pid that the kernel may have given
-// to another process. Every reaping goes through wait (or
-// Lib::ForkManager::waitForChildEnd), which tells Lib::ForkManager that the
-// child is gone, so that what the process holds for the child (the
-// semaphore references it took at the fork) is given back.
+// to another process. Every reaping of the process goes through wait, the
+// one wait of the program: with ending signals blocked from the reap until
+// the entry is gone and Lib::ForkManager is told that the child is gone (so
+// that what the process holds for the child, the semaphore references it
+// took at the fork, is given back), an exit handler never finds an entry
+// whose pid is free again.
 //
 // Each child has a deadline, past which its ending sequence starts,
 // whatever the child is doing then. The ending sequence is always the same,
@@ -25,7 +27,8 @@ namespace Lib {
 // with a stall bound that stays stopped, or busy without progress
 // (noteBusy, noteProgress), for longer than the bound once its stall
 // checks have begun is continued when it stops and killed when it stays
-// so; its end then says it was cut.
+// so; its end then says it was cut. A stall counts from the child's last
+// progress (or its start), whatever stops and continues come between.
 //
 // The waits look every few milliseconds and use only system calls, so that
 // exit handlers in signal handlers use them too; nothing allocates.
@@ -123,6 +126,8 @@ private:
     bool stalled;
     bool stopped;
     bool continuedInStop;
+    // Stopped, or busy without progress, when last looked at.
+    bool held;
     long long stalledSince;
     unsigned lastProgress;
   };
@@ -132,6 +137,8 @@ private:
   Shared* sharedSlots();
   void insert(pid_t pid, const Watch& watch, Shared* shared);
   void remove(int index);
+  // Whether the child has delivered something since this was last asked.
+  static bool progressed(Entry& entry);
   void startEnding(Entry& entry, long long now, bool withSignal);
   void killEntry(Entry& entry);
   void watch(long long now);

@@ -797,6 +797,7 @@ void BatchProblem::endChildren() {
   outputPipe.closeWriteEndAtExit();
   children.endAll();
   bool writerKilled = false;
+  bool writerStalled = false;
   bool writerFailed = false;
   while (children.size() > 0) {
     Lib::ChildTable::End end = children.wait();
@@ -806,6 +807,7 @@ void BatchProblem::endChildren() {
     if (end.pid == writerPid && !writerReaped) {
       writerReaped = true;
       writerKilled = end.killed;
+      writerStalled = end.stalled;
       writerFailed = !end.exitedWith(0);
     }
   }
@@ -815,8 +817,9 @@ void BatchProblem::endChildren() {
   // The writer reports what it sees itself.
   if (writerFailed && BatchOutputFile::failures() == failuresBeforeWriter) {
     BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
-                                  writerKilled ? "its writer did not end after its solver"
-                                               : "its writer did not end with exit code 0");
+                                  writerStalled  ? WRITER_STALLED
+                                  : writerKilled ? "its writer did not end after its solver"
+                                                 : "its writer did not end with exit code 0");
   }
 }
 
@@ -826,8 +829,7 @@ void BatchProblem::noteWriterEnd(const Lib::ChildTable::End& end) {
     return;
   }
   if (end.stalled) {
-    loseOutput("its writer was stopped or copied nothing for " +
-               std::to_string(WRITER_STALL_MILLISECONDS / 1000) + " s");
+    loseOutput(WRITER_STALLED);
     return;
   }
   if (end.exited) {

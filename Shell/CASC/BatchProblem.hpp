@@ -128,6 +128,10 @@ public:
   // How long a writer that holds data may copy nothing, or stay stopped,
   // before it is cut.
   static constexpr int WRITER_STALL_MILLISECONDS = 2000;
+  // What the report of a writer cut as stalled gives as the reason (the
+  // exit handlers' report takes it as it is).
+  static constexpr const char* WRITER_STALLED = "its writer was stopped or copied nothing for 2 s";
+  static_assert(WRITER_STALL_MILLISECONDS == 2000, "the stall report names the bound");
 
   // How the solver's child table watches a slice (ended at the deadline,
   // in monotonic milliseconds) and the writer.

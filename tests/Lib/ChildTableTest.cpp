@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "Lib/ChildTable.hpp"
+#include "Lib/ForkManager.hpp"
 #include "Lib/MilliClock.hpp"
 #include "tests/Lib/ChildProcess.hpp"
 
@@ -58,27 +59,47 @@ enum class Body {
   _exit(1);
 }
 
+// A process that stops the child for 50 ms every 300 ms, as job control or
+// a CPU limiter would, until the child is gone; 0 if it could not be made.
+pid_t startPulses(pid_t child) {
+  pid_t pulser = fork();
+  if (pulser == 0) {
+    for (int i = 0; i < 100 && kill(child, SIGSTOP) == 0; i++) {
+      usleep(50000);
+      kill(child, SIGCONT);
+      usleep(250000);
+    }
+    _exit(0);
+  }
+  return pulser > 0 ? pulser : 0;
+}
+
 } // namespace
 
 // A deadline ends a child (continued, then killed after the grace) whatever
 // it does, a search or the writing of a result, begun before the deadline
 // or within the grace; a child
 // that stays busy without progress (or stopped) past its stall bound is
-// cut, one that makes progress or goes on once continued is not.
+// cut, one that makes progress or goes on once continued is not. A stall
+// counts from the last progress, however often the child is stopped and
+// continued from outside meanwhile.
 TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
   const struct {
     Body body;
     int deadlineMilliseconds;  // -1 for none
     int stallMilliseconds;
+    bool pulsed;  // stopped and continued from outside again and again
     bool killed;
     bool stalled;
   } cases[] = {
-      {Body::SEARCH, 100, 0, true, false},
-      {Body::RESULT, 100, 0, true, false},
-      {Body::RESULT_LATE, 100, 0, true, false},
-      {Body::BUSY, -1, 200, true, true},
-      {Body::PROGRESS, -1, 1000, false, false},
-      {Body::STOPPED_ONCE, -1, 1000, false, false},
+      {Body::SEARCH, 100, 0, false, true, false},
+      {Body::RESULT, 100, 0, false, true, false},
+      {Body::RESULT_LATE, 100, 0, false, true, false},
+      {Body::BUSY, -1, 200, false, true, true},
+      {Body::BUSY, -1, 600, true, true, true},
+      {Body::PROGRESS, -1, 1000, false, false, false},
+      {Body::PROGRESS, -1, 1000, true, false, false},
+      {Body::STOPPED_ONCE, -1, 1000, false, false, false},
   };
   for (const auto& c : cases) {
     ChildProcess parent([&c]() -> int {
@@ -94,7 +115,12 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
       if (pid == 0) {
         run(c.body);
       }
+      pid_t pulser = c.pulsed ? startPulses(pid) : 0;
       ChildTable::End end = table.wait(pid, now() + 5000);
+      if (pulser > 0) {
+        kill(pulser, SIGKILL);
+        table.wait(pulser);
+      }
       std::cout << (end.pid == pid ? "reaped" : "not reaped") << (end.killed ? " killed" : "")
                 << (end.stalled ? " stalled" : "") << (end.exitedWith(7) ? " exit 7" : "") << " known "
                 << table.isKnown(pid) << '\n';
@@ -103,8 +129,39 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
     ChildProcess::Result result = parent.finish();
     std::string expected = std::string("reaped") + (c.killed ? " killed" : "") + (c.stalled ? " stalled" : "") +
                            (c.killed ? "" : " exit 7") + " known 0\n";
-    EXPECT_EQ(result.output, expected) << static_cast<int>(c.body);
+    EXPECT_EQ(result.output, expected) << static_cast<int>(c.body) << (c.pulsed ? " pulsed" : "");
   }
+}
+
+// What follows a reap (the entry's removal, the reap handlers that give
+// back what was held for the child) runs with ending signals blocked, so
+// that no exit handler comes between; the wait restores the mask.
+namespace {
+volatile int reapedWithTermBlocked = -1;
+void noteMaskAtReap(pid_t) {
+  sigset_t mask;
+  sigprocmask(SIG_BLOCK, nullptr, &mask);
+  reapedWithTermBlocked = sigismember(&mask, SIGTERM);
+}
+} // namespace
+
+TEST(ChildTableTest, ReapAndItsBookkeepingRunWithEndingSignalsBlocked) {
+  ChildProcess parent([]() -> int {
+    Lib::ForkManager::instance().registerReapHandler(&noteMaskAtReap);
+    ChildTable& table = ChildTable::instance();
+    pid_t pid = table.fork(ChildTable::Watch());
+    if (pid == 0) {
+      _exit(7);
+    }
+    ChildTable::End end = table.wait(pid);
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    std::cout << "exit 7 " << end.exitedWith(7) << " known " << table.isKnown(pid) << " blocked at reap "
+              << reapedWithTermBlocked << " after " << sigismember(&mask, SIGTERM) << '\n';
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  EXPECT_EQ(result.output, "exit 7 1 known 0 blocked at reap 1 after 0\n");
 }
 
 // The ending that the process asks for sends the child's ending signal

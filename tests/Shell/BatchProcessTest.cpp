@@ -429,7 +429,7 @@ TEST(BatchProcessTest, StrayHangUpLeavesTheWriterCopying) {
     *pipe.writeStream() << "closing line\n";
     pipe.releaseWrite();
     pipe.closeWriteEnd();
-    Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
+    Lib::ChildTable::End end = Lib::ChildTable::instance().reap(writer);
     std::cout << (end.exitedWith(0) ? "writer 0" : "writer failed") << " failures " << BatchOutputFile::failures()
               << '\n';
     return 0;
@@ -568,7 +568,7 @@ TEST(BatchProcessTest, WriterReportsALostOutputFile) {
         pipe.releaseWrite();
       }
       pipe.closeWriteEnd();
-      Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
+      Lib::ChildTable::End end = Lib::ChildTable::instance().reap(writer);
       std::cout << "writer " << (end.exitedWith(0) ? 0 : end.exitedWith(1) ? 1 : -1) << " failures "
                 << BatchOutputFile::failures() << '\n';
       return 0;
