@@ -31,8 +31,8 @@ class BatchMode;
 // into the pipe, and delivers a slice's output there once the slice has
 // ended by itself with its result finished (a slice stopped or killed
 // delivers nothing). The first slice that ends with its proof whole in its
-// file ends the solver, with 0 once that proof is delivered whole; a
-// schedule that runs out ends it with 1.
+// file ends the solver with 0 (a cut delivery of that proof loses the
+// output file, as below); a schedule that runs out ends it with 1.
 //
 // Invariants of the solver: its writer and slices are in its
 // Lib::ChildTable from their fork until they are reaped, and runningSlices
@@ -186,8 +186,7 @@ private:
   // Milliseconds left of the problem's limit; a limit of 0 leaves all.
   static int remainingMilliseconds();
   // Ends every other running slice, delivers the winner's output, waits
-  // for the writer and ends the solver: with 0 when the output was
-  // delivered whole.
+  // for the writer and ends the solver with 0.
   [[noreturn]] void succeed(SliceOutput* winner);
   // How often a delivery that waits for room in the pipe looks at it.
   static constexpr int ROOM_LOOK_MILLISECONDS = 10;

@@ -8,7 +8,7 @@
 #   runs and its file is whole, exit 1;
 # - such a writer stopped for 0.1 s and continued for 0.9 s again and again
 #   from outside (job control, a CPU limiter) is cut all the same, counted
-#   from its last progress: its problem (limit 3 s) keeps its status line
+#   from its last progress: its problem keeps its status line
 #   and ends well before the overall limit.
 # Both batch modes; the overall limit (60 s) is far from reached.
 set -u
@@ -22,8 +22,11 @@ trap 'exec 3>&- 2> /dev/null; rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 mkfifo "$work/stalled.out"
 write_batch_problems "$work/stopped.txt" 1 60 "$endless" "$work/endless.out" "$agatha" "$work/agatha.out"
-write_batch_problems "$work/held.txt" 1 60 "$work/chain.p" "$work/stalled.out" "$agatha" "$work/agatha.out"
-write_batch_problems "$work/pulsed.txt" 3 60 "$work/chain.p" "$work/stalled.out" "$agatha" "$work/agatha.out"
+# The chain problem is proved in a fraction of a second, and a batch ends
+# a problem at its proof; its limit of 10 s leaves a loaded machine ten
+# times that.
+write_batch_problems "$work/held.txt" 10 60 "$work/chain.p" "$work/stalled.out" "$agatha" "$work/agatha.out"
+write_batch_problems "$work/pulsed.txt" 10 60 "$work/chain.p" "$work/stalled.out" "$agatha" "$work/agatha.out"
 
 # check MODE CASE EXPECTED_CODE: the second problem was solved, its file is
 # whole and not reported lost, and the batch ended with the code.
@@ -79,8 +82,8 @@ for mode in casc_ltb casc_simple_ltb; do
     fail "$mode: the pulsed writer's problem has no status line"
   grep -qxF "Cannot write output file $work/stalled.out of problem $work/chain.p: its writer was stopped or copied nothing for 2 s" "$work/err" ||
     fail "$mode: the pulsed writer was not cut as stalled; standard error: $(cat "$work/err")"
-  # The problem's limit, the stall bound and the writer's linger, with
-  # room for a loaded machine; the overall limit is 60 s.
+  # The proof, the stall bound and the writer's linger, with room for a
+  # loaded machine; the overall limit is 60 s.
   ((took < 30)) || fail "$mode: the pulsed writer held the batch for $took s"
 done
 exit $status
