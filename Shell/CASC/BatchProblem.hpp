@@ -10,9 +10,9 @@
 #include "Lib/List.hpp"
 #include "Lib/SharedPipe.hpp"
 #include "Lib/Stack.hpp"
+#include "Shell/CASC/SliceOutput.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Property.hpp"
-#include "Shell/CASC/SliceOutput.hpp"
 
 namespace Shell {
 

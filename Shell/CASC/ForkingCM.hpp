@@ -43,8 +43,7 @@ public:
   // is not there yet) and reaps it; a wait that fails throws
   // Lib::SystemFailException. Returns the wait status. A child still there
   // at the deadline (in monotonic milliseconds,
-  // Lib::MilliClock::systemMilliseconds), running or stopped, is killed,
-  // unless it has begun to write its proof.
+  // Lib::MilliClock::systemMilliseconds), running or stopped, is killed.
   static int waitForSlice(pid_t child, long long deadline = LLONG_MAX);
 
 protected:
