@@ -124,6 +124,11 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
       std::cout << (end.pid == pid ? "reaped" : "not reaped") << (end.killed ? " killed" : "")
                 << (end.stalled ? " stalled" : "") << (end.exitedWith(7) ? " exit 7" : "") << " known "
                 << table.isKnown(pid) << '\n';
+      if (end.pid != pid) {
+        // Nothing of a failed case outlives it.
+        table.killNow(pid);
+        table.wait(pid);
+      }
       return 0;
     });
     ChildProcess::Result result = parent.finish();

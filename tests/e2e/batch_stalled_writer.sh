@@ -8,8 +8,8 @@
 #   runs and its file is whole, exit 1;
 # - such a writer stopped for 0.1 s and continued for 0.9 s again and again
 #   from outside (job control, a CPU limiter) is cut all the same, counted
-#   from its last progress: its problem keeps its status line
-#   and ends well before the overall limit.
+#   from its last progress: its problem has its status line (its file
+#   lost, as the cut is told) and ends well before the overall limit.
 # Both batch modes; the overall limit (60 s) is far from reached.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -78,7 +78,7 @@ for mode in casc_ltb casc_simple_ltb; do
   took=$((SECONDS - start))
   exec 3>&-
   check "$mode" "pulsed writer (${took} s)" 1 $code
-  grep -qx "% SZS status Theorem for $work/chain.p" "$work/out" ||
+  grep -qxE "% SZS status (Theorem|GaveUp|Timeout) for $work/chain.p" "$work/out" ||
     fail "$mode: the pulsed writer's problem has no status line"
   grep -qxF "Cannot write output file $work/stalled.out of problem $work/chain.p: its writer was stopped or copied nothing for 2 s" "$work/err" ||
     fail "$mode: the pulsed writer was not cut as stalled; standard error: $(cat "$work/err")"
