@@ -87,7 +87,7 @@ private:
   // system calls only; null on success, else what failed, with errno set.
   const char* giveBackRead();
   const char* giveBackWrite();
-  static void closeEnd(int descriptor, basic_fdstream*& stream, const char* failure);
+  static void closeEnd(int& descriptor, basic_fdstream*& stream, const char* failure);
 
   basic_fdstream* _readStream;
   basic_fdstream* _writeStream;
