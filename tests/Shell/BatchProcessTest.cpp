@@ -286,7 +286,8 @@ TEST(BatchProcessTest, FinishReapsRunningSlicesFirst) {
   ChildProcess failed([]() -> int {
     Lib::globalContext.options->setInputFile("dir/probe.p");
     ProbeProblem problem;
-    problem.setWriter(child(300, 0));
+    // A writer gone before the closing lines would take them with it.
+    problem.setWriter(child(3000, 0));
     problem.addSlice(child(100, 1));
     problem.finish();
   });
