@@ -344,24 +344,28 @@ void SemaphoreSet::onFork() {
   // operation adds its reference and drops the one without undo, so that
   // the count never lacks it whenever either process ends. The mark comes
   // first: a parent that finds no mark gives the reference back itself.
+  // Between the mark and the operation nothing may enter the kernel (a page
+  // fault, where a pending SIGKILL would end this process in between): the
+  // operation is written and the mark's page touched before the mark.
   volatile int* shared = marks;
+  struct sembuf operations[2];
   for (unsigned i = 0; i < pendingCount; i++) {
-    HeldReference& held = pending[i];
+    const HeldReference& held = pending[i];
     if (held.child != 0) {
       continue;
     }
-    shared[held.mark] = 1;
-    __sync_synchronize();
-    struct sembuf operations[2];
     operations[0].sem_num = static_cast<unsigned short>(held.count);
     operations[0].sem_op = 1;
     operations[0].sem_flg = SEM_UNDO;
     operations[1].sem_num = static_cast<unsigned short>(held.count);
     operations[1].sem_op = -1;
     operations[1].sem_flg = 0;
+    if (shared[held.mark] == 0) {
+      shared[held.mark] = 1;
+    }
+    __sync_synchronize();
     int result;
     do {
-      errno = 0;
       result = semop(held.id, operations, 2);
     } while (result == -1 && errno == EINTR);
     if (result == -1) {
