@@ -310,6 +310,13 @@ unsigned SemaphoreSet::freeMark() {
   return 0;  // not reached: there are fewer references than marks
 }
 
+namespace {
+// What a reference's mark says: the parent has made it one without undo
+// (HANDED), the child has begun to take it over (TAKEN).
+const int HANDED = 1;
+const int TAKEN = 2;
+} // namespace
+
 void SemaphoreSet::beforeFork() {
   if (pendingCount + liveSets.size() > MAX_HELD_REFERENCES) {
     throw SystemFailException("Too many semaphore references held for child processes.", 0);
@@ -319,9 +326,9 @@ void SemaphoreSet::beforeFork() {
     SemaphoreSet* set = liveSets[i];
     unsigned mark = freeMark();
     shared[mark] = 0;
-    // Without undo: it outlasts this process, should it end before the
-    // child has taken the reference over.
-    if (!changeValue(set->_id, set->_count, 1, 0)) {
+    // With undo until the child exists: a fork that this process does not
+    // live through leaves nothing.
+    if (!changeValue(set->_id, set->_count, 1)) {
       // The references taken so far go back; the fork does not happen.
       int error = errno;
       afterFailedFork();
@@ -332,41 +339,72 @@ void SemaphoreSet::beforeFork() {
 }
 
 void SemaphoreSet::afterFork() {
-  for (unsigned i = 0; i < pendingCount; i++) {
-    if (pending[i].child == 0) {
-      pending[i].child = ForkManager::lastChild();
-    }
-  }
-}
-
-void SemaphoreSet::onFork() {
-  // The references taken for this process become its own, with undo: one
-  // operation adds its reference and drops the one without undo, so that
-  // the count never lacks it whenever either process ends. The mark comes
-  // first: a parent that finds no mark gives the reference back itself.
-  volatile int* shared = marks;
+  // The child exists: its references lose their undo, so that they outlast
+  // this process, and are marked as handed to it.
+  struct sembuf operations[2];
   for (unsigned i = 0; i < pendingCount; i++) {
     HeldReference& held = pending[i];
     if (held.child != 0) {
       continue;
     }
-    shared[held.mark] = 1;
-    __sync_synchronize();
-    struct sembuf operations[2];
+    held.child = ForkManager::lastChild();
+    operations[0].sem_num = static_cast<unsigned short>(held.count);
+    operations[0].sem_op = 1;
+    operations[0].sem_flg = 0;
+    operations[1].sem_num = static_cast<unsigned short>(held.count);
+    operations[1].sem_op = -1;
+    operations[1].sem_flg = SEM_UNDO;
+    if (marks[held.mark] == 0 && semopRetried(held.id, operations, 2)) {
+      marks[held.mark] = HANDED;
+    }
+  }
+}
+
+bool SemaphoreSet::semopRetried(int id, struct sembuf* operations, size_t count) {
+  int result;
+  do {
+    result = semop(id, operations, count);
+  } while (result == -1 && errno == EINTR);
+  return result != -1;
+}
+
+void SemaphoreSet::onFork() {
+  // The references handed to this process become its own, with undo: one
+  // operation adds its reference and drops the handed one, so that the
+  // count never lacks it whenever either process ends. The mark comes
+  // first: a parent that finds it handed but not taken gives it back
+  // itself. Between the mark and the operation nothing may enter the
+  // kernel (a page fault, where a pending SIGKILL would end this process
+  // in between): the operation is written and the mark read before. A
+  // parent that ended before it could hand the reference over has had it
+  // given back by its undo: this process takes one of its own.
+  volatile int* shared = marks;
+  pid_t parent = ForkManager::parentAtFork();
+  struct sembuf operations[2];
+  for (unsigned i = 0; i < pendingCount; i++) {
+    const HeldReference& held = pending[i];
+    if (held.child != 0) {
+      continue;
+    }
+    while (shared[held.mark] == 0 && getppid() == parent) {
+      usleep(100);
+    }
+    bool handed = shared[held.mark] == HANDED;
     operations[0].sem_num = static_cast<unsigned short>(held.count);
     operations[0].sem_op = 1;
     operations[0].sem_flg = SEM_UNDO;
     operations[1].sem_num = static_cast<unsigned short>(held.count);
     operations[1].sem_op = -1;
     operations[1].sem_flg = 0;
-    int result;
-    do {
-      errno = 0;
-      result = semop(held.id, operations, 2);
-    } while (result == -1 && errno == EINTR);
-    if (result == -1) {
+    if (handed) {
+      shared[held.mark] = TAKEN;
+    }
+    __sync_synchronize();
+    if (!semopRetried(held.id, operations, handed ? 2 : 1)) {
       int error = errno;
-      shared[held.mark] = 0;
+      if (handed) {
+        shared[held.mark] = HANDED;
+      }
       throw SystemFailException("Cannot increase semaphore.", error);
     }
   }
@@ -383,7 +421,7 @@ void SemaphoreSet::afterFailedFork() {
   unsigned i = pendingCount;
   while (i-- > 0) {
     if (pending[i].child == 0) {
-      changeValue(pending[i].id, pending[i].count, -1, 0);
+      changeValue(pending[i].id, pending[i].count, -1);
       pending[i] = pending[--pendingCount];
     }
   }
@@ -394,11 +432,12 @@ void SemaphoreSet::dropPending(unsigned index) {
   pending[index] = pending[--pendingCount];
   // A child that has marked the reference has taken it over (or was about
   // to, when it was killed: then the set stays rather than going under a
-  // holder).
-  if (marks[held.mark] != 0) {
+  // holder). One that was never handed over still has its undo.
+  int mark = marks[held.mark];
+  if (mark == TAKEN) {
     return;
   }
-  const char* failure = dropReference(held.id, held.count, 0);
+  const char* failure = dropReference(held.id, held.count, mark == HANDED ? 0 : SEM_UNDO);
   if (failure) {
     System::writeError("Releasing a semaphore set: ", failure);
   }

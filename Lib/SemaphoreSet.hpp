@@ -21,20 +21,26 @@ namespace Lib {
 // A forked child holds a reference, with undo, for every live set; until
 // it has one, the set must outlive either process ending, killed at any
 // instant. So the parent takes one reference per live set for the child
-// before the fork, without undo (it outlasts the parent), and the child's
-// fork handler takes it over: one operation adds the child's own with undo
-// and drops the parent's, so that the count always has it. Right before,
-// the child marks the reference in memory shared with its parent. When the
-// parent reaps the child (Lib::ForkManager::childReaped), or at its own end
-// for a child that has ended, it gives back each reference that the child
-// has not marked, as its own release (removing the set when it was the
-// last); a marked one went with the child's undo. So a set never goes while
-// a process holds it: a child killed before its fork handler leaves no
-// reference once its parent has reaped it, a parent killed at any instant
-// leaves the child's in place, and a killed process's own references go
-// with the kernel's undo, the locks included. What no process can undo is
-// a removal or a handover left open: the set stays when every holder is
-// killed at once, or a child between its mark and its taking over
+// before the fork, with undo (a fork it does not live through leaves
+// nothing), and right after the fork, in one operation each, makes them
+// references without undo (they outlast the parent) and marks them handed,
+// in memory shared with the child. The child's fork handler waits for that
+// (or for its parent's end) and takes each over: it marks it taken, and one
+// operation adds its own reference with undo and drops the handed one, so
+// that the count always has it. A parent that ended before it handed them
+// had them given back by its undo, and the child takes references of its
+// own. When the parent reaps the child (Lib::ForkManager::childReaped), or
+// at its own end for a child that has ended, it gives back each reference
+// that the child has not taken, as its own release (removing the set when
+// it was the last); a taken one went with the child's undo. So a child
+// killed before its fork handler leaves no reference once its parent has
+// reaped it, a parent killed after the fork leaves the child's in place,
+// and a killed process's own references go with the kernel's undo, the
+// locks included. What no process can undo is a removal or a handover left
+// open: the set stays when every holder is killed at once, or a child
+// between its mark and its taking over, or a parent between handing and
+// marking; and a parent killed in the moment between the fork's return and
+// its handing leaves its child to take a reference of its own, as before
 // (removeOrphanedSets finds sets of the first kind).
 //
 // Taking a reference together with entering liveSets, and dropping one
@@ -141,10 +147,13 @@ private:
   static constexpr unsigned MAX_HELD_REFERENCES = 1024;
   static HeldReference pending[MAX_HELD_REFERENCES];
   static unsigned pendingCount;
-  // Shared with this process's children, mapped at its first fork: nonzero
-  // once the child has begun to take the reference over.
+  // Shared with this process's children, mapped at its first fork: 0 until
+  // the parent has handed the reference over, then HANDED, then TAKEN once
+  // the child has begun to take it over.
   static volatile int* marks;
   static volatile int* handoverMarks();
+  // semop retried after EINTR; false with errno set on failure.
+  static bool semopRetried(int id, struct sembuf* operations, size_t count);
   static unsigned freeMark();
   static void dropPending(unsigned index);
   static bool handlersRegistered;
