@@ -73,6 +73,7 @@ void ChildTable::insert(pid_t pid, const Watch& watch, Shared* shared) {
   entry.stopped = false;
   entry.continuedInStop = false;
   // A child is held no longer than since it began.
+  entry.held = false;
   entry.stalledSince = MilliClock::systemMilliseconds();
   entry.lastProgress = 0;
   _size++;
@@ -100,7 +101,6 @@ pid_t ChildTable::fork(const Watch& watch) {
       break;
     }
   }
-  slot->resultStarted = 0;
   slot->busy = 0;
   slot->progress = 0;
   // Until the entry exists, an ending signal would find the child unknown.
@@ -130,17 +130,6 @@ void ChildTable::setDeadline(pid_t pid, long long deadline) {
   }
 }
 
-bool ChildTable::resultStarted(pid_t pid) const {
-  int i = find(pid);
-  return i >= 0 && _entries[i].shared && _entries[i].shared->resultStarted;
-}
-
-void ChildTable::enterResultSection() {
-  if (ownSlot) {
-    ownSlot->resultStarted = 1;
-  }
-}
-
 void ChildTable::noteBusy() {
   if (ownSlot) {
     ownSlot->busy = 1;
@@ -152,6 +141,14 @@ void ChildTable::noteProgress() {
     ownSlot->progress = ownSlot->progress + 1;
     ownSlot->busy = 0;
   }
+}
+
+bool ChildTable::progressed(Entry& entry) {
+  if (!entry.shared || entry.shared->progress == entry.lastProgress) {
+    return false;
+  }
+  entry.lastProgress = entry.shared->progress;
+  return true;
 }
 
 void ChildTable::startEnding(Entry& entry, long long now, bool withSignal) {
@@ -206,13 +203,10 @@ void ChildTable::watch(long long now) {
     if (entry.killed) {
       continue;
     }
-    bool writing = entry.shared && entry.shared->resultStarted;
-    if (entry.endingSince == NOT_ENDING && now >= entry.watch.deadline && !writing) {
+    if (entry.endingSince == NOT_ENDING && now >= entry.watch.deadline) {
       startEnding(entry, now, false);
     }
-    // One that began its result within the grace writes it whole.
-    bool spared = writing && entry.byDeadline;
-    if (entry.endingSince != NOT_ENDING && !spared && now - entry.endingSince >= entry.watch.graceMilliseconds) {
+    if (entry.endingSince != NOT_ENDING && now - entry.endingSince >= entry.watch.graceMilliseconds) {
       killEntry(entry);
       continue;
     }
@@ -221,13 +215,9 @@ void ChildTable::watch(long long now) {
     }
     bool held = entry.stopped;
     if (!held && entry.shared) {
-      unsigned progress = entry.shared->progress;
-      held = entry.shared->busy && progress == entry.lastProgress;
-      if (progress != entry.lastProgress) {
-        entry.lastProgress = progress;
-        entry.stalledSince = now;
-      }
+      held = entry.shared->busy && !progressed(entry);
     }
+    entry.held = held;
     if (!held) {
       entry.stalledSince = now;
       continue;
@@ -252,6 +242,9 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
   for (;;) {
     siginfo_t info;
     std::memset(&info, 0, sizeof(info));
+    // From the reap until the entry is gone: an exit handler in between
+    // would signal a pid that is free again.
+    System::EndingSignalBlock block;
     errno = 0;
     int result = pid == -1 ? waitid(P_ALL, 0, &info, WEXITED | WSTOPPED | WCONTINUED | WNOHANG)
                            : waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WCONTINUED | WNOHANG);
@@ -262,26 +255,28 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
         if (i >= 0) {
           Entry& entry = _entries[i];
           bool stopped = info.si_code != CLD_CONTINUED;
-          if (stopped && !entry.stopped) {
+          // A stop holds a child from now on, unless it was held already:
+          // then its stall goes on counting from its last progress.
+          if (stopped && !entry.stopped && (progressed(entry) || !entry.held)) {
             entry.stalledSince = now;
           }
           entry.stopped = stopped;
+          entry.held = entry.held || stopped;
         }
         continue;
       }
-      End end{info.si_pid, info.si_code == CLD_EXITED, info.si_status, false, false, false, 0};
+      End end{info.si_pid, info.si_code == CLD_EXITED, info.si_status, false, false, 0};
       if (i >= 0) {
         Entry& entry = _entries[i];
         end.killed = entry.killed;
         end.stalled = entry.stalled;
-        end.resultStarted = entry.shared && entry.shared->resultStarted;
         remove(i);
       }
       ForkManager::childReaped(end.pid);
       return end;
     }
     if (result == -1 && errno != EINTR) {
-      End end{-1, false, 0, false, false, false, errno};
+      End end{-1, false, 0, false, false, errno};
       if (errno == ECHILD) {
         // What has no child to wait for is no child of this process.
         if (pid == -1) {
@@ -292,9 +287,10 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
       }
       return end;
     }
+    block.restore();
     watch(now);
     if (now >= until) {
-      End end{0, false, 0, false, false, false, 0};
+      End end{0, false, 0, false, false, 0};
       return end;
     }
     usleep(LOOK_MICROSECONDS);

@@ -12,22 +12,23 @@ namespace Lib {
 // Invariant: a child has an entry from its fork (or add) until the wait that
 // reaps it, and only then leaves it; the table signals only children that
 // have an entry, so it never signals a pid that the kernel may have given
-// to another process. Every reaping goes through wait (or
-// Lib::ForkManager::waitForChildEnd), which tells Lib::ForkManager that the
-// child is gone, so that what the process holds for the child (the
-// semaphore references it took at the fork) is given back.
+// to another process. Every reaping of the process goes through wait, the
+// one wait of the program: with ending signals blocked from the reap until
+// the entry is gone and Lib::ForkManager is told that the child is gone (so
+// that what the process holds for the child, the semaphore references it
+// took at the fork, is given back), an exit handler never finds an entry
+// whose pid is free again.
 //
-// Each child has a deadline, past which its ending sequence starts, unless
-// the child has entered its result section (enterResultSection, in memory
-// shared with the table's process): a deadline ends a search, never the
-// writing of a result. The ending sequence is always the same, in one
-// order: SIGCONT (a stopped child acts on what follows), the child's
+// Each child has a deadline, past which its ending sequence starts,
+// whatever the child is doing then. The ending sequence is always the same,
+// in one order: SIGCONT (a stopped child acts on what follows), the child's
 // ending signal if it has one and this process ends it (at a deadline the
 // child's own clock ends it), SIGKILL once its grace has passed. A child
 // with a stall bound that stays stopped, or busy without progress
 // (noteBusy, noteProgress), for longer than the bound once its stall
 // checks have begun is continued when it stops and killed when it stays
-// so; its end then says it was cut.
+// so; its end then says it was cut. A stall counts from the child's last
+// progress (or its start), whatever stops and continues come between.
 //
 // The waits look every few milliseconds and use only system calls, so that
 // exit handlers in signal handlers use them too; nothing allocates.
@@ -48,8 +49,6 @@ public:
     // Killed by the table: past its grace, or stalled.
     bool killed;
     bool stalled;
-    // Whether it had entered its result section.
-    bool resultStarted;
     int error;
     bool exitedWith(int code) const { return exited && value == code; }
     // The status that waitpid would give.
@@ -103,12 +102,6 @@ public:
 
   bool isKnown(pid_t pid) const { return find(pid) >= 0; }
   unsigned size() const { return _size; }
-  // Whether the child has entered its result section.
-  bool resultStarted(pid_t pid) const;
-
-  // In a child of the table: its result section begins; from then on its
-  // deadline no longer ends it. Nothing in other processes.
-  static void enterResultSection();
   // In a child of the table: it holds data it has not delivered yet (busy)
   // or has delivered some (progress).
   static void noteBusy();
@@ -119,7 +112,6 @@ private:
 
   // What a child shares with its parent's table.
   struct Shared {
-    volatile int resultStarted;
     volatile int busy;
     volatile unsigned progress;
   };
@@ -134,6 +126,8 @@ private:
     bool stalled;
     bool stopped;
     bool continuedInStop;
+    // Stopped, or busy without progress, when last looked at.
+    bool held;
     long long stalledSince;
     unsigned lastProgress;
   };
@@ -143,6 +137,8 @@ private:
   Shared* sharedSlots();
   void insert(pid_t pid, const Watch& watch, Shared* shared);
   void remove(int index);
+  // Whether the child has delivered something since this was last asked.
+  static bool progressed(Entry& entry);
   void startEnding(Entry& entry, long long now, bool withSignal);
   void killEntry(Entry& entry);
   void watch(long long now);

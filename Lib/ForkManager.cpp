@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -69,28 +67,6 @@ pid_t ForkManager::fork() {
   }
   runHandlers(pid ? _parentHandlers : _childHandlers);
   return pid;
-}
-
-pid_t ForkManager::waitForChild(int& status) {
-  ChildEnd end = waitForChildEnd();
-  status = end.value;
-  return end.pid;
-}
-
-ForkManager::ChildEnd ForkManager::waitForChildEnd(pid_t pid) {
-  siginfo_t info;
-  int result;
-  do {
-    std::memset(&info, 0, sizeof(info));
-    errno = 0;
-    result = pid == -1 ? waitid(P_ALL, 0, &info, WEXITED) : waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED);
-    // The millisecond clock's SIGALRM must not end the wait.
-  } while (result == -1 && errno == EINTR);
-  if (result == -1) {
-    throw SystemFailException("Call to waitid() function failed.", errno);
-  }
-  childReaped(info.si_pid);
-  return ChildEnd{info.si_pid, info.si_code == CLD_EXITED, info.si_status};
 }
 
 void ForkManager::registerReapHandler(ReapHandler handler) { List<ReapHandler>::push(handler, _reapHandlers); }

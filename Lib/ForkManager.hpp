@@ -43,24 +43,9 @@ public:
   // process not made by fork.
   static pid_t parentAtFork() { return _parentAtFork; }
 
-  // How a child ended: by a normal exit with a code, or by a signal.
-  struct ChildEnd {
-    pid_t pid;
-    bool exited;
-    // The exit code when exited, otherwise the signal number.
-    int value;
-    bool exitedWith(int code) const { return exited && value == code; }
-  };
-
-  // Waits for any child to end and returns its process id; status receives
-  // its exit code, or the number of the signal that ended it.
-  pid_t waitForChild(int& status);
-  // Waits for the child with this id to end, or for any child when pid is
-  // -1, and tells an exit code from a signal.
-  ChildEnd waitForChildEnd(pid_t pid = -1);
-  // Every wait that reaps a child calls this (waitForChildEnd and
-  // Lib::ChildTable do): the reap handlers give back what the process
-  // holds for that child. Only system calls.
+  // The one wait of the program (Lib::ChildTable::wait) calls this after
+  // each reap: the reap handlers give back what the process holds for that
+  // child. Only system calls.
   static void childReaped(pid_t pid);
   using ReapHandler = void (*)(pid_t);
   void registerReapHandler(ReapHandler handler);

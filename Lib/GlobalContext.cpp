@@ -13,7 +13,9 @@
 #include "Lib/Stopwatch.hpp"
 #include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
+#include "Shell/CASC/SliceChild.hpp"
 #include "Shell/Options.hpp"
+#include "Shell/ProblemIO.hpp"
 #include "Shell/Statistics.hpp"
 
 namespace Lib {
@@ -99,6 +101,9 @@ void GlobalContext::connectServices() {
   System::environment.lockOutputWithin = [](int milliseconds) { return globalContext.lockOutputWithin(milliseconds); };
   System::environment.unlockOutput = [] { globalContext.unlockOutput(); };
   System::environment.outputStream = []() -> std::ostream& { return globalContext.outputStream(); };
+  System::environment.reportsTimeout = [] {
+    return Shell::ProblemIO::szsOutput && !Shell::CASC::sliceChild && *Shell::ProblemIO::proofMark == 0;
+  };
 
   MilliClock::timeLimitReached = [] { return globalContext.timeLimitReached(); };
 

@@ -10,8 +10,6 @@
 #include "Lib/ForkManager.hpp"
 #include "Lib/Int.hpp"
 #include "Lib/System.hpp"
-#include "Shell/CASC/SliceChild.hpp"
-#include "Shell/ProblemIO.hpp"
 
 namespace Lib {
 
@@ -120,8 +118,7 @@ void MilliClock::onTimeLimit() {
     }
     System::printSpiderLine('?');
     // A proof printed whole keeps its status line as the only one.
-    bool timeoutLines =
-        Shell::ProblemIO::szsOutput && !Shell::CASC::sliceChild && *Shell::ProblemIO::proofMark == 0;
+    bool timeoutLines = run.reportsTimeout();
     if (!System::isSpiderMode()) {
       std::ostream& out = run.outputStream();
       out << "Time limit reached!\n";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/sem.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +73,7 @@ LiveList<SemaphoreSet, SemaphoreSet::MAX_LIVE_SETS> SemaphoreSet::liveSets;
 bool SemaphoreSet::handlersRegistered = false;
 SemaphoreSet::HeldReference SemaphoreSet::pending[SemaphoreSet::MAX_HELD_REFERENCES];
 unsigned SemaphoreSet::pendingCount = 0;
+volatile int* SemaphoreSet::marks = nullptr;
 
 void SemaphoreSet::registerProcessHandlers() {
   if (handlersRegistered) {
@@ -250,8 +252,8 @@ void SemaphoreSet::change(int id, int i, int delta, const char* failure) {
   }
 }
 
-const char* SemaphoreSet::dropReference(int id, int count) {
-  if (!changeValue(id, count + 1, -1) || !changeValue(id, count, -1)) {
+const char* SemaphoreSet::dropReference(int id, int count, short flags) {
+  if (!changeValue(id, count + 1, -1) || !changeValue(id, count, -1, flags)) {
     return "Cannot decrease semaphore.";
   }
   errno = 0;
@@ -273,7 +275,7 @@ void SemaphoreSet::release() {
   // Dropping the reference and leaving the live table are one step for the
   // exit handler: it neither drops the reference twice nor misses it.
   System::EndingSignalBlock block;
-  const char* failure = dropReference(_id, _count);
+  const char* failure = dropReference(_id, _count, SEM_UNDO);
   if (failure) {
     int error = errno;
     block.restore();
@@ -283,38 +285,135 @@ void SemaphoreSet::release() {
   _id = -1;
 }
 
+volatile int* SemaphoreSet::handoverMarks() {
+  if (!marks) {
+    void* memory = mmap(nullptr, MAX_HELD_REFERENCES * sizeof(int), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+      throw SystemFailException("Call to mmap() function failed.", errno);
+    }
+    marks = static_cast<volatile int*>(memory);
+  }
+  return marks;
+}
+
+unsigned SemaphoreSet::freeMark() {
+  for (unsigned m = 0; m < MAX_HELD_REFERENCES; m++) {
+    bool used = false;
+    for (unsigned i = 0; i < pendingCount && !used; i++) {
+      used = pending[i].mark == m;
+    }
+    if (!used) {
+      return m;
+    }
+  }
+  return 0;  // not reached: there are fewer references than marks
+}
+
+namespace {
+// What a reference's mark says: the parent has made it one without undo
+// (HANDED), the child has begun to take it over (TAKEN).
+const int HANDED = 1;
+const int TAKEN = 2;
+} // namespace
+
 void SemaphoreSet::beforeFork() {
   if (pendingCount + liveSets.size() > MAX_HELD_REFERENCES) {
     throw SystemFailException("Too many semaphore references held for child processes.", 0);
   }
+  volatile int* shared = handoverMarks();
   for (unsigned i = 0; i < liveSets.size(); i++) {
     SemaphoreSet* set = liveSets[i];
+    unsigned mark = freeMark();
+    shared[mark] = 0;
+    // With undo until the child exists: a fork that this process does not
+    // live through leaves nothing.
     if (!changeValue(set->_id, set->_count, 1)) {
       // The references taken so far go back; the fork does not happen.
       int error = errno;
       afterFailedFork();
       throw SystemFailException("Cannot increase semaphore.", error);
     }
-    pending[pendingCount++] = HeldReference{0, set->_id, set->_count};
+    pending[pendingCount++] = HeldReference{0, set->_id, set->_count, mark};
   }
 }
 
 void SemaphoreSet::afterFork() {
+  // The child exists: its references lose their undo, so that they outlast
+  // this process, and are marked as handed to it.
+  struct sembuf operations[2];
   for (unsigned i = 0; i < pendingCount; i++) {
-    if (pending[i].child == 0) {
-      pending[i].child = ForkManager::lastChild();
+    HeldReference& held = pending[i];
+    if (held.child != 0) {
+      continue;
+    }
+    held.child = ForkManager::lastChild();
+    operations[0].sem_num = static_cast<unsigned short>(held.count);
+    operations[0].sem_op = 1;
+    operations[0].sem_flg = 0;
+    operations[1].sem_num = static_cast<unsigned short>(held.count);
+    operations[1].sem_op = -1;
+    operations[1].sem_flg = SEM_UNDO;
+    if (marks[held.mark] == 0 && semopRetried(held.id, operations, 2)) {
+      marks[held.mark] = HANDED;
     }
   }
 }
 
+bool SemaphoreSet::semopRetried(int id, struct sembuf* operations, size_t count) {
+  int result;
+  do {
+    result = semop(id, operations, count);
+  } while (result == -1 && errno == EINTR);
+  return result != -1;
+}
+
 void SemaphoreSet::onFork() {
-  // The parent's references for its children are not this process's.
-  pendingCount = 0;
-  for (unsigned i = 0; i < liveSets.size(); i++) {
-    SemaphoreSet* set = liveSets[i];
-    if (!changeValue(set->_id, set->_count, 1)) {
-      throw SystemFailException("Cannot increase semaphore.", errno);
+  // The references handed to this process become its own, with undo: one
+  // operation adds its reference and drops the handed one, so that the
+  // count never lacks it whenever either process ends. The mark comes
+  // first: a parent that finds it handed but not taken gives it back
+  // itself. Between the mark and the operation nothing may enter the
+  // kernel (a page fault, where a pending SIGKILL would end this process
+  // in between): the operation is written and the mark read before. A
+  // parent that ended before it could hand the reference over has had it
+  // given back by its undo: this process takes one of its own.
+  volatile int* shared = marks;
+  pid_t parent = ForkManager::parentAtFork();
+  struct sembuf operations[2];
+  for (unsigned i = 0; i < pendingCount; i++) {
+    const HeldReference& held = pending[i];
+    if (held.child != 0) {
+      continue;
     }
+    while (shared[held.mark] == 0 && getppid() == parent) {
+      usleep(100);
+    }
+    bool handed = shared[held.mark] == HANDED;
+    operations[0].sem_num = static_cast<unsigned short>(held.count);
+    operations[0].sem_op = 1;
+    operations[0].sem_flg = SEM_UNDO;
+    operations[1].sem_num = static_cast<unsigned short>(held.count);
+    operations[1].sem_op = -1;
+    operations[1].sem_flg = 0;
+    if (handed) {
+      shared[held.mark] = TAKEN;
+    }
+    __sync_synchronize();
+    if (!semopRetried(held.id, operations, handed ? 2 : 1)) {
+      int error = errno;
+      if (handed) {
+        shared[held.mark] = HANDED;
+      }
+      throw SystemFailException("Cannot increase semaphore.", error);
+    }
+  }
+  // The parent's references for its children are not this process's, nor
+  // are its marks.
+  pendingCount = 0;
+  marks = nullptr;
+  if (shared) {
+    munmap(const_cast<int*>(shared), MAX_HELD_REFERENCES * sizeof(int));
   }
 }
 
@@ -331,7 +430,14 @@ void SemaphoreSet::afterFailedFork() {
 void SemaphoreSet::dropPending(unsigned index) {
   HeldReference held = pending[index];
   pending[index] = pending[--pendingCount];
-  const char* failure = dropReference(held.id, held.count);
+  // A child that has marked the reference has taken it over (or was about
+  // to, when it was killed: then the set stays rather than going under a
+  // holder). One that was never handed over still has its undo.
+  int mark = marks[held.mark];
+  if (mark == TAKEN) {
+    return;
+  }
+  const char* failure = dropReference(held.id, held.count, mark == HANDED ? 0 : SEM_UNDO);
   if (failure) {
     System::writeError("Releasing a semaphore set: ", failure);
   }
@@ -351,7 +457,7 @@ void SemaphoreSet::releaseAll() {
   System::EndingSignalBlock block;
   while (!liveSets.isEmpty()) {
     SemaphoreSet* set = liveSets.pop();
-    const char* failure = dropReference(set->_id, set->_count);
+    const char* failure = dropReference(set->_id, set->_count, SEM_UNDO);
     set->_id = -1;
     if (failure) {
       System::writeError("Releasing a semaphore set: ", failure);
@@ -359,7 +465,7 @@ void SemaphoreSet::releaseAll() {
   }
   // A child that has ended, or is no child of this process any more,
   // holds nothing that the reference kept for it protects. One still
-  // running has taken its own or will, and the kernel gives this one back.
+  // running has taken the reference over or will.
   unsigned i = pendingCount;
   while (i-- > 0) {
     siginfo_t info;

@@ -18,18 +18,30 @@ namespace Lib {
 // removes the set. Every object with an id other than -1 holds one reference
 // and is in liveSets.
 //
-// A forked child takes a reference, with undo, for every live set in its
-// fork handler; until it has, the set must outlive a parent that ends right
-// after the fork. So the parent takes one reference per live set for the
-// child before the fork, also with undo, and gives it back (as its own
-// release, removing the set when it was the last) when it reaps the child
-// (Lib::ForkManager::childReaped), or at its own end for a child that has
-// ended. A child killed at any instant, before its fork handler ran
-// included, so leaves no reference once its parent has reaped it, and a
-// parent killed leaves none: the kernel undoes its semaphore operations,
-// the locks included, as it ends. What no process can undo is the removal
-// itself: the set stays when every holder is killed at once
-// (removeOrphanedSets finds such sets).
+// A forked child holds a reference, with undo, for every live set; until
+// it has one, the set must outlive either process ending, killed at any
+// instant. So the parent takes one reference per live set for the child
+// before the fork, with undo (a fork it does not live through leaves
+// nothing), and right after the fork, in one operation each, makes them
+// references without undo (they outlast the parent) and marks them handed,
+// in memory shared with the child. The child's fork handler waits for that
+// (or for its parent's end) and takes each over: it marks it taken, and one
+// operation adds its own reference with undo and drops the handed one, so
+// that the count always has it. A parent that ended before it handed them
+// had them given back by its undo, and the child takes references of its
+// own. When the parent reaps the child (Lib::ForkManager::childReaped), or
+// at its own end for a child that has ended, it gives back each reference
+// that the child has not taken, as its own release (removing the set when
+// it was the last); a taken one went with the child's undo. So a child
+// killed before its fork handler leaves no reference once its parent has
+// reaped it, a parent killed after the fork leaves the child's in place,
+// and a killed process's own references go with the kernel's undo, the
+// locks included. What no process can undo is a removal or a handover left
+// open: the set stays when every holder is killed at once, or a child
+// between its mark and its taking over, or a parent between handing and
+// marking; and a parent killed in the moment between the fork's return and
+// its handing leaves its child to take a reference of its own, as before
+// (removeOrphanedSets finds sets of the first kind).
 //
 // Taking a reference together with entering liveSets, and dropping one
 // together with leaving it, happen with ending signals blocked: the exit
@@ -81,12 +93,13 @@ public:
 
   // Fork handlers: before the fork the parent takes a reference on every
   // live set for the child and notes them for the child's id after it; the
-  // child takes its own; after a failed fork the parent gives them back.
+  // child takes them over; after a failed fork the parent gives them back.
   static void beforeFork();
   static void afterFork();
   static void onFork();
   static void afterFailedFork();
-  // Reap handler: gives back the references taken for the child.
+  // Reap handler: gives back the references taken for the child that it
+  // has not taken over.
   static void childReaped(pid_t child);
   // Exit handler: releases every live set and the references taken for
   // children that have ended. Only system calls: a failure is reported on
@@ -110,10 +123,11 @@ private:
   // One semop of delta on semaphore i, retried after EINTR; false with
   // errno set on failure.
   static bool changeValue(int id, int i, int delta, short flags = SEM_UNDO);
-  // Drops this process's reference on the kernel set with count user
-  // semaphores; the last holder removes the set. Null on success, else the
+  // Drops a reference of this process on the kernel set with count user
+  // semaphores, its own (SEM_UNDO) or one taken for a child (0); the last
+  // holder removes the set. Null on success, else the
   // text of the failed step with errno set.
-  static const char* dropReference(int id, int count);
+  static const char* dropReference(int id, int count, short flags);
   static void checkRoom();
   void adopt(const SemaphoreSet& other);
 
@@ -122,15 +136,25 @@ private:
 
   static LiveList<SemaphoreSet, MAX_LIVE_SETS> liveSets;
   // The references taken for children: the child (0 from before the fork
-  // until after it), the kernel set and its number of user semaphores.
+  // until after it), the kernel set, its number of user semaphores and
+  // the reference's mark (an index into marks, unique among them).
   struct HeldReference {
     pid_t child;
     int id;
     int count;
+    unsigned mark;
   };
   static constexpr unsigned MAX_HELD_REFERENCES = 1024;
   static HeldReference pending[MAX_HELD_REFERENCES];
   static unsigned pendingCount;
+  // Shared with this process's children, mapped at its first fork: 0 until
+  // the parent has handed the reference over, then HANDED, then TAKEN once
+  // the child has begun to take it over.
+  static volatile int* marks;
+  static volatile int* handoverMarks();
+  // semop retried after EINTR; false with errno set on failure.
+  static bool semopRetried(int id, struct sembuf* operations, size_t count);
+  static unsigned freeMark();
   static void dropPending(unsigned index);
   static bool handlersRegistered;
 };

@@ -169,9 +169,11 @@ void SharedPipe::releaseLocks() {
   }
 }
 
-void SharedPipe::closeEnd(int descriptor, basic_fdstream*& stream, const char* failure) {
+void SharedPipe::closeEnd(int& descriptor, basic_fdstream*& stream, const char* failure) {
   errno = 0;
-  if (close(descriptor) == -1) {
+  int closing = descriptor;
+  descriptor = -1;
+  if (close(closing) == -1) {
     throw SystemFailException(failure, errno);
   }
   delete stream;

@@ -56,6 +56,9 @@ public:
   // The process that holds the write lock, 0 when it is free; only
   // system calls.
   pid_t writeLockHolder() const noexcept;
+  // The write end's descriptor, for writes of at most PIPE_BUF bytes once
+  // awaitRoomWithin found room; -1 once it is closed.
+  int writeDescriptor() const { return _writeFd; }
   bool holdsRead() const { return _holdsRead; }
   bool holdsWrite() const { return _holdsWrite; }
   const SemaphoreSet& semaphores() const { return _semaphores; }
@@ -84,7 +87,7 @@ private:
   // system calls only; null on success, else what failed, with errno set.
   const char* giveBackRead();
   const char* giveBackWrite();
-  static void closeEnd(int descriptor, basic_fdstream*& stream, const char* failure);
+  static void closeEnd(int& descriptor, basic_fdstream*& stream, const char* failure);
 
   basic_fdstream* _readStream;
   basic_fdstream* _writeStream;

@@ -32,6 +32,7 @@ void noLock() {}
 bool noLockWithin(int) { return true; }
 void flushOutput() { std::cout.flush(); }
 std::ostream& standardOutput() { return std::cout; }
+bool noTimeoutReport() { return false; }
 
 const int SIGNAL_TABLE_SIZE = 24;
 
@@ -135,7 +136,7 @@ void occupyIfClosed(int descriptor, int failingDirection) {
 
 System::Environment System::environment = {
     &noOptions,         &notSpider,   &noText, &noText, &noText,          &noStatistics,
-    &noStatisticsPrint, &noStopwatch, &noLock, &noLockWithin, &flushOutput, &standardOutput};
+    &noStatisticsPrint, &noStopwatch, &noLock, &noLockWithin, &flushOutput, &standardOutput, &noTimeoutReport};
 
 bool System::exitHandlersRan = false;
 bool System::initialisationOver = false;

@@ -43,6 +43,10 @@ public:
     bool (*lockOutputWithin)(int milliseconds);
     void (*unlockOutput)();
     std::ostream& (*outputStream)();
+    // Whether the time limit's end reports the problem's timeout status
+    // lines: a process that prints status lines, is no strategy slice, and
+    // has not printed a proof whole. Only reads memory.
+    bool (*reportsTimeout)();
   };
   static Environment environment;
 

@@ -13,7 +13,6 @@
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
 #include "Kernel/InferenceStore.hpp"
-#include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
@@ -260,9 +259,8 @@ void ProblemIO::proveProblem() {
 void ProblemIO::outputResult(std::ostream& out) {
   switch (stats().terminationReason) {
     case Statistics::REFUTATION:
-      // From here on a slice writes a result it has: its deadline, which
-      // ends a search, no longer ends it.
-      Lib::ChildTable::enterResultSection();
+      // A result begun and not finished is never delivered as a proof.
+      *ProblemIO::proofMark = -static_cast<int>(getpid());
       out << "Refutation found. Thanks to " << options().thanks() << "!\n";
       outputRefutation(out);
       break;

@@ -51,11 +51,11 @@ public:
   static bool outputFileFailed;
   // Where outputResult marks, with this process's id, that the status line
   // and the whole proof of a refutation have been written and flushed:
-  // before the interpolant and the LaTeX file, whose failure (or a signal,
-  // or the time limit meanwhile) no longer makes the problem unproved. Zero
-  // until then. A word of this process unless a competition or batch
-  // process points it into memory that it shares with its slices, so that
-  // it sees the mark of a slice however the slice ended.
+  // before the interpolant and the LaTeX file, whose failure (or the time
+  // limit meanwhile) no longer makes the problem unproved. Minus the id
+  // while such a result is being written, zero before. A word of this
+  // process unless a slice points it into memory that it shares with the
+  // process that delivers its output (SliceOutput).
   static volatile int* proofMark;
 };
 

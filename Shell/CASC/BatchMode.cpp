@@ -326,6 +326,7 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
       watch.stallChecksFrom =
           Lib::MilliClock::systemMilliseconds() + 1000LL * problemTimeLimit + STOPPED_SOLVER_GRACE_MILLISECONDS;
     }
+    int failuresBefore = BatchOutputFile::failures();
     pid_t solver = children.fork(watch);
     if (solver == 0) {
       try {
@@ -346,6 +347,10 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
     if (end.stalled) {
       BatchOutputFile::report("write", problems[i].second, inputName,
                               "its solver was stopped past the problem's time limit");
+    } else if (!end.exited && end.value == SIGKILL && BatchOutputFile::failures() == failuresBefore) {
+      // A solver killed from outside may have been delivering a proof, and
+      // could tell nothing itself.
+      BatchOutputFile::report("write", problems[i].second, inputName, "its solver was killed");
     }
     globalContext.lockOutput();
     std::ostream& out = globalContext.outputStream();

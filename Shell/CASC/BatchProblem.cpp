@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +25,9 @@
 #include "Saturation/SaturationRun.hpp"
 #include "Shell/CASC/BatchMode.hpp"
 #include "Shell/CASC/BatchOutputFile.hpp"
+#include "Shell/CASC/CASCMode.hpp"
 #include "Shell/CASC/SliceChild.hpp"
+#include "Shell/CASC/SliceOutput.hpp"
 #include "Shell/Lexer.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
@@ -321,7 +322,8 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
       batchDeadline(NO_DEADLINE),
       writerReaped(false),
       failuresBeforeWriter(0),
-      proofWritten(nullptr),
+      outputCut(false),
+      deliveryUnderWay(false),
       problemTimeLimit(problemTimeLimit) {
   solverProblem = this;
   // Made in the solver before it restarts the run's clock: what is left
@@ -471,13 +473,6 @@ void BatchProblem::runSolver() {
   globalContext.setOutputPipe(&outputPipe);
   ProblemIO::szsOutput = true;
   try {
-    void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) {
-      throw Lib::SystemFailException("Call to mmap() function failed.", errno);
-    }
-    proofWritten = static_cast<volatile int*>(shared);
-    *proofWritten = 0;
-    ProblemIO::proofMark = proofWritten;
     chooseSlices();
   } catch (const Lib::Exception& exception) {
     // The pipe must not be left behind as output channel by unwinding.
@@ -513,11 +508,24 @@ bool BatchProblem::runSchedule(CodeList codes) {
     int time = std::min(remaining, sliceTime(*code));
     std::cout.flush();
     long long deadline = Lib::MilliClock::systemMilliseconds() + 100LL * time + SLICE_GRACE_MILLISECONDS;
-    pid_t slice = Lib::ChildTable::instance().fork(sliceWatch(deadline));
+    SliceOutput* output = new SliceOutput();
+    pid_t slice;
+    try {
+      slice = Lib::ChildTable::instance().fork(sliceWatch(deadline));
+    } catch (...) {
+      delete output;
+      throw;
+    }
     if (slice == 0) {
+      // The slice prints into its own file; only the solver writes into
+      // the pipe, once the slice has ended.
+      globalContext.setOutputPipe(nullptr);
+      outputPipe.closeWriteEnd();
+      output->becomeSliceOutput();
       runSlice(*code, time);
     }
     runningSlices.push(slice);
+    sliceOutputs.push(output);
     Lib::MilliClock::resync();
     std::cout << "slice pid " << slice << " slice: " << *code << " time: " << time << std::endl;
     if (runningSlices.size() >= parallel) {
@@ -567,25 +575,16 @@ void BatchProblem::childBody(const Options& options) {
   Saturation::SaturationRun::runOnProblem(units, &property);
   bool refutation = globalContext.statistics->terminationReason == Statistics::REFUTATION;
 
-  // Once one slice has written its proof, the file is complete: the
-  // results of slices that end before the solver stops them are dropped.
-  // The mark (ProblemIO::proofMark) is set only when the whole proof is in
-  // the pipe, so a slice that dies while it writes leaves the next
-  // refutation free to write its own; and a slice succeeds only when a
-  // whole proof is in the pipe.
+  // Into the slice's own file (SliceOutput): the mark
+  // (ProblemIO::proofMark) is set only once the whole proof is in it.
   globalContext.lockOutput();
-  bool proofIn = *proofWritten != 0;
-  if (!proofIn) {
-    std::ostream& out = globalContext.outputStream();
-    ProblemIO::outputResult(out);
-    out.flush();
-    proofIn = *proofWritten != 0;
-    if (ProblemIO::outputFileFailed) {
-      BatchOutputFile::countLostProofFile();
-    }
-  }
+  ProblemIO::outputResult(globalContext.outputStream());
   globalContext.unlockOutput();
-  std::exit(refutation && proofIn ? 0 : 1);
+  bool proved = refutation && *ProblemIO::proofMark == static_cast<int>(getpid());
+  if (proved && ProblemIO::outputFileFailed) {
+    std::exit(CASCMode::PROOF_FILE_LOST_EXIT);
+  }
+  std::exit(proved ? 0 : 1);
 }
 
 void BatchProblem::waitForSlice() {
@@ -597,52 +596,144 @@ void BatchProblem::waitForSlice() {
       noteWriterEnd(end);
       continue;
     }
-    if (!forgetSlice(end.pid)) {
+    SliceOutput* output = forgetSlice(end.pid);
+    if (!output) {
       continue;
     }
-    if (!end.exitedWith(0) && proofWritten && end.pid == *proofWritten) {
-      // Its proof is in the output whole: the problem is solved, and what
-      // failed after it (a signal, the time limit) is reported instead.
-      reportEndAfterProof(inputName, end.exited, end.value);
+    // Only a slice that ended by itself with its proof whole in its file
+    // solves the problem; one stopped or killed delivers nothing.
+    bool proved = end.exited && output->proofFinished(end.pid);
+    if (proved && end.value == CASCMode::PROOF_FILE_LOST_EXIT) {
+      // The slice reported its lost LaTeX file itself.
       BatchOutputFile::countLostProofFile();
-      end.exited = true;
-      end.value = 0;
+    } else if (proved && end.value != 0) {
+      // What failed after the proof (its interpolant, the time limit) is
+      // reported instead.
+      reportEndAfterProof(inputName, true, end.value);
+      BatchOutputFile::countLostProofFile();
     }
-    if (end.exitedWith(0)) {
+    if (proved) {
       std::cout << "terminated slice pid " << end.pid << " (success)" << std::endl;
-      succeed();
+      succeed(output);
     }
+    if (end.exited && !output->resultUnfinished(end.pid)) {
+      deliverSliceOutput(*output);
+    }
+    delete output;
     std::cout << "terminated slice pid " << end.pid << " (fail)" << std::endl;
     return;
   }
 }
 
-bool BatchProblem::forgetSlice(pid_t slice) {
+SliceOutput* BatchProblem::forgetSlice(pid_t slice) {
   for (size_t i = 0; i < runningSlices.size(); i++) {
     if (runningSlices[i] == slice) {
+      SliceOutput* output = sliceOutputs[i];
       runningSlices[i] = runningSlices.top();
       runningSlices.pop();
-      return true;
+      sliceOutputs[i] = sliceOutputs.top();
+      sliceOutputs.pop();
+      return output;
     }
   }
-  return false;
+  return nullptr;
 }
 
-void BatchProblem::succeed() {
-  // Holding the write lock, no other slice is inside an output section, so
-  // none is cut in the middle of one; the references to the semaphore sets
+void BatchProblem::succeed(SliceOutput* winner) {
+  // The other slices deliver nothing; the references to the semaphore sets
   // taken for them go back as they are reaped, whenever they were killed.
-  globalContext.lockOutput();
   Lib::ChildTable& children = Lib::ChildTable::instance();
   for (pid_t slice : runningSlices) {
     children.killNow(slice);
   }
   while (runningSlices.isNonEmpty()) {
     children.wait(runningSlices.pop());
+    delete sliceOutputs.pop();
   }
-  globalContext.unlockOutput();
+  // A cut delivery loses the output file, which is reported and counted;
+  // the problem is proved all the same.
+  deliverSliceOutput(*winner);
+  delete winner;
   closeOutputAndWaitForWriter();
   System::exitNow(0);
+}
+
+bool BatchProblem::awaitPipeRoom(int descriptor, long long deadline, void* context) {
+  BatchProblem& problem = *static_cast<BatchProblem*>(context);
+  Lib::ChildTable& children = Lib::ChildTable::instance();
+  for (;;) {
+    if (problem.writerReaped) {
+      return false;
+    }
+    if (System::awaitRoomWithin(descriptor, 0)) {
+      return true;
+    }
+    long long now = Lib::MilliClock::systemMilliseconds();
+    if (now >= deadline) {
+      return false;
+    }
+    Lib::ChildTable::End end = children.wait(problem.writerPid, std::min(deadline, now + ROOM_LOOK_MILLISECONDS));
+    if (end.pid == problem.writerPid) {
+      problem.noteWriterEnd(end);
+      return false;
+    }
+    if (end.pid == -1) {
+      return false;
+    }
+  }
+}
+
+int BatchProblem::outputDescriptor() {
+  Lib::SharedPipe* pipe = globalContext.outputPipe;
+  if (!pipe) {
+    std::cout.flush();
+    return STDOUT_FILENO;
+  }
+  if (pipe->writeStream()) {
+    pipe->writeStream()->flush();
+  }
+  return pipe->writeDescriptor();
+}
+
+bool BatchProblem::deliverSliceOutput(SliceOutput& output) {
+  if (outputCut) {
+    return false;
+  }
+  int target = outputDescriptor();
+  deliveryUnderWay = true;
+  SliceOutput::Delivery delivery = output.deliver(target, batchDeadline, &BatchProblem::awaitPipeRoom, this);
+  deliveryUnderWay = false;
+  return concludeDelivery(delivery, output.atLineStart());
+}
+
+bool BatchProblem::deliverLines(const std::string& text) {
+  if (outputCut) {
+    return false;
+  }
+  bool atLineStart = true;
+  SliceOutput::Delivery delivery = SliceOutput::writeLines(outputDescriptor(), text.data(), text.size(),
+                                                          batchDeadline, &BatchProblem::awaitPipeRoom, this,
+                                                          atLineStart);
+  return concludeDelivery(delivery, atLineStart);
+}
+
+bool BatchProblem::concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart) {
+  if (delivery == SliceOutput::Delivery::WHOLE) {
+    return true;
+  }
+  outputCut = true;
+  std::string reason = delivery == SliceOutput::Delivery::CUT
+                           ? "its delivery was cut by the batch's time limit"
+                           : "its delivery was cut, since its writer ended or stopped copying";
+  // Told in the file too where the pipe still takes the line at once.
+  std::string told = std::string(atLineStart ? "" : "\n") + "% Output cut for " + inputName + ": " + reason + "\n";
+  int target = outputDescriptor();
+  if (!writerReaped && System::awaitRoomWithin(target, 0)) {
+    ssize_t ignored = write(target, told.data(), told.size());
+    (void)ignored;
+  }
+  loseOutput(reason);
+  return false;
 }
 
 void BatchProblem::closeOutputAndWaitForWriter() {
@@ -674,7 +765,6 @@ Lib::ChildTable::Watch BatchProblem::sliceWatch(long long deadline) {
   Lib::ChildTable::Watch watch;
   watch.deadline = deadline;
   watch.endingSignal = SIGHUP;
-  watch.beforeKill = &noteSliceKill;
   return watch;
 }
 
@@ -683,17 +773,6 @@ Lib::ChildTable::Watch BatchProblem::writerWatch() {
   watch.graceMilliseconds = 1000 * WRITER_LINGER_SECONDS;
   watch.stallMilliseconds = WRITER_STALL_MILLISECONDS;
   return watch;
-}
-
-// A slice killed inside its output section leaves a cut section in the
-// output file, which is lost as any cut file.
-void BatchProblem::noteSliceKill(pid_t slice) {
-  BatchProblem* problem = solverProblem;
-  if (problem && problem->outputPipe.writeLockHolder() == slice &&
-      BatchOutputFile::failures() == problem->failuresBeforeWriter) {
-    BatchOutputFile::reportAtExit("write", problem->outputName.c_str(), problem->inputName.c_str(),
-                                  "a slice was killed while it wrote to it");
-  }
 }
 
 void BatchProblem::endChildrenAtExit() {
@@ -710,12 +789,17 @@ void BatchProblem::endChildren() {
   if (children.size() == 0) {
     return;
   }
-  // The slices' reports need the write lock, and the writer ends at the
-  // end of the pipe's data, once every write end is closed.
+  if (deliveryUnderWay && BatchOutputFile::failures() == failuresBeforeWriter) {
+    BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
+                                  "its solver ended while it delivered the output of a slice");
+  }
+  // The writer ends at the end of the pipe's data, once every write end
+  // is closed.
   Lib::SharedPipe::releaseAll();
   outputPipe.closeWriteEndAtExit();
   children.endAll();
   bool writerKilled = false;
+  bool writerStalled = false;
   bool writerFailed = false;
   while (children.size() > 0) {
     Lib::ChildTable::End end = children.wait();
@@ -725,15 +809,19 @@ void BatchProblem::endChildren() {
     if (end.pid == writerPid && !writerReaped) {
       writerReaped = true;
       writerKilled = end.killed;
+      writerStalled = end.stalled;
       writerFailed = !end.exitedWith(0);
     }
   }
   runningSlices.reset();
+  // Not freed: this may run in a signal handler.
+  sliceOutputs.reset();
   // The writer reports what it sees itself.
   if (writerFailed && BatchOutputFile::failures() == failuresBeforeWriter) {
     BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
-                                  writerKilled ? "its writer did not end after its solver"
-                                               : "its writer did not end with exit code 0");
+                                  writerStalled  ? WRITER_STALLED
+                                  : writerKilled ? "its writer did not end after its solver"
+                                                 : "its writer did not end with exit code 0");
   }
 }
 
@@ -743,8 +831,7 @@ void BatchProblem::noteWriterEnd(const Lib::ChildTable::End& end) {
     return;
   }
   if (end.stalled) {
-    loseOutput("its writer was stopped or copied nothing for " +
-               std::to_string(WRITER_STALL_MILLISECONDS / 1000) + " s");
+    loseOutput(WRITER_STALLED);
     return;
   }
   if (end.exited) {
@@ -767,13 +854,11 @@ void BatchProblem::finish() {
   while (runningSlices.isNonEmpty()) {
     waitForSlice();
   }
-  globalContext.lockOutput();
-  std::ostream& out = globalContext.outputStream();
-  out << "% Proof not found in time " << Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds())
-      << std::endl;
-  out << (remainingMilliseconds() >= 100 ? "% SZS status GaveUp for " : "% SZS status Timeout for ")
-      << globalContext.options->problemName() << std::endl;
-  globalContext.unlockOutput();
+  // Nothing follows a cut but the line that tells it.
+  deliverLines("% Proof not found in time " +
+               Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds()) + "\n" +
+               (remainingMilliseconds() >= 100 ? "% SZS status GaveUp for " : "% SZS status Timeout for ") +
+               globalContext.options->problemName() + "\n");
   closeOutputAndWaitForWriter();
   std::cout << "terminated solver pid " << System::getPID() << " (fail)" << std::endl;
   System::exitNow(1);

@@ -10,6 +10,7 @@
 #include "Lib/List.hpp"
 #include "Lib/SharedPipe.hpp"
 #include "Lib/Stack.hpp"
+#include "Shell/CASC/SliceOutput.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Property.hpp"
 
@@ -26,24 +27,31 @@ class BatchMode;
 // normalises the problem once, forks a writer that copies everything
 // written into outputPipe to the output file, and runs strategy slices in
 // children of their own, at most P = processors - 1 (at least 1) at a time.
-// The first slice that exits normally with code 0 ends the solver with 0;
-// a schedule that runs out ends it with 1.
+// Each slice prints into a SliceOutput of its own; the solver alone writes
+// into the pipe, and delivers a slice's output there once the slice has
+// ended by itself with its result finished (a slice stopped or killed
+// delivers nothing). The first slice that ends with its proof whole in its
+// file ends the solver with 0 (a cut delivery of that proof loses the
+// output file, as below); a schedule that runs out ends it with 1.
 //
 // Invariants of the solver: its writer and slices are in its
 // Lib::ChildTable from their fork until they are reaped, and runningSlices
-// holds exactly the ids of the slices not yet reaped. A slice's deadline is
-// its time limit and SLICE_GRACE_MILLISECONDS after its start; past it the
-// slice is continued and, Lib::ChildTable::ENDING_GRACE_MILLISECONDS later,
-// killed, running or stopped, unless it has begun to write its proof,
-// which it then writes whole. The writer is reaped at most once
+// holds exactly the ids of the slices not yet reaped, sliceOutputs their
+// outputs at the same places. A slice's deadline is its time limit and
+// SLICE_GRACE_MILLISECONDS after its start; past it the slice is continued
+// and, Lib::ChildTable::ENDING_GRACE_MILLISECONDS later, killed, running
+// or stopped, whatever it does. A delivery waits for room in the pipe
+// until the batch's overall limit, watching the children meanwhile, so
+// that the writer's stall bound applies; a delivery cut by either is told
+// in the file where the pipe still takes the line, and reported as a lost
+// file, and nothing more is written into the pipe. The writer is reaped at most once
 // (writerReaped), and the solver ends only after the writer has ended, so
 // the output file is complete when the batch process learns the outcome.
 // A writer that does not end with exit code 0, that stays stopped or
 // copies nothing for WRITER_STALL_MILLISECONDS while it holds data (it is
 // then cut), or that has not ended by the batch's overall limit (it is
 // then killed), has lost the output file, which is reported and counted
-// as any failed write of the file; so has a slice killed inside its
-// output section.
+// as any failed write of the file.
 // However the solver ends (also by a signal, as when the batch process
 // has ended), its exit handler continues every child and gives every
 // slice left a hang-up, and kills the slices that are left a second later
@@ -82,8 +90,10 @@ public:
   [[noreturn]] void runSlice(const char* code, int deciseconds);
   [[noreturn]] void childBody(const Options& options);
   // Waits until a known slice ends, killing the slices past their
-  // deadlines; a normal exit with code 0 ends the solver with 0, anything
-  // else returns.
+  // deadlines; a slice that ended by itself with its proof finished ends
+  // the solver (succeed), any other returns, after its output, unless the
+  // slice was stopped or killed or its result is unfinished, was
+  // delivered.
   void waitForSlice();
   [[noreturn]] void finish();
   // Copies the pipe to the output file line by line up to the end of its
@@ -118,6 +128,10 @@ public:
   // How long a writer that holds data may copy nothing, or stay stopped,
   // before it is cut.
   static constexpr int WRITER_STALL_MILLISECONDS = 2000;
+  // What the report of a writer cut as stalled gives as the reason (the
+  // exit handlers' report takes it as it is).
+  static constexpr const char* WRITER_STALLED = "its writer was stopped or copied nothing for 2 s";
+  static_assert(WRITER_STALL_MILLISECONDS == 2000, "the stall report names the bound");
 
   // How the solver's child table watches a slice (ended at the deadline,
   // in monotonic milliseconds) and the writer.
@@ -147,6 +161,7 @@ protected:
   pid_t writerPid;
   Lib::SharedPipe outputPipe;
   Lib::Stack<pid_t> runningSlices;
+  Lib::Stack<SliceOutput*> sliceOutputs;
   // When the batch's overall limit ends, in monotonic milliseconds;
   // NO_DEADLINE when the batch has none.
   long long batchDeadline;
@@ -154,16 +169,32 @@ protected:
   bool writerReaped;
   // The batch's count of lost output files when the writer was forked.
   int failuresBeforeWriter;
-  // Shared by the solver and its slices: set, inside the output section,
-  // by the first slice that has written a whole proof into the pipe.
-  volatile int* proofWritten;
+  // A delivery was cut: nothing more goes into the pipe.
+  bool outputCut;
+  // A delivery into the pipe is under way, for the exit handler's report.
+  volatile bool deliveryUnderWay;
+
+  // Delivers the slice's output, or the text, into the pipe; false when
+  // the delivery was cut (or an earlier one was).
+  bool deliverSliceOutput(SliceOutput& output);
+  bool deliverLines(const std::string& text);
+  // The descriptor of the output channel (the pipe, or standard output
+  // when none is set), with what its stream holds written out first.
+  static int outputDescriptor();
 
 private:
   // Milliseconds left of the problem's limit; a limit of 0 leaves all.
   static int remainingMilliseconds();
-  // Ends every other running slice (inside an output section, so that none
-  // of them is cut in the middle of one), then ends the solver with 0.
-  [[noreturn]] void succeed();
+  // Ends every other running slice, delivers the winner's output, waits
+  // for the writer and ends the solver with 0.
+  [[noreturn]] void succeed(SliceOutput* winner);
+  // How often a delivery that waits for room in the pipe looks at it.
+  static constexpr int ROOM_LOOK_MILLISECONDS = 10;
+  // SliceOutput::RoomWait for the pipe (context: the problem): false when
+  // the writer ended (its end noted) or the deadline passed.
+  static bool awaitPipeRoom(int descriptor, long long deadline, void* context);
+  // Tells a cut delivery; false unless the delivery was whole.
+  bool concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart);
   // Makes standard output the output channel, closes the write end and
   // waits for the writer, which then has copied everything, up to the
   // batch's overall limit; without one, up to the problem's time limit (at
@@ -171,15 +202,14 @@ private:
   void closeOutputAndWaitForWriter();
   // Marks the writer reaped; an end other than exit code 0 loses the file.
   void noteWriterEnd(const Lib::ChildTable::End& end);
-  // Removes the slice from runningSlices; false when it is none.
-  bool forgetSlice(pid_t slice);
-  static void noteSliceKill(pid_t slice);
+  // Removes the slice from runningSlices; its output, null when it is none.
+  SliceOutput* forgetSlice(pid_t slice);
   // The exit handler of the solver (see the class comment); nothing in
   // any other process. Only system calls: it may run in a signal handler.
   static void endChildrenAtExit();
   void endChildren();
   // The problem of this process (the latest made) and the solver's
-  // process, for endChildrenAtExit and noteSliceKill.
+  // process, for endChildrenAtExit.
   static BatchProblem* solverProblem;
   static pid_t solverPid;
   // Reports the output file as lost, unless the writer has reported it.

@@ -1,11 +1,14 @@
 #include "Shell/CASC/CASCMode.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "Lib/GlobalContext.hpp"
 #include "Lib/Int.hpp"
@@ -15,6 +18,7 @@
 #include "Lib/TimeCounters.hpp"
 #include "Shell/CASC/ForkingCM.hpp"
 #include "Shell/CASC/SliceChild.hpp"
+#include "Shell/CASC/SliceOutput.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
 
@@ -469,7 +473,9 @@ bool CASCMode::perform(int, char*[]) {
   // one below.
   Lib::MilliClock::timeLimitEnforced = false;
 
-  globalContext.lockOutput();
+  if (!openOutput()) {
+    return false;
+  }
   std::ostream& out = globalContext.outputStream();
   std::string time = Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds());
   if (proved) {
@@ -483,12 +489,16 @@ bool CASCMode::perform(int, char*[]) {
     Lib::TimeCounters::printReport(out);
   }
   globalContext.unlockOutput();
-  return proved && !ProblemIO::outputFileFailed && !failedAfterProof;
+  return proved && !ProblemIO::outputFileFailed && !failedAfterProof && !outputCut;
 }
 
 bool CASCMode::chooseSchedule() {
-  std::cout << "Hi Brann, go and have some cold beer while I am trying to solve this very hard problem!\n";
-  std::cout.flush();
+  if (!openOutput()) {
+    return false;
+  }
+  globalContext.outputStream()
+      << "Hi Brann, go and have some cold beer while I am trying to solve this very hard problem!\n";
+  globalContext.unlockOutput();
   const char* const* schedule = scheduleFor(property);
   if (!timeUnlimited() && remainingDeciseconds() <= 0) {
     return false;
@@ -513,7 +523,9 @@ bool CASCMode::runSchedule(const char* const* schedule) {
       if (static_cast<unsigned>(remaining) < time) {
         time = static_cast<unsigned>(remaining);
       }
-      globalContext.lockOutput();
+      if (!openOutput()) {
+        return false;
+      }
       globalContext.outputStream() << "% remaining time: " << remaining << " next slice time: " << time
                                    << std::endl;
       globalContext.unlockOutput();
@@ -540,7 +552,7 @@ bool CASCMode::runCodedSlice(const char* code, unsigned sliceTime) {
 // more drops it, and the process then ends without writing out what
 // standard output still holds.
 void CASCMode::reportInterrupt() {
-  if (!globalContext.lockOutputWithin(System::REPORT_LOCK_MILLISECONDS)) {
+  if (outputCut || !globalContext.lockOutputWithin(System::REPORT_LOCK_MILLISECONDS)) {
     System::exitNow(3);
   }
   std::ostream& out = globalContext.outputStream();
@@ -571,6 +583,68 @@ CASCMode::SliceEnd CASCMode::sliceEnd(int waitStatus) {
 }
 
 bool CASCMode::failedAfterProof = false;
+bool CASCMode::outputCut = false;
+volatile bool CASCMode::deliveryUnderWay = false;
+bool CASCMode::latexFileAsked = false;
+
+long long CASCMode::deliveryDeadline() {
+  if (timeUnlimited()) {
+    return SliceOutput::NO_DEADLINE;
+  }
+  long long remaining = std::max(0LL, globalContext.remainingMilliseconds());
+  return Lib::MilliClock::systemMilliseconds() + remaining + DELIVERY_GRACE_MILLISECONDS;
+}
+
+bool CASCMode::openOutput() {
+  if (outputCut) {
+    return false;
+  }
+  long long deadline = deliveryDeadline();
+  long long left = deadline == SliceOutput::NO_DEADLINE ? INT_MAX : deadline - Lib::MilliClock::systemMilliseconds();
+  // The wait is bounded here; the clock would end the run with no word.
+  bool enforced = Lib::MilliClock::timeLimitEnforced;
+  Lib::MilliClock::timeLimitEnforced = false;
+  if (globalContext.lockOutputWithin(static_cast<int>(std::max(0LL, std::min<long long>(left, INT_MAX))))) {
+    Lib::MilliClock::timeLimitEnforced = enforced;
+    return true;
+  }
+  tellCut("the time limit passed while the output took nothing", true);
+  return false;
+}
+
+bool CASCMode::deliverSliceOutput(SliceOutput& output) {
+  if (outputCut) {
+    return false;
+  }
+  deliveryUnderWay = true;
+  SliceOutput::Delivery delivery = output.deliver(STDOUT_FILENO, deliveryDeadline());
+  deliveryUnderWay = false;
+  switch (delivery) {
+  case SliceOutput::Delivery::WHOLE:
+    return true;
+  case SliceOutput::Delivery::CUT:
+    tellCut("the time limit passed while the output of a slice was delivered", output.atLineStart());
+    return false;
+  case SliceOutput::Delivery::OUTPUT_FAILED:
+    tellCut("standard output failed while the output of a slice was delivered", output.atLineStart());
+    return false;
+  }
+  return false;
+}
+
+void CASCMode::tellCut(const char* reason, bool atLineStart) {
+  outputCut = true;
+  // Nothing follows the line that tells the cut, not even the clock's.
+  Lib::MilliClock::timeLimitEnforced = false;
+  const std::string& problem = globalContext.options->problemName();
+  // Only where the output takes the line at once.
+  if (globalContext.lockOutputWithin(0)) {
+    globalContext.outputStream() << (atLineStart ? "" : "\n") << "% Output cut for " << problem << ": " << reason
+                                 << std::endl;
+    globalContext.unlockOutput();
+  }
+  std::cerr << "The output of " << problem << " was cut: " << reason << std::endl;
+}
 
 CASCMode::SliceEnd CASCMode::endAfterProof(SliceEnd end, int waitStatus) {
   if (end == SliceEnd::PROOF || end == SliceEnd::PROOF_FILE_LOST) {

@@ -8,6 +8,8 @@ class Options;
 
 namespace CASC {
 
+class SliceOutput;
+
 // The competition mode: a portfolio of built-in strategy schedules chosen by
 // the problem's category, property flag word and atom count. Each strategy
 // code runs for a slice of the remaining time until one finds a proof; then
@@ -90,12 +92,38 @@ protected:
   // "% SZS status " + status + " for " + problem name, flushed.
   static void printStatus(std::ostream& out, const char* status);
 
+  // How long after the run's time limit (or after the end of a slice that
+  // ends later) the output of a slice may still be delivered.
+  static constexpr int DELIVERY_GRACE_MILLISECONDS = 1000;
+  // When deliveries to standard output end, in monotonic milliseconds:
+  // the run's time limit and DELIVERY_GRACE_MILLISECONDS, counted from now
+  // once the limit has passed; none when the time is unlimited.
+  static long long deliveryDeadline();
+  // Opens an output section for the parent's own lines, waiting for room
+  // until deliveryDeadline; false, with no section open, once the output is
+  // cut (then told here).
+  static bool openOutput();
+  // Delivers what the slice printed to standard output; false when the
+  // delivery was cut (told on standard error, and in the output where it
+  // can still be written), after which nothing more is written.
+  static bool deliverSliceOutput(SliceOutput& output);
+  // Tells that the output was cut, for the reason given.
+  static void tellCut(const char* reason, bool atLineStart);
+
   // The problem's profile as read, before normalisation.
   Property property;
+
+  // A delivery of a slice's output is under way.
+  static volatile bool deliveryUnderWay;
+  // The running slice writes a LaTeX proof file when it finds a proof.
+  static bool latexFileAsked;
 
 private:
   // A slice printed the proof and then failed: the run is no success.
   static bool failedAfterProof;
+  // The output was cut: nothing more is written to it, and the run is no
+  // success.
+  static bool outputCut;
 };
 
 } // namespace CASC

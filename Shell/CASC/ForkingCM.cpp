@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Lib/ChildTable.hpp"
@@ -18,6 +18,7 @@
 #include "Lib/TimeCounters.hpp"
 #include "Saturation/SaturationRun.hpp"
 #include "Shell/CASC/SliceChild.hpp"
+#include "Shell/CASC/SliceOutput.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
 #include "Shell/ProblemNormalizer.hpp"
@@ -68,36 +69,52 @@ void ForkingCM::prepareSliceEnding() {
   prepared = true;
   System::addExitHandler(&ForkingCM::endRunningSlice, 0);
   System::endOnDefaultEndingSignals();
-  void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared == MAP_FAILED) {
-    throw Lib::SystemFailException("Call to mmap() function failed.", errno);
-  }
-  ProblemIO::proofMark = static_cast<volatile int*>(shared);
 }
+
+SliceOutput* ForkingCM::runningOutput = nullptr;
+pid_t ForkingCM::runningSlice = 0;
 
 void ForkingCM::endRunningSlice() {
   int saved = errno;
   Lib::ChildTable::instance().endAndReapAll();
+  // Only this process's own slice: a slice's table is empty, and it has
+  // no output of a slice of its own.
+  SliceOutput* output = runningOutput;
+  if (output && runningSlice != 0 && getpid() != runningSlice) {
+    if (deliveryUnderWay) {
+      System::writeError("The output of the run was cut: the run ended while it delivered the output of its slice on ",
+                         System::environment.problemName());
+    } else if (output->proofFinished(runningSlice) || output->resultUnfinished(runningSlice)) {
+      System::writeError(latexFileAsked ? "The proof of a slice was not delivered, nor its LaTeX proof file made: "
+                                          "the run ended before the slice on "
+                                        : "The proof of a slice was not delivered: the run ended before the slice on ",
+                         System::environment.problemName());
+    }
+  }
   errno = saved;
 }
 
 bool ForkingCM::runSlice(Options& options) {
   prepareSliceEnding();
-  *ProblemIO::proofMark = 0;
   // Its clock ends a slice at its limit, unless it is stopped.
   long long deadline = Lib::ChildTable::NO_DEADLINE;
   if (options.timeLimitInDeciseconds() > 0) {
     deadline = Lib::MilliClock::systemMilliseconds() + 100LL * options.timeLimitInDeciseconds() +
                SLICE_GRACE_MILLISECONDS;
   }
+  latexFileAsked = options.latexOutput() != "off";
+  SliceOutput output;
   pid_t child = Lib::ChildTable::instance().fork(sliceWatch(deadline));
   if (child == 0) {
     System::restoreDefaultEndingActions();
     // The parent ends its slice whenever it can; when it cannot, the slice
-    // must not go on writing to the output the run shared.
+    // must not go on after the parent's end.
     System::setParentDeathSignal(SIGKILL);
+    output.becomeSliceOutput();
     childBody(options);
   }
+  runningOutput = &output;
+  runningSlice = child;
   System::ignoreSIGINT = true;
   beginSliceWait();
   int status;
@@ -106,13 +123,29 @@ bool ForkingCM::runSlice(Options& options) {
   } catch (...) {
     System::ignoreSIGINT = false;
     Lib::MilliClock::timeLimitEnforced = true;
+    runningOutput = nullptr;
     throw;
   }
   System::ignoreSIGINT = false;
   Lib::MilliClock::resync();
   SliceEnd end = sliceEnd(status);
-  if (*ProblemIO::proofMark != 0) {
+  bool exited = WIFEXITED(status);
+  // A slice stopped or killed, or one whose result is unfinished, delivers
+  // nothing; the next slice's result is then the first.
+  bool proved = exited && output.proofFinished(child);
+  if (proved) {
     end = endAfterProof(end, status);
+  } else if (end == SliceEnd::PROOF || end == SliceEnd::PROOF_FILE_LOST) {
+    end = SliceEnd::NO_PROOF;
+  }
+  bool delivered = !exited || output.resultUnfinished(child) || deliverSliceOutput(output);
+  runningOutput = nullptr;
+  runningSlice = 0;
+  if (!delivered) {
+    return true;
+  }
+  if (proved) {
+    *ProblemIO::proofMark = static_cast<int>(getpid());
   }
   return concludeSlice(end);
 }

@@ -8,6 +8,7 @@
 #include "Lib/ChildTable.hpp"
 #include "Lib/List.hpp"
 #include "Shell/CASC/CASCMode.hpp"
+#include "Shell/CASC/SliceOutput.hpp"
 
 namespace Shell {
 namespace CASC {
@@ -21,8 +22,11 @@ namespace CASC {
 // exit code 3 the parent reports as the run's interrupt.
 //
 // The slice is in the process's Lib::ChildTable from its fork until it is
-// reaped. Its deadline (its time limit and SLICE_GRACE_MILLISECONDS) kills
-// it unless it has begun to write its proof, which it then writes whole.
+// reaped; its deadline (its time limit and SLICE_GRACE_MILLISECONDS) kills
+// it whatever it does. It prints into a SliceOutput of its own, which the
+// parent delivers to standard output once the slice has ended by itself,
+// unless its result is unfinished; a slice stopped or killed delivers
+// nothing.
 // No slice outlives the parent: the parent's exit handler, which runs on
 // every end but SIGKILL (exit, fatal signals, a second SIGTERM), kills and
 // reaps it. Signals whose default action ends the process without exit
@@ -39,8 +43,7 @@ public:
   // is not there yet) and reaps it; a wait that fails throws
   // Lib::SystemFailException. Returns the wait status. A child still there
   // at the deadline (in monotonic milliseconds,
-  // Lib::MilliClock::systemMilliseconds), running or stopped, is killed,
-  // unless it has begun to write its proof.
+  // Lib::MilliClock::systemMilliseconds), running or stopped, is killed.
   static int waitForSlice(pid_t child, long long deadline = LLONG_MAX);
 
 protected:
@@ -51,15 +54,19 @@ private:
   [[noreturn]] void childBody(Options& options);
 
   // Installs, once per process, the exit handler that ends the running
-  // slice, makes the signals that end the process by their default action
-  // run the exit handlers first (System::endOnDefaultEndingSignals; a slice
-  // child puts their default actions back), and points the proof mark
-  // (ProblemIO::proofMark) into memory shared with the slices, so that a
-  // slice that printed its proof counts as proved however it ended.
+  // slice, and makes the signals that end the process by their default
+  // action run the exit handlers first (System::endOnDefaultEndingSignals;
+  // a slice child puts their default actions back).
   static void prepareSliceEnding();
   // Kills and reaps the running slice, if this process forked it (a slice's
-  // own table is empty). Only system calls: runs in signal handlers.
+  // own table is empty), and reports on standard error a delivery that
+  // the end cut, or a proof of the slice that it kept from being
+  // delivered. Only system calls: runs in signal handlers.
   static void endRunningSlice();
+  // The output of the slice that runs or is being delivered, and its pid;
+  // null and 0 otherwise.
+  static SliceOutput* runningOutput;
+  static pid_t runningSlice;
   // A slice's watch: killed at the deadline, and at the parent's end.
   static Lib::ChildTable::Watch sliceWatch(long long deadline);
 

@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
 
@@ -238,15 +239,12 @@ private:
     }
   }
 
+  // Through the program's one reaping wait, which gives back what the
+  // process holds for the child (semaphore references).
   int reap() {
-    int status = 0;
-    while (waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    Lib::ChildTable::End end = Lib::ChildTable::instance().wait(_pid);
     _reaped = true;
-    // What the process holds for the child (semaphore references) goes
-    // back, as after every reaping wait of the program.
-    Lib::ForkManager::childReaped(_pid);
-    return status;
+    return end.pid == _pid ? end.waitStatus() : 0;
   }
 
   void closeAll() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "Lib/ChildTable.hpp"
+#include "Lib/ForkManager.hpp"
 #include "Lib/MilliClock.hpp"
 #include "tests/Lib/ChildProcess.hpp"
 
@@ -18,8 +19,8 @@ long long now() { return Lib::MilliClock::systemMilliseconds(); }
 // What a child of the table does until it ends, or is ended.
 enum class Body {
   SEARCH,             // runs for good
-  RESULT,             // begins its result, then writes it for 600 ms
-  RESULT_LATE,        // its result begins within the grace after its deadline
+  RESULT,             // writes its result for 3 s
+  RESULT_LATE,        // writes its result from within the grace on
   BUSY,               // holds data and delivers nothing
   PROGRESS,           // holds data and delivers some every 50 ms for 600 ms
   STOPPED_ONCE,       // stops itself once, then ends after 100 ms
@@ -32,13 +33,11 @@ enum class Body {
       pause();
     }
   case Body::RESULT:
-    ChildTable::enterResultSection();
-    usleep(600000);
+    usleep(3000000);
     _exit(7);
   case Body::RESULT_LATE:
     usleep(250000);
-    ChildTable::enterResultSection();
-    usleep(600000);
+    usleep(3000000);
     _exit(7);
   case Body::BUSY:
     ChildTable::noteBusy();
@@ -60,26 +59,47 @@ enum class Body {
   _exit(1);
 }
 
+// A process that stops the child for 50 ms every 300 ms, as job control or
+// a CPU limiter would, until the child is gone; 0 if it could not be made.
+pid_t startPulses(pid_t child) {
+  pid_t pulser = fork();
+  if (pulser == 0) {
+    for (int i = 0; i < 100 && kill(child, SIGSTOP) == 0; i++) {
+      usleep(50000);
+      kill(child, SIGCONT);
+      usleep(250000);
+    }
+    _exit(0);
+  }
+  return pulser > 0 ? pulser : 0;
+}
+
 } // namespace
 
-// A deadline ends a search (continued, then killed after the grace), never
-// the writing of a result begun before it or within the grace; a child
+// A deadline ends a child (continued, then killed after the grace) whatever
+// it does, a search or the writing of a result, begun before the deadline
+// or within the grace; a child
 // that stays busy without progress (or stopped) past its stall bound is
-// cut, one that makes progress or goes on once continued is not.
+// cut, one that makes progress or goes on once continued is not. A stall
+// counts from the last progress, however often the child is stopped and
+// continued from outside meanwhile.
 TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
   const struct {
     Body body;
     int deadlineMilliseconds;  // -1 for none
     int stallMilliseconds;
+    bool pulsed;  // stopped and continued from outside again and again
     bool killed;
     bool stalled;
   } cases[] = {
-      {Body::SEARCH, 100, 0, true, false},
-      {Body::RESULT, 100, 0, false, false},
-      {Body::RESULT_LATE, 100, 0, false, false},
-      {Body::BUSY, -1, 200, true, true},
-      {Body::PROGRESS, -1, 1000, false, false},
-      {Body::STOPPED_ONCE, -1, 1000, false, false},
+      {Body::SEARCH, 100, 0, false, true, false},
+      {Body::RESULT, 100, 0, false, true, false},
+      {Body::RESULT_LATE, 100, 0, false, true, false},
+      {Body::BUSY, -1, 200, false, true, true},
+      {Body::BUSY, -1, 600, true, true, true},
+      {Body::PROGRESS, -1, 1000, false, false, false},
+      {Body::PROGRESS, -1, 1000, true, false, false},
+      {Body::STOPPED_ONCE, -1, 1000, false, false, false},
   };
   for (const auto& c : cases) {
     ChildProcess parent([&c]() -> int {
@@ -95,21 +115,62 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
       if (pid == 0) {
         run(c.body);
       }
+      pid_t pulser = c.pulsed ? startPulses(pid) : 0;
       ChildTable::End end = table.wait(pid, now() + 5000);
+      if (pulser > 0) {
+        kill(pulser, SIGKILL);
+        table.wait(pulser);
+      }
       std::cout << (end.pid == pid ? "reaped" : "not reaped") << (end.killed ? " killed" : "")
                 << (end.stalled ? " stalled" : "") << (end.exitedWith(7) ? " exit 7" : "") << " known "
                 << table.isKnown(pid) << '\n';
+      if (end.pid != pid) {
+        // Nothing of a failed case outlives it.
+        table.killNow(pid);
+        table.wait(pid);
+      }
       return 0;
     });
     ChildProcess::Result result = parent.finish();
     std::string expected = std::string("reaped") + (c.killed ? " killed" : "") + (c.stalled ? " stalled" : "") +
                            (c.killed ? "" : " exit 7") + " known 0\n";
-    EXPECT_EQ(result.output, expected) << static_cast<int>(c.body);
+    EXPECT_EQ(result.output, expected) << static_cast<int>(c.body) << (c.pulsed ? " pulsed" : "");
   }
 }
 
+// What follows a reap (the entry's removal, the reap handlers that give
+// back what was held for the child) runs with ending signals blocked, so
+// that no exit handler comes between; the wait restores the mask.
+namespace {
+volatile int reapedWithTermBlocked = -1;
+void noteMaskAtReap(pid_t) {
+  sigset_t mask;
+  sigprocmask(SIG_BLOCK, nullptr, &mask);
+  reapedWithTermBlocked = sigismember(&mask, SIGTERM);
+}
+} // namespace
+
+TEST(ChildTableTest, ReapAndItsBookkeepingRunWithEndingSignalsBlocked) {
+  ChildProcess parent([]() -> int {
+    Lib::ForkManager::instance().registerReapHandler(&noteMaskAtReap);
+    ChildTable& table = ChildTable::instance();
+    pid_t pid = table.fork(ChildTable::Watch());
+    if (pid == 0) {
+      _exit(7);
+    }
+    ChildTable::End end = table.wait(pid);
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    std::cout << "exit 7 " << end.exitedWith(7) << " known " << table.isKnown(pid) << " blocked at reap "
+              << reapedWithTermBlocked << " after " << sigismember(&mask, SIGTERM) << '\n';
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  EXPECT_EQ(result.output, "exit 7 1 known 0 blocked at reap 1 after 0\n");
+}
+
 // The ending that the process asks for sends the child's ending signal
-// after SIGCONT, also to a stopped child and to one writing its result;
+// after SIGCONT, also to a stopped child;
 // endAndReapAll leaves no child and no entry; a wait with no child to wait
 // for reports it and drops the entry.
 TEST(ChildTableTest, EndingSequenceReachesEveryChild) {
@@ -119,11 +180,6 @@ TEST(ChildTableTest, EndingSequenceReachesEveryChild) {
     watch.endingSignal = SIGTERM;
     pid_t searching = table.fork(watch);
     if (searching == 0) {
-      run(Body::SEARCH);
-    }
-    pid_t writing = table.fork(watch);
-    if (writing == 0) {
-      ChildTable::enterResultSection();
       run(Body::SEARCH);
     }
     pid_t stopped = table.fork(watch);

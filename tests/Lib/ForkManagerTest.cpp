@@ -11,10 +11,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
 #include "tests/Lib/ChildProcess.hpp"
 
+using Lib::ChildTable;
 using Lib::ForkManager;
 using TestSupport::ChildProcess;
 
@@ -73,6 +75,14 @@ pid_t forkEnding(int exitCode, int signal) {
   return pid;
 }
 
+// The child table's wait, the one that reaps: any child, its id and its exit
+// code or the number of the signal that ended it.
+pid_t reapAny(int& status) {
+  ChildTable::End end = ChildTable::instance().reap();
+  status = end.value;
+  return end.pid;
+}
+
 } // namespace
 
 TEST(ForkManagerTest, HandlersRunNewestFirstInTheirProcess) {
@@ -87,7 +97,7 @@ TEST(ForkManagerTest, HandlersRunNewestFirstInTheirProcess) {
       _exit(0);
     }
     int status = -1;
-    pid_t ended = manager.waitForChild(status);
+    pid_t ended = reapAny(status);
     std::cout << "parent " << trace << " " << (ended == pid) << status << "\n";
     return 0;
   });
@@ -98,7 +108,6 @@ TEST(ForkManagerTest, HandlersRunNewestFirstInTheirProcess) {
 
 TEST(ForkManagerTest, WaitReportsExitCodeOrSignal) {
   ChildProcess child([] {
-    ForkManager& manager = ForkManager::instance();
     struct Case {
       int exitCode;  // -1: kill itself with the signal instead
       int signal;
@@ -107,7 +116,7 @@ TEST(ForkManagerTest, WaitReportsExitCodeOrSignal) {
     for (const Case& c : cases) {
       pid_t pid = forkEnding(c.exitCode, c.signal);
       int status = -1;
-      pid_t ended = manager.waitForChild(status);
+      pid_t ended = reapAny(status);
       std::cout << (ended == pid) << ":" << status << " ";
     }
     return 0;
@@ -117,8 +126,8 @@ TEST(ForkManagerTest, WaitReportsExitCodeOrSignal) {
   EXPECT_EQ(result.output, "1:0 1:3 1:9 1:15 ");
 }
 
-// Exit code 9 and death by SIGKILL (9) look alike to waitForChild; the
-// child-end form tells them apart, and waiting by id skips other children.
+// Exit code 9 and death by SIGKILL (9) have the same number; the end of
+// the child table's wait tells them apart, and waiting by id skips other children.
 TEST(ForkManagerTest, ChildEndTellsExitCodeFromSignal) {
   ChildProcess child([] {
     ForkManager& manager = ForkManager::instance();
@@ -128,7 +137,7 @@ TEST(ForkManagerTest, ChildEndTellsExitCodeFromSignal) {
     } cases[] = {{0, 0}, {9, 0}, {-1, SIGKILL}, {-1, SIGPIPE}};
     for (const Case& c : cases) {
       pid_t pid = forkEnding(c.exitCode, c.signal);
-      ForkManager::ChildEnd end = manager.waitForChildEnd();
+      ChildTable::End end = ChildTable::instance().reap();
       std::cout << (end.pid == pid) << (end.exited ? "x" : "s") << end.value << end.exitedWith(0) << " ";
     }
     pid_t late = manager.fork();
@@ -140,8 +149,8 @@ TEST(ForkManagerTest, ChildEndTellsExitCodeFromSignal) {
     if (early == 0) {
       _exit(5);
     }
-    ForkManager::ChildEnd first = manager.waitForChildEnd(late);
-    ForkManager::ChildEnd second = manager.waitForChildEnd(early);
+    ChildTable::End first = ChildTable::instance().reap(late);
+    ChildTable::End second = ChildTable::instance().reap(early);
     std::cout << (first.pid == late) << first.value << (second.pid == early) << second.value;
     return 0;
   });
@@ -179,7 +188,7 @@ TEST(ForkManagerTest, WaitWithoutChildrenThrows) {
   ChildProcess child([] {
     int status;
     try {
-      ForkManager::instance().waitForChild(status);
+      reapAny(status);
     } catch (const Lib::SystemFailException& e) {
       std::cout << e.message();
     }
@@ -195,9 +204,8 @@ TEST(ForkManagerTest, WaitWithoutChildrenThrows) {
 TEST(ForkManagerTest, ChildrenAreWaitedForWhenSIGCHLDWasIgnored) {
   ChildProcess child([] {
     signal(SIGCHLD, SIG_IGN);
-    ForkManager& manager = ForkManager::instance();
     pid_t pid = forkEnding(3, 0);
-    ForkManager::ChildEnd end = manager.waitForChildEnd(pid);
+    ChildTable::End end = ChildTable::instance().reap(pid);
     std::cout << (end.pid == pid) << (end.exited ? "x" : "s") << end.value << " ";
     struct sigaction action;
     sigaction(SIGCHLD, nullptr, &action);

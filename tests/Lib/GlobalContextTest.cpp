@@ -251,3 +251,39 @@ TEST(GlobalContextTest, SignalWhileWaitingForTheWriteLockReportsIntoThePipe) {
   pipe.releaseRead();
   EXPECT_EQ(line, "Aborted by signal SIGHUP on waiting.p");
 }
+
+// The time limit's end prints the problem's timeout lines only in a process
+// that prints status lines, is no strategy slice and has printed no proof
+// whole: a slice's parent reports the problem, and a proof keeps its status
+// line as the only one.
+TEST(GlobalContextTest, TimeoutLinesAreForTheProblemsOwnReporter) {
+  const struct {
+    bool szsOutput;
+    bool sliceChild;
+    int proofMark;
+    bool reports;
+  } cases[] = {
+      {true, false, 0, true},
+      {false, false, 0, false},
+      {true, true, 0, false},
+      {true, false, 1234, false},
+  };
+  ChildProcess child([&cases] {
+    volatile int mark = 0;
+    Shell::ProblemIO::proofMark = &mark;
+    for (const auto& c : cases) {
+      Shell::ProblemIO::szsOutput = c.szsOutput;
+      Shell::CASC::sliceChild = c.sliceChild;
+      mark = c.proofMark;
+      std::cout << System::environment.reportsTimeout();
+    }
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  EXPECT_EQ(result.code, 0);
+  std::string expected;
+  for (const auto& c : cases) {
+    expected += c.reports ? '1' : '0';
+  }
+  EXPECT_EQ(result.output, expected);
+}

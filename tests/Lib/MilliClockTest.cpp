@@ -15,8 +15,6 @@
 #include "Lib/MilliClock.hpp"
 #include "Lib/Stopwatch.hpp"
 #include "Lib/System.hpp"
-#include "Shell/CASC/SliceChild.hpp"
-#include "Shell/ProblemIO.hpp"
 #include "tests/Lib/ChildProcess.hpp"
 
 using Lib::MilliClock;
@@ -305,8 +303,9 @@ struct LimitCase {
   const char* name;
   bool statistics;
   bool spider;
-  bool szsOutput;
-  bool sliceChild;
+  // What the environment answers: the problem's timeout lines are this
+  // process's to print.
+  bool reportsTimeout;
   // The whole output; '#' stands for the elapsed time, which must be at
   // least minimumTime.
   const char* expected;
@@ -314,12 +313,11 @@ struct LimitCase {
 };
 
 const LimitCase limitCases[] = {
-    {"nothing installed", false, false, false, false, "Time limit reached!\nexit handler\n", 0},
-    {"single run", true, false, false, false, "Time limit reached!\nSTATISTICS\nexit handler\n", 0},
-    {"competition parent", true, false, true, false,
+    {"nothing installed", false, false, false, "Time limit reached!\nexit handler\n", 0},
+    {"single run", true, false, false, "Time limit reached!\nSTATISTICS\nexit handler\n", 0},
+    {"competition parent", true, false, true,
      "Time limit reached!\n% Proof not found in time # s\n% SZS status Timeout for PUZ001-1\nexit handler\n", 0.4},
-    {"slice child", true, false, true, true, "Time limit reached!\nSTATISTICS\nexit handler\n", 0},
-    {"spider", true, true, false, false, "? PUZ001-1 # t7\nSTATISTICS\nexit handler\n", 4},
+    {"spider", true, true, false, "? PUZ001-1 # t7\nSTATISTICS\nexit handler\n", 4},
 };
 
 // Whether the output is the pattern with a decimal number (digits, and for
@@ -363,8 +361,7 @@ TEST(MilliClockTest, TimeLimitEndsBusyRunWithReportAndExitCodeOne) {
       System::environment.problemName = &problemName;
       System::environment.testId = &testId;
       System::environment.elapsedMilliseconds = &runElapsed;
-      Shell::ProblemIO::szsOutput = c.szsOutput;
-      Shell::CASC::sliceChild = c.sliceChild;
+      System::environment.reportsTimeout = c.reportsTimeout ? &yes : [] { return false; };
       System::addExitHandler(&exitHandler, 0);
       MilliClock::timeLimitReached = &limitPassed;
       MilliClock::initialize();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <iostream>
 #include <sched.h>
 #include <string>
@@ -13,6 +14,7 @@
 #include <sys/sem.h>
 #include <unistd.h>
 
+#include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
 #include "Lib/List.hpp"
@@ -127,9 +129,9 @@ TEST(SemaphoreSetTest, ForkedChildReferences) {
         },
         true);
     ASSERT_EQ(child.await(), 'r');
-    // The parent's own, the child's, and the one it holds for the child
-    // until it has reaped it.
-    EXPECT_EQ(set.get(1), 3);
+    // The parent's own and the child's, which took over the one the parent
+    // took for it.
+    EXPECT_EQ(set.get(1), 2);
     if (end == End::KILLED) {
       child.signal(SIGKILL);
       EXPECT_EQ(child.finish().signal, SIGKILL);
@@ -209,13 +211,71 @@ TEST(SemaphoreSetTest, ParentEndingAtTheForkLeavesTheSetToTheChild) {
     if (write(gate[1], "g", 1) != 1) {
       return 6;
     }
-    Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(pid);
+    Lib::ChildTable::End end = Lib::ChildTable::instance().reap(pid);
     std::cout << "child ended " << end.value << ", set " << (kernelSetExists(id) ? "kept" : "removed") << '\n';
     return 0;
   });
   ChildProcess::Result result = parent.finish();
   EXPECT_EQ(result.code, 0);
-  EXPECT_EQ(result.output, "parent let go, set kept\nchild 1 references 2\nchild ended 0, set removed\n");
+  EXPECT_EQ(result.output, "parent let go, set kept\nchild 1 references 1\nchild ended 0, set removed\n");
+}
+
+// A parent killed between the fork and its child's fork handler leaves the
+// child's reference in place: another holder that lets go meanwhile does not
+// remove the set, the child's handler takes the reference over, and the set
+// goes when the child, its last holder, ends.
+TEST(SemaphoreSetTest, ParentKilledAtTheForkLeavesTheSetToTheChild) {
+  ChildProcess holder([]() -> int {
+    SemaphoreSet* set = new SemaphoreSet(1);
+    int id = set->id();
+    Lib::ForkManager::instance().registerForkHandlers(nullptr, nullptr, &awaitForkGate);
+    int gate[2];
+    int done[2];
+    if (pipe(gate) != 0 || pipe(done) != 0) {
+      return 4;
+    }
+    std::cout.flush();
+    pid_t parent = Lib::ForkManager::instance().fork();
+    if (parent == 0) {
+      close(gate[1]);
+      forkGate = gate[0];
+      try {
+        pid_t child = Lib::ForkManager::instance().fork();
+        if (child != 0) {
+          // Before the child's handler has taken anything over.
+          kill(getpid(), SIGKILL);
+        }
+        std::cout << "child holds the set, references " << set->get(1) << '\n' << std::flush;
+      } catch (const Lib::Exception& e) {
+        std::cout << "child: " << e.message() << '\n' << std::flush;
+      }
+      System::exitNow(0);
+    }
+    close(done[1]);
+    Lib::ChildTable::End end = Lib::ChildTable::instance().reap(parent);
+    delete set;
+    std::cout << "parent killed by " << end.value << ", set " << (kernelSetExists(id) ? "kept" : "removed") << '\n'
+              << std::flush;
+    if (write(gate[1], "g", 1) != 1) {
+      return 6;
+    }
+    // The child's end closes the last write end.
+    char c;
+    pollfd p = {done[0], POLLIN, 0};
+    if (poll(&p, 1, TestSupport::DEADLINE_MS) != 1 || read(done[0], &c, 1) != 0) {
+      return 7;
+    }
+    bool left = kernelSetExists(id);
+    std::cout << "after the child: set " << (left ? "left" : "removed") << '\n';
+    if (left) {
+      semctl(id, 0, IPC_RMID);
+    }
+    return 0;
+  });
+  ChildProcess::Result result = holder.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output,
+            "parent killed by 9, set kept\nchild holds the set, references 1\nafter the child: set removed\n");
 }
 
 // A child killed at any instant after the fork, before its own fork
@@ -246,7 +306,7 @@ TEST(SemaphoreSetTest, ChildKilledBeforeItsForkHandlerLeavesNoReference) {
       stopAtFork = false;
       usleep(50000);
       kill(pid, SIGKILL);
-      Lib::ForkManager::instance().waitForChildEnd(pid);
+      Lib::ChildTable::instance().reap(pid);
       delete set;
       std::cout << (beforeHandler ? "before" : "after") << " its handler: set "
                 << (kernelSetExists(id) ? "left" : "removed") << '\n';
@@ -276,9 +336,8 @@ TEST(SemaphoreSetTest, WaitsSurviveMillisecondAlarms) {
       set.decrease(0);
       _exit(7);
     }
-    int status = -1;
-    pid_t ended = Lib::ForkManager::instance().waitForChild(status);
-    std::cout << (ended == waiter) << " " << status;
+    Lib::ChildTable::End end = Lib::ChildTable::instance().reap();
+    std::cout << (end.pid == waiter) << " " << end.value;
     return 0;
   });
   EXPECT_TRUE(TestSupport::eventually([&] {

@@ -22,7 +22,9 @@
 #include "Lib/System.hpp"
 #include "Shell/CASC/BatchOutputFile.hpp"
 #include "Shell/CASC/BatchProblem.hpp"
+#include "Shell/CASC/SliceOutput.hpp"
 #include "Shell/Options.hpp"
+#include "Shell/ProblemIO.hpp"
 #include "Shell/Property.hpp"
 #include "Shell/TptpTestSupport.hpp"
 #include "tests/Lib/ChildProcess.hpp"
@@ -44,12 +46,16 @@ public:
     Lib::ChildTable::instance().add(pid, writerWatch());
   }
   Lib::SharedPipe& pipe() { return outputPipe; }
-  // A slice killed once the monotonic milliseconds pass the deadline.
-  void addSlice(pid_t pid, long long deadline = NO_DEADLINE) {
+  // A slice killed once the monotonic milliseconds pass the deadline,
+  // with its output (an empty one of its own when none is given).
+  void addSlice(pid_t pid, long long deadline = NO_DEADLINE, Shell::CASC::SliceOutput* output = nullptr) {
     runningSlices.push(pid);
+    sliceOutputs.push(output ? output : new Shell::CASC::SliceOutput());
     Lib::ChildTable::instance().add(pid, sliceWatch(deadline));
   }
-  void setProofMark(volatile int* mark) { proofWritten = mark; }
+  // A slice that has its proof whole in its output, then waits the
+  // milliseconds and exits with the code or dies by the signal.
+  pid_t addProvedSlice(int milliseconds, int code, int signal = 0);
   // Forks the real writer; this process keeps the pipe's write end.
   pid_t forkWriter() {
     std::cout.flush();
@@ -64,10 +70,15 @@ public:
 };
 
 // A child that waits the milliseconds, then exits with the code or, when
-// the code is negative, dies by the signal.
-pid_t child(int milliseconds, int code, int signal = 0) {
+// the code is negative, dies by the signal. With an output, it prints into
+// it and marks its proof there as finished first.
+pid_t child(int milliseconds, int code, int signal = 0, Shell::CASC::SliceOutput* proved = nullptr) {
   pid_t pid = Lib::ForkManager::instance().fork();
   if (pid == 0) {
+    if (proved) {
+      proved->becomeSliceOutput();
+      *Shell::ProblemIO::proofMark = static_cast<int>(getpid());
+    }
     usleep(static_cast<useconds_t>(milliseconds) * 1000);
     if (code < 0) {
       std::signal(signal, SIG_DFL);
@@ -78,6 +89,13 @@ pid_t child(int milliseconds, int code, int signal = 0) {
   return pid;
 }
 
+pid_t ProbeProblem::addProvedSlice(int milliseconds, int code, int signal) {
+  Shell::CASC::SliceOutput* output = new Shell::CASC::SliceOutput();
+  pid_t pid = child(milliseconds, code, signal, output);
+  addSlice(pid, NO_DEADLINE, output);
+  return pid;
+}
+
 void printLostProofFiles() { std::cout << "lost proof files " << BatchOutputFile::lostProofFiles() << std::flush; }
 
 std::string line(pid_t pid, const char* outcome) {
@@ -85,19 +103,19 @@ std::string line(pid_t pid, const char* outcome) {
 }
 
 // A writer that ends with 0 is no successful slice; a slice that exits 1 or
-// dies by a signal fails; only a slice's exit 0 succeeds, which ends the
-// other slices and the solver with 0.
+// dies by a signal fails, and so does one that exits 0 without its proof
+// finished in its output; only a slice's exit 0 with its proof succeeds,
+// which ends the other slices and the solver with 0.
 TEST(BatchProcessTest, OnlyASlicesExitZeroSucceeds) {
   ChildProcess solver([] {
     ProbeProblem problem;
     problem.setWriter(child(0, 0));
-    pid_t failing = child(100, 1);
+    pid_t failing = child(100, 0);
     pid_t killed = child(200, -1, SIGPIPE);
-    pid_t succeeding = child(300, 0);
-    pid_t endless = child(600000, 1);
-    for (pid_t slice : {failing, killed, succeeding, endless}) {
+    for (pid_t slice : {failing, killed, child(600000, 1)}) {
       problem.addSlice(slice);
     }
+    pid_t succeeding = problem.addProvedSlice(300, 0);
     // The expected lines first, then the lines of the waits.
     std::cout << line(failing, "fail") << line(killed, "fail") << line(succeeding, "success") << std::flush;
     problem.waitForSlice();
@@ -124,40 +142,48 @@ TEST(BatchProcessTest, OnlyASlicesExitZeroSucceeds) {
             std::vector<std::string>({lines[3], lines[4], lines[6]}));
 }
 
-// A slice whose proof is in the output whole (its id in the proof mark)
-// solves the problem however it ends after that: the solver ends with 0,
+// A slice whose proof is in its output whole (its id in the proof mark)
+// solves the problem however it exits after that: the solver ends with 0,
 // reports the slice's end on standard error and counts it with the lost
-// proof files. A slice that fails without the mark still fails.
+// proof files. A slice that fails without the mark still fails, and so
+// does one killed by a signal after its proof: it delivers nothing.
 TEST(BatchProcessTest, SliceThatFailsAfterItsProofSucceeds) {
   const struct {
     int code;
     int signal;
     const char* how;
-  } cases[] = {{1, 0, "with exit code 1"}, {2, 0, "with exit code 2"}, {-1, SIGHUP, "by signal SIGHUP"},
-               {-1, SIGXFSZ, "by signal SIGXFSZ"}};
+  } cases[] = {{1, 0, "with exit code 1"}, {2, 0, "with exit code 2"}, {-1, SIGHUP, nullptr},
+               {-1, SIGXFSZ, nullptr}};
   for (const auto& c : cases) {
     ChildProcess solver([&c]() -> int {
       dup2(1, 2);
       BatchOutputFile::startCounting();
       System::addExitHandler(&printLostProofFiles, 1);
       ProbeProblem problem;
-      volatile int mark = 0;
-      problem.setProofMark(&mark);
       problem.setWriter(child(0, 0));
       pid_t unproved = child(0, 1);
       problem.addSlice(unproved);
       problem.waitForSlice();
-      pid_t proved = child(100, c.code, c.signal);
-      mark = proved;
-      problem.addSlice(proved);
-      problem.addSlice(child(600000, 1));
+      problem.addProvedSlice(100, c.code, c.signal);
+      pid_t endless = child(600000, 1);
+      problem.addSlice(endless);
       problem.waitForSlice();
+      Lib::ChildTable::instance().killNow(endless);
+      Lib::ChildTable::instance().wait(endless);
+      printLostProofFiles();
       return 5;
     });
     ChildProcess::Result result = solver.finish();
     ASSERT_TRUE(result.exited);
-    EXPECT_EQ(result.code, 0) << c.how;
     const std::string& out = result.output;
+    if (!c.how) {
+      EXPECT_EQ(result.code, 5) << c.signal;
+      EXPECT_EQ(out.find("The slice that printed"), std::string::npos) << out;
+      EXPECT_EQ(out.find(" (success)\n"), std::string::npos) << out;
+      EXPECT_EQ(out.substr(out.size() - 18), "lost proof files 0") << out;
+      continue;
+    }
+    EXPECT_EQ(result.code, 0) << c.how;
     std::string report = std::string("The slice that printed the proof of probe.p ended ") + c.how + " after it\n";
     size_t fail = out.find(" (fail)\n");
     size_t reported = out.find(report);
@@ -195,41 +221,48 @@ TEST(BatchProcessTest, SlicePastItsDeadlineIsKilled) {
   EXPECT_EQ(result.output.substr(0, half), result.output.substr(half));
 }
 
-// A slice killed inside its output section has cut the output file, which
-// is reported and counted as lost; one killed outside loses nothing.
-TEST(BatchProcessTest, SliceKilledWhileItWritesLosesTheFile) {
-  for (bool writing : {true, false}) {
-    ChildProcess solver([writing]() -> int {
+// A slice writes into its own file, and only what ends by itself with its
+// result finished (or with no result begun) is delivered: a slice killed
+// while it writes its result, or one that exits in the middle of it,
+// leaves nothing in the output and loses no file; a failing slice's own
+// lines are delivered when it ends.
+TEST(BatchProcessTest, OnlyAFinishedSliceOutputIsDelivered) {
+  const struct {
+    bool killed;
+    bool resultBegun;
+    bool delivered;
+  } cases[] = {{true, true, false}, {false, true, false}, {false, false, true}, {true, false, false}};
+  for (const auto& c : cases) {
+    ChildProcess solver([&c]() -> int {
       dup2(1, 2);
       BatchOutputFile::startCounting();
       ProbeProblem problem;
-      Lib::SharedPipe& pipe = problem.pipe();
+      Shell::CASC::SliceOutput* output = new Shell::CASC::SliceOutput();
+      std::cout.flush();
       pid_t slice = Lib::ForkManager::instance().fork();
       if (slice == 0) {
-        if (writing) {
-          pipe.acquireWrite();
-          *pipe.writeStream() << "half a proof";
+        output->becomeSliceOutput();
+        if (c.resultBegun) {
+          *Shell::ProblemIO::proofMark = -static_cast<int>(getpid());
+        }
+        std::cout << "slice lines" << std::endl;
+        if (!c.killed) {
+          _exit(1);
         }
         for (;;) {
           pause();
         }
       }
-      for (int i = 0; writing && pipe.writeLockHolder() != slice && i < 1000; i++) {
-        usleep(10000);
-      }
-      problem.addSlice(slice, Lib::MilliClock::systemMilliseconds());
+      problem.addSlice(slice, c.killed ? Lib::MilliClock::systemMilliseconds() : Lib::ChildTable::NO_DEADLINE, output);
       problem.waitForSlice();
       std::cout << "failures " << BatchOutputFile::failures() << '\n';
       return 0;
     });
     ChildProcess::Result result = solver.finish();
     ASSERT_TRUE(result.exited);
-    std::string report =
-        writing ? "Cannot write output file probe.out of problem probe.p: a slice was killed while it wrote to it\n" : "";
-    EXPECT_EQ(result.output.substr(0, report.size()), report) << result.output;
-    std::string last = writing ? " (fail)\nfailures 1\n" : " (fail)\nfailures 0\n";
-    ASSERT_GE(result.output.size(), last.size()) << result.output;
-    EXPECT_EQ(result.output.substr(result.output.size() - last.size()), last) << result.output;
+    std::string last = std::string(c.delivered ? "slice lines\n" : "") + "terminated slice pid ";
+    EXPECT_EQ(result.output.substr(0, last.size()), last) << result.output;
+    EXPECT_EQ(result.output.substr(result.output.size() - 19), " (fail)\nfailures 0\n") << result.output;
   }
 }
 
@@ -240,8 +273,7 @@ TEST(BatchProcessTest, FinishReapsRunningSlicesFirst) {
   ChildProcess late([]() -> int {
     ProbeProblem problem;
     problem.setWriter(child(300, 0));
-    pid_t slice = child(100, 0);
-    problem.addSlice(slice);
+    pid_t slice = problem.addProvedSlice(100, 0);
     std::cout << line(slice, "success") << std::flush;
     problem.finish();
   });
@@ -254,7 +286,8 @@ TEST(BatchProcessTest, FinishReapsRunningSlicesFirst) {
   ChildProcess failed([]() -> int {
     Lib::globalContext.options->setInputFile("dir/probe.p");
     ProbeProblem problem;
-    problem.setWriter(child(300, 0));
+    // A writer gone before the closing lines would take them with it.
+    problem.setWriter(child(3000, 0));
     problem.addSlice(child(100, 1));
     problem.finish();
   });
@@ -292,7 +325,7 @@ TEST(BatchProcessTest, WriterThatEndsBadlyLosesTheOutputFile) {
       BatchOutputFile::startCounting();
       ProbeProblem problem;
       problem.setWriter(child(200, c.code, c.signal));
-      problem.addSlice(child(0, 0));
+      problem.addProvedSlice(0, 0);
       if (c.writerReports) {
         BatchOutputFile::report("write", "probe.out", "probe.p", "Broken pipe");
         std::cout << "failures " << BatchOutputFile::failures() << '\n' << std::flush;
@@ -397,7 +430,7 @@ TEST(BatchProcessTest, StrayHangUpLeavesTheWriterCopying) {
     *pipe.writeStream() << "closing line\n";
     pipe.releaseWrite();
     pipe.closeWriteEnd();
-    Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
+    Lib::ChildTable::End end = Lib::ChildTable::instance().reap(writer);
     std::cout << (end.exitedWith(0) ? "writer 0" : "writer failed") << " failures " << BatchOutputFile::failures()
               << '\n';
     return 0;
@@ -481,7 +514,7 @@ TEST(BatchProcessTest, WriterHasTheTimeTheOverallLimitLeaves) {
       // The problem's limit, as the solver sets it, is over at once.
       BatchProblem::setTimeOption(options, "time_limit", 1);
       problem.setWriter(child(c.writerMilliseconds, 0));
-      problem.addSlice(child(0, 0));
+      problem.addProvedSlice(0, 0);
       problem.waitForSlice();
       return 5;
     });
@@ -536,7 +569,7 @@ TEST(BatchProcessTest, WriterReportsALostOutputFile) {
         pipe.releaseWrite();
       }
       pipe.closeWriteEnd();
-      Lib::ForkManager::ChildEnd end = Lib::ForkManager::instance().waitForChildEnd(writer);
+      Lib::ChildTable::End end = Lib::ChildTable::instance().reap(writer);
       std::cout << "writer " << (end.exitedWith(0) ? 0 : end.exitedWith(1) ? 1 : -1) << " failures "
                 << BatchOutputFile::failures() << '\n';
       return 0;

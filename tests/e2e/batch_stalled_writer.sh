@@ -5,7 +5,11 @@
 #   file written whole and not reported lost, exit 0;
 # - a writer held by its output file (a fifo that nobody reads) is cut a
 #   few seconds later and its file reported lost; the next problem still
-#   runs and its file is whole, exit 1.
+#   runs and its file is whole, exit 1;
+# - such a writer stopped for 0.1 s and continued for 0.9 s again and again
+#   from outside (job control, a CPU limiter) is cut all the same, counted
+#   from its last progress: its problem has its status line (its file
+#   lost, as the cut is told) and ends well before the overall limit.
 # Both batch modes; the overall limit (60 s) is far from reached.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -18,7 +22,11 @@ trap 'exec 3>&- 2> /dev/null; rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 mkfifo "$work/stalled.out"
 write_batch_problems "$work/stopped.txt" 1 60 "$endless" "$work/endless.out" "$agatha" "$work/agatha.out"
-write_batch_problems "$work/held.txt" 1 60 "$work/chain.p" "$work/stalled.out" "$agatha" "$work/agatha.out"
+# The chain problem is proved in a fraction of a second, and a batch ends
+# a problem at its proof; its limit of 10 s leaves a loaded machine ten
+# times that.
+write_batch_problems "$work/held.txt" 10 60 "$work/chain.p" "$work/stalled.out" "$agatha" "$work/agatha.out"
+write_batch_problems "$work/pulsed.txt" 10 60 "$work/chain.p" "$work/stalled.out" "$agatha" "$work/agatha.out"
 
 # check MODE CASE EXPECTED_CODE: the second problem was solved, its file is
 # whole and not reported lost, and the batch ended with the code.
@@ -52,5 +60,30 @@ for mode in casc_ltb casc_simple_ltb; do
   check "$mode" "held writer" 1 $code
   grep -q "^Cannot write output file $work/stalled.out of problem $work/chain.p: " "$work/err" ||
     fail "$mode: the held writer's file is not reported lost"
+
+  rm -f "$work/agatha.out"
+  exec 3<> "$work/stalled.out"
+  start=$SECONDS
+  "$prover" --mode "$mode" --input_file "$work/pulsed.txt" > "$work/out" 2> "$work/err" 3>&- &
+  pid=$!
+  writer=$(await_blocked_writer "$work/out")
+  while [[ -n $writer ]] && kill -STOP "$writer" 2> /dev/null; do
+    sleep 0.1
+    kill -CONT "$writer" 2> /dev/null
+    sleep 0.9
+    ((SECONDS - start < 60)) || break
+  done
+  wait "$pid"
+  code=$?
+  took=$((SECONDS - start))
+  exec 3>&-
+  check "$mode" "pulsed writer (${took} s)" 1 $code
+  grep -qxE "% SZS status (Theorem|GaveUp|Timeout) for $work/chain.p" "$work/out" ||
+    fail "$mode: the pulsed writer's problem has no status line"
+  grep -qxF "Cannot write output file $work/stalled.out of problem $work/chain.p: its writer was stopped or copied nothing for 2 s" "$work/err" ||
+    fail "$mode: the pulsed writer was not cut as stalled; standard error: $(cat "$work/err")"
+  # The proof, the stall bound and the writer's linger, with room for a
+  # loaded machine; the overall limit is 60 s.
+  ((took < 30)) || fail "$mode: the pulsed writer held the batch for $took s"
 done
 exit $status

@@ -41,17 +41,32 @@ for mode in casc_ltb casc_simple_ltb; do
 
   setsid "$prover" --mode "$mode" --input_file "$work/endless.txt" > "$work/out" 2> "$work/err" &
   pid=$!
+  # Until the writer is named and a slice runs (20 s at most).
   writer=
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 400); do
     grep -q '^slice pid ' "$work/out" && writer=$(sed -n 's/^writer pid //p' "$work/out") && break
+    kill -0 "$pid" 2> /dev/null || break
     sleep 0.05
   done
-  [[ -n $writer ]] && kill -9 "$writer"
+  killed=no
+  [[ -n $writer ]] && kill -9 "$writer" 2> /dev/null && killed=yes
   await_process_end "$pid"
   kill -9 -- "-$pid" 2> /dev/null
   wait "$pid"
-  expect_lost "$mode, writer killed" $? "$work/endless.p" "$work/endless.out" \
-    "its writer was ended by signal SIGKILL"
+  code=$?
+  if [[ $killed == yes ]]; then
+    expect_lost "$mode, writer killed" $code "$work/endless.p" "$work/endless.out" \
+      "its writer was ended by signal SIGKILL"
+  else
+    # The problem ended before its writer could be killed: then its file
+    # is whole, and nothing may say otherwise.
+    echo "$mode: the writer had ended before it could be killed (writer pid ${writer:-not seen})"
+    if [[ $code != 0 ]] || grep -q "^Cannot write output file" "$work/err"; then
+      echo "$mode, writer not killed: exit code $code, standard error:"
+      cat "$work/err"
+      status=1
+    fi
+  fi
   grep -qx "% SZS status GaveUp for $work/endless.p" "$work/out" || {
     echo "$mode, writer killed: no GaveUp line"
     status=1

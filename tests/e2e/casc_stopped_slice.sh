@@ -19,7 +19,7 @@ pid=$!
 slice=
 for _ in $(seq 1 200); do
   slice=$(pgrep -P "$pid" | head -1)
-  [[ -n $slice ]] && grep -q " on endless" "$work/out" && break
+  [[ -n $slice ]] && break
   slice=
   sleep 0.05
 done

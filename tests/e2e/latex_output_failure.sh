@@ -110,4 +110,38 @@ for run in "${runs[@]:0:2}"; do
     cat > "$work/out"
   check "$label, file size limit" "$expected_exit" "$result" cut.tex "File too large" "${PIPESTATUS[0]}"
 done
+
+# A SIGHUP to the competition parent while its slice waits to write the
+# LaTeX file of its proof ends the slice: the run says on standard error
+# that the proof was not delivered and the file not made, and ends by the
+# signal (exit code 2).
+exec 3<> "$work/held.fifo"
+setsid "$prover" --mode casc -t 30 --proof off --input_file "$work/chain.p" \
+  --latex_output "$work/held.fifo" > "$work/out" 2> "$work/err" 3>&- &
+pid=$!
+waiting=
+for _ in $(seq 1 400); do
+  for slice in $(pgrep -P "$pid"); do
+    wchan=
+    { read -r wchan < "/proc/$slice/wchan"; } 2> /dev/null
+    [[ $wchan == *poll* || $wchan == *pipe_write ]] && waiting=$slice
+  done
+  [[ -n $waiting ]] && break
+  sleep 0.05
+done
+if [[ -z $waiting ]]; then
+  echo "SIGHUP while the LaTeX file is written: no slice waited for the fifo"
+  status=1
+fi
+kill -HUP "$pid"
+await_process_end "$pid" 100
+kill -9 -- "-$pid" 2> /dev/null
+wait "$pid"
+code=$?
+exec 3>&-
+if [[ $code != 2 ]] || ! grep -q "nor its LaTeX proof file made: the run ended before the slice on chain" "$work/err"; then
+  echo "SIGHUP while the LaTeX file is written: exit code $code, standard error:"
+  cat "$work/err"
+  status=1
+fi
 exit $status

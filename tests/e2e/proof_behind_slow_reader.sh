@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A deadline ends a slice's search, never the writing of a proof it has:
-# - competition mode, -t 3, the chain problem's half-megabyte proof behind a
-#   4 KiB standard-output pipe read only from 6 s on (past the slice's
-#   deadline): one status line, one whole proof, "% Success", exit 0;
+# A proof reaches a slow or late reader whole while the run's limit lasts:
+# - competition mode, -t 30, the chain problem's half-megabyte proof behind
+#   a 4 KiB standard-output pipe read only from 6 s on (past the slice's
+#   own time): one status line, one whole proof, "% Success", exit 0;
 # - casc_ltb, problem limit 1 s, the proof copied into a fifo read at
 #   100 kB/s (longer than the slice's deadline and grace): the output file
 #   holds the whole proof, the problem is solved, exit 0.
@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 status=0
 
-code=$(python3 "$reader" 6 0 "$work/out" -- "$prover" --mode casc -t 3 --input_file "$work/chain.p")
+code=$(python3 "$reader" 6 0 "$work/out" -- "$prover" --mode casc -t 30 --input_file "$work/chain.p")
 statuses=$(grep -c "^% SZS status" "$work/out")
 starts=$(grep -c "^% SZS output start" "$work/out")
 ends=$(grep -c "^% SZS output end Proof for chain" "$work/out")

@@ -27,12 +27,15 @@ status=0
 now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
 
 # await_blocked_write PGID: waits (10 s at most) until a process of the
-# group blocks writing to a pipe; 1 when none does.
+# group blocks writing to a pipe, or waits for room in it (the competition
+# parent and the batch solver deliver what a slice printed so); 1 when none
+# does.
 await_blocked_write() {
   local p
   for _ in $(seq 1 200); do
     for p in $(ps -eo pgid=,pid= | awk -v g="$1" '$1 == g {print $2}'); do
-      [[ $(cat "/proc/$p/wchan" 2> /dev/null) == *pipe_write ]] && return 0
+      [[ $(cat "/proc/$p/wchan" 2> /dev/null) == *pipe_write || $(cat "/proc/$p/wchan" 2> /dev/null) == *poll* ]] &&
+        return 0
     done
     sleep 0.05
   done
