@@ -57,7 +57,8 @@ std::string namePrefix() {
 Signature::Symbol::Symbol(const std::string& name, unsigned arity, bool interpreted)
     : _name(printsUnquoted(name, arity, interpreted) ? name : "'" + name + "'"),
       _word((arity & ARITY_MASK) | (interpreted ? INTERPRETED_BIT : 0)),
-      _interpretation(0) {}
+      _interpretation(0),
+      _introduced(false) {}
 
 void Signature::Symbol::addColor(Color c) {
   Color current = color();
@@ -238,6 +239,7 @@ unsigned Signature::addFresh(const Kind& kind, const std::string& stem, unsigned
     bool added;
     unsigned number = addSymbol(kind, name, arity, added);
     if (added) {
+      kind.symbols[number]->markIntroduced();
       return number;
     }
   }

@@ -56,6 +56,10 @@ public:
     void markSkip() { _word |= SKIP_BIT; }
     void markClaim() { _word |= CLAIM_BIT; }
     void markSplitName() { _word |= SPLIT_NAME_BIT; }
+    // Whether the prover made the symbol (a Skolem symbol, a name, a
+    // proxy) rather than reading it: no part of a coloured input has it.
+    bool introduced() const { return _introduced; }
+    void markIntroduced() { _introduced = true; }
     // Gives the symbol colour c; a symbol that already has another
     // non-transparent colour refuses with a Lib::UserErrorException.
     void addColor(Color c);
@@ -73,6 +77,7 @@ public:
     std::string _name;
     uint32_t _word;
     uint32_t _interpretation;
+    bool _introduced;
   };
 
   Signature();
@@ -95,7 +100,8 @@ public:
   }
 
   // A new symbol named "sK"/"sP", the option name_prefix and the next
-  // unused number; fresh functions (Skolem functions) get the skip flag.
+  // unused number, marked introduced; fresh functions (Skolem functions)
+  // get the skip flag.
   unsigned addFreshFunction(unsigned arity);
   unsigned addFreshPredicate(unsigned arity);
 

@@ -6,6 +6,7 @@
 #include "Kernel/Formula.hpp"
 #include "Kernel/FormulaUnit.hpp"
 #include "Kernel/Inference.hpp"
+#include "Lib/GlobalContext.hpp"
 
 namespace Kernel {
 
@@ -43,6 +44,14 @@ Color Unit::inputSide() const {
 Color Unit::sideColor() {
   Color color = getColor();
   return color == COLOR_TRANSPARENT ? inputSide() : color;
+}
+
+Color Unit::nameColor(Color partColor) {
+  if (!Lib::globalContext.colorsUsed) {
+    return COLOR_TRANSPARENT;
+  }
+  Color color = partColor == COLOR_LEFT || partColor == COLOR_RIGHT ? partColor : sideColor();
+  return color == COLOR_INVALID ? COLOR_TRANSPARENT : color;
 }
 
 std::string Unit::inferenceAsString() const {

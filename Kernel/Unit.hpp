@@ -68,6 +68,12 @@ public:
   // unit's symbols, or, when they are all transparent, its input side;
   // COLOR_INVALID when its symbols have both colours.
   Color sideColor();
+  // The colour of a symbol made to stand for a part of this unit (a name
+  // of a subformula, component or term, a Skolem symbol): the part's colour
+  // when it is left or right, else the unit's side (sideColor); transparent
+  // when colours are not in use or the unit has no single side. A symbol
+  // made for one side's unit takes that side, so that no interpolant names it.
+  Color nameColor(Color partColor);
   void setInheritedColor(Color color) { _inheritedColor = color & 3; }
   bool included() const { return _included; }
   void markIncluded() { _included = 1; }

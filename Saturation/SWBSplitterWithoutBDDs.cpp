@@ -30,6 +30,10 @@ Literal* SWBSplitterWithoutBDDs::nameLiteral(int name, bool forComponent) {
   return Literal::create(predicate, 0, forComponent == (name > 0), false, nullptr);
 }
 
+bool SWBSplitterWithoutBDDs::canSplit(Clause* cl) {
+  return !Lib::globalContext.colorsUsed && SWBSplitter::canSplit(cl);
+}
+
 bool SWBSplitterWithoutBDDs::componentAllowed(Literal* l) {
   return SWBSplitter::componentAllowed(l) && l->arity() != 0;
 }

@@ -30,6 +30,14 @@ public:
   // the test that the name is positive.
   static Kernel::Literal* nameLiteral(int name, bool forComponent);
 
+  // Not while colours are in use either: a component's name is a symbol
+  // that neither part has. Left transparent, an interpolant could name it;
+  // given the side of the clause split, the component could no longer meet
+  // the other side's clauses once the clause's coloured literals are
+  // resolved away (its name literal is not selected), which loses the local
+  // refutations an interpolant is read from.
+  bool canSplit(Kernel::Clause* cl) override;
+
 protected:
   void buildComponents(Kernel::Clause* cl, CompRec* components, unsigned count, bool firstIsPinned) override;
   bool componentAllowed(Kernel::Literal* l) override;

@@ -28,6 +28,7 @@ EqualityProxyTransformer::EqualityProxyTransformer(Options::EqualityProxy mode)
     bool added;
     unsigned p = Lib::globalContext.signature->addPredicate(name, 2, added);
     if (added) {
+      Lib::globalContext.signature->getPredicate(p)->markIntroduced();
       proxyPredicateNumber = p;
       return;
     }

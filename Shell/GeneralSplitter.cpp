@@ -104,14 +104,10 @@ bool GeneralSplitter::splitOnce(Clause*& c, ClauseList*& components) {
 
   Signature* signature = Lib::globalContext.signature;
   unsigned q = signature->addFreshPredicate(d);
-  Color componentColor = partColor(component);
-  Color color = componentColor;
-  if (componentColor == COLOR_TRANSPARENT || partColor(remainder) == COLOR_TRANSPARENT) {
-    // q stands for a part of c, so it belongs to c's side; transparent, a
-    // clause over it would pass for one both sides share.
-    color = Lib::globalContext.colorsUsed ? c->sideColor() : COLOR_TRANSPARENT;
-  }
-  if (color == COLOR_LEFT || color == COLOR_RIGHT) {
+  // q stands for a part of c, so it belongs to c's side; transparent, a
+  // clause over it would pass for one both sides share.
+  Color color = c->nameColor(partColor(component));
+  if (color != COLOR_TRANSPARENT) {
     signature->getPredicate(q)->addColor(color);
   }
   if (Lib::globalContext.colorsUsed && c->onlySkipSymbols()) {

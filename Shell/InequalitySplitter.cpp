@@ -46,8 +46,8 @@ Unit* InequalitySplitter::makeDefinition(unsigned predicate, TermList r, Unit::I
   return definition;
 }
 
-Literal* InequalitySplitter::splitLiteral(Literal* l, Unit::InputType inputType,
-                                          Clause*& nameClause) {
+Literal* InequalitySplitter::splitLiteral(Literal* l, Clause* c, Clause*& nameClause) {
+  Unit::InputType inputType = c->inputType();
   TermList a = *l->nthArgument(0);
   TermList b = *l->nthArgument(1);
   TermList r = splittableSide(a) ? a : b;
@@ -56,8 +56,10 @@ Literal* InequalitySplitter::splitLiteral(Literal* l, Unit::InputType inputType,
   unsigned p = signature->addFreshPredicate(1);
   if (Lib::globalContext.colorsUsed) {
     Signature::Symbol* symbol = signature->getPredicate(p);
-    if (r.term()->color() != COLOR_TRANSPARENT) {
-      symbol->addColor(r.term()->color());
+    // p stands for a part of c; transparent, an interpolant could name it.
+    Color color = c->nameColor(r.term()->color());
+    if (color != COLOR_TRANSPARENT) {
+      symbol->addColor(color);
     }
     if (r.term()->skip()) {
       symbol->markSkip();
@@ -95,7 +97,7 @@ Clause* InequalitySplitter::splitClause(Clause* c) {
     Literal* l = (*c)[i];
     if (i >= first && splittable(l)) {
       Clause* name;
-      result.push(splitLiteral(l, c->inputType(), name));
+      result.push(splitLiteral(l, c, name));
       UnitList::push(definitionOf(name), premises);
     } else {
       result.push(l);

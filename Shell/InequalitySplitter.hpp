@@ -22,6 +22,9 @@ namespace Shell {
 // != r), which only proofs use: the name clause is derived from it, and the
 // split clause from the clause it replaces and the definitions of its new
 // predicates, so each step follows from the units it cites.
+//
+// With coloured symbols p takes the colour of r, or else the side of the
+// clause split (Kernel::Unit::nameColor).
 class InequalitySplitter {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
@@ -35,8 +38,8 @@ public:
   void apply(UnitList*& units);
   // The clause itself when no literal is splittable.
   Kernel::Clause* splitClause(Kernel::Clause* c);
-  Kernel::Literal* splitLiteral(Kernel::Literal* l, Kernel::Unit::InputType inputType,
-                                Kernel::Clause*& nameClause);
+  // l is a literal of c; its name takes c's side.
+  Kernel::Literal* splitLiteral(Kernel::Literal* l, Kernel::Clause* c, Kernel::Clause*& nameClause);
   static Kernel::Literal* makeNameLiteral(unsigned predicate, Kernel::TermList argument,
                                           bool polarity);
 

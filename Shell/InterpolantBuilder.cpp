@@ -3,6 +3,10 @@
 #include <string>
 
 #include "Kernel/Formula.hpp"
+#include "Kernel/Literal.hpp"
+#include "Kernel/NonVariableIterator.hpp"
+#include "Kernel/Signature.hpp"
+#include "Kernel/SubformulaIterator.hpp"
 #include "Kernel/Unit.hpp"
 #include "Lib/DHMap.hpp"
 #include "Lib/Exception.hpp"
@@ -267,10 +271,37 @@ void InterpolantBuilder::ItemState::computeInterpolant() {
   }
 }
 
-Formula* InterpolantBuilder::getInterpolant(Unit* refutation) {
+std::string InterpolantBuilder::unsharedSymbol(Formula* f) {
+  Kernel::Signature* signature = Lib::globalContext.signature;
+  Kernel::SubformulaIterator formulas(f);
+  while (formulas.hasNext()) {
+    pollTimeLimit();
+    Formula* g = formulas.next();
+    if (g->connective() != Kernel::LITERAL) {
+      continue;
+    }
+    Kernel::Literal* l = static_cast<Kernel::AtomicFormula*>(g)->literal();
+    const Kernel::Signature::Symbol* predicate = signature->getPredicate(l->functor());
+    if (predicate->introduced() || predicate->color() != Kernel::COLOR_TRANSPARENT) {
+      return predicate->name();
+    }
+    Kernel::NonVariableIterator terms(l);
+    while (terms.hasNext()) {
+      const Kernel::Signature::Symbol* function = signature->getFunction(terms.next().term()->functor());
+      if (function->introduced() || function->color() != Kernel::COLOR_TRANSPARENT) {
+        return function->name();
+      }
+    }
+  }
+  return std::string();
+}
+
+Formula* InterpolantBuilder::getInterpolant(Unit* refutation, std::string& unshared) {
   UnitSpec root = Kernel::InferenceStore::instance()->getUnitSpec(refutation);
   Walk walk(root);
-  return walk.run(root);
+  Formula* interpolant = walk.run(root);
+  unshared = unsharedSymbol(interpolant);
+  return unshared.empty() ? interpolant : nullptr;
 }
 
 } // namespace Shell

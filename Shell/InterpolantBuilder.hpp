@@ -1,6 +1,7 @@
 #ifndef SHELL_INTERPOLANT_BUILDER_HPP
 #define SHELL_INTERPOLANT_BUILDER_HPP
 
+#include <string>
 #include <utility>
 
 #include "Kernel/Color.hpp"
@@ -59,9 +60,16 @@ public:
   };
 
   // The interpolant of the refutation's derivation, with true and false
-  // folded away. Throws Lib::TimeLimitExceededException when the time limit
-  // passes during the walk.
-  static Kernel::Formula* getInterpolant(Kernel::Unit* refutation);
+  // folded away; null when that formula names a symbol that is not shared
+  // -- one the prover made (a name or Skolem symbol left transparent, as
+  // for units read in neither part) or one of a single part's colour --
+  // which then goes to `unshared`: such a formula is no interpolant.
+  // Throws Lib::TimeLimitExceededException when the time limit passes
+  // during the walk.
+  static Kernel::Formula* getInterpolant(Kernel::Unit* refutation, std::string& unshared);
+  // The name of the first symbol of f, functions of a literal after its
+  // predicate, that is introduced or coloured; empty when there is none.
+  static std::string unsharedSymbol(Kernel::Formula* f);
 };
 
 } // namespace Shell

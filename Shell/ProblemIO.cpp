@@ -163,17 +163,23 @@ void writeLatexProof(const std::string& path) {
   }
 }
 
-// The interpolant of the refutation as text; the walk polls the time limit
-// too.
-std::string interpolantText() {
+// The interpolant line of the refutation; the walk polls the time limit
+// too. A formula naming a symbol that is not shared is refused.
+std::string interpolantLine() {
   TimeLimitHeld held;
-  std::string text;
+  std::string line = "Interpolant: ";
   try {
-    text = InterpolantBuilder::getInterpolant(stats().refutation)->toString();
+    std::string unshared;
+    Kernel::Formula* interpolant = InterpolantBuilder::getInterpolant(stats().refutation, unshared);
+    if (interpolant) {
+      line += interpolant->toString();
+    } else {
+      line = "Interpolant refused: it would name " + unshared + ", which neither part has";
+    }
   } catch (const Lib::TimeLimitExceededException&) {
     Lib::MilliClock::onTimeLimit();
   }
-  return text;
+  return line;
 }
 
 // Marks the proof as printed once the status line and the proof (when one
@@ -204,8 +210,7 @@ void outputRefutation(std::ostream& out) {
   // limit or by a kill.
   markProofPrinted(out);
   if (options().showInterpolant()) {
-    std::string interpolant = interpolantText();
-    out << "Interpolant: " << interpolant << std::endl;
+    out << interpolantLine() << std::endl;
   }
   if (options().latexOutput() != "off") {
     writeLatexProof(options().latexOutput());

@@ -22,13 +22,7 @@ FormulaUnit* Skolemiser::skolemiseUnit(FormulaUnit* unit) {
   }
   Skolemiser s;
   s._unit = rectified;
-  if (Lib::globalContext.colorsUsed) {
-    s._color = rectified->sideColor();
-    if (s._color == COLOR_INVALID) {
-      // Both colours in one unit: no side to give.
-      s._color = COLOR_TRANSPARENT;
-    }
-  }
+  s._color = rectified->nameColor(COLOR_TRANSPARENT);
   Formula* g = s.skolemise(f);
   if (g == f) {
     return rectified;

@@ -12,7 +12,10 @@ namespace Shell {
 using namespace Kernel;
 
 SubformulaNaming::SubformulaNaming(unsigned optionValue)
-    : _threshold(static_cast<int32_t>(optionValue) + 1), _definitions(nullptr), _equivalences(nullptr) {}
+    : _threshold(static_cast<int32_t>(optionValue) + 1),
+      _unit(nullptr),
+      _definitions(nullptr),
+      _equivalences(nullptr) {}
 
 FormulaUnit* SubformulaNaming::apply(FormulaUnit* unit, UnitList*& definitions) {
   definitions = nullptr;
@@ -25,7 +28,9 @@ FormulaUnit* SubformulaNaming::apply(FormulaUnit* unit, UnitList*& definitions) 
   _equivalences = nullptr;
   int32_t pos;
   int32_t neg;
+  _unit = unit;
   Formula* g = nameSubformulas(f, false, pos, neg);
+  _unit = nullptr;
   if (g == f) {
     return unit;
   }
@@ -191,8 +196,13 @@ Formula* SubformulaNaming::introduceDefinition(Formula* f, bool equivalence) {
   unsigned predicate = signature->addFreshPredicate(arity);
   if (Lib::globalContext.colorsUsed) {
     Signature::Symbol* symbol = signature->getPredicate(predicate);
+    // The name belongs to the side of the unit it is made for; transparent,
+    // an interpolant could name it.
     Color color = f->computeColor();
-    if (color != COLOR_TRANSPARENT) {
+    if (_unit) {
+      color = _unit->nameColor(color);
+    }
+    if (color == COLOR_LEFT || color == COLOR_RIGHT) {
       symbol->addColor(color);
     }
     if (f->onlySkipSymbols()) {

@@ -25,7 +25,8 @@ namespace Shell {
 // names: an implication is derived from a proof-only unit stating the
 // equivalence, which the folded unit cites in its place; an equivalence is
 // cited itself. The new symbols of the equivalences are recorded for the
-// proof printers.
+// proof printers. With coloured symbols a name takes the colour of its
+// subformula, or else the side of the unit (Kernel::Unit::nameColor).
 class SubformulaNaming {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
@@ -62,6 +63,9 @@ private:
                          Counts right);
 
   int32_t _threshold;
+  // The unit apply names subformulas of, whose side the names take; null
+  // outside apply.
+  Kernel::Unit* _unit;
   UnitList* _definitions;
   // The equivalences the folded unit rests on, one per definition, in the
   // same order.

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Checks talvoro's interpolants of coloured benchmark problems.
 #
-#   bench/interpolant-check.sh [-t SECONDS] [-n COUNT] [-l LIST] [-j JOBS] [-b BINARY] [-o OPTIONS] [-k DIR] [-a]
+#   bench/interpolant-check.sh [-t SECONDS] [-n COUNT] [-l LIST] [-j JOBS] [-b BINARY] [-o OPTIONS] [-k DIR] [-r SEED] [-a]
 #
 # Each problem with a conjecture (or negated conjecture) is coloured by
 # interpolant_colour: the conjectures form the right part, every other
-# unit the left part; a symbol of one part only takes that part's colour,
-# a symbol of both stays transparent. talvoro runs on it with
+# unit the left part; with -r the right part also takes a random half of
+# the other units, so that problems without a conjecture are coloured too.
+# A symbol of one part only takes that part's colour, a symbol of both
+# stays transparent. talvoro runs on it with
 #   --show_interpolant on OPTIONS
 # (OPTIONS default: --splitting off --propositional_to_bdd off) for
 # SECONDS (default 10). An interpolant is right when it names only shared
 # symbols, follows from the left part and contradicts the right part;
 # SPASS decides each of the two problems, and cvc5 when SPASS does not
 # (30 s each). It is wrong when it names another symbol or when one of
-# them finds a counter-model, unknown when neither decides.
+# them finds a counter-model, unknown when neither decides. A run that
+# refuses its interpolant (since it would name a symbol that is not
+# shared) is counted as refused, and gives nothing to check.
 #
 # -t  time per run in seconds (default 10)
 # -n  stop once COUNT interpolants were checked (default: all)
@@ -27,6 +31,8 @@
 #     be the same text
 # -o  the options given after --show_interpolant on
 # -k  folder that keeps the check problems of every wrong interpolant
+# -r  colour by random halves of the units that are not conjectures, the
+#     halves chosen by SEED (an unsigned number)
 # -a  also fail when a problem gives no interpolant to check (no part to
 #     colour or no refutation)
 #
@@ -36,7 +42,7 @@
 # only the symbols are checked.
 #
 # Prints one line per wrong, unknown or changed interpolant, then
-# "checked C, right R, wrong W, unknown U" and, with -b, one line per
+# "checked C, right R, wrong W, unknown U, refused F" and, with -b, one line per
 # wrong interpolant of the second talvoro and "before: checked C, right R,
 # wrong W; the same wherever right before: S of R". Exits 1 when W is
 # not 0, when an interpolant right before changed, when nothing was
@@ -57,6 +63,7 @@ jobs=3
 before=
 options="--splitting off --propositional_to_bdd off"
 keep=
+seed=
 every=0
 
 usage() {
@@ -64,7 +71,7 @@ usage() {
   exit 2
 }
 
-while getopts "t:n:l:j:b:o:k:a" flag; do
+while getopts "t:n:l:j:b:o:k:r:a" flag; do
   case $flag in
     t) seconds=$OPTARG ;;
     n) count=$OPTARG ;;
@@ -73,6 +80,7 @@ while getopts "t:n:l:j:b:o:k:a" flag; do
     b) before=$OPTARG ;;
     o) options=$OPTARG ;;
     k) keep=$OPTARG ;;
+    r) [[ $OPTARG =~ ^[0-9]+$ ]] || usage; seed=$OPTARG ;;
     a) every=1 ;;
     *) usage ;;
   esac
@@ -150,8 +158,13 @@ interpolate() {
   : > "$text"
   # shellcheck disable=SC2086
   timeout $((seconds + 30)) "$prover" --show_interpolant on $options $extra --proof off --statistics none \
-    -t "$seconds" --input_file "$dir/coloured.p" 2> /dev/null | sed -n 's/^Interpolant: //p' > "$text"
-  [[ -s $text ]] || return 1
+    -t "$seconds" --input_file "$dir/coloured.p" 2> /dev/null > "$text.out"
+  sed -n 's/^Interpolant: //p' "$text.out" > "$text"
+  if [[ ! -s $text ]]; then
+    grep -q '^Interpolant refused: ' "$text.out" || return 1
+    sed -n 's/^Interpolant refused: /refused: /p' "$text.out" > "$verdict"
+    return 0
+  fi
   # The constant formulas are written true and false; a problem's own
   # symbols of those names keep them.
   local formula constant
@@ -194,7 +207,8 @@ interpolate() {
 check() {
   local problem=$1 dir=$2 extra=$3
   mkdir -p "$dir"
-  if ! "$colour" "$problem" "$dir" > /dev/null 2>&1; then
+  # shellcheck disable=SC2086
+  if ! "$colour" "$problem" "$dir" $seed > /dev/null 2>&1; then
     echo none > "$dir/result"
     return
   fi
@@ -209,7 +223,7 @@ check() {
   echo done > "$dir/result"
 }
 
-checked=0 right=0 wrong=0 unknown=0 none=0
+checked=0 right=0 wrong=0 unknown=0 refused=0 none=0
 before_checked=0 before_right=0 before_wrong=0 same=0 changed=0
 failed=0
 
@@ -228,6 +242,10 @@ tally() {
   verdict=$(cat "$dir/verdict")
   case $verdict in
     right) right=$((right + 1)) ;;
+    refused*)
+      refused=$((refused + 1))
+      echo "$name: $verdict"
+      ;;
     wrong*)
       wrong=$((wrong + 1))
       echo "$name: $verdict: $(head -c 300 "$dir/interpolant")"
@@ -288,7 +306,7 @@ while ((${#running[@]} > 0)); do
   names=("${names[@]:1}")
 done
 
-echo "checked $checked, right $right, wrong $wrong, unknown $unknown"
+echo "checked $checked, right $right, wrong $wrong, unknown $unknown, refused $refused"
 if [[ -n $before ]]; then
   echo "before: checked $before_checked, right $before_right, wrong $before_wrong; the same wherever right before: $same of $before_right"
 fi

@@ -216,6 +216,40 @@ TEST_F(WithoutBDDsTest, PropositionalLiteralsFormNoComponent) {
   EXPECT_EQ("[p | s(X1) | " + name + "][r(X0) | ~" + name + "]", out);
 }
 
+// While colours are in use no clause is split: a component's name would be
+// a symbol neither part has, and coloured by the clause's side it would cut
+// the component off from the other side's clauses.
+TEST_F(WithoutBDDsTest, NothingIsSplitWhileColoursAreInUse) {
+  Lib::globalContext.colorsUsed = true;
+  sig().getPredicate(sig().addPredicate("wl", 1))->addColor(Kernel::COLOR_LEFT);
+  sig().getPredicate(sig().addPredicate("wr", 1))->addColor(Kernel::COLOR_RIGHT);
+  struct Case {
+    const char* name;
+    const char* first;
+    // The side the clause was read in; COLOR_INVALID for none.
+    Kernel::Color side;
+  } cases[] = {
+      {"a left literal", "wl", Kernel::COLOR_INVALID},
+      {"a right literal", "wr", Kernel::COLOR_INVALID},
+      {"shared literals read in a left formula", "ws", Kernel::COLOR_LEFT},
+      {"shared literals read in neither formula", "ws", Kernel::COLOR_TRANSPARENT},
+  };
+  unsigned predicates = sig().predicates();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clause* cl = input({lit(true, c.first, {var(0)}), lit(false, "wp", {var(1)}), lit(true, "wq", {app("wa")})});
+    if (c.side != Kernel::COLOR_INVALID) {
+      cl->setInheritedColor(c.side);
+    }
+    predicates = sig().predicates();
+    EXPECT_FALSE(splitter->doSplitting(cl));
+    EXPECT_EQ(predicates, sig().predicates());
+  }
+  // The same clause without colours.
+  Lib::globalContext.colorsUsed = false;
+  EXPECT_NE("not split", split({lit(true, "ws", {var(0)}), lit(false, "wp", {var(1)})}));
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Kernel/Literal.hpp"
+#include "Kernel/Signature.hpp"
+#include "Lib/GlobalContext.hpp"
 #include "Shell/ModelFinderTestSupport.hpp"
 #include "Shell/PreprocessingTestSupport.hpp"
 #include "Shell/Statistics.hpp"
@@ -21,6 +23,7 @@ namespace {
 class InequalitySplitterTest : public ::testing::Test {
 protected:
   void SetUp() override { ensureGlobals(); }
+  void TearDown() override { Lib::globalContext.colorsUsed = false; }
 };
 
 Literal* neq(TermList a, TermList b) { return Literal::createEquality(false, a, b); }
@@ -162,4 +165,49 @@ TEST_F(InequalitySplitterTest, TwoLiteralsAndListOrder) {
   EXPECT_EQ(std::vector<Unit*>{ps[2]}, premises(out[4]));
   EXPECT_NE((*static_cast<Clause*>(split))[0]->predicate(),
             (*static_cast<Clause*>(split))[2]->predicate());
+}
+
+// With coloured symbols the new predicate belongs to the side of the
+// clause split: the colour of the term split off, or else the colour of the
+// clause, or else the side its input was read in; so neither the name
+// clause nor the split clause passes for one both sides share.
+TEST_F(InequalitySplitterTest, NameTakesTheSideOfTheClause) {
+  Lib::globalContext.colorsUsed = true;
+  Signature* signature = Lib::globalContext.signature;
+  signature->getFunction(signature->addFunction("isc_left", 2))->addColor(COLOR_LEFT);
+  signature->getPredicate(signature->addPredicate("isc_right", 1))->addColor(COLOR_RIGHT);
+  TermList x = var(0), a = app("isc_a"), b = app("isc_b");
+  struct Case {
+    const char* name;
+    const char* heavy;
+    // The predicate of the clause's other literal.
+    const char* other;
+    // The side the clause was read in; COLOR_INVALID for none.
+    Color side;
+    Color expected;
+  } cases[] = {
+      {"a left term", "isc_left", "isc_shared", COLOR_INVALID, COLOR_LEFT},
+      {"a shared term in a right clause", "isc_f", "isc_right", COLOR_INVALID, COLOR_RIGHT},
+      {"a shared term read in a left formula", "isc_f", "isc_shared", COLOR_LEFT, COLOR_LEFT},
+      {"a shared term read in neither formula", "isc_f", "isc_shared", COLOR_TRANSPARENT, COLOR_TRANSPARENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clause* cl = clause({lit(true, c.other, {x}), neq(x, app(c.heavy, {a, b}))});
+    if (c.side != COLOR_INVALID) {
+      cl->setInheritedColor(c.side);
+    }
+    InequalitySplitter splitter(3);
+    InequalitySplitter::UnitList* list = units({cl});
+    splitter.apply(list);
+    ASSERT_NE(nullptr, list->tail());
+    Clause* name = static_cast<Clause*>(list->head());
+    Clause* result = static_cast<Clause*>(list->tail()->head());
+    Literal* named = (*result)[1];
+    EXPECT_EQ(c.expected, signature->getPredicate(named->functor())->color());
+    EXPECT_TRUE(signature->getPredicate(named->functor())->introduced());
+    EXPECT_EQ(c.expected, (*name)[0]->color());
+    EXPECT_EQ(c.expected == COLOR_TRANSPARENT ? cl->getColor() : c.expected, result->getColor());
+  }
+  Lib::globalContext.colorsUsed = false;
 }

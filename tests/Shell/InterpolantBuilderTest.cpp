@@ -51,7 +51,9 @@ private:
 };
 
 std::string interpolant(Unit* refutation) {
-  return Shell::InterpolantBuilder::getInterpolant(refutation)->toString();
+  std::string unshared;
+  Kernel::Formula* f = Shell::InterpolantBuilder::getInterpolant(refutation, unshared);
+  return f ? f->toString() : "refused: " + unshared;
 }
 
 TEST_F(InterpolantBuilderTest, ColourlessDerivationGivesTrue) {
@@ -122,6 +124,40 @@ TEST_F(InterpolantBuilderTest, LeftUnitCombinesItsRightPairs) {
   EXPECT_EQ(interpolant(c11), "~(ib3a & ib3a) & (~ib3a | ib3a) & (~ib3a | ib3a)");
 }
 
+// Left {l, ~l | s}, right {~s | r, ~r} again, with s a symbol the prover
+// made and left transparent (a name of a unit read in neither part), or
+// shared but applied to such a symbol: the formula names what neither part
+// has, so it is refused.
+TEST_F(InterpolantBuilderTest, FormulaNamingAnIntroducedSymbolIsRefused) {
+  Kernel::Signature* signature = Lib::globalContext.signature;
+  unsigned name = signature->addFreshPredicate(0);
+  unsigned skolem = signature->addFreshFunction(0);
+  Kernel::TermList constant(Kernel::Term::create(skolem, 0, nullptr));
+  struct Case {
+    Literal* shared;
+    std::string unshared;
+  } cases[] = {
+      {Literal::create(name, 0, true, false, nullptr), signature->predicateName(name)},
+      {lit(true, "ib7s", {constant}), signature->functionName(skolem)},
+  };
+  unsigned n = 7000;
+  for (const Case& c : cases) {
+    Derivation d;
+    std::string l = "ib7l" + std::to_string(n);
+    std::string r = "ib7r" + std::to_string(n);
+    Clause* c1 = inputIn(d, n + 1, {coloured(true, l, Kernel::COLOR_LEFT)}, Kernel::COLOR_LEFT);
+    Clause* c2 = inputIn(d, n + 2, {coloured(false, l, Kernel::COLOR_LEFT), c.shared}, Kernel::COLOR_LEFT);
+    Clause* c3 = d.derived(n + 3, {c.shared}, by(Inference::RESOLUTION, c1, c2));
+    Clause* c4 = inputIn(d, n + 4, {Literal::complementary(c.shared), coloured(true, r, Kernel::COLOR_RIGHT)},
+                         Kernel::COLOR_RIGHT);
+    Clause* c5 = inputIn(d, n + 5, {coloured(false, r, Kernel::COLOR_RIGHT)}, Kernel::COLOR_RIGHT);
+    Clause* c6 = d.derived(n + 6, {Literal::complementary(c.shared)}, by(Inference::RESOLUTION, c4, c5));
+    Clause* c7 = d.derived(n + 7, {}, by(Inference::RESOLUTION, c3, c6));
+    EXPECT_EQ(interpolant(c7), "refused: " + c.unshared);
+    n += 10;
+  }
+}
+
 // Popping a right unit passes its left pairs up and drops its right ones:
 // the left pair of a left-marked colourless input reaches the root (right
 // by its first premise) through a right step; the right input's pairs do
@@ -189,12 +225,16 @@ Item treeItem(UnitSpec entry) {
   return item;
 }
 
+// Refused, as by the walk, when it names a coloured symbol (as random
+// derivations that are not local do).
 std::string treeInterpolant(Unit* refutation) {
   Item root = treeItem(Kernel::InferenceStore::instance()->getUnitSpec(refutation));
   root.computeInterpolant();
   PairList::destroy(root.leftPairs);
   PairList::destroy(root.rightPairs);
-  return Shell::TrueFalseEliminator::simplify(root.interpolant)->toString();
+  Kernel::Formula* f = Shell::TrueFalseEliminator::simplify(root.interpolant);
+  std::string unshared = Shell::InterpolantBuilder::unsharedSymbol(f);
+  return unshared.empty() ? f->toString() : "refused: " + unshared;
 }
 
 const Kernel::Color COLOURS[] = {Kernel::COLOR_TRANSPARENT, Kernel::COLOR_LEFT, Kernel::COLOR_RIGHT};
@@ -254,10 +294,15 @@ Unit* diamondChain(Derivation& d, const std::string& prefix, unsigned depth, boo
 TEST_F(InterpolantBuilderTest, SharedPremisesGiveTheTreeWalksInterpolant) {
   Derivation d;
   std::mt19937 random(20261216);
+  unsigned refused = 0;
   for (unsigned seed = 0; seed < 40; seed++) {
     Unit* refutation = randomDerivation(d, random, "ibr" + std::to_string(seed) + "_", 100 + 20 * seed);
-    EXPECT_EQ(interpolant(refutation), treeInterpolant(refutation)) << "derivation " << seed;
+    std::string expected = treeInterpolant(refutation);
+    EXPECT_EQ(interpolant(refutation), expected) << "derivation " << seed;
+    refused += expected.rfind("refused: ", 0) == 0 ? 1 : 0;
   }
+  // Most are compared as formulas.
+  EXPECT_LT(refused, 20u);
   // Pairs that reach the root once per path, 2^6 times, in the order of the
   // paths.
   Unit* chain = diamondChain(d, "ibd", 6, true, 2000);

@@ -91,7 +91,11 @@ Outcome run(const Problem& p) {
     if (!refutation) {
       return "E no refutation\n";
     }
-    Kernel::Formula* interpolant = Shell::InterpolantBuilder::getInterpolant(refutation);
+    std::string unshared;
+    Kernel::Formula* interpolant = Shell::InterpolantBuilder::getInterpolant(refutation, unshared);
+    if (!interpolant) {
+      return "E refused: names " + unshared + "\n";
+    }
     lines += std::string("C ") + (interpolant->computeColor() == Kernel::COLOR_TRANSPARENT ? "1" : "0") + "\n";
     return lines + "I " + Kernel::TptpText::formula(interpolant) + "\n";
   });

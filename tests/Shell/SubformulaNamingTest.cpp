@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Kernel/Inference.hpp"
 #include "Kernel/InferenceStore.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/Signature.hpp"
+#include "Lib/GlobalContext.hpp"
 #include "Shell/ModelFinderTestSupport.hpp"
 #include "Shell/PreprocessingTestSupport.hpp"
 
@@ -23,6 +25,7 @@ namespace {
 class SubformulaNamingTest : public ::testing::Test {
 protected:
   void SetUp() override { ensureGlobals(); }
+  void TearDown() override { Lib::globalContext.colorsUsed = false; }
 };
 
 // A conjunction of k fresh propositional atoms: k clauses when positive.
@@ -238,4 +241,67 @@ TEST_F(SubformulaNamingTest, StepsFollowFromWhatTheyCite) {
       }
     }
   }
+}
+
+// With coloured symbols a name belongs to the side of the unit it is made
+// for: the colour of its subformula, or else the colour of the unit's
+// symbols, or else the side its input unit was read in. A transparent name
+// of one side's subformula would pass for a shared symbol, and an
+// interpolant could name it.
+TEST_F(SubformulaNamingTest, NamesTakeTheSideOfTheirUnit) {
+  Lib::globalContext.colorsUsed = true;
+  Signature* signature = Lib::globalContext.signature;
+  signature->getPredicate(signature->addPredicate("nc_left", 0))->addColor(COLOR_LEFT);
+  signature->getPredicate(signature->addPredicate("nc_right", 0))->addColor(COLOR_RIGHT);
+  struct Case {
+    const char* name;
+    // The first two disjuncts are named; this atom stands in the third
+    // (and also in the first two when `inNamed`).
+    const char* atom;
+    bool inNamed;
+    // The side of the input unit; COLOR_INVALID for none.
+    Color side;
+    // Whether the named unit is derived from the input unit by one step.
+    bool derived;
+    Color expected;
+  } cases[] = {
+      {"left subformulas", "nc_left", true, COLOR_INVALID, false, COLOR_LEFT},
+      {"shared subformulas of a right unit", "nc_right", false, COLOR_INVALID, false, COLOR_RIGHT},
+      {"shared symbols read in a left formula", "nc_shared", false, COLOR_LEFT, false, COLOR_LEFT},
+      {"shared symbols derived from a right formula", "nc_shared", false, COLOR_RIGHT, true, COLOR_RIGHT},
+      {"shared symbols read in neither formula", "nc_shared", false, COLOR_TRANSPARENT, true, COLOR_TRANSPARENT},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Formula*> args;
+    for (int i = 0; i < 3; i++) {
+      std::string stem = "nc" + std::to_string(n++) + "_";
+      // Three clauses each.
+      Formula* part = i == 2 || c.inNamed ? conj({clauses(stem, 2), atom(c.atom)}) : clauses(stem, 3);
+      args.push_back(part);
+    }
+    FormulaUnit* input = formulaUnit(new JunctionFormula(OR, listOf(args)));
+    if (c.side != COLOR_INVALID) {
+      input->setInheritedColor(c.side);
+    }
+    FormulaUnit* u = c.derived ? new FormulaUnit(input->formula(), new Inference1(Inference::ENNF_TRANSFORMATION, input),
+                                                 input->inputType())
+                               : input;
+    SubformulaNaming naming(8);
+    SubformulaNaming::UnitList* defs = nullptr;
+    FormulaUnit* result = naming.apply(u, defs);
+    ASSERT_NE(u, result);
+    std::vector<Unit*> definitions = listed(defs);
+    ASSERT_EQ(2u, definitions.size());
+    for (Unit* d : definitions) {
+      Formula* full = static_cast<FormulaUnit*>(premises(d)[0])->formula();
+      ASSERT_EQ(IFF, full->connective());
+      Literal* name = full->left()->literal();
+      EXPECT_EQ(c.expected, signature->getPredicate(name->functor())->color());
+      EXPECT_EQ(c.expected, name->color());
+      EXPECT_TRUE(signature->getPredicate(name->functor())->introduced());
+    }
+  }
+  Lib::globalContext.colorsUsed = false;
 }

@@ -1,7 +1,10 @@
 // Colours a TPTP problem for an interpolant check: its conjectures (or
 // negated conjectures) form the right part, every other unit the left
-// part; a symbol occurring in one part only takes that part's colour, one
-// occurring in both stays transparent. Writes to the output folder:
+// part; given a seed, the right part also takes a random half of the other
+// units (each with a bit of a Mersenne twister seeded with it, so the same
+// on every machine). A symbol occurring in one part only takes that part's
+// colour, one occurring in both stays transparent. Writes to the output
+// folder:
 //   coloured.p  the colour directives, then the left units in a left
 //               formula, the right units in a right formula;
 //   left.p      the left units as axioms (the interpolant is then added
@@ -10,9 +13,11 @@
 //   shared      the names of the transparent symbols, one a line.
 // Exits 3 when a part is empty or a symbol's name needs quotes.
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -78,11 +83,18 @@ std::string formulaText(Unit* u) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: interpolant_colour <problem> <output folder>" << std::endl;
+  unsigned long seed = 0;
+  char* end = nullptr;
+  if (argc == 4) {
+    seed = std::strtoul(argv[3], &end, 10);
+  }
+  if ((argc != 3 && argc != 4) || (argc == 4 && (*argv[3] == 0 || *end != 0))) {
+    std::cerr << "usage: interpolant_colour <problem> <output folder> [seed]" << std::endl;
     return 2;
   }
   const std::string folder = argv[2];
+  const bool halves = argc == 4;
+  std::mt19937 bits(static_cast<std::mt19937::result_type>(seed));
   Shell::TptpParser::UnitList* units;
   try {
     bool conjectureSeen = false;
@@ -99,7 +111,7 @@ int main(int argc, char** argv) {
   unsigned n = 0;
   for (Shell::TptpParser::UnitList* l = units; l; l = l->tail()) {
     Unit* u = l->head();
-    bool isRight = u->inputType() == Unit::CONJECTURE;
+    bool isRight = u->inputType() == Unit::CONJECTURE || (halves && (bits() & 1) != 0);
     for (const SymbolKey& s : symbolsOf(u)) {
       sides[s] |= isRight ? COLOR_RIGHT : COLOR_LEFT;
     }

@@ -1,0 +1,6 @@
+% A left clause over the shared s and the left Skolem constant of Y: its
+% shared component ~s(X), split off under a name of its own, once gave the
+% interpolant ~sP0 over that name, which neither part has.
+fof(l1, axiom, ? [Y] : ! [X] : (s(X) => l(Y))).
+fof(l2, axiom, ! [Y] : ~ l(Y)).
+fof(c, conjecture, ! [X] : ~ s(X)).
