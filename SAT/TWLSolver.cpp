@@ -4,7 +4,6 @@
 #include <iostream>
 #include <utility>
 
-#include "Lib/DHMap.hpp"
 #include "Lib/GlobalContext.hpp"
 
 namespace SAT {
@@ -42,6 +41,10 @@ void TWLSolver::ensureVarCount(unsigned n) {
     reasons[v] = nullptr;
   }
   watchLists.expand(2 * static_cast<size_t>(n));
+  watchCounts.expand(n);
+  for (unsigned v = varCount; v < n; v++) {
+    watchCounts[v] = 0;
+  }
   parkedClauses.expand(static_cast<size_t>(n) + 1);
   varCount = n;
 }
@@ -101,14 +104,12 @@ void TWLSolver::search() {
 }
 
 bool TWLSolver::chooseDecisionVariable(unsigned& var) {
-  size_t best = 0;
+  unsigned best = 0;
+  const AsgnVal* value = values.begin();
+  const unsigned* count = watchCounts.begin();
   for (unsigned v = 0; v < varCount; v++) {
-    if (values[v] != AS_UNDEFINED) {
-      continue;
-    }
-    size_t count = watchLists[2 * v].size() + watchLists[2 * v + 1].size();
-    if (count > best) {
-      best = count;
+    if (count[v] > best && value[v] == AS_UNDEFINED) {
+      best = count[v];
       var = v;
     }
   }
@@ -268,8 +269,20 @@ void TWLSolver::implyAtLowerLevel(SATClause* clause) {
 }
 
 void TWLSolver::watch(SATClause* clause) {
-  watchLists[(*clause)[0].content()].push(clause);
-  watchLists[(*clause)[1].content()].push(clause);
+  pushWatch((*clause)[0], clause, (*clause)[1]);
+  pushWatch((*clause)[1], clause, (*clause)[0]);
+}
+
+void TWLSolver::pushWatch(SATLiteral watched, SATClause* clause, SATLiteral blocker) {
+  watchLists[watched.content()].push(Watch{clause, blocker});
+  watchCounts[watched.var()]++;
+}
+
+void TWLSolver::removeWatch(unsigned literal, size_t index) {
+  WatchList& list = watchLists[literal];
+  list[index] = list.top();
+  list.pop();
+  watchCounts[literal >> 1]--;
 }
 
 void TWLSolver::rewatchParked() {
@@ -279,51 +292,59 @@ void TWLSolver::rewatchParked() {
   }
 }
 
-void TWLSolver::removeWatch(Stack<SATClause*>& list, size_t index) {
-  list[index] = list.top();
-  list.pop();
-}
-
 unsigned TWLSolver::propagate(unsigned var) {
   static Stack<unsigned> toDo(8);
   toDo.reset();
   toDo.push(var);
+  const AsgnVal* value = values.begin();
   while (toDo.isNonEmpty()) {
     unsigned w = toDo.pop();
-    unsigned falseLiteral = values[w] == AS_FALSE ? 2 * w + 1 : 2 * w;
-    Stack<SATClause*>& list = watchLists[falseLiteral];
+    unsigned falseLiteral = value[w] == AS_FALSE ? 2 * w + 1 : 2 * w;
+    WatchList& list = watchLists[falseLiteral];
     // Walk from the top down; a removed entry is overwritten by the (already
-    // visited) top entry, so the walk meets no entry twice.
+    // visited) top entry, so the walk meets no entry twice. Nothing is pushed
+    // onto this list during the walk (every literal newly watched is
+    // unassigned), so its cells stay in place.
+    Watch* entries = list.begin();
     size_t index = list.size();
     while (index > 0) {
       index--;
-      SATClause* clause = list[index];
-      SATClause& c = *clause;
-      unsigned n = c.length();
-      bool satisfied = false;
+      Watch& entry = entries[index];
+      SATLiteral blocker = entry.blocker;
+      if (value[blocker.var()] == blocker.polarity()) {
+        continue;
+      }
+      SATClause* clause = entry.clause;
+      SATLiteral* c = clause->literals();
+      unsigned n = clause->length();
+      // One scan: a true literal ends it (and becomes the blocker); else
+      // lastFree is the last unassigned position, 0 when there is none.
       unsigned lastFree = 0;
-      for (unsigned i = 0; i < n; i++) {
-        if (isTrue(c[i])) {
-          satisfied = true;
+      unsigned i = 0;
+      for (; i < n; i++) {
+        AsgnVal v = value[c[i].var()];
+        if (v == c[i].polarity()) {
           break;
         }
-        if (isUndefined(c[i])) {
+        if (v == AS_UNDEFINED) {
           lastFree = i;
         }
       }
-      if (satisfied) {
+      if (i < n) {
+        entry.blocker = c[i];
         continue;
       }
 
-      if (isUndefined(c[0]) || isUndefined(c[1])) {
-        unsigned q = isUndefined(c[0]) ? 0 : 1;
+      bool free0 = value[c[0].var()] == AS_UNDEFINED;
+      if (free0 || value[c[1].var()] == AS_UNDEFINED) {
+        unsigned q = free0 ? 0 : 1;
         if (lastFree <= 1) {
           assign(c[q], clause);
           toDo.push(c[q].var());
         } else {
           swapLiterals(clause, 1 - q, lastFree);
-          removeWatch(list, index);
-          watchLists[c[1 - q].content()].push(clause);
+          removeWatch(falseLiteral, index);
+          pushWatch(c[1 - q], clause, c[q]);
         }
         continue;
       }
@@ -332,7 +353,7 @@ unsigned TWLSolver::propagate(unsigned var) {
         return conflictLevel(clause);
       }
       unsigned firstFree = 2;
-      while (!isUndefined(c[firstFree])) {
+      while (value[c[firstFree].var()] != AS_UNDEFINED) {
         firstFree++;
       }
       if (firstFree == lastFree) {
@@ -341,11 +362,11 @@ unsigned TWLSolver::propagate(unsigned var) {
         continue;
       }
       SATLiteral other = c[0].var() == w ? c[1] : c[0];
-      removeWatch(list, index);
-      Stack<SATClause*>& otherList = watchLists[other.content()];
+      removeWatch(falseLiteral, index);
+      WatchList& otherList = watchLists[other.content()];
       for (size_t k = otherList.size(); k > 0; k--) {
-        if (otherList[k - 1] == clause) {
-          removeWatch(otherList, k - 1);
+        if (otherList[k - 1].clause == clause) {
+          removeWatch(other.content(), k - 1);
           break;
         }
       }
@@ -361,24 +382,36 @@ unsigned TWLSolver::propagate(unsigned var) {
 }
 
 unsigned TWLSolver::conflictLevel(SATClause* clause) {
-  static Lib::DHMap<unsigned, char> visited;
+  // A variable is visited in this call when its cell holds the call's stamp.
+  static Lib::DArray<unsigned> visitedStamps;
+  static unsigned stamp = 0;
   static Stack<SATClause*> toDo(8);
-  visited.reset();
+  if (visitedStamps.size() < varCount) {
+    visitedStamps.expand(varCount);
+  }
+  if (++stamp == 0) {
+    std::fill(visitedStamps.begin(), visitedStamps.end(), 0u);
+    stamp = 1;
+  }
+  unsigned* visited = visitedStamps.begin();
+  const unsigned* level = levels.begin();
+  SATClause* const* reason = reasons.begin();
   toDo.reset();
   toDo.push(clause);
   unsigned result = 0;
   while (toDo.isNonEmpty()) {
     SATClause* d = toDo.pop();
-    for (unsigned i = 0; i < d->length(); i++) {
-      unsigned x = (*d)[i].var();
-      if (levels[x] <= result + 1 || visited.find(x)) {
+    const SATLiteral* literals = d->literals();
+    for (unsigned i = 0, n = d->length(); i < n; i++) {
+      unsigned x = literals[i].var();
+      if (level[x] <= result + 1 || visited[x] == stamp) {
         continue;
       }
-      visited.insert(x, 1);
-      if (reasons[x] == nullptr) {
-        result = std::max(result, levels[x] - 1);
-      } else if (reasons[x] != d) {
-        toDo.push(reasons[x]);
+      visited[x] = stamp;
+      if (reason[x] == nullptr) {
+        result = std::max(result, level[x] - 1);
+      } else if (reason[x] != d) {
+        toDo.push(reason[x]);
       }
     }
   }
