@@ -33,10 +33,11 @@ void TWLSolver::ensureVarCount(unsigned n) {
     return;
   }
   values.expand(n);
+  literalValues.expand(2 * static_cast<size_t>(n));
   levels.expand(n);
   reasons.expand(n);
   for (unsigned v = varCount; v < n; v++) {
-    values[v] = AS_UNDEFINED;
+    setValue(v, AS_UNDEFINED);
     levels[v] = 0;
     reasons[v] = nullptr;
   }
@@ -73,7 +74,7 @@ void TWLSolver::search() {
   while (chooseDecisionVariable(v)) {
     currentLevel++;
     decisionVars[currentLevel] = v;
-    values[v] = AS_TRUE;
+    setValue(v, AS_TRUE);
     levels[v] = currentLevel;
     reasons[v] = nullptr;
     trail.push(TrailEntry(v, true));
@@ -92,7 +93,7 @@ void TWLSolver::search() {
       if (values[x] == AS_FALSE) {
         break;
       }
-      values[x] = AS_FALSE;
+      setValue(x, AS_FALSE);
       levels[x] = currentLevel;
       reasons[x] = nullptr;
       trail.push(TrailEntry(x));
@@ -104,16 +105,25 @@ void TWLSolver::search() {
 }
 
 bool TWLSolver::chooseDecisionVariable(unsigned& var) {
-  unsigned best = 0;
+  // The largest count among unassigned variables, then the first variable
+  // that has it: two passes, the first without a branch per variable (the
+  // count masked out for an assigned one), which vectorises.
   const AsgnVal* value = values.begin();
   const unsigned* count = watchCounts.begin();
-  for (unsigned v = 0; v < varCount; v++) {
-    if (count[v] > best && value[v] == AS_UNDEFINED) {
-      best = count[v];
-      var = v;
-    }
+  unsigned best = 0;
+  for (unsigned v = 0, n = varCount; v < n; v++) {
+    unsigned c = count[v] & (0u - static_cast<unsigned>(value[v] == AS_UNDEFINED));
+    best = c > best ? c : best;
   }
-  return best > 0;
+  if (best == 0) {
+    return false;
+  }
+  unsigned v = 0;
+  while (count[v] != best || value[v] != AS_UNDEFINED) {
+    v++;
+  }
+  var = v;
+  return true;
 }
 
 void TWLSolver::checkTimeLimit() {
@@ -129,7 +139,7 @@ void TWLSolver::checkTimeLimit() {
 
 void TWLSolver::assign(SATLiteral l, SATClause* reason) {
   unsigned v = l.var();
-  values[v] = static_cast<AsgnVal>(l.polarity());
+  setValue(v, static_cast<AsgnVal>(l.polarity()));
   levels[v] = currentLevel;
   reasons[v] = reason;
   trail.push(TrailEntry(v));
@@ -146,7 +156,7 @@ void TWLSolver::addUnitClause(SATClause* clause) {
   levels[v] = 1;
   reasons[v] = nullptr;
   if (values[v] == AS_UNDEFINED) {
-    values[v] = static_cast<AsgnVal>(l.polarity());
+    setValue(v, static_cast<AsgnVal>(l.polarity()));
     trail.push(TrailEntry(v, false, true, true, 1));
     backtrack(propagate(v));
   } else {
@@ -260,7 +270,7 @@ void TWLSolver::implyAtLowerLevel(SATClause* clause) {
   reasons[v] = clause;
   levels[v] = b;
   if (isUndefined(a)) {
-    values[v] = static_cast<AsgnVal>(a.polarity());
+    setValue(v, static_cast<AsgnVal>(a.polarity()));
     trail.push(TrailEntry(v, false, true, true, b));
     backtrack(propagate(v));
   } else {
@@ -273,17 +283,7 @@ void TWLSolver::watch(SATClause* clause) {
   pushWatch((*clause)[1], clause, (*clause)[0]);
 }
 
-void TWLSolver::pushWatch(SATLiteral watched, SATClause* clause, SATLiteral blocker) {
-  watchLists[watched.content()].push(Watch{clause, blocker});
-  watchCounts[watched.var()]++;
-}
 
-void TWLSolver::removeWatch(unsigned literal, size_t index) {
-  WatchList& list = watchLists[literal];
-  list[index] = list.top();
-  list.pop();
-  watchCounts[literal >> 1]--;
-}
 
 void TWLSolver::rewatchParked() {
   Stack<SATClause*>& parked = parkedClauses[currentLevel];
@@ -297,6 +297,7 @@ unsigned TWLSolver::propagate(unsigned var) {
   toDo.reset();
   toDo.push(var);
   const AsgnVal* value = values.begin();
+  const uint8_t* literalValue = literalValues.begin();
   while (toDo.isNonEmpty()) {
     unsigned w = toDo.pop();
     unsigned falseLiteral = value[w] == AS_FALSE ? 2 * w + 1 : 2 * w;
@@ -305,16 +306,14 @@ unsigned TWLSolver::propagate(unsigned var) {
     // visited) top entry, so the walk meets no entry twice. Nothing is pushed
     // onto this list during the walk (every literal newly watched is
     // unassigned), so its cells stay in place.
-    Watch* entries = list.begin();
-    size_t index = list.size();
-    while (index > 0) {
-      index--;
-      Watch& entry = entries[index];
-      SATLiteral blocker = entry.blocker;
-      if (value[blocker.var()] == blocker.polarity()) {
+    Watch* const bottom = list.begin();
+    Watch* entry = list.end();
+    while (entry != bottom) {
+      --entry;
+      if (literalValue[entry->blocker.content()] == 1) {
         continue;
       }
-      SATClause* clause = entry.clause;
+      SATClause* clause = entry->clause;
       SATLiteral* c = clause->literals();
       unsigned n = clause->length();
       // One scan: a true literal ends it (and becomes the blocker); else
@@ -322,16 +321,16 @@ unsigned TWLSolver::propagate(unsigned var) {
       unsigned lastFree = 0;
       unsigned i = 0;
       for (; i < n; i++) {
-        AsgnVal v = value[c[i].var()];
-        if (v == c[i].polarity()) {
+        uint8_t v = literalValue[c[i].content()];
+        if (v == 1) {
           break;
         }
-        if (v == AS_UNDEFINED) {
+        if (v == 2) {
           lastFree = i;
         }
       }
       if (i < n) {
-        entry.blocker = c[i];
+        entry->blocker = c[i];
         continue;
       }
 
@@ -343,7 +342,7 @@ unsigned TWLSolver::propagate(unsigned var) {
           toDo.push(c[q].var());
         } else {
           swapLiterals(clause, 1 - q, lastFree);
-          removeWatch(falseLiteral, index);
+          removeWatch(falseLiteral, static_cast<size_t>(entry - bottom));
           pushWatch(c[1 - q], clause, c[q]);
         }
         continue;
@@ -362,6 +361,7 @@ unsigned TWLSolver::propagate(unsigned var) {
         continue;
       }
       SATLiteral other = c[0].var() == w ? c[1] : c[0];
+      size_t index = static_cast<size_t>(entry - bottom);
       removeWatch(falseLiteral, index);
       WatchList& otherList = watchLists[other.content()];
       for (size_t k = otherList.size(); k > 0; k--) {
@@ -372,7 +372,7 @@ unsigned TWLSolver::propagate(unsigned var) {
       }
       // A clause that watches the same literal twice loses two entries of
       // this list; keep the walk inside the list.
-      index = std::min(index, list.size());
+      entry = bottom + std::min(index, list.size());
       swapLiterals(clause, 0, firstFree);
       swapLiterals(clause, 1, lastFree);
       watch(clause);
@@ -438,7 +438,7 @@ void TWLSolver::backtrack(unsigned target) {
       }
       if (values[x] != AS_UNDEFINED && !(e.outOfOrder && !e.ownsValue)) {
         savedValues[x] = values[x];
-        values[x] = AS_UNDEFINED;
+        setValue(x, AS_UNDEFINED);
       }
       if (e.isDecision) {
         currentLevel--;
@@ -463,7 +463,7 @@ void TWLSolver::backtrack(unsigned target) {
       TrailEntry entry(x, e.isDecision, e.level != currentLevel, e.ownsValue, e.level);
       if (values[x] == AS_UNDEFINED) {
         entry.ownsValue = 1;
-        values[x] = savedValues[x];
+        setValue(x, savedValues[x]);
         restored.push(x);
       }
       trail.push(entry);

@@ -22,6 +22,8 @@ namespace SAT {
 //   of the clauses it is given to keep this;
 // - every watch entry's blocker is a literal of its clause;
 // - watchCounts[v] is the number of entries in the two watch lists of v;
+// - literalValues[l] is 1 when literal l is true, 0 when it is false and 2
+//   when it is unassigned: the value of var l seen from l, kept by setValue;
 // - a clause made unit at a level b below the current one is parked under b
 //   (not watched) and its implied literal holds at level b; backtracking to
 //   b watches it;
@@ -99,9 +101,17 @@ protected:
   void addClause(SATClause* clause);
   void implyAtLowerLevel(SATClause* clause);
   void watch(SATClause* clause);
-  void pushWatch(SATLiteral watched, SATClause* clause, SATLiteral blocker);
+  void pushWatch(SATLiteral watched, SATClause* clause, SATLiteral blocker) {
+    watchLists[watched.content()].push(Watch{clause, blocker});
+    watchCounts[watched.var()]++;
+  }
   // Overwrites the entry at index of the list of literal with the top entry.
-  void removeWatch(unsigned literal, size_t index);
+  void removeWatch(unsigned literal, size_t index) {
+    WatchList& list = watchLists[literal];
+    list[index] = list.top();
+    list.pop();
+    watchCounts[literal >> 1]--;
+  }
   unsigned propagate(unsigned var);
   unsigned conflictLevel(SATClause* clause);
   void backtrack(unsigned target);
@@ -111,12 +121,18 @@ protected:
   bool isUndefined(SATLiteral l) const { return values[l.var()] == AS_UNDEFINED; }
   unsigned levelOf(SATLiteral l) const { return levels[l.var()]; }
   void assign(SATLiteral l, SATClause* reason);
+  void setValue(unsigned v, AsgnVal value) {
+    values[v] = value;
+    literalValues[2 * v + 1] = static_cast<uint8_t>(value);
+    literalValues[2 * v] = static_cast<uint8_t>(value == AS_UNDEFINED ? value : value ^ 1);
+  }
   // Swaps the false literal of highest level (the first of equal ones) from
   // positions 1 ... length-1 into position 1 and returns its level.
   unsigned bringHighestFalseToSecond(SATClause* clause);
   static unsigned& decisionCounter();
 
   Lib::DArray<AsgnVal> values;
+  Lib::DArray<uint8_t> literalValues;
   Lib::DArray<unsigned> levels;
   Lib::DArray<SATClause*> reasons;
   Lib::Stack<TrailEntry> trail;
