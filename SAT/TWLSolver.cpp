@@ -4,7 +4,6 @@
 #include <iostream>
 #include <utility>
 
-#include "Lib/DHMap.hpp"
 #include "Lib/GlobalContext.hpp"
 
 namespace SAT {
@@ -34,14 +33,19 @@ void TWLSolver::ensureVarCount(unsigned n) {
     return;
   }
   values.expand(n);
+  literalValues.expand(2 * static_cast<size_t>(n));
   levels.expand(n);
   reasons.expand(n);
   for (unsigned v = varCount; v < n; v++) {
-    values[v] = AS_UNDEFINED;
+    setValue(v, AS_UNDEFINED);
     levels[v] = 0;
     reasons[v] = nullptr;
   }
   watchLists.expand(2 * static_cast<size_t>(n));
+  watchCounts.expand(n);
+  for (unsigned v = varCount; v < n; v++) {
+    watchCounts[v] = 0;
+  }
   parkedClauses.expand(static_cast<size_t>(n) + 1);
   varCount = n;
 }
@@ -70,7 +74,7 @@ void TWLSolver::search() {
   while (chooseDecisionVariable(v)) {
     currentLevel++;
     decisionVars[currentLevel] = v;
-    values[v] = AS_TRUE;
+    setValue(v, AS_TRUE);
     levels[v] = currentLevel;
     reasons[v] = nullptr;
     trail.push(TrailEntry(v, true));
@@ -89,7 +93,7 @@ void TWLSolver::search() {
       if (values[x] == AS_FALSE) {
         break;
       }
-      values[x] = AS_FALSE;
+      setValue(x, AS_FALSE);
       levels[x] = currentLevel;
       reasons[x] = nullptr;
       trail.push(TrailEntry(x));
@@ -101,18 +105,25 @@ void TWLSolver::search() {
 }
 
 bool TWLSolver::chooseDecisionVariable(unsigned& var) {
-  size_t best = 0;
-  for (unsigned v = 0; v < varCount; v++) {
-    if (values[v] != AS_UNDEFINED) {
-      continue;
-    }
-    size_t count = watchLists[2 * v].size() + watchLists[2 * v + 1].size();
-    if (count > best) {
-      best = count;
-      var = v;
-    }
+  // The largest count among unassigned variables, then the first variable
+  // that has it: two passes, the first without a branch per variable (the
+  // count masked out for an assigned one), which vectorises.
+  const AsgnVal* value = values.begin();
+  const unsigned* count = watchCounts.begin();
+  unsigned best = 0;
+  for (unsigned v = 0, n = varCount; v < n; v++) {
+    unsigned c = count[v] & (0u - static_cast<unsigned>(value[v] == AS_UNDEFINED));
+    best = c > best ? c : best;
   }
-  return best > 0;
+  if (best == 0) {
+    return false;
+  }
+  unsigned v = 0;
+  while (count[v] != best || value[v] != AS_UNDEFINED) {
+    v++;
+  }
+  var = v;
+  return true;
 }
 
 void TWLSolver::checkTimeLimit() {
@@ -128,7 +139,7 @@ void TWLSolver::checkTimeLimit() {
 
 void TWLSolver::assign(SATLiteral l, SATClause* reason) {
   unsigned v = l.var();
-  values[v] = static_cast<AsgnVal>(l.polarity());
+  setValue(v, static_cast<AsgnVal>(l.polarity()));
   levels[v] = currentLevel;
   reasons[v] = reason;
   trail.push(TrailEntry(v));
@@ -145,7 +156,7 @@ void TWLSolver::addUnitClause(SATClause* clause) {
   levels[v] = 1;
   reasons[v] = nullptr;
   if (values[v] == AS_UNDEFINED) {
-    values[v] = static_cast<AsgnVal>(l.polarity());
+    setValue(v, static_cast<AsgnVal>(l.polarity()));
     trail.push(TrailEntry(v, false, true, true, 1));
     backtrack(propagate(v));
   } else {
@@ -259,7 +270,7 @@ void TWLSolver::implyAtLowerLevel(SATClause* clause) {
   reasons[v] = clause;
   levels[v] = b;
   if (isUndefined(a)) {
-    values[v] = static_cast<AsgnVal>(a.polarity());
+    setValue(v, static_cast<AsgnVal>(a.polarity()));
     trail.push(TrailEntry(v, false, true, true, b));
     backtrack(propagate(v));
   } else {
@@ -268,9 +279,11 @@ void TWLSolver::implyAtLowerLevel(SATClause* clause) {
 }
 
 void TWLSolver::watch(SATClause* clause) {
-  watchLists[(*clause)[0].content()].push(clause);
-  watchLists[(*clause)[1].content()].push(clause);
+  pushWatch((*clause)[0], clause, (*clause)[1]);
+  pushWatch((*clause)[1], clause, (*clause)[0]);
 }
+
+
 
 void TWLSolver::rewatchParked() {
   Stack<SATClause*>& parked = parkedClauses[currentLevel];
@@ -279,51 +292,58 @@ void TWLSolver::rewatchParked() {
   }
 }
 
-void TWLSolver::removeWatch(Stack<SATClause*>& list, size_t index) {
-  list[index] = list.top();
-  list.pop();
-}
-
 unsigned TWLSolver::propagate(unsigned var) {
   static Stack<unsigned> toDo(8);
   toDo.reset();
   toDo.push(var);
+  const AsgnVal* value = values.begin();
+  const uint8_t* literalValue = literalValues.begin();
   while (toDo.isNonEmpty()) {
     unsigned w = toDo.pop();
-    unsigned falseLiteral = values[w] == AS_FALSE ? 2 * w + 1 : 2 * w;
-    Stack<SATClause*>& list = watchLists[falseLiteral];
+    unsigned falseLiteral = value[w] == AS_FALSE ? 2 * w + 1 : 2 * w;
+    WatchList& list = watchLists[falseLiteral];
     // Walk from the top down; a removed entry is overwritten by the (already
-    // visited) top entry, so the walk meets no entry twice.
-    size_t index = list.size();
-    while (index > 0) {
-      index--;
-      SATClause* clause = list[index];
-      SATClause& c = *clause;
-      unsigned n = c.length();
-      bool satisfied = false;
+    // visited) top entry, so the walk meets no entry twice. Nothing is pushed
+    // onto this list during the walk (every literal newly watched is
+    // unassigned), so its cells stay in place.
+    Watch* const bottom = list.begin();
+    Watch* entry = list.end();
+    while (entry != bottom) {
+      --entry;
+      if (literalValue[entry->blocker.content()] == 1) {
+        continue;
+      }
+      SATClause* clause = entry->clause;
+      SATLiteral* c = clause->literals();
+      unsigned n = clause->length();
+      // One scan: a true literal ends it (and becomes the blocker); else
+      // lastFree is the last unassigned position, 0 when there is none.
       unsigned lastFree = 0;
-      for (unsigned i = 0; i < n; i++) {
-        if (isTrue(c[i])) {
-          satisfied = true;
+      unsigned i = 0;
+      for (; i < n; i++) {
+        uint8_t v = literalValue[c[i].content()];
+        if (v == 1) {
           break;
         }
-        if (isUndefined(c[i])) {
+        if (v == 2) {
           lastFree = i;
         }
       }
-      if (satisfied) {
+      if (i < n) {
+        entry->blocker = c[i];
         continue;
       }
 
-      if (isUndefined(c[0]) || isUndefined(c[1])) {
-        unsigned q = isUndefined(c[0]) ? 0 : 1;
+      bool free0 = value[c[0].var()] == AS_UNDEFINED;
+      if (free0 || value[c[1].var()] == AS_UNDEFINED) {
+        unsigned q = free0 ? 0 : 1;
         if (lastFree <= 1) {
           assign(c[q], clause);
           toDo.push(c[q].var());
         } else {
           swapLiterals(clause, 1 - q, lastFree);
-          removeWatch(list, index);
-          watchLists[c[1 - q].content()].push(clause);
+          removeWatch(falseLiteral, static_cast<size_t>(entry - bottom));
+          pushWatch(c[1 - q], clause, c[q]);
         }
         continue;
       }
@@ -332,7 +352,7 @@ unsigned TWLSolver::propagate(unsigned var) {
         return conflictLevel(clause);
       }
       unsigned firstFree = 2;
-      while (!isUndefined(c[firstFree])) {
+      while (value[c[firstFree].var()] != AS_UNDEFINED) {
         firstFree++;
       }
       if (firstFree == lastFree) {
@@ -341,17 +361,18 @@ unsigned TWLSolver::propagate(unsigned var) {
         continue;
       }
       SATLiteral other = c[0].var() == w ? c[1] : c[0];
-      removeWatch(list, index);
-      Stack<SATClause*>& otherList = watchLists[other.content()];
+      size_t index = static_cast<size_t>(entry - bottom);
+      removeWatch(falseLiteral, index);
+      WatchList& otherList = watchLists[other.content()];
       for (size_t k = otherList.size(); k > 0; k--) {
-        if (otherList[k - 1] == clause) {
-          removeWatch(otherList, k - 1);
+        if (otherList[k - 1].clause == clause) {
+          removeWatch(other.content(), k - 1);
           break;
         }
       }
       // A clause that watches the same literal twice loses two entries of
       // this list; keep the walk inside the list.
-      index = std::min(index, list.size());
+      entry = bottom + std::min(index, list.size());
       swapLiterals(clause, 0, firstFree);
       swapLiterals(clause, 1, lastFree);
       watch(clause);
@@ -361,24 +382,36 @@ unsigned TWLSolver::propagate(unsigned var) {
 }
 
 unsigned TWLSolver::conflictLevel(SATClause* clause) {
-  static Lib::DHMap<unsigned, char> visited;
+  // A variable is visited in this call when its cell holds the call's stamp.
+  static Lib::DArray<unsigned> visitedStamps;
+  static unsigned stamp = 0;
   static Stack<SATClause*> toDo(8);
-  visited.reset();
+  if (visitedStamps.size() < varCount) {
+    visitedStamps.expand(varCount);
+  }
+  if (++stamp == 0) {
+    std::fill(visitedStamps.begin(), visitedStamps.end(), 0u);
+    stamp = 1;
+  }
+  unsigned* visited = visitedStamps.begin();
+  const unsigned* level = levels.begin();
+  SATClause* const* reason = reasons.begin();
   toDo.reset();
   toDo.push(clause);
   unsigned result = 0;
   while (toDo.isNonEmpty()) {
     SATClause* d = toDo.pop();
-    for (unsigned i = 0; i < d->length(); i++) {
-      unsigned x = (*d)[i].var();
-      if (levels[x] <= result + 1 || visited.find(x)) {
+    const SATLiteral* literals = d->literals();
+    for (unsigned i = 0, n = d->length(); i < n; i++) {
+      unsigned x = literals[i].var();
+      if (level[x] <= result + 1 || visited[x] == stamp) {
         continue;
       }
-      visited.insert(x, 1);
-      if (reasons[x] == nullptr) {
-        result = std::max(result, levels[x] - 1);
-      } else if (reasons[x] != d) {
-        toDo.push(reasons[x]);
+      visited[x] = stamp;
+      if (reason[x] == nullptr) {
+        result = std::max(result, level[x] - 1);
+      } else if (reason[x] != d) {
+        toDo.push(reason[x]);
       }
     }
   }
@@ -405,7 +438,7 @@ void TWLSolver::backtrack(unsigned target) {
       }
       if (values[x] != AS_UNDEFINED && !(e.outOfOrder && !e.ownsValue)) {
         savedValues[x] = values[x];
-        values[x] = AS_UNDEFINED;
+        setValue(x, AS_UNDEFINED);
       }
       if (e.isDecision) {
         currentLevel--;
@@ -430,7 +463,7 @@ void TWLSolver::backtrack(unsigned target) {
       TrailEntry entry(x, e.isDecision, e.level != currentLevel, e.ownsValue, e.level);
       if (values[x] == AS_UNDEFINED) {
         entry.ownsValue = 1;
-        values[x] = savedValues[x];
+        setValue(x, savedValues[x]);
         restored.push(x);
       }
       trail.push(entry);

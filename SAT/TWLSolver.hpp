@@ -20,13 +20,18 @@ namespace SAT {
 // - a watched clause (length >= 2) is in the watch lists of the literals at
 //   its positions 0 and 1 and in no other; the solver reorders the literals
 //   of the clauses it is given to keep this;
+// - every watch entry's blocker is a literal of its clause;
+// - watchCounts[v] is the number of entries in the two watch lists of v;
+// - literalValues[l] is 1 when literal l is true, 0 when it is false and 2
+//   when it is unassigned: the value of var l seen from l, kept by setValue;
 // - a clause made unit at a level b below the current one is parked under b
 //   (not watched) and its implied literal holds at level b; backtracking to
 //   b watches it;
 // - unit clauses are not stored; every other clause given stays referenced
 //   for the solver's whole life and is never freed by it;
-// - values, levels and reasons have varCount cells, watchLists 2 * varCount
-//   (indexed by literal word), parkedClauses varCount + 1 (by level);
+// - values, levels, reasons and watchCounts have varCount cells, watchLists
+//   2 * varCount (indexed by literal word), parkedClauses varCount + 1 (by
+//   level);
 // - level 1 is the base level; values at level 1 survive every backtrack.
 //
 // Scratch storage and the decision counter are process-wide and shared by
@@ -81,12 +86,32 @@ public:
         : var(v), isDecision(decision), outOfOrder(outOfOrderValue), ownsValue(owns), level(lvl) {}
   };
 
+  // A watch list entry: the clause and its blocker, a literal of the clause
+  // (the other watched one, or one found true at a visit): while it is true
+  // the clause is satisfied and a visit need not read the clause.
+  struct Watch {
+    SATClause* clause;
+    SATLiteral blocker;
+  };
+  typedef Lib::Stack<Watch> WatchList;
+
 protected:
   void search();
   void addUnitClause(SATClause* clause);
   void addClause(SATClause* clause);
   void implyAtLowerLevel(SATClause* clause);
   void watch(SATClause* clause);
+  void pushWatch(SATLiteral watched, SATClause* clause, SATLiteral blocker) {
+    watchLists[watched.content()].push(Watch{clause, blocker});
+    watchCounts[watched.var()]++;
+  }
+  // Overwrites the entry at index of the list of literal with the top entry.
+  void removeWatch(unsigned literal, size_t index) {
+    WatchList& list = watchLists[literal];
+    list[index] = list.top();
+    list.pop();
+    watchCounts[literal >> 1]--;
+  }
   unsigned propagate(unsigned var);
   unsigned conflictLevel(SATClause* clause);
   void backtrack(unsigned target);
@@ -96,17 +121,23 @@ protected:
   bool isUndefined(SATLiteral l) const { return values[l.var()] == AS_UNDEFINED; }
   unsigned levelOf(SATLiteral l) const { return levels[l.var()]; }
   void assign(SATLiteral l, SATClause* reason);
+  void setValue(unsigned v, AsgnVal value) {
+    values[v] = value;
+    literalValues[2 * v + 1] = static_cast<uint8_t>(value);
+    literalValues[2 * v] = static_cast<uint8_t>(value == AS_UNDEFINED ? value : value ^ 1);
+  }
   // Swaps the false literal of highest level (the first of equal ones) from
   // positions 1 ... length-1 into position 1 and returns its level.
   unsigned bringHighestFalseToSecond(SATClause* clause);
-  static void removeWatch(Lib::Stack<SATClause*>& list, size_t index);
   static unsigned& decisionCounter();
 
   Lib::DArray<AsgnVal> values;
+  Lib::DArray<uint8_t> literalValues;
   Lib::DArray<unsigned> levels;
   Lib::DArray<SATClause*> reasons;
   Lib::Stack<TrailEntry> trail;
-  Lib::DArray<Lib::Stack<SATClause*>> watchLists;
+  Lib::DArray<WatchList> watchLists;
+  Lib::DArray<unsigned> watchCounts;
   Lib::DArray<Lib::Stack<SATClause*>> parkedClauses;
   Lib::ZIArray<unsigned> decisionVars;
   unsigned varCount;

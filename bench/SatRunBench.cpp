@@ -10,7 +10,8 @@
 // system, from wait4), so that a busy machine does not blur the ratio. "ratio BM_Satrun/BM_TWLSolver/<family>/manual_time" after the run is
 // how many times the saturation takes the solver's time. SolveOnly: the
 // solver's search alone, in this process, over clauses read beforehand:
-// the part of the TWLSolver time that is not reading and the child.
+// the part of the TWLSolver time that is not reading and the child; its CPU
+// column is the one to compare on a busy machine.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -204,6 +205,13 @@ void BM_SolveOnly(benchmark::State& state, const char* name) {
 }
 BENCHMARK_CAPTURE(BM_SolveOnly, uf50, "uf50")->Name("BM_SolveOnly/uf50")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SolveOnly, uuf50, "uuf50")->Name("BM_SolveOnly/uuf50")->Unit(benchmark::kMillisecond);
+// Families where the search, not reading, takes the time: many conflicts
+// (pigeonhole), long watch lists (sudoku) and deeper random search (uf150).
+BENCHMARK_CAPTURE(BM_SolveOnly, pigeonhole, "pigeonhole")
+    ->Name("BM_SolveOnly/pigeonhole")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolveOnly, sudoku, "sudoku")->Name("BM_SolveOnly/sudoku")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolveOnly, uf150, "uf150")->Name("BM_SolveOnly/uf150")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_Satrun, uf50, "uf50")->Name("BM_Satrun/uf50")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TWLSolver, uf50, "uf50")->Name("BM_TWLSolver/uf50")->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <random>
@@ -76,6 +77,50 @@ public:
       }
     }
     return ::testing::AssertionSuccess();
+  }
+
+  // Mixes into hash everything the search has decided so far: status,
+  // level, each variable's value, level and reason (with the order of its
+  // literals), the trail, and the sizes of the watch and parked lists.
+  void mixState(uint64_t& hash) const {
+    mix(hash, status);
+    mix(hash, currentLevel);
+    for (unsigned v = 0; v < varCount; v++) {
+      mix(hash, values[v]);
+      mix(hash, levels[v]);
+      mixClause(hash, reasons[v]);
+    }
+    mix(hash, static_cast<uint32_t>(trail.size()));
+    for (size_t i = 0; i < trail.size(); i++) {
+      const TrailEntry& e = trail[i];
+      mix(hash, e.var);
+      mix(hash, e.isDecision | (e.outOfOrder << 1) | (e.ownsValue << 2) | (static_cast<uint32_t>(e.level) << 3));
+    }
+    for (unsigned l = 0; l < 2 * varCount; l++) {
+      mix(hash, static_cast<uint32_t>(watchLists[l].size()));
+    }
+    for (unsigned b = 0; b <= varCount; b++) {
+      mix(hash, static_cast<uint32_t>(parkedClauses[b].size()));
+    }
+  }
+
+  // 64-bit FNV-1a over 32-bit words.
+  static void mix(uint64_t& hash, uint32_t word) {
+    for (int i = 0; i < 4; i++) {
+      hash ^= (word >> (8 * i)) & 0xff;
+      hash *= 0x100000001b3ull;
+    }
+  }
+
+  static void mixClause(uint64_t& hash, const SATClause* c) {
+    if (!c) {
+      mix(hash, 0xffffffffu);
+      return;
+    }
+    mix(hash, c->length());
+    for (unsigned i = 0; i < c->length(); i++) {
+      mix(hash, (*c)[i].content());
+    }
   }
 };
 
@@ -275,4 +320,52 @@ TEST_F(TWLSolverTest, TimeLimitIsAskedAtEveryFiveHundredthDecision) {
   TestSupport::ChildProcess::Result result = child.finish();
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.code, 0) << result.output;
+}
+
+// The search itself is pinned: random clause sets in batches, on a solver
+// whose variable count grows between batches as the prover's does, must
+// give the same values, levels, reasons, trail, watch list sizes and
+// clause literal orders after every batch as when the digest was recorded.
+// The prover's output depends on the models found, so a change to the
+// solver that alters any of these changes proofs; such a change must be
+// deliberate and record a new digest.
+TEST_F(TWLSolverTest, SearchOnFixedRandomBatchesIsPinned) {
+  std::mt19937 random(2026);
+  uint64_t hash = 0xcbf29ce484222325ull;
+  int unsatisfiable = 0;
+  for (int round = 0; round < 300; round++) {
+    unsigned vars = 8 + random() % 33;
+    unsigned batches = 1 + random() % 8;
+    unsigned perBatch = 2 + random() % 16;
+    ProbedSolver solver;
+    std::vector<SATClause*> given;
+    for (unsigned b = 0; b < batches && solver.status == TWLSolver::SATISFIABLE; b++) {
+      // Later batches may use variables that earlier ones did not have.
+      unsigned known = vars * (b + 1) / batches;
+      solver.ensureVarCount(known);
+      std::vector<SATClause*> current;
+      for (unsigned k = 0; k < perBatch; k++) {
+        unsigned length = 1 + random() % 6;
+        if (length == 6 && random() % 3) {
+          length = 1;
+        }
+        SATClause* c = SATClause::create(length);
+        for (unsigned i = 0; i < length; i++) {
+          c->literals()[i] = SATLiteral(static_cast<uint32_t>(random() % known), random() % 2);
+        }
+        _owned.push_back(c);
+        current.push_back(c);
+      }
+      given.insert(given.end(), current.begin(), current.end());
+      solver.addClauses(batch(current));
+      solver.mixState(hash);
+    }
+    for (const SATClause* c : given) {
+      ProbedSolver::mixClause(hash, c);
+    }
+    unsatisfiable += solver.status == TWLSolver::UNSATISFIABLE;
+  }
+  EXPECT_GT(unsatisfiable, 50);
+  EXPECT_LT(unsatisfiable, 250);
+  EXPECT_EQ(hash, 0x89c859076690f8c7ull) << std::hex << hash;
 }
