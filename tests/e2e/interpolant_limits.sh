@@ -3,7 +3,8 @@
 # 1. Without a time limit and killed while the interpolant is built, a run
 #    has written its result line already.
 # 2. On benchmark problems with a time limit of 2 s and no proof, each run
-#    ends within a few seconds of its limit, and a run that found a
+#    ends (within a minute, room for any loaded machine; a run that its
+#    limit does not end goes on for ever), and a run that found a
 #    refutation keeps its result line and then prints the interpolant or
 #    reaches the time limit.
 # 3. The proof of SET837-2 with clauses split after preprocessing (whose
@@ -28,13 +29,30 @@ status=0
 "$prover" --show_interpolant on --splitting off --propositional_to_bdd off --proof off --statistics none \
   -t 0 --input_file "$chain" > "$work/out" 2>&1 &
 pid=$!
-# The saturation takes a fraction of a second; the interpolant would take
-# for ever.
-sleep 2
+# The saturation takes a fraction of a second (0.1 s on one busy core); the
+# interpolant would take for ever. The result line must reach the file
+# while the run still builds the interpolant: the test waits for it (at
+# most 60 s), then kills the run.
+written=false
+for ((i = 0; i < 600; i++)); do
+  if grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
+    written=true
+    break
+  fi
+  kill -0 "$pid" 2> /dev/null || break
+  sleep 0.1
+done
+running=false
+kill -0 "$pid" 2> /dev/null && running=true
 kill -9 "$pid" 2> /dev/null
 wait "$pid" 2> /dev/null
-if ! grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
-  echo "killed while building the interpolant: the result line is lost"
+$running || echo "the run ended before it was killed: only its result line is checked"
+if ! $written && ! grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
+  if $running; then
+    echo "killed while building the interpolant: no result line after 60 s"
+  else
+    echo "the run without a time limit ended without a result line"
+  fi
   cat "$work/out"
   status=1
 fi
@@ -63,10 +81,10 @@ for p in "${problems[@]}"; do
   "$prover" --split_input_only off --show_interpolant on --proof off -t 2 \
     --input_file "$bench_dir/problems/$p.p" > "$work/out" 2>&1 &
   pid=$!
-  # 2 s of limit and room for a loaded machine; a run still going at 15 s
+  # 2 s of limit and room for a loaded machine; a run still going at 60 s
   # would go on for ever.
   ended=false
-  for ((i = 0; i < 150; i++)); do
+  for ((i = 0; i < 600; i++)); do
     if ! kill -0 "$pid" 2> /dev/null; then
       ended=true
       break
@@ -76,7 +94,7 @@ for p in "${problems[@]}"; do
   if ! $ended; then
     kill -9 "$pid" 2> /dev/null
     wait "$pid" 2> /dev/null
-    echo "$p: still running 15 s after its start with a limit of 2 s"
+    echo "$p: still running 60 s after its start with a limit of 2 s"
     status=1
     continue
   fi

@@ -22,8 +22,12 @@ for name in HEN007-3 LCL175-3 PUZ019-1 SYN181-1; do
     run=$((run + 1))
     base="$name-$run"
     tex="$work/$base.tex"
+    # Each run has 600 s, over a hundred times what the slowest (SYN181-1,
+    # 4.5 s on one busy core) needs: the default loop starts to drop clauses
+    # once it has spent a share of its limit, so under the default 60 s a
+    # loaded machine could cost it the refutation.
     # shellcheck disable=SC2086
-    if ! timeout -s KILL 60 "$talvoro" $options --proof off --statistics none --latex_output "$tex" \
+    if ! timeout -s KILL 660 "$talvoro" $options --proof off --statistics none -t 600 --latex_output "$tex" \
         --input_file "$bench/$name.p" </dev/null | grep -q '^Refutation found'; then
       echo "$name ($options): no refutation"
       status=1
