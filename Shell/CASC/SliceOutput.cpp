@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <stdio_ext.h>
 #include <string>
 #include <sys/mman.h>
@@ -80,6 +81,10 @@ void SliceOutput::becomeSliceOutput() {
   if (dup2(_file, STDOUT_FILENO) < 0) {
     throw Lib::SystemFailException("Call to dup2() function failed.", errno);
   }
+  // A failure of the parent's output (a closed standard output, a reader
+  // gone) is no failure of the file.
+  clearerr(stdout);
+  std::cout.clear();
   ProblemIO::proofMark = _mark;
 }
 

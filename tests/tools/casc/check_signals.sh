@@ -23,17 +23,22 @@ fail() {
   status=1
 }
 
-# Waits (at most 30 s) until the output holds at least $2 lines that hold $1.
-wait_for() {
-  local tries
-  for ((tries = 0; tries < 600; tries++)); do
-    if (($(grep -cF -- "$1" "$work/out") >= $2)); then
-      return 0
-    fi
-    if ! kill -0 "$run_pid" 2>/dev/null; then
-      return 1
-    fi
-    sleep 0.05
+# Prints the pid of a slice of the run that is alive (not yet a zombie) and
+# is not $1, waiting at most 30 s; fails when none comes or the run ends.
+# A slice's lines reach the output only when it ends, so the test finds
+# running slices among the run's children.
+running_slice() {
+  local tries slice state
+  for ((tries = 0; tries < 3000; tries++)); do
+    for slice in $(pgrep -P "$run_pid"); do
+      state=$(awk '{print $3}' "/proc/$slice/stat" 2>/dev/null)
+      if [[ -n $state && $state != Z && $slice != "${1:-}" ]]; then
+        echo "$slice"
+        return 0
+      fi
+    done
+    kill -0 "$run_pid" 2>/dev/null || return 1
+    sleep 0.01
   done
   return 1
 }
@@ -61,8 +66,7 @@ one_status_line() {
 
 # 1. Ctrl-C during a slice.
 start_run -t 60
-if wait_for " on $name" 1; then
-  sleep 0.2
+if running_slice > /dev/null; then
   kill -INT -- -"$run_pid"
   finish_run
   [[ $code == 3 ]] || fail "SIGINT: exit code $code, expected 3"
@@ -76,23 +80,16 @@ fi
 
 # 2. The running slice killed from outside. A slice may end by itself while
 # the test looks for it, so the test kills the first slice process it finds
-# alive (not yet a zombie).
+# alive; the killed slice delivers nothing, and a next slice must start.
 start_run -t 4
-if wait_for " on $name" 1; then
+if running_slice > /dev/null; then
   killed=0
-  for ((tries = 0; tries < 500 && !killed; tries++)); do
-    slice=$(pgrep -P "$run_pid" | head -n 1)
-    if [[ -n $slice ]]; then
-      started=$(grep -cF " on $name" "$work/out")
-      state=$(awk '{print $3}' "/proc/$slice/stat" 2>/dev/null)
-      if [[ -n $state && $state != Z ]] && kill -KILL "$slice" 2>/dev/null; then
-        killed=1
-      fi
-    fi
-    ((killed)) || sleep 0.01
+  for ((tries = 0; tries < 100 && killed == 0; tries++)); do
+    slice=$(running_slice) || break
+    kill -KILL "$slice" 2>/dev/null && killed=$slice
   done
   if ((killed)); then
-    wait_for " on $name" $((started + 1)) || fail "SIGKILL: no next slice started"
+    running_slice "$killed" > /dev/null || fail "SIGKILL: no next slice started"
   else
     fail "SIGKILL: no running slice found"
   fi
