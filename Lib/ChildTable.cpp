@@ -161,6 +161,9 @@ void ChildTable::startEnding(Entry& entry, long long now, bool withSignal) {
   kill(entry.pid, SIGCONT);
   if (withSignal && entry.watch.endingSignal != 0) {
     kill(entry.pid, entry.watch.endingSignal);
+    if (entry.watch.endingSignal == SIGKILL) {
+      ForkManager::childKilled(entry.pid);
+    }
   }
 }
 
@@ -173,6 +176,7 @@ void ChildTable::killEntry(Entry& entry) {
   }
   kill(entry.pid, SIGCONT);
   kill(entry.pid, SIGKILL);
+  ForkManager::childKilled(entry.pid);
   entry.killed = true;
 }
 

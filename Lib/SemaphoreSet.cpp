@@ -83,6 +83,7 @@ void SemaphoreSet::registerProcessHandlers() {
   ForkManager::instance().registerForkHandlers(&SemaphoreSet::beforeFork, &SemaphoreSet::afterFork,
                                                &SemaphoreSet::onFork, &SemaphoreSet::afterFailedFork);
   ForkManager::instance().registerReapHandler(&SemaphoreSet::childReaped);
+  ForkManager::instance().registerKillHandler(&SemaphoreSet::childKilled);
   System::addExitHandler(&SemaphoreSet::releaseAll, 1);
 }
 
@@ -312,9 +313,11 @@ unsigned SemaphoreSet::freeMark() {
 
 namespace {
 // What a reference's mark says: the parent has made it one without undo
-// (HANDED), the child has begun to take it over (TAKEN).
+// (HANDED), the child has begun to take it over (TAKEN), the parent has
+// taken it back as it killed the child (RECLAIMED).
 const int HANDED = 1;
 const int TAKEN = 2;
+const int RECLAIMED = 3;
 } // namespace
 
 void SemaphoreSet::beforeFork() {
@@ -389,17 +392,16 @@ void SemaphoreSet::onFork() {
     while (shared[held.mark] == 0 && getppid() == parent) {
       usleep(100);
     }
-    bool handed = shared[held.mark] == HANDED;
     operations[0].sem_num = static_cast<unsigned short>(held.count);
     operations[0].sem_op = 1;
     operations[0].sem_flg = SEM_UNDO;
     operations[1].sem_num = static_cast<unsigned short>(held.count);
     operations[1].sem_op = -1;
     operations[1].sem_flg = 0;
-    if (handed) {
-      shared[held.mark] = TAKEN;
-    }
-    __sync_synchronize();
+    // From handed to taken in one step: a parent that kills this process
+    // takes a handed reference back in one step too, and then this process
+    // takes one of its own, for the moment it may still run.
+    bool handed = __sync_bool_compare_and_swap(const_cast<int*>(&shared[held.mark]), HANDED, TAKEN);
     if (!semopRetried(held.id, operations, handed ? 2 : 1)) {
       int error = errno;
       if (handed) {
@@ -449,6 +451,29 @@ void SemaphoreSet::childReaped(pid_t child) {
   while (i-- > 0) {
     if (pending[i].child == child) {
       dropPending(i);
+    }
+  }
+}
+
+void SemaphoreSet::childKilled(pid_t child) {
+  // The child dies without taking over what it was not quick enough to
+  // take; its parent would give that back only at the reap, which it may
+  // not live to see (killed, or ending before the child is gone).
+  System::EndingSignalBlock block;
+  unsigned i = pendingCount;
+  while (i-- > 0) {
+    HeldReference held = pending[i];
+    if (held.child != child) {
+      continue;
+    }
+    int mark = marks[held.mark];
+    if (mark == TAKEN || !__sync_bool_compare_and_swap(const_cast<int*>(&marks[held.mark]), mark, RECLAIMED)) {
+      continue;
+    }
+    pending[i] = pending[--pendingCount];
+    const char* failure = dropReference(held.id, held.count, mark == HANDED ? 0 : SEM_UNDO);
+    if (failure) {
+      System::writeError("Releasing a semaphore set: ", failure);
     }
   }
 }

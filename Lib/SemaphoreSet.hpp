@@ -32,7 +32,12 @@ namespace Lib {
 // own. When the parent reaps the child (Lib::ForkManager::childReaped), or
 // at its own end for a child that has ended, it gives back each reference
 // that the child has not taken, as its own release (removing the set when
-// it was the last); a taken one went with the child's undo. So a child
+// it was the last); a taken one went with the child's undo. A parent that
+// kills a child (Lib::ForkManager::childKilled) gives back at once what the
+// child has not taken: it may not live to reap the child, and a handed
+// reference of a dead child would outlast every holder. The child's taking
+// over and the parent's taking back change the mark in one step each, so
+// exactly one of them wins; a child that loses takes one of its own. So a child
 // killed before its fork handler leaves no reference once its parent has
 // reaped it, a parent killed after the fork leaves the child's in place,
 // and a killed process's own references go with the kernel's undo, the
@@ -101,6 +106,10 @@ public:
   // Reap handler: gives back the references taken for the child that it
   // has not taken over.
   static void childReaped(pid_t child);
+  // Kill handler, right after this process sent SIGKILL to the child:
+  // gives back at once each reference taken for it that it has not taken
+  // over (it takes one of its own for the moment it may still run).
+  static void childKilled(pid_t child);
   // Exit handler: releases every live set and the references taken for
   // children that have ended. Only system calls: a failure is reported on
   // standard error with write(2) and the next set is released.
