@@ -453,6 +453,10 @@ void SemaphoreSet::childReaped(pid_t child) {
       dropPending(i);
     }
   }
+  // A child killed as the last holder of a set (one it made, say) left
+  // the set with no reference and nobody to remove it; now that it is
+  // gone, the set is provably orphaned.
+  removeOrphanedSets();
 }
 
 void SemaphoreSet::childKilled(pid_t child) {

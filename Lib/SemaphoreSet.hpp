@@ -42,7 +42,9 @@ namespace Lib {
 // reaped it, a parent killed after the fork leaves the child's in place,
 // and a killed process's own references go with the kernel's undo, the
 // locks included. What no process can undo is a removal or a handover left
-// open: the set stays when every holder is killed at once, or a child
+// open: a set whose last holder was killed stays until its parent reaps
+// it (removeOrphanedSets then removes it), and the set stays when every
+// holder is killed at once, or a child
 // between its mark and its taking over, or a parent between handing and
 // marking; and a parent killed in the moment between the fork's return and
 // its handing leaves its child to take a reference of its own, as before
@@ -104,7 +106,8 @@ public:
   static void onFork();
   static void afterFailedFork();
   // Reap handler: gives back the references taken for the child that it
-  // has not taken over.
+  // has not taken over, and removes the sets that are orphaned now (the
+  // child was killed as their last holder).
   static void childReaped(pid_t child);
   // Kill handler, right after this process sent SIGKILL to the child:
   // gives back at once each reference taken for it that it has not taken
