@@ -10,6 +10,7 @@
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/SemaphoreSet.hpp"
 #include "Lib/System.hpp"
 
 namespace Lib {
@@ -27,6 +28,7 @@ ChildTable& ChildTable::instance() {
   if (!handlersRegistered) {
     handlersRegistered = true;
     ForkManager::instance().registerForkHandlers(nullptr, nullptr, &ChildTable::onFork);
+    SemaphoreSet::watchReaps();
   }
   return table;
 }

@@ -71,6 +71,7 @@ bool isOrphaned(int id, const struct semid_ds& status) {
 
 LiveList<SemaphoreSet, SemaphoreSet::MAX_LIVE_SETS> SemaphoreSet::liveSets;
 bool SemaphoreSet::handlersRegistered = false;
+bool SemaphoreSet::reapsWatched = false;
 SemaphoreSet::HeldReference SemaphoreSet::pending[SemaphoreSet::MAX_HELD_REFERENCES];
 unsigned SemaphoreSet::pendingCount = 0;
 volatile int* SemaphoreSet::marks = nullptr;
@@ -82,9 +83,17 @@ void SemaphoreSet::registerProcessHandlers() {
   handlersRegistered = true;
   ForkManager::instance().registerForkHandlers(&SemaphoreSet::beforeFork, &SemaphoreSet::afterFork,
                                                &SemaphoreSet::onFork, &SemaphoreSet::afterFailedFork);
-  ForkManager::instance().registerReapHandler(&SemaphoreSet::childReaped);
   ForkManager::instance().registerKillHandler(&SemaphoreSet::childKilled);
   System::addExitHandler(&SemaphoreSet::releaseAll, 1);
+  watchReaps();
+}
+
+void SemaphoreSet::watchReaps() {
+  if (reapsWatched) {
+    return;
+  }
+  reapsWatched = true;
+  ForkManager::instance().registerReapHandler(&SemaphoreSet::childReaped);
 }
 
 // A new set under a key of ours not yet in use. On failure returns -1 with

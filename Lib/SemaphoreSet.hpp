@@ -109,6 +109,11 @@ public:
   // has not taken over, and removes the sets that are orphaned now (the
   // child was killed as their last holder).
   static void childReaped(pid_t child);
+  // Registers childReaped as a reap handler, once. Every process that
+  // reaps children calls it (Lib::ChildTable), whether or not it ever
+  // holds a set: a child killed as the last holder of a set it made
+  // leaves the set to its parent's reap.
+  static void watchReaps();
   // Kill handler, right after this process sent SIGKILL to the child:
   // gives back at once each reference taken for it that it has not taken
   // over (it takes one of its own for the moment it may still run).
@@ -169,6 +174,7 @@ private:
   static unsigned freeMark();
   static void dropPending(unsigned index);
   static bool handlersRegistered;
+  static bool reapsWatched;
 };
 
 } // namespace Lib
