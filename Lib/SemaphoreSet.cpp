@@ -407,6 +407,11 @@ void SemaphoreSet::onFork() {
     operations[1].sem_num = static_cast<unsigned short>(held.count);
     operations[1].sem_op = -1;
     operations[1].sem_flg = 0;
+    // The same call with no operation (refused at once) first: the stack
+    // and errno pages that the call writes are then this process's own
+    // copies, and the call after the mark takes no page fault, at whose
+    // end a SIGKILL would end this process between the two.
+    semopRetried(held.id, operations, 0);
     // From handed to taken in one step: a parent that kills this process
     // takes a handed reference back in one step too, and then this process
     // takes one of its own, for the moment it may still run.
