@@ -10,6 +10,7 @@
 #include "Lib/Exception.hpp"
 #include "Lib/ForkManager.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/SemaphoreSet.hpp"
 #include "Lib/System.hpp"
 
 namespace Lib {
@@ -27,6 +28,7 @@ ChildTable& ChildTable::instance() {
   if (!handlersRegistered) {
     handlersRegistered = true;
     ForkManager::instance().registerForkHandlers(nullptr, nullptr, &ChildTable::onFork);
+    SemaphoreSet::watchReaps();
   }
   return table;
 }
@@ -161,6 +163,9 @@ void ChildTable::startEnding(Entry& entry, long long now, bool withSignal) {
   kill(entry.pid, SIGCONT);
   if (withSignal && entry.watch.endingSignal != 0) {
     kill(entry.pid, entry.watch.endingSignal);
+    if (entry.watch.endingSignal == SIGKILL) {
+      ForkManager::childKilled(entry.pid);
+    }
   }
 }
 
@@ -173,6 +178,7 @@ void ChildTable::killEntry(Entry& entry) {
   }
   kill(entry.pid, SIGCONT);
   kill(entry.pid, SIGKILL);
+  ForkManager::childKilled(entry.pid);
   entry.killed = true;
 }
 

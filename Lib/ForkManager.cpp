@@ -23,6 +23,7 @@ ForkManager::~ForkManager() {
   List<Handler>::destroy(_childHandlers);
   List<Handler>::destroy(_failedHandlers);
   List<ReapHandler>::destroy(_reapHandlers);
+  List<ReapHandler>::destroy(_killHandlers);
 }
 
 void ForkManager::registerForkHandlers(Handler before, Handler parent, Handler child, Handler failed) {
@@ -73,6 +74,14 @@ void ForkManager::registerReapHandler(ReapHandler handler) { List<ReapHandler>::
 
 void ForkManager::childReaped(pid_t pid) {
   for (List<ReapHandler>::Iterator it(instance()._reapHandlers); it.hasNext();) {
+    it.next()(pid);
+  }
+}
+
+void ForkManager::registerKillHandler(ReapHandler handler) { List<ReapHandler>::push(handler, _killHandlers); }
+
+void ForkManager::childKilled(pid_t pid) {
+  for (List<ReapHandler>::Iterator it(instance()._killHandlers); it.hasNext();) {
     it.next()(pid);
   }
 }

@@ -49,6 +49,13 @@ public:
   static void childReaped(pid_t pid);
   using ReapHandler = void (*)(pid_t);
   void registerReapHandler(ReapHandler handler);
+  // The one place that sends SIGKILL to a child (Lib::ChildTable) calls
+  // this right after: the kill handlers give back at once what the process
+  // holds for that child and the child has not taken over yet, since the
+  // child will never take it and this process may not live to reap it.
+  // Only system calls.
+  static void childKilled(pid_t pid);
+  void registerKillHandler(ReapHandler handler);
   // In the parent, from the fork to the next one: the last child's id
   // (parent handlers read it).
   static pid_t lastChild() { return _lastChild; }
@@ -65,6 +72,7 @@ private:
   List<Handler>* _childHandlers = nullptr;
   List<Handler>* _failedHandlers = nullptr;
   List<ReapHandler>* _reapHandlers = nullptr;
+  List<ReapHandler>* _killHandlers = nullptr;
 };
 
 } // namespace Lib

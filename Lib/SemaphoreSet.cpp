@@ -71,6 +71,7 @@ bool isOrphaned(int id, const struct semid_ds& status) {
 
 LiveList<SemaphoreSet, SemaphoreSet::MAX_LIVE_SETS> SemaphoreSet::liveSets;
 bool SemaphoreSet::handlersRegistered = false;
+bool SemaphoreSet::reapsWatched = false;
 SemaphoreSet::HeldReference SemaphoreSet::pending[SemaphoreSet::MAX_HELD_REFERENCES];
 unsigned SemaphoreSet::pendingCount = 0;
 volatile int* SemaphoreSet::marks = nullptr;
@@ -82,8 +83,17 @@ void SemaphoreSet::registerProcessHandlers() {
   handlersRegistered = true;
   ForkManager::instance().registerForkHandlers(&SemaphoreSet::beforeFork, &SemaphoreSet::afterFork,
                                                &SemaphoreSet::onFork, &SemaphoreSet::afterFailedFork);
-  ForkManager::instance().registerReapHandler(&SemaphoreSet::childReaped);
+  ForkManager::instance().registerKillHandler(&SemaphoreSet::childKilled);
   System::addExitHandler(&SemaphoreSet::releaseAll, 1);
+  watchReaps();
+}
+
+void SemaphoreSet::watchReaps() {
+  if (reapsWatched) {
+    return;
+  }
+  reapsWatched = true;
+  ForkManager::instance().registerReapHandler(&SemaphoreSet::childReaped);
 }
 
 // A new set under a key of ours not yet in use. On failure returns -1 with
@@ -312,9 +322,11 @@ unsigned SemaphoreSet::freeMark() {
 
 namespace {
 // What a reference's mark says: the parent has made it one without undo
-// (HANDED), the child has begun to take it over (TAKEN).
+// (HANDED), the child has begun to take it over (TAKEN), the parent has
+// taken it back as it killed the child (RECLAIMED).
 const int HANDED = 1;
 const int TAKEN = 2;
+const int RECLAIMED = 3;
 } // namespace
 
 void SemaphoreSet::beforeFork() {
@@ -389,17 +401,21 @@ void SemaphoreSet::onFork() {
     while (shared[held.mark] == 0 && getppid() == parent) {
       usleep(100);
     }
-    bool handed = shared[held.mark] == HANDED;
     operations[0].sem_num = static_cast<unsigned short>(held.count);
     operations[0].sem_op = 1;
     operations[0].sem_flg = SEM_UNDO;
     operations[1].sem_num = static_cast<unsigned short>(held.count);
     operations[1].sem_op = -1;
     operations[1].sem_flg = 0;
-    if (handed) {
-      shared[held.mark] = TAKEN;
-    }
-    __sync_synchronize();
+    // The same call with no operation (refused at once) first: the stack
+    // and errno pages that the call writes are then this process's own
+    // copies, and the call after the mark takes no page fault, at whose
+    // end a SIGKILL would end this process between the two.
+    semopRetried(held.id, operations, 0);
+    // From handed to taken in one step: a parent that kills this process
+    // takes a handed reference back in one step too, and then this process
+    // takes one of its own, for the moment it may still run.
+    bool handed = __sync_bool_compare_and_swap(const_cast<int*>(&shared[held.mark]), HANDED, TAKEN);
     if (!semopRetried(held.id, operations, handed ? 2 : 1)) {
       int error = errno;
       if (handed) {
@@ -449,6 +465,33 @@ void SemaphoreSet::childReaped(pid_t child) {
   while (i-- > 0) {
     if (pending[i].child == child) {
       dropPending(i);
+    }
+  }
+  // A child killed as the last holder of a set (one it made, say) left
+  // the set with no reference and nobody to remove it; now that it is
+  // gone, the set is provably orphaned.
+  removeOrphanedSets();
+}
+
+void SemaphoreSet::childKilled(pid_t child) {
+  // The child dies without taking over what it was not quick enough to
+  // take; its parent would give that back only at the reap, which it may
+  // not live to see (killed, or ending before the child is gone).
+  System::EndingSignalBlock block;
+  unsigned i = pendingCount;
+  while (i-- > 0) {
+    HeldReference held = pending[i];
+    if (held.child != child) {
+      continue;
+    }
+    int mark = marks[held.mark];
+    if (mark == TAKEN || !__sync_bool_compare_and_swap(const_cast<int*>(&marks[held.mark]), mark, RECLAIMED)) {
+      continue;
+    }
+    pending[i] = pending[--pendingCount];
+    const char* failure = dropReference(held.id, held.count, mark == HANDED ? 0 : SEM_UNDO);
+    if (failure) {
+      System::writeError("Releasing a semaphore set: ", failure);
     }
   }
 }

@@ -32,12 +32,19 @@ namespace Lib {
 // own. When the parent reaps the child (Lib::ForkManager::childReaped), or
 // at its own end for a child that has ended, it gives back each reference
 // that the child has not taken, as its own release (removing the set when
-// it was the last); a taken one went with the child's undo. So a child
+// it was the last); a taken one went with the child's undo. A parent that
+// kills a child (Lib::ForkManager::childKilled) gives back at once what the
+// child has not taken: it may not live to reap the child, and a handed
+// reference of a dead child would outlast every holder. The child's taking
+// over and the parent's taking back change the mark in one step each, so
+// exactly one of them wins; a child that loses takes one of its own. So a child
 // killed before its fork handler leaves no reference once its parent has
 // reaped it, a parent killed after the fork leaves the child's in place,
 // and a killed process's own references go with the kernel's undo, the
 // locks included. What no process can undo is a removal or a handover left
-// open: the set stays when every holder is killed at once, or a child
+// open: a set whose last holder was killed stays until its parent reaps
+// it (removeOrphanedSets then removes it), and the set stays when every
+// holder is killed at once, or a child
 // between its mark and its taking over, or a parent between handing and
 // marking; and a parent killed in the moment between the fork's return and
 // its handing leaves its child to take a reference of its own, as before
@@ -99,8 +106,18 @@ public:
   static void onFork();
   static void afterFailedFork();
   // Reap handler: gives back the references taken for the child that it
-  // has not taken over.
+  // has not taken over, and removes the sets that are orphaned now (the
+  // child was killed as their last holder).
   static void childReaped(pid_t child);
+  // Registers childReaped as a reap handler, once. Every process that
+  // reaps children calls it (Lib::ChildTable), whether or not it ever
+  // holds a set: a child killed as the last holder of a set it made
+  // leaves the set to its parent's reap.
+  static void watchReaps();
+  // Kill handler, right after this process sent SIGKILL to the child:
+  // gives back at once each reference taken for it that it has not taken
+  // over (it takes one of its own for the moment it may still run).
+  static void childKilled(pid_t child);
   // Exit handler: releases every live set and the references taken for
   // children that have ended. Only system calls: a failure is reported on
   // standard error with write(2) and the next set is released.
@@ -157,6 +174,7 @@ private:
   static unsigned freeMark();
   static void dropPending(unsigned index);
   static bool handlersRegistered;
+  static bool reapsWatched;
 };
 
 } // namespace Lib

@@ -321,6 +321,97 @@ TEST(SemaphoreSetTest, ChildKilledBeforeItsForkHandlerLeavesNoReference) {
   EXPECT_EQ(result.output, "before its handler: set removed\nafter its handler: set removed\n");
 }
 
+// A parent that kills a child which has not taken its reference over yet
+// may not live to reap it: the kill itself gives that reference back, so
+// that the set goes with its last holder although the parent was killed
+// before the reap. Both ways the table kills: at once, and by ending the
+// child with SIGKILL as its ending signal. The child stops for good before
+// the set's own fork handler.
+TEST(SemaphoreSetTest, ChildKilledBeforeTakingOverLeavesNothingWhenItsParentDiesUnreaped) {
+  for (bool byEnding : {false, true}) {
+    ChildProcess holder([byEnding]() -> int {
+      SemaphoreSet* set = new SemaphoreSet(1);
+      int id = set->id();
+      Lib::ForkManager::instance().registerForkHandlers(nullptr, nullptr, &stopChildAtFork);
+      std::cout.flush();
+      pid_t parent = Lib::ForkManager::instance().fork();
+      if (parent == 0) {
+        Lib::ChildTable& table = Lib::ChildTable::instance();
+        Lib::ChildTable::Watch watch;
+        watch.endingSignal = SIGKILL;
+        stopAtFork = true;
+        pid_t child = table.fork(watch);
+        if (child == 0) {
+          _exit(0);
+        }
+        stopAtFork = false;
+        if (byEnding) {
+          table.end(child);
+        } else {
+          table.killNow(child);
+        }
+        kill(getpid(), SIGKILL);
+        _exit(0);
+      }
+      Lib::ChildTable::End end = Lib::ChildTable::instance().reap(parent);
+      delete set;
+      bool left = kernelSetExists(id);
+      std::cout << "parent killed by " << end.value << ", set " << (left ? "left" : "removed") << '\n';
+      if (left) {
+        semctl(id, 0, IPC_RMID);
+      }
+      return 0;
+    });
+    ChildProcess::Result result = holder.finish();
+    EXPECT_EQ(result.code, 0) << (byEnding ? "ended" : "killed");
+    EXPECT_EQ(result.output, "parent killed by 9, set removed\n") << (byEnding ? "ended" : "killed");
+  }
+}
+
+// A child killed as the only holder of a set it made leaves it with no
+// reference and nobody to remove it; its parent's reap removes it. A set
+// that a live process holds stays.
+TEST(SemaphoreSetTest, ReapOfAKilledLastHolderRemovesItsSet) {
+  ChildProcess parent([]() -> int {
+    SemaphoreSet* kept = new SemaphoreSet(1);
+    int report[2];
+    if (pipe(report) != 0) {
+      return 4;
+    }
+    std::cout.flush();
+    pid_t pid = Lib::ChildTable::instance().fork(Lib::ChildTable::Watch());
+    if (pid == 0) {
+      delete kept;
+      SemaphoreSet* own = new SemaphoreSet(1);
+      int id = own->id();
+      if (write(report[1], &id, sizeof(id)) != static_cast<ssize_t>(sizeof(id))) {
+        _exit(3);
+      }
+      pause();
+      _exit(0);
+    }
+    int id = -1;
+    pollfd p = {report[0], POLLIN, 0};
+    if (poll(&p, 1, TestSupport::DEADLINE_MS) != 1 || read(report[0], &id, sizeof(id)) != static_cast<ssize_t>(sizeof(id))) {
+      kill(pid, SIGKILL);
+      return 5;
+    }
+    Lib::ChildTable::instance().killNow(pid);
+    Lib::ChildTable::End end = Lib::ChildTable::instance().reap(pid);
+    bool left = kernelSetExists(id);
+    std::cout << "child killed by " << end.value << ", its set " << (left ? "left" : "removed") << ", ours "
+              << (kernelSetExists(kept->id()) ? "kept" : "removed") << '\n';
+    if (left) {
+      semctl(id, 0, IPC_RMID);
+    }
+    delete kept;
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "child killed by 9, its set removed, ours kept\n");
+}
+
 // decrease waits for another process's increase; SIGALRM every millisecond
 // (as the clock sends) neither ends that wait nor the parent's wait for the
 // child.
