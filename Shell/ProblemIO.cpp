@@ -47,6 +47,19 @@ volatile int ownProofMark = 0;
 volatile int* ProblemIO::proofMark = &ownProofMark;
 
 namespace {
+// The result claim of a process that shares it with nobody.
+volatile int ownResultClaim = 0;
+} // namespace
+volatile int* ProblemIO::resultClaim = &ownResultClaim;
+
+bool ProblemIO::claimResult() {
+  int self = static_cast<int>(getpid());
+  int free = 0;
+  return __atomic_compare_exchange_n(resultClaim, &free, self, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST) ||
+         free == self;
+}
+
+namespace {
 
 using Lib::globalContext;
 
@@ -186,7 +199,7 @@ std::string interpolantLine() {
 // is printed) have reached the output whole.
 void markProofPrinted(std::ostream& out) {
   out.flush();
-  if (out.good()) {
+  if (out.good() && ProblemIO::claimResult()) {
     *ProblemIO::proofMark = static_cast<int>(getpid());
   }
 }
@@ -212,7 +225,7 @@ void outputRefutation(std::ostream& out) {
   if (options().showInterpolant()) {
     out << interpolantLine() << std::endl;
   }
-  if (options().latexOutput() != "off") {
+  if (options().latexOutput() != "off" && ProblemIO::claimResult()) {
     writeLatexProof(options().latexOutput());
   }
 }

@@ -57,6 +57,15 @@ public:
   // process unless a slice points it into memory that it shares with the
   // process that delivers its output (SliceOutput).
   static volatile int* proofMark;
+  // Whose refutation counts among the processes that share this word: the
+  // first to take it (its process id) marks its proof and writes the LaTeX
+  // file; the others do neither. A word of this process unless a batch
+  // solver points it into memory that it shares with the slices it runs
+  // side by side; the solver gives the claim of a slice that ends without
+  // its proof back.
+  static volatile int* resultClaim;
+  // Takes the claim if nobody holds it; whether this process holds it.
+  static bool claimResult();
 };
 
 } // namespace Shell

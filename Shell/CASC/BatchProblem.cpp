@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,24 @@ namespace Shell {
 namespace CASC {
 
 using Lib::globalContext;
+
+namespace {
+
+// The result claim (ProblemIO::resultClaim) that this solver shares with
+// the slices of its problem, made on first use.
+volatile int* sharedResultClaim() {
+  static volatile int* claim = nullptr;
+  if (!claim) {
+    void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+      throw Lib::SystemFailException("Call to mmap() function failed.", errno);
+    }
+    claim = static_cast<volatile int*>(shared);
+  }
+  return claim;
+}
+
+} // namespace
 
 namespace {
 
@@ -500,6 +519,9 @@ void BatchProblem::chooseSlices() {
 bool BatchProblem::runSchedule(CodeList codes) {
   int cores = System::getNumberOfCores() - 1;
   size_t parallel = cores > 0 ? static_cast<size_t>(cores) : 1;
+  // Every slice of an earlier schedule has been reaped, and none proved.
+  volatile int* claim = sharedResultClaim();
+  *claim = 0;
   for (CodeList code = codes; *code; code++) {
     int remaining = remainingMilliseconds() / 100;
     if (remaining <= 0) {
@@ -522,6 +544,7 @@ bool BatchProblem::runSchedule(CodeList codes) {
       globalContext.setOutputPipe(nullptr);
       outputPipe.closeWriteEnd();
       output->becomeSliceOutput();
+      ProblemIO::resultClaim = claim;
       runSlice(*code, time);
     }
     runningSlices.push(slice);
@@ -603,6 +626,12 @@ void BatchProblem::waitForSlice() {
     // Only a slice that ended by itself with its proof whole in its file
     // solves the problem; one stopped or killed delivers nothing.
     bool proved = end.exited && output->proofFinished(end.pid);
+    if (!proved) {
+      // A slice stopped or killed after its claim leaves the problem to the
+      // slices still running.
+      int holder = static_cast<int>(end.pid);
+      __atomic_compare_exchange_n(sharedResultClaim(), &holder, 0, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    }
     if (proved && end.value == CASCMode::PROOF_FILE_LOST_EXIT) {
       // The slice reported its lost LaTeX file itself.
       BatchOutputFile::countLostProofFile();
