@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,12 +52,7 @@ int ChildTable::find(pid_t pid) const {
 
 ChildTable::Shared* ChildTable::sharedSlots() {
   if (!_slots) {
-    void* memory = mmap(nullptr, MAX_CHILDREN * sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                        -1, 0);
-    if (memory == MAP_FAILED) {
-      throw SystemFailException("Call to mmap() function failed.", errno);
-    }
-    _slots = static_cast<Shared*>(memory);
+    _slots = static_cast<Shared*>(System::sharedMemory(MAX_CHILDREN * sizeof(Shared)));
   }
   return _slots;
 }

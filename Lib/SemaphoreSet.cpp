@@ -297,12 +297,7 @@ void SemaphoreSet::release() {
 
 volatile int* SemaphoreSet::handoverMarks() {
   if (!marks) {
-    void* memory = mmap(nullptr, MAX_HELD_REFERENCES * sizeof(int), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) {
-      throw SystemFailException("Call to mmap() function failed.", errno);
-    }
-    marks = static_cast<volatile int*>(memory);
+    marks = static_cast<volatile int*>(System::sharedMemory(MAX_HELD_REFERENCES * sizeof(int)));
   }
   return marks;
 }

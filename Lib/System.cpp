@@ -420,6 +420,14 @@ bool System::flushStandardOutput() {
   return false;
 }
 
+void* System::sharedMemory(size_t bytes) {
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
+    throw Lib::SystemFailException("Call to mmap() function failed.", errno);
+  }
+  return memory;
+}
+
 bool System::awaitRoomWithin(int descriptor, int milliseconds) noexcept {
   long long deadline = Lib::MilliClock::systemMilliseconds() + milliseconds;
   for (;;) {

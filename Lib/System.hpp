@@ -135,6 +135,9 @@ public:
   // have stopped reading for good): false when the time ran out. Only
   // system calls, so it may be used in a signal handler.
   static bool awaitRoomWithin(int descriptor, int milliseconds) noexcept;
+  // Zeroed memory of that many bytes that stays shared with every child
+  // forked after; throws Lib::SystemFailException when it cannot be had.
+  static void* sharedMemory(size_t bytes);
 
   // A report of the process's end (a signal, the time limit) never waits
   // longer than this for the output's lock and room in it: the lock's

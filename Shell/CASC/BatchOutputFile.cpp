@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Lib/ChildTable.hpp"
 #include "Lib/Exception.hpp"
+#include "Lib/System.hpp"
 
 namespace Shell {
 namespace CASC {
@@ -103,11 +103,7 @@ void BatchOutputFile::reportAtExit(const char* action, const char* path, const c
 
 void BatchOutputFile::startCounting() {
   if (!failureCount) {
-    void* shared = mmap(nullptr, 2 * sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) {
-      throw Lib::SystemFailException("Call to mmap() function failed.", errno);
-    }
-    failureCount = static_cast<volatile int*>(shared);
+    failureCount = static_cast<volatile int*>(System::sharedMemory(2 * sizeof(int)));
   }
   failureCount[0] = 0;
   failureCount[1] = 0;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,11 +48,7 @@ namespace {
 volatile int* sharedResultClaim() {
   static volatile int* claim = nullptr;
   if (!claim) {
-    void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) {
-      throw Lib::SystemFailException("Call to mmap() function failed.", errno);
-    }
-    claim = static_cast<volatile int*>(shared);
+    claim = static_cast<volatile int*>(System::sharedMemory(sizeof(int)));
   }
   return claim;
 }

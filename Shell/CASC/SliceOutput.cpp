@@ -61,14 +61,12 @@ SliceOutput::SliceOutput() : _file(unlinkedFile()), _mark(nullptr), _atLineStart
     throw Lib::SystemFailException("Cannot make the temporary output file of a slice in " + temporaryFolder() + ".",
                                    errno);
   }
-  void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared == MAP_FAILED) {
-    int error = errno;
+  try {
+    _mark = static_cast<volatile int*>(System::sharedMemory(sizeof(int)));
+  } catch (...) {
     close(_file);
-    throw Lib::SystemFailException("Call to mmap() function failed.", error);
+    throw;
   }
-  _mark = static_cast<volatile int*>(shared);
-  *_mark = 0;
 }
 
 SliceOutput::~SliceOutput() {
