@@ -34,7 +34,10 @@
 # the two alternate through the run and share its load. Every run goes
 # through bench/run-problems.sh, which limits it and checks its answer
 # against problems.tsv. Times are the CPU seconds (user and system) of the
-# run; the wall seconds are printed beside them.
+# prover and the processes it waited for; the wall seconds are printed
+# beside them. Both are taken around the prover alone, so the scripts'
+# own start-up (a fifth of a second a run) counts for neither binary; a run
+# that its limit stopped is timed as a whole.
 #
 # Exits 1 on a wrong answer from either binary or, under fixed, on any run
 # whose output differs; 2 on a bad command line; 77 without the benchmark
@@ -113,20 +116,41 @@ masked() {
   sed -E '/^(Memory used|Time elapsed):/d' "$1"
 }
 
+# The prover under a clock: runs $SPEED_BINARY with the arguments and
+# writes "USER SYSTEM WALL" (seconds) of it to $SPEED_CLOCK; run-problems.sh
+# calls it in place of the binary. A run that its limit stops writes nothing.
+cat > "$work/clocked" << 'CLOCKED'
+#!/usr/bin/env bash
+started=$EPOCHREALTIME
+"$SPEED_BINARY" "$@"
+code=$?
+ended=$EPOCHREALTIME
+times > "$SPEED_CLOCK.times"
+awk -v started="$started" -v ended="$ended" '
+  function seconds(text) { split(text, p, /[ms]/); return p[1] * 60 + p[2] }
+  NR == 2 { printf "%.3f %.3f %.3f\n", seconds($1), seconds($2), ended - started }
+' "$SPEED_CLOCK.times" > "$SPEED_CLOCK"
+exit $code
+CLOCKED
+chmod +x "$work/clocked"
+
 # run CORE BINARY CONFIG SIDE NAME LIMIT: one run of a problem through
 # run-problems.sh on the core; prints "ANSWER CPU WALL WRONG", WRONG being 1
 # when the answer contradicts problems.tsv.
 run() {
   local core=$1 binary=$2 config=$3 side=$4 name=$5 limit=$6 dir=$work/$3/$4
-  local prover=talvoro flags=$options report times code wrong=0
+  local prover=talvoro flags=$options report times code wrong=0 clock=$work/$3/$4/$5.clock
   case $config in
     discount | otter) flags="-sa $config $options" ;;
     casc) prover=talvoro-casc ;;
   esac
   echo "$name" > "$dir/$name.list"
-  times=$( { TIMEFORMAT='%U %S %R'; time TALVORO=$binary taskset -c "$core" "$here/run-problems.sh" \
+  rm -f "$clock"
+  times=$( { TIMEFORMAT='%U %S %R'; time SPEED_BINARY=$binary SPEED_CLOCK=$clock TALVORO=$work/clocked \
+    taskset -c "$core" "$here/run-problems.sh" \
     -t "$limit" -l "$dir/$name.list" -o "$flags" -k "$dir" -v "$prover" > "$dir/$name.report" 2>&1; } 2>&1)
   code=$?
+  [[ -s $clock ]] && times=$(< "$clock")
   report=$(grep "^$name " "$dir/$name.report" | tail -n 1)
   if [[ $code -ne 0 ]] && grep -q '^wrong:\|^status lines:' "$dir/$name.report"; then
     wrong=1
