@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Lib/Exception.hpp"
+#include "Lib/PageRegion.hpp"
 
 namespace Lib {
 
@@ -99,7 +100,10 @@ PoolAllocator::PageRun* PoolAllocator::allocatePages(size_t size) {
     }
     usedBytes += runBytes;
     try {
-      run = reinterpret_cast<PageRun*>(new char[runBytes]);
+      run = static_cast<PageRun*>(PageRegion::take(runBytes));
+      if (!run) {
+        run = reinterpret_cast<PageRun*>(new char[runBytes]);
+      }
     } catch (const std::bad_alloc&) {
       throw MemoryLimitExceededException("bad_alloc received");
     }

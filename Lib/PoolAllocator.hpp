@@ -14,6 +14,7 @@ namespace Lib {
 // the newest one-unit page run. Larger blocks are whole page runs of
 // 1..MAX_UNITS units of UNIT_BYTES each. Released runs go to process-wide
 // lists by their length and are reused only for runs of exactly that length.
+// New runs come from the PageRegion while it has room, else from the heap.
 // Nothing is ever returned to the system.
 //
 // Invariants: usedBytes is the sum of the sizes of all runs ever taken from
