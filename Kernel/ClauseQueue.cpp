@@ -115,8 +115,13 @@ Clause* ClauseQueue::popFirst() {
   return c;
 }
 
+// Bound by the latency of reading each node: the next nodes of levels 1 to
+// 3, the ones about 2, 4 and 8 places on, are fetched while the first goes.
 void ClauseQueue::removeAll() {
   while (!isEmpty()) {
+    for (unsigned h = 1; h <= 3 && h <= _top; h++) {
+      __builtin_prefetch(_head.forward[h]);
+    }
     popFirst();
   }
 }

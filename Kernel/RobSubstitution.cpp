@@ -213,14 +213,21 @@ TermList RobSubstitution::applyToTerm(TermList t, int bank) {
     if (s.isVar()) {
       const BankTerm* binding;
       BankVariable end = chainEnd(bankVariable(s, sBank), binding);
-      TermList cached;
-      if (cache.find(end, cached)) {
-        finished.push(cached);
-        continue;
-      }
       BankTerm value = derefEnd(end, binding);
       if (value.term.isVar()) {
         finished.push(value.term);
+        continue;
+      }
+      // Only a chain end bound to a term that is rebuilt has a cached
+      // result.
+      Term* bound = value.term.term();
+      if (bound->shared() && bound->ground()) {
+        finished.push(value.term);
+        continue;
+      }
+      TermList cached;
+      if (cache.find(end, cached)) {
+        finished.push(cached);
         continue;
       }
       s = value.term;
@@ -310,17 +317,18 @@ bool RobSubstitution::occurs(BankVariable v, BankTerm t) {
         }
         continue;
       }
-      BankVariable w = rootVariable(bankVariable(s, current.bank));
+      const BankTerm* binding;
+      BankVariable w = chainEnd(bankVariable(s, current.bank), binding);
       if (w == v) {
         return true;
       }
       if (visited.find(w)) {
         continue;
       }
-      BankTerm bound = derefBound(asTerm(w).term, w.bank);
-      if (!bound.term.isVar()) {
+      // w ends its chain: bound to a term, to a result variable or unbound.
+      if (binding && binding->bank != RESULT_BANK) {
         visited.insert(w, true);
-        todo.push(bound);
+        todo.push(*binding);
       }
     }
   }

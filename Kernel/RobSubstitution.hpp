@@ -40,12 +40,13 @@ public:
     int bank;
   };
 
-  // Hash of a banked variable over its number and then its bank.
+  // Hash of a banked variable: distinct for the numbers below 2^29 in the
+  // banks -2 to 5, so that the maps of one unification, whose variables are
+  // few and numbered from 0, hardly collide. Cheap, as every step of a
+  // binding chain takes one; no map over these keys is ever iterated, so
+  // the cells they take are seen nowhere.
   struct BankVariableHash {
-    static unsigned hash(const BankVariable& v) {
-      return Lib::Hash::fnvBytesContinued(&v.bank, static_cast<int>(sizeof(v.bank)),
-                                          Lib::Hash::fnvBytes(&v.var, static_cast<int>(sizeof(v.var))));
-    }
+    static unsigned hash(const BankVariable& v) { return v.var * 8u + static_cast<unsigned>(v.bank + 2); }
   };
   template <typename V>
   using VariableMap = Lib::DHMap<BankVariable, V, BankVariableHash, BankVariableHash>;

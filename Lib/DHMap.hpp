@@ -2,6 +2,7 @@
 #define LIB_DHMAP_HPP
 
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "Lib/DHTables.hpp"
@@ -18,7 +19,7 @@ class DHMapTestAccess;
 //
 // A key's probe sequence starts at Hash1(key) mod capacity and moves by
 // Hash2(key) mod capacity (1 when that is 0); capacities are prime, so the
-// sequence visits every cell.
+// sequence visits every cell. The remainders come from DHTables::reduce.
 //
 // Each cell carries an info word: bit 0 deleted, bit 1 collision (some key
 // whose first position is this cell lies further along its probe
@@ -197,14 +198,22 @@ public:
 private:
   bool inUse(const Entry* entry) const { return (entry->info >> 2) == _timestamp; }
 
-  unsigned step(const K& key) const {
-    unsigned s = Hash2::hash(key) % _capacity;
+  unsigned home(const K& key) const { return reduce(Hash1::hash(key), _capacityIndex); }
+  // The probe step of a key whose sequence starts at `position`; with one
+  // hash for both, the step is that position.
+  unsigned step(const K& key, unsigned position) const {
+    unsigned s = std::is_same<Hash1, Hash2>::value ? position : reduce(Hash2::hash(key), _capacityIndex);
     return s ? s : 1;
+  }
+  // The cell s cells after position along a probe sequence, s < _capacity.
+  unsigned advance(unsigned position, unsigned s) const {
+    position += s;
+    return position >= _capacity ? position - _capacity : position;
   }
 
   // The in-use cell holding the key (live or deleted), or null.
   const Entry* findInUse(const K& key) const {
-    unsigned position = Hash1::hash(key) % _capacity;
+    unsigned position = home(key);
     const Entry* entry = _entries + position;
     if (!inUse(entry)) {
       return nullptr;
@@ -215,9 +224,9 @@ private:
     if (!(entry->info & COLLISION)) {
       return nullptr;
     }
-    unsigned s = step(key);
+    unsigned s = step(key, position);
     for (;;) {
-      position = (position + s) % _capacity;
+      position = advance(position, s);
       entry = _entries + position;
       if (!inUse(entry)) {
         return nullptr;
@@ -244,13 +253,13 @@ private:
   }
 
   bool locate(const K& key, Entry*& result) {
-    unsigned position = Hash1::hash(key) % _capacity;
+    unsigned position = home(key);
     Entry* entry = _entries + position;
     if (inUse(entry) && !(entry->key == key)) {
       entry->info |= COLLISION;
-      unsigned s = step(key);
+      unsigned s = step(key, position);
       do {
-        position = (position + s) % _capacity;
+        position = advance(position, s);
         entry = _entries + position;
       } while (inUse(entry) && !(entry->key == key));
     }

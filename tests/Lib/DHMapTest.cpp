@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Lib/DHMap.hpp"
 #include "Lib/Exception.hpp"
@@ -84,6 +87,31 @@ TEST(DHMapTest, CapacitiesAreLargestPrimesBelowPowersOfTwo) {
       EXPECT_FALSE(isPrime(static_cast<unsigned>(n))) << k << ": " << n;
     }
     EXPECT_EQ(DHTables::THRESHOLDS[k], static_cast<unsigned>(uint64_t(capacity) * 7 / 10)) << k;
+  }
+}
+
+// The remainder by a capacity equals the plain one for every capacity, at
+// the edges of its multiples, of the 32-bit range and for random numbers.
+TEST(DHMapTest, ReduceIsTheRemainderByTheCapacity) {
+  std::mt19937 random(5);
+  for (unsigned k = 1; k <= DHTables::MAX_CAPACITY_INDEX; k++) {
+    const unsigned capacity = DHTables::CAPACITIES[k];
+    EXPECT_EQ(UINT64_MAX / capacity + 1, DHTables::INVERSES[k]) << k;
+    std::vector<unsigned> numbers = {0u, 1u, UINT32_MAX, UINT32_MAX - 1, 1u << 31, (1u << 31) - 1};
+    for (uint64_t multiple : {uint64_t(1), uint64_t(2), uint64_t(3), uint64_t(UINT32_MAX / capacity)}) {
+      for (int delta = -1; delta <= 1; delta++) {
+        uint64_t n = multiple * capacity + static_cast<uint64_t>(delta);
+        if (n <= UINT32_MAX) {
+          numbers.push_back(static_cast<unsigned>(n));
+        }
+      }
+    }
+    for (int i = 0; i < 2000; i++) {
+      numbers.push_back(static_cast<unsigned>(random()));
+    }
+    for (unsigned n : numbers) {
+      ASSERT_EQ(n % capacity, DHTables::reduce(n, k)) << "capacity " << capacity << ", n " << n;
+    }
   }
 }
 
