@@ -197,11 +197,13 @@ bool Term::skip() const {
 }
 
 unsigned Term::hashArguments(unsigned start) const {
-  // The arguments lie last to first above the info word, so walking their
-  // bytes from the highest address down takes the first argument first and
-  // every word most significant byte first.
-  return Lib::Hash::fnvBytesContinued(_args + 1, static_cast<int>(_arity * sizeof(TermList)),
-                                      start);
+  // The bytes of the argument words from the highest address down: the
+  // first argument first, every word most significant byte first.
+  unsigned h = start;
+  for (unsigned i = _arity; i > 0; i--) {
+    h = Lib::Hash::fnvWordContinued(_args[i]._content, h);
+  }
+  return h;
 }
 
 unsigned Term::hash() const {
