@@ -15,6 +15,17 @@ using Kernel::Literal;
 using Kernel::Term;
 using Kernel::TermList;
 
+namespace {
+
+// The pool requests of a candidate that finds its stored record: its block
+// taken and given back at once.
+inline void allocateAndRelease(unsigned arity) {
+  size_t bytes = Term::recordSize(arity);
+  Lib::PoolAllocator::releaseSized(Lib::PoolAllocator::allocateSized(bytes), bytes);
+}
+
+} // namespace
+
 struct TermSharing::TermOps {
   static unsigned hash(const Term* t) { return t->hash(); }
   static bool equal(const Term* stored, const Term* candidate) {
@@ -41,22 +52,13 @@ TermSharing::RecordSet<Record, Ops>::~RecordSet() {
 }
 
 template <class Record, class Ops>
-Record* TermSharing::RecordSet<Record, Ops>::findOrStore(Record* candidate) {
-  if (static_cast<int>(_count) >= _threshold) {
-    grow();
-  }
-  unsigned code = codeOf(Ops::hash(candidate));
+template <class Accept>
+unsigned TermSharing::RecordSet<Record, Ops>::probe(unsigned code, Accept accept) const {
   unsigned i = code % _capacity;
   for (;;) {
     unsigned stored = _codes[i];
-    if (stored == 0) {
-      _codes[i] = code;
-      _records[i] = candidate;
-      _count++;
-      return nullptr;
-    }
-    if (stored == code && Ops::equal(_records[i], candidate)) {
-      return _records[i];
+    if (stored == 0 || (stored == code && accept(_records[i]))) {
+      return i;
     }
     if (++i == _capacity) {
       i = 0;
@@ -65,21 +67,23 @@ Record* TermSharing::RecordSet<Record, Ops>::findOrStore(Record* candidate) {
 }
 
 template <class Record, class Ops>
+Record* TermSharing::RecordSet<Record, Ops>::findOrStore(Record* candidate) {
+  if (full()) {
+    grow();
+  }
+  unsigned code = codeOf(Ops::hash(candidate));
+  unsigned cell = probe(code, [candidate](const Record* stored) { return Ops::equal(stored, candidate); });
+  if (Record* stored = at(cell)) {
+    return stored;
+  }
+  store(cell, code, candidate);
+  return nullptr;
+}
+
+template <class Record, class Ops>
 template <class Accept>
 Record* TermSharing::RecordSet<Record, Ops>::find(unsigned code, Accept accept) const {
-  unsigned i = code % _capacity;
-  for (;;) {
-    unsigned stored = _codes[i];
-    if (stored == 0) {
-      return nullptr;
-    }
-    if (stored == code && accept(_records[i])) {
-      return _records[i];
-    }
-    if (++i == _capacity) {
-      i = 0;
-    }
-  }
+  return at(probe(code, accept));
 }
 
 // Doubles the capacity (31 cells for the first array) and re-files every
@@ -127,6 +131,15 @@ TermSharing::~TermSharing() {}
 
 Term* TermSharing::insert(Term* t) {
   Lib::TimeCounters counter(Lib::TimeCounters::TERM_SHARING);
+  return share(t);
+}
+
+Literal* TermSharing::insert(Literal* l) {
+  Lib::TimeCounters counter(Lib::TimeCounters::TERM_SHARING);
+  return share(l);
+}
+
+Term* TermSharing::share(Term* t) {
   if (t->commutative()) {
     normaliseArguments(t);
   }
@@ -138,8 +151,7 @@ Term* TermSharing::insert(Term* t) {
   return t;
 }
 
-Literal* TermSharing::insert(Literal* l) {
-  Lib::TimeCounters counter(Lib::TimeCounters::TERM_SHARING);
+Literal* TermSharing::share(Literal* l) {
   if (l->commutative()) {
     normaliseArguments(l);
   }
@@ -149,6 +161,82 @@ Literal* TermSharing::insert(Literal* l) {
   }
   complete(l, true);
   return l;
+}
+
+// The candidate's pool requests are its allocation before the lookup and,
+// when a stored record is found, its release right after; nothing else
+// touches the pool in between unless the set grows. So while the set is
+// not full, looking up first and then either allocating or doing the
+// allocation and release at once leaves the pool as the candidate did: a
+// block taken from the head of its free list and given back is at the head
+// again, and a block carved for the candidate stays at the head.
+Term* TermSharing::insert(const Term& header, const TermList* args) {
+  Lib::TimeCounters counter(Lib::TimeCounters::TERM_SHARING);
+  unsigned arity = header.arity();
+  if (_terms.full() || header.commutative()) {
+    Term* candidate = new (arity) Term(header);
+    candidate->copyArguments(args);
+    return share(candidate);
+  }
+  unsigned functor = header.functor();
+  unsigned code = decltype(_terms)::codeOf(Term::hash(functor, arity, args));
+  unsigned cell = _terms.probe(code, [functor, arity, args](const Term* stored) {
+    return stored->_functor == functor && stored->_arity == arity && sameArguments(stored, args);
+  });
+  if (Term* stored = _terms.at(cell)) {
+    allocateAndRelease(arity);
+    return stored;
+  }
+  Term* t = new (arity) Term(header);
+  t->copyArguments(args);
+  _terms.store(cell, code, t);
+  complete(t, false);
+  return t;
+}
+
+Literal* TermSharing::insert(const Literal& header, const TermList* args) {
+  Lib::TimeCounters counter(Lib::TimeCounters::TERM_SHARING);
+  unsigned arity = header.arity();
+  if (_literals.full()) {
+    Literal* candidate = new (arity) Literal(header);
+    candidate->copyArguments(args);
+    return share(candidate);
+  }
+  // A commutative literal has two arguments; they are looked up and stored
+  // in the order normaliseArguments gives them.
+  TermList ordered[2];
+  if (header.commutative()) {
+    bool swap = argNormGreater(args[0], args[1]);
+    ordered[0] = args[swap ? 1 : 0];
+    ordered[1] = args[swap ? 0 : 1];
+    args = ordered;
+  }
+  unsigned predicate = header.functor();
+  bool polarity = header.polarity();
+  unsigned code = decltype(_literals)::codeOf(Literal::hash(predicate, polarity, arity, args));
+  unsigned cell = _literals.probe(code, [predicate, polarity, arity, args](const Literal* stored) {
+    return stored->_functor == predicate && stored->_arity == arity && stored->polarity() == polarity &&
+           sameArguments(stored, args);
+  });
+  if (Literal* stored = _literals.at(cell)) {
+    allocateAndRelease(arity);
+    return stored;
+  }
+  Literal* l = new (arity) Literal(header);
+  l->copyArguments(args);
+  _literals.store(cell, code, l);
+  complete(l, true);
+  return l;
+}
+
+bool TermSharing::sameArguments(const Term* stored, const TermList* args) {
+  unsigned n = stored->_arity;
+  for (unsigned i = 0; i < n; i++) {
+    if (stored->_args[n - i] != args[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 Literal* TermSharing::tryGetOpposite(Literal* l) const {

@@ -48,6 +48,13 @@ public:
   // released; a new one is stored, completed and returned.
   Kernel::Term* insert(Kernel::Term* t);
   Kernel::Literal* insert(Kernel::Literal* l);
+  // The same for the candidate `new (arity) Term(header)` (or Literal) with
+  // the arguments args (args[0] the first) would be, with the same pool
+  // requests; the record is made only when the store has none. The header
+  // carries functor, arity and the info bits of the record to make, and no
+  // argument words.
+  Kernel::Term* insert(const Kernel::Term& header, const Kernel::TermList* args);
+  Kernel::Literal* insert(const Kernel::Literal& header, const Kernel::TermList* args);
   // The stored literal with l's predicate and arguments and the other
   // polarity, or null. l must be shared.
   Kernel::Literal* tryGetOpposite(Kernel::Literal* l) const;
@@ -88,6 +95,23 @@ private:
     template <class Accept>
     Record* find(unsigned code, Accept accept) const;
 
+    // The parts of findOrStore, for records made only after the lookup.
+    // The next store grows the set first.
+    bool full() const { return static_cast<int>(_count) >= _threshold; }
+    // The cell of the first record under code that `accept` takes, or else
+    // of the empty cell where a record with that code goes.
+    template <class Accept>
+    unsigned probe(unsigned code, Accept accept) const;
+    // The record of a cell, null for an empty one.
+    Record* at(unsigned cell) const { return _codes[cell] ? _records[cell] : nullptr; }
+    // Fills the empty cell a probe for code gave; the set is not full.
+    void store(unsigned cell, unsigned code, Record* record) {
+      _codes[cell] = code;
+      _records[cell] = record;
+      _count++;
+    }
+    static unsigned codeOf(unsigned hash) { return hash ? hash : 1; }
+
     unsigned count() const { return _count; }
     unsigned capacity() const { return _capacity; }
     int threshold() const { return _threshold; }
@@ -99,7 +123,6 @@ private:
       Record* record;
     };
 
-    static unsigned codeOf(unsigned hash) { return hash ? hash : 1; }
     static size_t blockBytes(unsigned capacity) { return capacity * sizeof(CellShape); }
     void grow();
 
@@ -116,8 +139,13 @@ private:
   struct TermOps;
   struct LiteralOps;
 
+  // insert without the time counter.
+  Kernel::Term* share(Kernel::Term* t);
+  Kernel::Literal* share(Kernel::Literal* l);
   // Puts the two arguments of a commutative candidate in order.
   static void normaliseArguments(Kernel::Term* t);
+  // The argument words of a stored record are args[0], ..., args[arity - 1].
+  static bool sameArguments(const Kernel::Term* stored, const Kernel::TermList* args);
   // Fills in weight, vars, hasInterpretedConstants, colour and the shared
   // bit of a newly stored term or literal.
   static void complete(Kernel::Term* t, bool literal);

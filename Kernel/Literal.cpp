@@ -15,26 +15,18 @@ Literal* Literal::share(Literal* candidate) {
   return Lib::globalContext.sharing->insert(candidate);
 }
 
-unsigned Literal::hashHeader(unsigned header) {
-  uint32_t word = header;
-  return Lib::Hash::fnvBytes(&word, static_cast<int>(sizeof(word)));
-}
-
 Literal* Literal::create(unsigned predicate, unsigned arity, bool polarity, bool commutative,
                          const TermList* args) {
-  Literal* l = new (arity) Literal();
-  l->_functor = predicate;
-  l->_arity = arity;
-  l->setPolarity(polarity);
-  l->setCommutative(commutative);
-  l->copyArguments(args);
-  return share(l);
+  Literal header;
+  header._functor = predicate;
+  header._arity = arity;
+  header.setPolarity(polarity);
+  header.setCommutative(commutative);
+  return Lib::globalContext.sharing->insert(header, args);
 }
 
 Literal* Literal::create(Literal* l, const TermList* args) {
-  Literal* copy = new (l->_arity) Literal(*l);
-  copy->copyArguments(args);
-  return share(copy);
+  return Lib::globalContext.sharing->insert(*l, args);
 }
 
 Literal* Literal::create(Literal* l, bool polarity) {

@@ -72,10 +72,15 @@ public:
 
   // The code the sharing store files the literal under: as Term::hash with
   // the complementary header in place of the functor.
-  unsigned hash() const { return hashArguments(hashHeader(complementaryHeader())); }
+  unsigned hash() const { return hashArguments(hashHead(complementaryHeader())); }
+  // hash() of a literal record with these fields and arguments (args[0]
+  // the first).
+  static unsigned hash(unsigned predicate, bool polarity, unsigned arity, const TermList* args) {
+    return hashWords(args, 1, arity, hashHead(2 * predicate + (polarity ? 0 : 1)));
+  }
   // The same with the literal's own header: the filing code of the
   // complementary literal.
-  unsigned oppositeHash() const { return hashArguments(hashHeader(header())); }
+  unsigned oppositeHash() const { return hashArguments(hashHead(header())); }
 
   const std::string& predicateName() const;
 
@@ -84,7 +89,6 @@ public:
   std::string toString() const;
 
 private:
-  static unsigned hashHeader(unsigned header);
   static Literal* share(Literal* candidate);
 };
 

@@ -55,15 +55,17 @@ Term* Term::share(Term* candidate) {
 }
 
 Term* Term::create(unsigned functor, unsigned arity, const TermList* args) {
-  Term* t = new (arity) Term();
-  t->_functor = functor;
-  t->_arity = arity;
-  t->copyArguments(args);
-  return share(t);
+  Term header;
+  header._functor = functor;
+  header._arity = arity;
+  return Lib::globalContext.sharing->insert(header, args);
 }
 
 Term* Term::create(Term* t, const TermList* args) {
-  return share(createNonShared(t, args));
+  if (t->isLiteral()) {
+    return share(createNonShared(t, args));
+  }
+  return Lib::globalContext.sharing->insert(*t, args);
 }
 
 Term* Term::createNonShared(Term* t, const TermList* args) {
@@ -196,17 +198,24 @@ bool Term::skip() const {
   return true;
 }
 
-unsigned Term::hashArguments(unsigned start) const {
-  // The arguments lie last to first above the info word, so walking their
-  // bytes from the highest address down takes the first argument first and
-  // every word most significant byte first.
-  return Lib::Hash::fnvBytesContinued(_args + 1, static_cast<int>(_arity * sizeof(TermList)),
-                                      start);
+unsigned Term::hashWords(const TermList* first, int step, unsigned n, unsigned start) {
+  // Each word most significant byte first.
+  unsigned h = start;
+  for (unsigned i = 0; i < n; i++, first += step) {
+    h = Lib::Hash::fnvWordContinued(first->_content, h);
+  }
+  return h;
 }
 
-unsigned Term::hash() const {
-  uint32_t functor = _functor;
-  return hashArguments(Lib::Hash::fnvBytes(&functor, static_cast<int>(sizeof(functor))));
+unsigned Term::hashHead(unsigned head) {
+  uint32_t word = head;
+  return Lib::Hash::fnvBytes(&word, static_cast<int>(sizeof(word)));
+}
+
+unsigned Term::hash() const { return hashArguments(hashHead(_functor)); }
+
+unsigned Term::hash(unsigned functor, unsigned arity, const TermList* args) {
+  return hashWords(args, 1, arity, hashHead(functor));
 }
 
 const std::string& Term::functionName() const {

@@ -154,6 +154,9 @@ public:
   // functor, then over every argument word, first argument first, each
   // value most significant byte first.
   unsigned hash() const;
+  // hash() of a term record with this functor and these arguments (args[0]
+  // the first).
+  static unsigned hash(unsigned functor, unsigned arity, const TermList* args);
 
   const std::string& functionName() const;
 
@@ -175,8 +178,13 @@ protected:
   // changed, else a copy with s applied to its arguments, shared by `share`.
   template <class Record, class Subst>
   static Record* applyToCopy(Record* self, Subst& s, Record* (*share)(Record*));
+  // The hash of a record's head word (functor or literal header).
+  static unsigned hashHead(unsigned head);
   // The hash of the arguments continued from `start`.
-  unsigned hashArguments(unsigned start) const;
+  unsigned hashArguments(unsigned start) const { return hashWords(_args + _arity, -1, _arity, start); }
+  // The hash of n argument words from `first`, `step` words apart, continued
+  // from `start`.
+  static unsigned hashWords(const TermList* first, int step, unsigned n, unsigned start);
   // Appends "(" arguments ")" when the arity is above 0.
   void appendArguments(std::string& out) const;
   // Hands a candidate to the sharing store's term set.

@@ -39,6 +39,22 @@ public:
     return h;
   }
 
+  // As fnvBytesContinued over the bytes of `word` in memory (little-endian),
+  // that is most significant byte first. A leading zero byte leaves only the
+  // multiplication of its step, so those steps are taken as one
+  // multiplication by a power of PRIME.
+  static unsigned fnvWordContinued(uintptr_t word, unsigned start) {
+    constexpr unsigned BYTES = sizeof(uintptr_t);
+    constexpr unsigned TOP_SHIFT = 8 * (BYTES - 1);
+    unsigned zeros = word ? static_cast<unsigned>(leadingZeroBits(word)) / 8 : BYTES;
+    uint32_t h = start * primePower(zeros);
+    word <<= 8 * (zeros & (BYTES - 1));
+    for (unsigned i = zeros; i < BYTES; i++, word <<= 8) {
+      h = (h ^ static_cast<uint32_t>(word >> TOP_SHIFT)) * PRIME;
+    }
+    return h;
+  }
+
   // Integers, enumerations and pointers hash the bytes of their in-memory
   // representation (little-endian on the supported platforms), so the
   // result depends on the width of the type.
@@ -55,6 +71,26 @@ public:
   static unsigned hash(const std::pair<A, B>& key) {
     const uint32_t words[2] = {hash(key.first), hash(key.second)};
     return fnvBytes(words, static_cast<int>(sizeof(words)));
+  }
+
+private:
+  // PRIME to the power n, modulo 2^32, for n up to the bytes of a word.
+  static uint32_t primePower(unsigned n) {
+    static constexpr uint32_t POWERS[9] = {
+        1u,
+        PRIME,
+        PRIME * PRIME,
+        PRIME * PRIME * PRIME,
+        PRIME * PRIME * PRIME * PRIME,
+        PRIME * PRIME * PRIME * PRIME * PRIME,
+        PRIME * PRIME * PRIME * PRIME * PRIME * PRIME,
+        PRIME * PRIME * PRIME * PRIME * PRIME * PRIME * PRIME,
+        PRIME * PRIME * PRIME * PRIME * PRIME * PRIME * PRIME * PRIME};
+    return POWERS[n];
+  }
+  static int leadingZeroBits(uintptr_t word) {
+    static_assert(sizeof(uintptr_t) == sizeof(unsigned long), "words are unsigned longs");
+    return __builtin_clzl(word);
   }
 };
 

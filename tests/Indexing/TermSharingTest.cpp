@@ -292,3 +292,142 @@ TEST_F(TermSharingTest, EqualsComparesFunctorAndWords) {
     t->destroy();
   }
 }
+
+namespace {
+
+// A candidate literal with the given words as arguments.
+Literal* nonSharedLiteral(unsigned predicate, bool polarity, bool commutative,
+                          std::initializer_list<TermList> args) {
+  unsigned arity = static_cast<unsigned>(args.size());
+  Literal* l = new (arity) Literal();
+  l->setFunctor(predicate);
+  l->setArity(arity);
+  l->setPolarity(polarity);
+  l->setCommutative(commutative);
+  unsigned i = 0;
+  for (TermList arg : args) {
+    *l->nthArgument(i++) = arg;
+  }
+  return l;
+}
+
+} // namespace
+
+// Sharing from a header and an argument array against sharing a built
+// candidate: either way first, the second finds the first's record.
+TEST_F(TermSharingTest, HeaderAndCandidateFindEachOther) {
+  TermList a = app("a");
+  TermList fa = app("f", {a});
+  struct Case {
+    const char* name;
+    std::vector<TermList> args;
+  };
+  const std::vector<Case> terms = {
+      {"c0", {}},
+      {"f", {var(0)}},
+      {"h", {fa, var(1)}},
+      {"h", {var(1), fa}},
+      {"h", {special(2), a}},
+      {"m", {a, fa, var(7)}},
+  };
+  for (bool headerFirst : {true, false}) {
+    for (const Case& c : terms) {
+      std::string name = std::string(c.name) + (headerFirst ? "_h" : "_c");
+      unsigned arity = static_cast<unsigned>(c.args.size());
+      unsigned f = function(name, arity);
+      Term header;
+      header.setFunctor(f);
+      header.setArity(arity);
+      Term* candidate = new (arity) Term(header);
+      for (unsigned i = 0; i < arity; i++) {
+        *candidate->nthArgument(i) = c.args[i];
+      }
+      unsigned count = store.termCount();
+      Term* first = headerFirst ? store.insert(header, c.args.data()) : store.insert(candidate);
+      Term* second = headerFirst ? store.insert(candidate) : store.insert(header, c.args.data());
+      EXPECT_EQ(first, second) << name;
+      EXPECT_EQ(store.termCount(), count + 1) << name;
+      EXPECT_TRUE(first->shared());
+      EXPECT_EQ(first->functor(), f);
+      for (unsigned i = 0; i < arity; i++) {
+        EXPECT_EQ(*first->nthArgument(i), c.args[i]) << name << ' ' << i;
+      }
+    }
+  }
+
+  // Literals: polarity tells records apart, and equality sides are put in
+  // order before the lookup.
+  struct LiteralCase {
+    unsigned predicate;
+    bool polarity;
+    bool commutative;
+    std::vector<TermList> args;
+  };
+  unsigned p = predicate("header_p", 2);
+  const std::vector<LiteralCase> literals = {
+      {p, true, false, {a, var(0)}},      {p, false, false, {a, var(0)}},
+      {p, true, false, {var(0), a}},      {0, true, true, {var(0), fa}},
+      {0, true, true, {fa, var(0)}},      {0, false, true, {var(3), var(1)}},
+      {0, false, true, {var(1), var(3)}}, {0, true, true, {fa, a}},
+  };
+  for (bool headerFirst : {true, false}) {
+    for (const LiteralCase& c : literals) {
+      Literal header;
+      header.setFunctor(c.predicate);
+      header.setArity(2);
+      header.setPolarity(c.polarity);
+      header.setCommutative(c.commutative);
+      Literal* viaHeader = store.insert(header, c.args.data());
+      Literal* viaCandidate =
+          store.insert(nonSharedLiteral(c.predicate, c.polarity, c.commutative, {c.args[0], c.args[1]}));
+      EXPECT_EQ(viaHeader, viaCandidate) << viaHeader->toString();
+      EXPECT_EQ(viaHeader->polarity(), c.polarity);
+      if (!headerFirst) {
+        continue;
+      }
+      Literal* again = store.insert(nonSharedLiteral(c.predicate, c.polarity, c.commutative, {c.args[0], c.args[1]}));
+      EXPECT_EQ(again, viaHeader);
+    }
+  }
+  EXPECT_EQ(store.literalCount(), 6u);
+}
+
+#if !TALVORO_SYSTEM_ALLOC
+// A header lookup that finds its record makes no record, but leaves the
+// pool as the candidate's allocation and release would: a block from the
+// head of the free list is at the head again, and an empty list gets a
+// block carved from the reserve.
+TEST_F(TermSharingTest, FoundRecordLeavesThePoolAsTheCandidateDid) {
+  const unsigned arity = 37;
+  const size_t bytes = Term::recordSize(arity);
+  std::vector<TermList> args(arity, app("a"));
+  unsigned f = function("pool_f", arity);
+  Term* stored = Term::create(f, arity, args.data());
+
+  // A block at the head of the list.
+  void* head = Lib::PoolAllocator::allocateSized(bytes);
+  Lib::PoolAllocator::releaseSized(head, bytes);
+  EXPECT_EQ(Term::create(f, arity, args.data()), stored);
+  void* next = Lib::PoolAllocator::allocateSized(bytes);
+  EXPECT_EQ(next, head);
+
+  // An empty list: take blocks until one is carved.
+  std::vector<void*> taken = {next};
+  size_t reserve = Lib::PoolAllocator::current->reserveBytes();
+  while (Lib::PoolAllocator::current->reserveBytes() == reserve) {
+    taken.push_back(Lib::PoolAllocator::allocateSized(bytes));
+  }
+  reserve = Lib::PoolAllocator::current->reserveBytes();
+  if (reserve >= bytes) {
+    EXPECT_EQ(Term::create(f, arity, args.data()), stored);
+    EXPECT_EQ(Lib::PoolAllocator::current->reserveBytes(), reserve - bytes);
+    // The carved block waits on the list: the next request takes it.
+    void* carved = Lib::PoolAllocator::allocateSized(bytes);
+    EXPECT_EQ(Lib::PoolAllocator::current->reserveBytes(), reserve - bytes);
+    taken.push_back(carved);
+  }
+  for (void* block : taken) {
+    Lib::PoolAllocator::releaseSized(block, bytes);
+  }
+}
+#endif

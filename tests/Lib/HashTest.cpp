@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ios>
 #include <utility>
 
 #include "Lib/Hash.hpp"
@@ -93,4 +94,43 @@ TEST(HashTest, IdentityHashes) {
   EXPECT_EQ(IdentityHash::hash(-1), 0xFFFFFFFFu);
   const void* p = reinterpret_cast<const void*>(static_cast<uintptr_t>(0x12345678u));
   EXPECT_EQ(PtrIdentityHash::hash(p), 0x12345678u);
+}
+
+TEST(HashTest, FnvWordContinuedEqualsTheWordsBytes) {
+  // Leading zero bytes of every count, zero bytes inside, all ones, and
+  // the shapes of argument words (small variables, aligned addresses).
+  const uintptr_t all = ~uintptr_t(0);
+  const uintptr_t words[] = {0,
+                             1,
+                             0x80,
+                             0xff,
+                             0x100,
+                             0x1d,
+                             0x0102,
+                             0x00ff00ff,
+                             0x01000000,
+                             0x80000000u,
+                             0xffffffffu,
+                             all,
+                             all >> 8,
+                             all << 8,
+                             uintptr_t(1) << (8 * sizeof(uintptr_t) - 1),
+                             reinterpret_cast<uintptr_t>(&all)};
+  const unsigned starts[] = {2166136261u, 0u, 0xdeadbeefu};
+  for (uintptr_t word : words) {
+    for (unsigned start : starts) {
+      EXPECT_EQ(Hash::fnvWordContinued(word, start),
+                Hash::fnvBytesContinued(&word, static_cast<int>(sizeof(word)), start))
+          << std::hex << word << ' ' << start;
+    }
+  }
+  // Every single byte value at every position.
+  for (unsigned position = 0; position < sizeof(uintptr_t); position++) {
+    for (unsigned value = 0; value < 256; value++) {
+      uintptr_t word = static_cast<uintptr_t>(value) << (8 * position);
+      ASSERT_EQ(Hash::fnvWordContinued(word, 12345u),
+                Hash::fnvBytesContinued(&word, static_cast<int>(sizeof(word)), 12345u))
+          << std::hex << word;
+    }
+  }
 }
