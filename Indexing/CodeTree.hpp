@@ -349,9 +349,10 @@ public:
     }
 
     // The tests both matchers make alike; tp moves past what they read.
+    // A functor entry is equal as a word to the one made from its kind and
+    // value, so kind and functor are compared at once.
     static bool functorTest(const Instruction* op, const Kernel::FlatTermArray& ft, size_t& tp) {
-      const Kernel::FlatTermArray::Entry& e = ft[tp];
-      bool ok = e.kind() == Kernel::FlatTermArray::FUNCTOR && e.value() == op->argument();
+      bool ok = ft[tp] == Kernel::FlatTermArray::Entry(Kernel::FlatTermArray::FUNCTOR, op->argument());
       tp += 3;
       return ok;
     }
