@@ -243,10 +243,26 @@ public:
         firstMatchComplementary = false;
       }
     }
-    // The slots of a new last match record.
-    uintptr_t* addMatch();
+    // The slots of a new last match record. Inline while the record is
+    // there already: the clause search adds a match at every literal end
+    // it reaches.
+    uintptr_t* addMatch() {
+      if (matchCount < matchCapacity && matches[matchCount]) {
+        return matches[matchCount++];
+      }
+      return addNewMatch();
+    }
     // Removes match k; the last one takes its place.
-    void removeMatch(size_t k);
+    void removeMatch(size_t k) {
+      matchCount--;
+      uintptr_t* removed = matches[k];
+      matches[k] = matches[matchCount];
+      matches[matchCount] = removed;
+    }
+
+  private:
+    // addMatch when the array is full or the slot has no record yet.
+    uintptr_t* addNewMatch();
   };
 
   // State of compilation: registers per term, global numbers per clause.
