@@ -326,6 +326,15 @@ public:
       return _hasMore;
     }
     Instruction* instruction() const { return _op; }
+    // Ends a walk that has not begun: next() is false from now on.
+    void finish() {
+      _firstCall = false;
+      _hasMore = false;
+    }
+    // Whether next() (or finish) has been called since the walk was set up.
+    bool begun() const { return !_firstCall; }
+    CodeTree* tree() const { return _tree; }
+    size_t backtrackCapacity() const { return _backtrack.capacity(); }
 
   protected:
     ~Walk() = default;
