@@ -169,7 +169,7 @@ bool CodeTree::LiteralEndRecord::equals(const LiteralEndRecord& other) const {
   return true;
 }
 
-uintptr_t* CodeTree::LiteralEndRecord::addMatch() {
+uintptr_t* CodeTree::LiteralEndRecord::addNewMatch() {
   if (matchCount == matchCapacity) {
     size_t capacity = matchCount < 2 ? 4 : 2 * static_cast<size_t>(matchCount);
     uintptr_t** grown = static_cast<uintptr_t**>(PoolAllocator::allocateSized(capacity * sizeof(uintptr_t*)));
@@ -187,13 +187,6 @@ uintptr_t* CodeTree::LiteralEndRecord::addMatch() {
     slot = static_cast<uintptr_t*>(PoolAllocator::allocateSized((registerCount + 1) * sizeof(uintptr_t)));
   }
   return slot;
-}
-
-void CodeTree::LiteralEndRecord::removeMatch(size_t k) {
-  matchCount--;
-  uintptr_t* removed = matches[k];
-  matches[k] = matches[matchCount];
-  matches[matchCount] = removed;
 }
 
 // ------------------------------------------------------------------- CodeTree

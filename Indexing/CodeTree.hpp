@@ -243,10 +243,26 @@ public:
         firstMatchComplementary = false;
       }
     }
-    // The slots of a new last match record.
-    uintptr_t* addMatch();
+    // The slots of a new last match record. Inline while the record is
+    // there already: the clause search adds a match at every literal end
+    // it reaches.
+    uintptr_t* addMatch() {
+      if (matchCount < matchCapacity && matches[matchCount]) {
+        return matches[matchCount++];
+      }
+      return addNewMatch();
+    }
     // Removes match k; the last one takes its place.
-    void removeMatch(size_t k);
+    void removeMatch(size_t k) {
+      matchCount--;
+      uintptr_t* removed = matches[k];
+      matches[k] = matches[matchCount];
+      matches[matchCount] = removed;
+    }
+
+  private:
+    // addMatch when the array is full or the slot has no record yet.
+    uintptr_t* addNewMatch();
   };
 
   // State of compilation: registers per term, global numbers per clause.
@@ -310,6 +326,15 @@ public:
       return _hasMore;
     }
     Instruction* instruction() const { return _op; }
+    // Ends a walk that has not begun: next() is false from now on.
+    void finish() {
+      _firstCall = false;
+      _hasMore = false;
+    }
+    // Whether next() (or finish) has been called since the walk was set up.
+    bool begun() const { return !_firstCall; }
+    CodeTree* tree() const { return _tree; }
+    size_t backtrackCapacity() const { return _backtrack.capacity(); }
 
   protected:
     ~Walk() = default;
@@ -349,9 +374,10 @@ public:
     }
 
     // The tests both matchers make alike; tp moves past what they read.
+    // A functor entry is equal as a word to the one made from its kind and
+    // value, so kind and functor are compared at once.
     static bool functorTest(const Instruction* op, const Kernel::FlatTermArray& ft, size_t& tp) {
-      const Kernel::FlatTermArray::Entry& e = ft[tp];
-      bool ok = e.kind() == Kernel::FlatTermArray::FUNCTOR && e.value() == op->argument();
+      bool ok = ft[tp] == Kernel::FlatTermArray::Entry(Kernel::FlatTermArray::FUNCTOR, op->argument());
       tp += 3;
       return ok;
     }

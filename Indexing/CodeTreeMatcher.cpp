@@ -26,62 +26,94 @@ inline TermList subtermAt(const FlatTermArray& ft, size_t i, size_t& length) {
 // machine registers: stores into the match registers and the backtrack
 // stack could otherwise alias them. The members hold the same values at
 // every exit as if they had been updated in place.
+//
+// An instruction's alternative is saved only once the instruction has
+// passed (or stopped the walk); when it fails, the alternative is next
+// anyway, so the walk goes there at once instead of saving it and taking
+// it straight back. The backtrack stack then sees the same pushes and pops
+// as if every alternative were saved first, except for such pairs; a pair
+// that would grow a full stack is still made, so that the stack grows at
+// the same moments.
 bool CodeTree::Matcher::run() {
   Instruction* op = _op;
   size_t tp = _tp;
   const FlatTermArray* ft = _ft;
   TermList* registers = _registers.begin();
   for (;;) {
-    if (Instruction* alternative = op->alternative) {
+    Instruction* alternative = op->alternative;
+    if (alternative) {
       // In a large tree the alternative is usually another block that is
       // not in the cache; it is run as soon as the code below op fails,
       // which is often only a few instructions later.
       __builtin_prefetch(alternative);
-      _backtrack.push(MatcherBacktrack{tp, alternative});
     }
+    const size_t start = tp;
     bool ok = false;
-    switch (op->kind()) {
-    case LITERAL_END:
-      _op = op;
-      _tp = tp;
-      return true;
-    case LEAF:
-      if (_itemIndex == 0) {
+    // Most instructions run are functor tests: they are told apart before
+    // the dispatch on the kind.
+    if (op->isFunctorTest()) {
+      ok = functorTest(op, *ft, tp);
+    } else {
+      switch (op->kind()) {
+      case LITERAL_END:
+        if (alternative) {
+          _backtrack.push(MatcherBacktrack{start, alternative});
+        }
         _op = op;
         _tp = tp;
         return true;
+      case LEAF:
+        if (_itemIndex == 0) {
+          if (alternative) {
+            _backtrack.push(MatcherBacktrack{start, alternative});
+          }
+          _op = op;
+          _tp = tp;
+          return true;
+        }
+        break;
+      case DEAD:
+        break;
+      case GROUND_TERM_TEST:
+        ok = groundTermTest(op, *ft, tp);
+        break;
+      case REGISTER_BIND: {
+        size_t length;
+        registers[op->argument()] = subtermAt(*ft, tp, length);
+        tp += length;
+        ok = true;
+        break;
       }
-      break;
-    case DEAD:
-      break;
-    case FUNCTOR_TEST:
-      ok = functorTest(op, *ft, tp);
-      break;
-    case GROUND_TERM_TEST:
-      ok = groundTermTest(op, *ft, tp);
-      break;
-    case REGISTER_BIND: {
-      size_t length;
-      registers[op->argument()] = subtermAt(*ft, tp, length);
-      tp += length;
-      ok = true;
-      break;
+      case REGISTER_TEST: {
+        size_t length;
+        ok = registers[op->argument()] == subtermAt(*ft, tp, length);
+        tp += length;
+        break;
+      }
+      case SEARCH_NODE: {
+        Instruction* target = op->searchNode()->targetFor(*ft, tp);
+        if (target) {
+          if (alternative) {
+            _backtrack.push(MatcherBacktrack{start, alternative});
+          }
+          // The target's own test checks the key again.
+          op = target;
+          continue;
+        }
+        break;
+      }
+      case FUNCTOR_TEST:
+        // Taken above.
+        __builtin_unreachable();
+      }
     }
-    case REGISTER_TEST: {
-      size_t length;
-      ok = registers[op->argument()] == subtermAt(*ft, tp, length);
-      tp += length;
-      break;
-    }
-    case SEARCH_NODE: {
-      Instruction* target = op->searchNode()->targetFor(*ft, tp);
-      if (target) {
-        // The target's own test checks the key again.
-        op = target;
+    if (alternative) {
+      if (!ok && _backtrack.size() != _backtrack.capacity()) {
+        op = alternative;
+        tp = start;
         continue;
       }
-      break;
-    }
+      _backtrack.push(MatcherBacktrack{start, alternative});
     }
     if (ok) {
       op++;

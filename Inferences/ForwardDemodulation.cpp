@@ -34,13 +34,20 @@ using Kernel::TermList;
 
 namespace {
 
+// The first probe: the word without its two tag bits (a term's address;
+// the capacities are prime, so aligned addresses still spread).
 struct TermListHash {
+  static unsigned hash(TermList t) { return static_cast<unsigned>(t.content() >> 2); }
+};
+// The step, needed only on a collision.
+struct TermListStepHash {
   static unsigned hash(TermList t) { return Lib::Hash::hash(t.content()); }
 };
 
 // The subterms of one clause tried so far; shared terms are unique, so the
-// term word tells distinct subterms apart.
-typedef Lib::DHMap<TermList, bool, TermListHash, TermListHash> SubtermSet;
+// term word tells distinct subterms apart. Only membership is asked, and
+// the table grows by its count alone, so the hashes affect nothing else.
+typedef Lib::DHMap<TermList, bool, TermListHash, TermListStepHash> SubtermSet;
 
 bool isTrivialEquation(const Literal* l) {
   return l->isEquality() && l->polarity() && *l->nthArgument(0) == *l->nthArgument(1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,4 +209,60 @@ TEST_F(TermCodeTreeTest, AgreesWithBruteForceMatching) {
     stored.pop_back();
   }
   EXPECT_TRUE(tree.isEmpty());
+}
+
+// A query that found nothing is answered again without its walk until the
+// tree changes: the same queries, asked twice after every insertion and
+// removal, against brute-force matching.
+TEST_F(TermCodeTreeTest, RepeatedQueriesFollowEveryChange) {
+  TermGenerator gen(20260117, 6, 2);
+  std::vector<TermList> queries;
+  for (unsigned k = 0; k < 40; k++) {
+    queries.push_back(gen.term(2, 10));
+  }
+  std::vector<std::pair<TermList, unsigned>> stored;
+  unsigned nextNumber = 0;
+  for (unsigned round = 0; round < 400; round++) {
+    if (stored.empty() || gen.below(100) < 55) {
+      // Mostly instances of the queries, so that failures turn into
+      // matches and back.
+      TermList t = gen.below(3) == 0 ? gen.term(2) : queries[gen.below(static_cast<unsigned>(queries.size()))];
+      insert(t, nextNumber);
+      stored.emplace_back(t, nextNumber++);
+    } else {
+      unsigned k = gen.below(static_cast<unsigned>(stored.size()));
+      remove(stored[k].first, stored[k].second);
+      stored.erase(stored.begin() + k);
+    }
+    for (TermList q : queries) {
+      Numbers expected;
+      for (auto& [t, number] : stored) {
+        Binding b;
+        if (matchTerms(t, q, b)) {
+          expected.push_back(number);
+        }
+      }
+      std::sort(expected.begin(), expected.end());
+      for (unsigned ask = 0; ask < 2; ask++) {
+        ASSERT_EQ(matches(q), expected) << "round " << round << " ask " << ask << " query " << q.toString();
+      }
+    }
+  }
+}
+
+// A tree made where an earlier one was, with the same number of changes,
+// does not inherit the earlier tree's failed queries.
+TEST_F(TermCodeTreeTest, FailedQueriesDieWithTheirTree) {
+  TermList q = app("f", {app("b")});
+  alignas(TermCodeTree) unsigned char storage[sizeof(TermCodeTree)];
+  TermCodeTree* first = new (storage) TermCodeTree();
+  insert(*first, app("f", {app("a")}), 0);
+  EXPECT_EQ(generalisationNumbers(*first, q), (Numbers{}));
+  EXPECT_EQ(generalisationNumbers(*first, q), (Numbers{}));
+  first->~TermCodeTree();
+
+  TermCodeTree* second = new (storage) TermCodeTree();
+  insert(*second, app("f", {var(0)}), 1);
+  EXPECT_EQ(generalisationNumbers(*second, q), (Numbers{1}));
+  second->~TermCodeTree();
 }
