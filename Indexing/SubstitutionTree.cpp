@@ -28,6 +28,33 @@ private:
   SubstitutionTree::Node** _afterLast;
 };
 
+// The entries of a skip-list leaf in order. Handing out an entry, it
+// fetches ahead the clause of the following entry, which callers read
+// first, and the node after that, so that a walk over a large leaf does
+// not wait for each record in turn. One pointer, as EntryList::RefIterator,
+// so its iterator core takes the same pool blocks.
+class LeafEntries {
+public:
+  using EntryNode = SubstitutionTree::SListLeaf::EntryList::Node;
+
+  explicit LeafEntries(EntryNode* first) : _next(first) {}
+  bool hasNext() const { return _next != nullptr; }
+  SubstitutionTree::LeafData& next() {
+    SubstitutionTree::LeafData& result = _next->value;
+    _next = _next->next();
+    if (_next) {
+      __builtin_prefetch(_next->value.clause);
+      __builtin_prefetch(_next->next());
+    }
+    return result;
+  }
+
+private:
+  EntryNode* _next;
+};
+static_assert(sizeof(LeafEntries) == sizeof(SubstitutionTree::SListLeaf::EntryList::RefIterator),
+              "leaf iterators must take the pool blocks they always took");
+
 template <typename T>
 Comparison compareValues(T a, T b) {
   return a < b ? Lib::LESS : (a > b ? Lib::GREATER : Lib::EQUAL);
@@ -192,7 +219,7 @@ void SubstitutionTree::UListLeaf::remove(LeafData ld) {
 }
 
 SubstitutionTree::LDIterator SubstitutionTree::SListLeaf::allEntries() {
-  return Lib::makeVirtual<LeafData&>(EntryList::RefIterator(_children));
+  return Lib::makeVirtual<LeafData&>(LeafEntries(_children.first()));
 }
 
 // ---------------------------------------------------------------- the tree

@@ -291,9 +291,10 @@ SubstitutionTree::Node* SubstitutionTree::FastGeneralizationsIterator::chooseChi
     pending = *following ? following : nullptr;
     return *variable;
   }
-  ChildPlace* first = static_cast<ListNode*>(n)->childList().first();
+  ListNode::ChildList& children = static_cast<ListNode*>(n)->childList();
+  ChildPlace* first = children.first();
   if (q.isTerm()) {
-    if (Node** functorChild = n->findChild(q, false)) {
+    if (Node** functorChild = children.find(q)) {
       pending = retryPlace(first);
       return *functorChild;
     }

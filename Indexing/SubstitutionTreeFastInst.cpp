@@ -280,11 +280,12 @@ SubstitutionTree::Node* SubstitutionTree::FastInstancesIterator::chooseChild(Int
     }
     return slots[0];
   }
+  ListNode::ChildList& children = static_cast<ListNode*>(n)->childList();
   if (b.isTerm()) {
-    Node** functorChild = n->findChild(b, false);
+    Node** functorChild = children.find(b);
     return functorChild ? *functorChild : nullptr;
   }
-  ChildPlace* first = static_cast<ListNode*>(n)->childList().first();
+  ChildPlace* first = children.first();
   if (!first) {
     return nullptr;
   }

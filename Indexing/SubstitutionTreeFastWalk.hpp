@@ -123,10 +123,17 @@ private:
       child = *slot;
       Node** next = retrySlot(slot + 1);
       following = *next ? next : nullptr;
+      if (following) {
+        // The walk below child leaves time to fetch the next child.
+        __builtin_prefetch(*next);
+      }
     } else {
       ChildPlace* p = static_cast<ChildPlace*>(place);
       child = p->value;
       following = retryPlace(p->next());
+      if (following) {
+        __builtin_prefetch(following);
+      }
     }
     separate = following != nullptr;
     if (separate) {

@@ -1,5 +1,7 @@
 #include "Inferences/SLQueryBackwardSubsumption.hpp"
 
+#include <cstdint>
+
 #include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
 #include "Indexing/SimplifyingLiteralIndex.hpp"
@@ -11,6 +13,7 @@
 #include "Lib/DHMap.hpp"
 #include "Lib/FilteredIterator.hpp"
 #include "Lib/GlobalContext.hpp"
+#include "Lib/Hash.hpp"
 #include "Lib/List.hpp"
 #include "Lib/MappingIterator.hpp"
 #include "Lib/PersistentIterator.hpp"
@@ -45,6 +48,15 @@ public:
 
   ClauseList* list;
 };
+
+// Clause records are pool blocks of at least 8 bytes: their addresses
+// spread over a prime capacity as they are, and steps by the block.
+struct ClauseStep {
+  static unsigned hash(const Clause* c) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(c) >> 3); }
+};
+// The clauses seen in one query. It grows by the number of keys only, so
+// the hashes do not change its allocations.
+using SeenClauses = Lib::DHMap<Clause*, bool, Lib::PtrIdentityHash, ClauseStep>;
 
 // Whether some literal of d other than `skipped` has the header.
 bool hasHeader(Clause* d, Literal* skipped, unsigned header) {
@@ -98,7 +110,7 @@ void SLQueryBackwardSubsumption::perform(Clause* premise, BwSimplificationRecord
 
 void SLQueryBackwardSubsumption::subsumedByLongClause(Clause* premise,
                                                       BwSimplificationRecordIterator& simplifications) {
-  static Lib::DHMap<Clause*, bool> seen;
+  static SeenClauses seen;
   static Lib::DHMap<unsigned, bool> otherHeaders;
   seen.reset();
   bool headersKnown = false;

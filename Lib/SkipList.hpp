@@ -87,10 +87,15 @@ public:
     }
     Node* node = Node::create(x, level);
     Node** links = _head;
+    // The node before which the level above stopped: it is greater than x
+    // and ends the walk of every lower level without another comparison.
+    Node* stop = nullptr;
     for (unsigned h = _top + 1; h-- > 0;) {
-      while (links[h] && Comparator::compare(links[h]->value, x) != GREATER) {
-        links = links[h]->links();
+      Node* next;
+      while ((next = links[h]) != stop && Comparator::compare(next->value, x) != GREATER) {
+        links = next->links();
       }
+      stop = next;
       if (h <= level) {
         node->links()[h] = links[h];
         links[h] = node;
@@ -101,8 +106,9 @@ public:
   // The first element equal to key, or null.
   template <typename Key>
   T* find(const Key& key) {
-    Node* node = firstNotLess(key, nullptr)[0];
-    return node && Comparator::compare(node->value, key) == EQUAL ? &node->value : nullptr;
+    bool equal;
+    Node* node = firstNotLess(key, nullptr, equal)[0];
+    return equal ? &node->value : nullptr;
   }
 
   // The first element equal to key; when there is none, a new element
@@ -110,8 +116,9 @@ public:
   template <typename Key>
   T* findOrInsert(const Key& key, const T& fresh, bool& inserted) {
     Node** preceding[MAX_LEVEL + 1];
-    Node* found = firstNotLess(key, preceding)[0];
-    if (found && Comparator::compare(found->value, key) == EQUAL) {
+    bool equal;
+    Node* found = firstNotLess(key, preceding, equal)[0];
+    if (equal) {
       inserted = false;
       return &found->value;
     }
@@ -136,8 +143,9 @@ public:
   template <typename Key>
   bool remove(const Key& key) {
     Node** preceding[MAX_LEVEL + 1];
-    Node* node = firstNotLess(key, preceding)[0];
-    if (!node || Comparator::compare(node->value, key) != EQUAL) {
+    bool equal;
+    Node* node = firstNotLess(key, preceding, equal)[0];
+    if (!equal) {
       return false;
     }
     // The node is first not less than key in each chain it belongs to, so
@@ -159,6 +167,10 @@ public:
     T& next() {
       T& result = _next->value;
       _next = _next->links()[0];
+      // The caller's work on this element leaves time to fetch the next.
+      if (_next) {
+        __builtin_prefetch(_next);
+      }
       return result;
     }
 
@@ -210,14 +222,26 @@ private:
   // Walks down from the top level, stopping in each chain before the first
   // node not less than key. Returns the link array whose level-0 link leads
   // to that node in level 0; when preceding is given, preceding[h] is the
-  // link array that does so in level h, for every h <= _top.
+  // link array that does so in level h, for every h <= _top. equal tells
+  // whether that node exists and equals key.
   template <typename Key>
-  Node** firstNotLess(const Key& key, Node*** preceding) {
+  Node** firstNotLess(const Key& key, Node*** preceding, bool& equal) {
     Node** links = _head;
+    // The node before which the level above stopped: it is not less than
+    // key and ends the walk of every lower level without another comparison.
+    Node* stop = nullptr;
+    equal = false;
     for (unsigned h = _top + 1; h-- > 0;) {
-      while (links[h] && Comparator::compare(links[h]->value, key) == LESS) {
-        links = links[h]->links();
+      Node* next;
+      while ((next = links[h]) != stop) {
+        Comparison c = Comparator::compare(next->value, key);
+        if (c != LESS) {
+          equal = c == EQUAL;
+          break;
+        }
+        links = next->links();
       }
+      stop = next;
       if (preceding) {
         preceding[h] = links;
       }

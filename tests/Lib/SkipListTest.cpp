@@ -145,3 +145,57 @@ TEST(SkipListTest, TopLevelFollowsTheDrawnLevels) {
   EXPECT_GE(list.topLevel(), 8u);
   EXPECT_LE(list.topLevel(), EntryList::MAX_LEVEL);
 }
+
+namespace {
+
+// Counts how often each element is compared, by its serial number.
+struct CountingByKey {
+  static std::vector<int>* counts;
+  static Comparison compare(const Entry& a, const Entry& b) {
+    (*counts)[a.serial]++;
+    return ByKey::compare(a.key, b.key);
+  }
+  static Comparison compare(const Entry& a, int key) {
+    (*counts)[a.serial]++;
+    return ByKey::compare(a.key, key);
+  }
+};
+std::vector<int>* CountingByKey::counts = nullptr;
+
+} // namespace
+
+// A search walks down the levels; the node a level stops before is known
+// to end the walk of the levels below, so no element is compared twice in
+// one search. Element comparisons can be dear (they may read other records).
+TEST(SkipListTest, OneSearchComparesEachElementAtMostOnce) {
+  using CountedList = SkipList<Entry, CountingByKey>;
+  const int size = 3000;
+  std::vector<int> counts(2 * size + 1, 0);
+  CountingByKey::counts = &counts;
+  Random::setSeed(7);
+  CountedList list;
+  Lcg choose{29};
+  auto checkOnce = [&counts](const char* what, int step) {
+    int most = *std::max_element(counts.begin(), counts.end());
+    ASSERT_LE(most, 1) << what << " at step " << step;
+    std::fill(counts.begin(), counts.end(), 0);
+  };
+  for (int i = 0; i < size; i++) {
+    list.insert(Entry{choose.below(500), i});
+    checkOnce("insert", i);
+  }
+  EXPECT_GE(list.topLevel(), 6u);
+  for (int i = 0; i < 500; i++) {
+    int key = choose.below(520);
+    Entry* found = list.find(key);
+    checkOnce("find", i);
+    bool inserted;
+    Entry* slot = list.findOrInsert(key, Entry{key, size + i}, inserted);
+    checkOnce("findOrInsert", i);
+    EXPECT_EQ(inserted, found == nullptr);
+    EXPECT_EQ(slot->key, key);
+    EXPECT_TRUE(list.remove(key));
+    checkOnce("remove", i);
+  }
+  CountingByKey::counts = nullptr;
+}
