@@ -44,6 +44,19 @@ protected:
 
 using Numbers = std::vector<unsigned>;
 
+// The numbers of the stored terms that generalise q, in ascending order.
+Numbers bruteForceMatches(const std::vector<std::pair<TermList, unsigned>>& stored, TermList q) {
+  Numbers numbers;
+  for (auto& [t, number] : stored) {
+    Binding b;
+    if (matchTerms(t, q, b)) {
+      numbers.push_back(number);
+    }
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 } // namespace
 
 TEST_F(TermCodeTreeTest, GeneralisationCases) {
@@ -175,14 +188,7 @@ TEST_F(TermCodeTreeTest, AgreesWithBruteForceMatching) {
       } else {
         q = gen.term(3);
       }
-      Numbers expected;
-      for (auto& [t, number] : stored) {
-        Binding b;
-        if (matchTerms(t, q, b)) {
-          expected.push_back(number);
-        }
-      }
-      std::sort(expected.begin(), expected.end());
+      Numbers expected = bruteForceMatches(stored, q);
 
       Numbers found;
       if (!tree.isEmpty()) {
@@ -235,14 +241,7 @@ TEST_F(TermCodeTreeTest, RepeatedQueriesFollowEveryChange) {
       stored.erase(stored.begin() + k);
     }
     for (TermList q : queries) {
-      Numbers expected;
-      for (auto& [t, number] : stored) {
-        Binding b;
-        if (matchTerms(t, q, b)) {
-          expected.push_back(number);
-        }
-      }
-      std::sort(expected.begin(), expected.end());
+      Numbers expected = bruteForceMatches(stored, q);
       for (unsigned ask = 0; ask < 2; ask++) {
         ASSERT_EQ(matches(q), expected) << "round " << round << " ask " << ask << " query " << q.toString();
       }
