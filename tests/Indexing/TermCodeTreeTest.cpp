@@ -33,6 +33,11 @@ protected:
   }
   void insert(TermList t, unsigned i) { insert(tree, t, i); }
   void remove(TermList t, unsigned i) { tree.remove(t, numbered<Literal>(i), numbered<Clause>(i)); }
+  // Removes the k-th of the stored (term, number) entries from the tree and the list.
+  void removeAt(std::vector<std::pair<TermList, unsigned>>& stored, size_t k) {
+    remove(stored[k].first, stored[k].second);
+    stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+  }
 
   // The numbers of the entries that generalise q, sorted.
   std::vector<unsigned> matches(TermList q) {
@@ -176,9 +181,7 @@ TEST_F(TermCodeTreeTest, AgreesWithBruteForceMatching) {
       insert(t, nextNumber);
       stored.emplace_back(t, nextNumber++);
     } else {
-      unsigned k = gen.below(static_cast<unsigned>(stored.size()));
-      remove(stored[k].first, stored[k].second);
-      stored.erase(stored.begin() + k);
+      removeAt(stored, gen.below(static_cast<unsigned>(stored.size())));
     }
 
     for (unsigned probe = 0; probe < 3; probe++) {
@@ -236,9 +239,7 @@ TEST_F(TermCodeTreeTest, RepeatedQueriesFollowEveryChange) {
       insert(t, nextNumber);
       stored.emplace_back(t, nextNumber++);
     } else {
-      unsigned k = gen.below(static_cast<unsigned>(stored.size()));
-      remove(stored[k].first, stored[k].second);
-      stored.erase(stored.begin() + k);
+      removeAt(stored, gen.below(static_cast<unsigned>(stored.size())));
     }
     for (TermList q : queries) {
       Numbers expected = bruteForceMatches(stored, q);

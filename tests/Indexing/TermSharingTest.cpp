@@ -293,26 +293,6 @@ TEST_F(TermSharingTest, EqualsComparesFunctorAndWords) {
   }
 }
 
-namespace {
-
-// A candidate literal with the given words as arguments.
-Literal* nonSharedLiteral(unsigned predicate, bool polarity, bool commutative,
-                          std::initializer_list<TermList> args) {
-  unsigned arity = static_cast<unsigned>(args.size());
-  Literal* l = new (arity) Literal();
-  l->setFunctor(predicate);
-  l->setArity(arity);
-  l->setPolarity(polarity);
-  l->setCommutative(commutative);
-  unsigned i = 0;
-  for (TermList arg : args) {
-    *l->nthArgument(i++) = arg;
-  }
-  return l;
-}
-
-} // namespace
-
 // Sharing from a header and an argument array against sharing a built
 // candidate: either way first, the second finds the first's record.
 TEST_F(TermSharingTest, HeaderAndCandidateFindEachOther) {
@@ -379,13 +359,13 @@ TEST_F(TermSharingTest, HeaderAndCandidateFindEachOther) {
       header.setCommutative(c.commutative);
       Literal* viaHeader = store.insert(header, c.args.data());
       Literal* viaCandidate =
-          store.insert(nonSharedLiteral(c.predicate, c.polarity, c.commutative, {c.args[0], c.args[1]}));
+          store.insert(nonSharedLiteral(c.predicate, c.polarity, {c.args[0], c.args[1]}, c.commutative));
       EXPECT_EQ(viaHeader, viaCandidate) << viaHeader->toString();
       EXPECT_EQ(viaHeader->polarity(), c.polarity);
       if (!headerFirst) {
         continue;
       }
-      Literal* again = store.insert(nonSharedLiteral(c.predicate, c.polarity, c.commutative, {c.args[0], c.args[1]}));
+      Literal* again = store.insert(nonSharedLiteral(c.predicate, c.polarity, {c.args[0], c.args[1]}, c.commutative));
       EXPECT_EQ(again, viaHeader);
     }
   }

@@ -38,19 +38,6 @@ unsigned referenceHash(unsigned head, const Term* t) {
   return code;
 }
 
-Literal* nonSharedLiteral(unsigned predicate, bool polarity, std::initializer_list<TermList> args) {
-  unsigned arity = static_cast<unsigned>(args.size());
-  Literal* l = new (arity) Literal();
-  l->setFunctor(predicate);
-  l->setArity(arity);
-  l->setPolarity(polarity);
-  unsigned i = 0;
-  for (TermList arg : args) {
-    *l->nthArgument(i++) = arg;
-  }
-  return l;
-}
-
 class TermTest : public ::testing::Test {
 protected:
   void SetUp() override { ensureGlobals(); }

@@ -68,6 +68,23 @@ inline Term* nonShared(const std::string& name, std::initializer_list<TermList> 
   return t;
 }
 
+// A non-shared literal of the predicate number whose arguments are the
+// given words.
+inline Literal* nonSharedLiteral(unsigned predicate, bool polarity, std::initializer_list<TermList> args,
+                                 bool commutative = false) {
+  unsigned arity = static_cast<unsigned>(args.size());
+  Literal* l = new (arity) Literal();
+  l->setFunctor(predicate);
+  l->setArity(arity);
+  l->setPolarity(polarity);
+  l->setCommutative(commutative);
+  unsigned i = 0;
+  for (TermList arg : args) {
+    *l->nthArgument(i++) = arg;
+  }
+  return l;
+}
+
 // A substitution double: variable number -> binding.
 struct MapSubstitution {
   std::map<int, TermList> bindings;
