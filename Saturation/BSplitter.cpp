@@ -112,6 +112,8 @@ Clause* BSplitter::chooseComponent(Clause* cl) {
   return k;
 }
 
+bool BSplitter::canSplit(Clause* cl) { return !Lib::globalContext.colorsUsed && Splitter::canSplit(cl); }
+
 bool BSplitter::doSplitting(Clause* cl) {
   if (!canSplit(cl)) {
     return false;

@@ -67,6 +67,11 @@ public:
   ~BSplitter() override;
 
   bool doSplitting(Kernel::Clause* cl) override;
+  // Not while colours are in use: a component enters the search as an
+  // assumption, and the interpolant walk reads it as a unit that holds
+  // outright, so what is derived under its level would reach an
+  // interpolant as if it followed from the parts.
+  bool canSplit(Kernel::Clause* cl) override;
   bool handleEmptyClause(Kernel::Clause* cl) override;
   using Splitter::onClauseReduction;
   void onClauseReduction(Kernel::Clause* cl, Kernel::ClauseIterator premises, Kernel::Clause* replacement) override;

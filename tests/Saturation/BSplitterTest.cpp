@@ -208,6 +208,32 @@ TEST_F(BSplitterTest, LevelsFromOneAndSetsFromPremises) {
   EXPECT_EQ(4u, splitter().nextLevel());
 }
 
+// While colours are in use no clause is split, whatever its literals' colours:
+// the component would be an assumption that the interpolant walk reads as
+// holding outright. No level is made.
+TEST_F(BSplitterTest, NothingIsSplitWhileColoursAreInUse) {
+  TermList x = var(0), y = var(1);
+  Lib::globalContext.colorsUsed = true;
+  sig().getPredicate(sig().addPredicate("bl", 1))->addColor(Kernel::COLOR_LEFT);
+  const struct {
+    const char* name;
+    const char* first;
+  } rows[] = {
+      {"shared literals", "bs"},
+      {"a left literal", "bl"},
+  };
+  unsigned splits = stats().backtrackingSplits;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(splitter().doSplitting(input({lit(true, row.first, {x}), lit(true, "bq", {y})})));
+  }
+  EXPECT_TRUE(loop->added.empty());
+  EXPECT_EQ(1u, splitter().nextLevel());
+  EXPECT_EQ(splits, stats().backtrackingSplits);
+  Lib::globalContext.colorsUsed = false;
+  split(input({lit(true, "bs", {x}), lit(true, "bq", {y})}));
+}
+
 TEST_F(BSplitterTest, EmptyClauseWithoutLevelsIsLeftToTheLoop) {
   Clause* e = input({});
   EXPECT_FALSE(splitter().handleEmptyClause(e));
