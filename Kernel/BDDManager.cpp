@@ -144,6 +144,10 @@ bool BDDManager::getVariableName(unsigned variable, std::string& out) const {
   return true;
 }
 
+bool BDDManager::getVariablePredicate(unsigned variable, unsigned& out) const {
+  return _predicateOfVariable.find(variable, out);
+}
+
 std::string BDDManager::variableName(unsigned variable) const {
   std::string name;
   if (getVariableName(variable, name)) {
@@ -544,6 +548,10 @@ void BDDManager::emitDefinition(const std::string& line) {
   Lib::globalContext.outputStream() << line << std::endl;
 }
 
+void BDDManager::defineVariable(unsigned variable, const std::string& text) {
+  emitDefinition("BDD definition: " + variableName(variable) + " = " + text);
+}
+
 void BDDManager::setPrintDefinitions(bool on) {
   _printDefinitions = on;
   if (!on || _heldDefinitions.isEmpty()) {
@@ -589,7 +597,39 @@ Term* BDDManager::constantFor(BDDNode* node) {
   }
   Term* constant = Term::create(function, 0, nullptr);
   _nodeConstants.insert(node, constant);
+  _constantNodes.insert(function, node);
   return constant;
+}
+
+BDDNode* BDDManager::nodeOfAtom(const Literal* atom) const {
+  if (_evalPredicate == 0 || atom->functor() != _evalPredicate || atom->arity() != 1 ||
+      !atom->nthArgument(0)->isTerm()) {
+    return nullptr;
+  }
+  BDDNode* node = nullptr;
+  _constantNodes.find(atom->nthArgument(0)->term()->functor(), node);
+  return node;
+}
+
+void BDDManager::addVariablesOf(BDDNode* node, Lib::Stack<unsigned>& out) const {
+  Lib::DHMap<BDDNode*, bool> seen;
+  Lib::Stack<BDDNode*> todo;
+  todo.push(node);
+  while (todo.isNonEmpty()) {
+    BDDNode* n = todo.pop();
+    if (isConstant(n) || !seen.insert(n, true)) {
+      continue;
+    }
+    bool held = false;
+    for (unsigned v : out) {
+      held = held || v == n->variable();
+    }
+    if (!held) {
+      out.push(n->variable());
+    }
+    todo.push(n->thenChild());
+    todo.push(n->elseChild());
+  }
 }
 
 Formula* BDDManager::toFormula(BDDNode* node) {

@@ -11,6 +11,7 @@ namespace Kernel {
 
 class BDDTextNames;
 class Formula;
+class Literal;
 class Term;
 
 // The one process-wide owner of BDD nodes: it holds the two constants,
@@ -56,6 +57,9 @@ public:
   // The name of the predicate the variable stands for, when it stands for
   // one; out is left alone otherwise.
   bool getVariableName(unsigned variable, std::string& out) const;
+  // The predicate the variable stands for, when it stands for one; out is
+  // left alone otherwise.
+  bool getVariablePredicate(unsigned variable, unsigned& out) const;
   // The bound predicate's name, else "$bdd", the name prefix option and the
   // variable number.
   std::string variableName(unsigned variable) const;
@@ -92,11 +96,20 @@ public:
   // Definition lines are written at once while on and held back while off;
   // switching on writes the held lines.
   void setPrintDefinitions(bool on);
+  // Writes the line "BDD definition: " variable name " = " text, for a
+  // variable that stands for a formula of no predicate.
+  void defineVariable(unsigned variable, const std::string& text);
   // The shared constant that stands for the node in formulas.
   Term* constantFor(BDDNode* node);
   // The constant formulas for the constants, else the "$bddEval" atom of
   // the node's constant.
   Formula* toFormula(BDDNode* node);
+  // The node that an atom made by toFormula stands for; null for any other
+  // atom.
+  BDDNode* nodeOfAtom(const Literal* atom) const;
+  // Adds to out the variables tested in the node's diagram that out does
+  // not hold yet.
+  void addVariablesOf(BDDNode* node, Lib::Stack<unsigned>& out) const;
   // The node as a TPTP formula over its variable names, a large shared
   // subdiagram written as a "$bddn" name (BDDTextNames, one table for the
   // process). The definition of each new name is written as a line
@@ -161,6 +174,8 @@ private:
   // Names and standing-for constants of nodes, used by the node texts.
   Lib::DHMap<BDDNode*, std::string> _nodeNames;
   Lib::DHMap<BDDNode*, Term*> _nodeConstants;
+  // The reverse of _nodeConstants, by the constant's function number.
+  Lib::DHMap<unsigned, BDDNode*> _constantNodes;
   // Predicate number of "$bddEval"; 0 until it is first needed.
   unsigned _evalPredicate;
   // Number of the next "$bddnode" name.

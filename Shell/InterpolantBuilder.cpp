@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "Kernel/BDDManager.hpp"
 #include "Kernel/Formula.hpp"
+#include "Kernel/Inference.hpp"
 #include "Kernel/Literal.hpp"
 #include "Kernel/NonVariableIterator.hpp"
 #include "Kernel/Signature.hpp"
@@ -25,6 +27,12 @@ namespace {
 typedef InterpolantBuilder::ItemState ItemState;
 typedef InterpolantBuilder::PairList PairList;
 typedef Kernel::InferenceStore::UnitSpec UnitSpec;
+
+// Whether an interpolant must not name the symbol: one the prover made or
+// one of a single part's colour.
+bool unshared(const Kernel::Signature::Symbol* symbol) {
+  return symbol->introduced() || symbol->color() != Kernel::COLOR_TRANSPARENT;
+}
 
 void pollTimeLimit() {
   if (Lib::globalContext.timeLimitReached()) {
@@ -112,10 +120,17 @@ public:
   Walk& operator=(const Walk&) = delete;
 
   Formula* run(UnitSpec root);
+  // Pushes onto definitions the component variables that the BDD atoms of
+  // f test; returns the first symbol or variable that keeps f from being
+  // an interpolant, empty when there is none.
+  std::string defineAtoms(Formula* f, InterpolantBuilder::BddDefinitions& definitions);
 
 private:
   void countUses(UnitSpec root);
   void enter(UnitSpec entry);
+  // Records the formula that a component's name stands for when the entry
+  // introduces a component named by a BDD variable.
+  void noteComponent(UnitSpec entry, Kernel::Inference::Rule rule);
   // Passes the lists a premise hands up to the item that uses it.
   void handUp(ItemState& parent, Share& share);
 
@@ -124,6 +139,8 @@ private:
       _shares;
   // The keys of _shares.
   Lib::Stack<UnitSpec> _entries;
+  // BDD variable to the formula of the component it names.
+  Lib::DHMap<unsigned, Formula*> _components;
 };
 
 void Walk::countUses(UnitSpec root) {
@@ -176,8 +193,61 @@ void Walk::enter(UnitSpec entry) {
   if (inherited != Kernel::COLOR_INVALID) {
     item.color = entry.unit->getColor() | inherited;
   }
-  item.premises = Kernel::InferenceStore::instance()->parentsOf(entry);
+  Kernel::Inference::Rule rule;
+  item.premises = Kernel::InferenceStore::instance()->parentsOf(entry, rule);
+  noteComponent(entry, rule);
   _stack.push(item);
+}
+
+void Walk::noteComponent(UnitSpec entry, Kernel::Inference::Rule rule) {
+  Kernel::BDDManager* bdd = Kernel::BDDManager::instance();
+  unsigned variable;
+  bool positive;
+  if (rule != Kernel::Inference::SPLITTING_COMPONENT_INTRODUCTION || !entry.unit->isClause() ||
+      Kernel::InferenceStore::instance()->getIntroducedName(entry.unit, entry.prop) ||
+      !bdd->isLiteralNode(entry.prop, variable, positive) || _components.find(variable)) {
+    return;
+  }
+  // The version is the component or the name's literal: a negative literal
+  // makes the name imply the component, a positive one its negation.
+  Formula* component = entry.unit->getFormula(bdd->falseNode());
+  _components.insert(variable, positive ? new Kernel::NegatedFormula(component) : component);
+}
+
+std::string Walk::defineAtoms(Formula* f, InterpolantBuilder::BddDefinitions& definitions) {
+  Kernel::BDDManager* bdd = Kernel::BDDManager::instance();
+  Lib::Stack<unsigned> variables;
+  Kernel::SubformulaIterator formulas(f);
+  while (formulas.hasNext()) {
+    pollTimeLimit();
+    Formula* g = formulas.next();
+    if (g->connective() == Kernel::LITERAL) {
+      if (Kernel::BDDNode* node = bdd->nodeOfAtom(static_cast<Kernel::AtomicFormula*>(g)->literal())) {
+        bdd->addVariablesOf(node, variables);
+      }
+    }
+  }
+  for (unsigned variable : variables) {
+    pollTimeLimit();
+    unsigned predicate;
+    if (bdd->getVariablePredicate(variable, predicate)) {
+      const Kernel::Signature::Symbol* symbol = Lib::globalContext.signature->getPredicate(predicate);
+      if (unshared(symbol)) {
+        return symbol->name();
+      }
+      continue;
+    }
+    Formula* component;
+    if (!_components.find(variable, component)) {
+      return bdd->variableName(variable);
+    }
+    std::string name = InterpolantBuilder::unsharedSymbol(component);
+    if (!name.empty()) {
+      return name;
+    }
+    definitions.push({variable, component});
+  }
+  return std::string();
 }
 
 void Walk::handUp(ItemState& parent, Share& share) {
@@ -281,14 +351,17 @@ std::string InterpolantBuilder::unsharedSymbol(Formula* f) {
       continue;
     }
     Kernel::Literal* l = static_cast<Kernel::AtomicFormula*>(g)->literal();
+    if (Kernel::BDDManager::instance()->nodeOfAtom(l)) {
+      continue;
+    }
     const Kernel::Signature::Symbol* predicate = signature->getPredicate(l->functor());
-    if (predicate->introduced() || predicate->color() != Kernel::COLOR_TRANSPARENT) {
+    if (unshared(predicate)) {
       return predicate->name();
     }
     Kernel::NonVariableIterator terms(l);
     while (terms.hasNext()) {
       const Kernel::Signature::Symbol* function = signature->getFunction(terms.next().term()->functor());
-      if (function->introduced() || function->color() != Kernel::COLOR_TRANSPARENT) {
+      if (unshared(function)) {
         return function->name();
       }
     }
@@ -296,12 +369,20 @@ std::string InterpolantBuilder::unsharedSymbol(Formula* f) {
   return std::string();
 }
 
-Formula* InterpolantBuilder::getInterpolant(Unit* refutation, std::string& unshared) {
+Formula* InterpolantBuilder::getInterpolant(Unit* refutation, std::string& unshared,
+                                            BddDefinitions& definitions) {
   UnitSpec root = Kernel::InferenceStore::instance()->getUnitSpec(refutation);
   Walk walk(root);
   Formula* interpolant = walk.run(root);
   unshared = unsharedSymbol(interpolant);
-  return unshared.empty() ? interpolant : nullptr;
+  if (unshared.empty()) {
+    unshared = walk.defineAtoms(interpolant, definitions);
+  }
+  if (!unshared.empty()) {
+    definitions.reset();
+    return nullptr;
+  }
+  return interpolant;
 }
 
 } // namespace Shell

@@ -7,6 +7,7 @@
 #include "Kernel/Color.hpp"
 #include "Kernel/InferenceStore.hpp"
 #include "Lib/List.hpp"
+#include "Lib/Stack.hpp"
 #include "Lib/VirtualIterator.hpp"
 
 namespace Kernel {
@@ -30,6 +31,15 @@ namespace Shell {
 // own derivation, so each one is walked once: an entry that several steps use
 // keeps its lists until its last use and gives every earlier use a copy.
 // Each step of the walk polls the time limit (TimeLimitExceededException).
+//
+// A propositional part reaches the formulas as an atom over its BDD node,
+// whose diagram tests variables. A variable bound to a predicate is that
+// predicate; one that names a split component stands for the component's
+// closed formula (its negation for a name the component holds positive),
+// read from the component's introduction in the derivation. Every step
+// holds with those definitions, so the interpolant is one once they are
+// put in: its symbols include those of the definitions, and a variable of
+// neither kind has no meaning over the parts' symbols.
 //
 // No state outlives a call; the formulas built are never freed and the
 // returned one belongs to the caller.
@@ -59,16 +69,28 @@ public:
     PairList* rightPairs;
   };
 
+  // A BDD variable of an interpolant that names a split component, and the
+  // closed formula it stands for.
+  struct BddDefinition {
+    unsigned variable;
+    Kernel::Formula* formula;
+  };
+  typedef Lib::Stack<BddDefinition> BddDefinitions;
+
   // The interpolant of the refutation's derivation, with true and false
-  // folded away; null when that formula names a symbol that is not shared
-  // -- one the prover made (a name or Skolem symbol left transparent, as
-  // for units read in neither part) or one of a single part's colour --
-  // which then goes to `unshared`: such a formula is no interpolant.
+  // folded away, and in `definitions` the component variables its BDD atoms
+  // test. Null when that formula or a definition names a symbol that is
+  // not shared -- one the prover made (a name or Skolem symbol left
+  // transparent, as for units read in neither part) or one of a single
+  // part's colour -- or a variable of no known meaning, which then goes to
+  // `unshared`: such a formula is no interpolant.
   // Throws Lib::TimeLimitExceededException when the time limit passes
   // during the walk.
-  static Kernel::Formula* getInterpolant(Kernel::Unit* refutation, std::string& unshared);
+  static Kernel::Formula* getInterpolant(Kernel::Unit* refutation, std::string& unshared,
+                                         BddDefinitions& definitions);
   // The name of the first symbol of f, functions of a literal after its
   // predicate, that is introduced or coloured; empty when there is none.
+  // BDD atoms are left to their definitions.
   static std::string unsharedSymbol(Kernel::Formula* f);
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Kernel/BDDManager.hpp"
 #include "Kernel/Clause.hpp"
 #include "Kernel/Formula.hpp"
 #include "Kernel/InferenceStore.hpp"
@@ -183,8 +184,12 @@ std::string interpolantLine() {
   std::string line = "Interpolant: ";
   try {
     std::string unshared;
-    Kernel::Formula* interpolant = InterpolantBuilder::getInterpolant(stats().refutation, unshared);
+    InterpolantBuilder::BddDefinitions definitions;
+    Kernel::Formula* interpolant = InterpolantBuilder::getInterpolant(stats().refutation, unshared, definitions);
     if (interpolant) {
+      for (const InterpolantBuilder::BddDefinition& definition : definitions) {
+        Kernel::BDDManager::instance()->defineVariable(definition.variable, definition.formula->toString());
+      }
       line += interpolant->toString();
     } else {
       line = "Interpolant refused: it would name " + unshared + ", which neither part has";

@@ -14,7 +14,10 @@
 # SECONDS (default 10). An interpolant is right when it names only shared
 # symbols, follows from the left part and contradicts the right part;
 # SPASS decides each of the two problems, and cvc5 when SPASS does not
-# (30 s each). It is wrong when it names another symbol or when one of
+# (30 s each). An interpolant over BDD atoms is checked with the "BDD
+# definition:" lines it rests on as axioms of both problems
+# (bench/interpolant-definitions.py); their symbols must be shared too,
+# and an atom that no line defines makes it wrong. It is wrong when it names another symbol or when one of
 # them finds a counter-model, unknown when neither decides. A run that
 # refuses its interpolant (since it would name a symbol that is not
 # shared) is counted as refused, and gives nothing to check.
@@ -47,7 +50,7 @@
 # wrong W; the same wherever right before: S of R". Exits 1 when W is
 # not 0, when an interpolant right before changed, when nothing was
 # checked or, with -a, when a problem gave nothing to check; 2 on a bad command line and 77 when the benchmark folder is
-# absent and no list was given.
+# absent and no list was given, or without python3.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -93,6 +96,11 @@ for tool in "$talvoro" "$colour" $before; do
     exit 2
   fi
 done
+
+if ! command -v python3 > /dev/null; then
+  echo "skipped: no python3"
+  exit 77
+fi
 
 problems=()
 # Options of each problem, given after OPTIONS.
@@ -165,16 +173,37 @@ interpolate() {
     sed -n 's/^Interpolant refused: /refused: /p' "$text.out" > "$verdict"
     return 0
   fi
+  # The BDD atoms of the interpolant, with the definitions they rest on, as
+  # propositional symbols of a prefix of their own.
+  local expanded
+  expanded=$(python3 "$here/interpolant-definitions.py" "$text.out")
+  case $? in
+    0) ;;
+    1)
+      echo "wrong: ${expanded#undefined } is defined nowhere" > "$verdict"
+      return 0
+      ;;
+    *)
+      echo "unknown: the interpolant's definitions cannot be read" > "$verdict"
+      return 0
+      ;;
+  esac
   # The constant formulas are written true and false; a problem's own
   # symbols of those names keep them.
-  local formula constant
-  formula=$(cat "$text")
+  local formula definitions constant
+  formula=$(sed -n 's/^interpolant //p' <<< "$expanded")
+  definitions=$(sed -n 's/^definition //p' <<< "$expanded")
   for constant in true false; do
-    grep -qxF "$constant" "$dir/shared" || formula=$(sed "s/\b$constant\b/\$$constant/g" <<< "$formula")
+    if ! grep -qxF "$constant" "$dir/shared"; then
+      formula=$(sed "s/\b$constant\b/\$$constant/g" <<< "$formula")
+      definitions=$(sed "s/\b$constant\b/\$$constant/g" <<< "$definitions")
+    fi
   done
-  # Names outside quotes, followed by "(" or not: every one must be shared.
+  # Names outside quotes, followed by "(" or not: every one must be shared,
+  # in the definitions too.
   local name
-  for name in $(grep -oE "(^|[^A-Za-z0-9_\$])[a-z][A-Za-z0-9_]*" <<< "$formula" | sed 's/^[^a-z]//' | sort -u); do
+  for name in $(grep -oE "(^|[^A-Za-z0-9_\$])[a-z][A-Za-z0-9_]*" <<< "$formula"$'\n'"$definitions" |
+    sed 's/^[^a-z]//' | grep -v '^talvorobdd' | sort -u); do
     if ! grep -qxF "$name" "$dir/shared"; then
       echo "wrong: names $name, which is not shared" > "$verdict"
       return 0
@@ -185,8 +214,12 @@ interpolate() {
     return 0
   fi
   local prefix=$dir/$(basename "$prover")
-  { cat "$dir/left.p"; echo "fof(interpolant, conjecture, $formula)."; } > "$prefix.implied.p"
-  { cat "$dir/right.p"; echo "fof(interpolant, axiom, $formula)."; } > "$prefix.separated.p"
+  local axioms=
+  if [[ -n $definitions ]]; then
+    axioms=$(awk '{ print "fof(talvoro_definition_" NR ", axiom, " $0 ")." }' <<< "$definitions")
+  fi
+  { cat "$dir/left.p"; [[ -z $axioms ]] || echo "$axioms"; echo "fof(interpolant, conjecture, $formula)."; } > "$prefix.implied.p"
+  { cat "$dir/right.p"; [[ -z $axioms ]] || echo "$axioms"; echo "fof(interpolant, axiom, $formula)."; } > "$prefix.separated.p"
   local implied separated
   implied=$(decide "$prefix.implied.p")
   separated=$(decide "$prefix.separated.p")

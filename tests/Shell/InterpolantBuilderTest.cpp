@@ -52,7 +52,8 @@ private:
 
 std::string interpolant(Unit* refutation) {
   std::string unshared;
-  Kernel::Formula* f = Shell::InterpolantBuilder::getInterpolant(refutation, unshared);
+  Shell::InterpolantBuilder::BddDefinitions definitions;
+  Kernel::Formula* f = Shell::InterpolantBuilder::getInterpolant(refutation, unshared, definitions);
   return f ? f->toString() : "refused: " + unshared;
 }
 
@@ -154,6 +155,98 @@ TEST_F(InterpolantBuilderTest, FormulaNamingAnIntroducedSymbolIsRefused) {
     Clause* c6 = d.derived(n + 6, {Literal::complementary(c.shared)}, by(Inference::RESOLUTION, c4, c5));
     Clause* c7 = d.derived(n + 7, {}, by(Inference::RESOLUTION, c3, c6));
     EXPECT_EQ(interpolant(c7), "refused: " + c.unshared);
+    n += 10;
+  }
+}
+
+// Left {~s(X) | l(a), ~l(a)}, right {s(b)}, the left clause split with a
+// BDD name v for its component ~s(X): the interpolant is the atom of v's
+// node, and v is defined by the component, ! [X] : ~s(X). A definition
+// that would name a left symbol, a variable bound to a left predicate and
+// a variable that no component introduction in the derivation defines
+// are refused.
+TEST_F(InterpolantBuilderTest, BddAtomsAreDefinedByTheirComponents) {
+  enum Kind { COMPONENT, LEFT_COMPONENT, LEFT_PREDICATE, UNDEFINED };
+  const struct {
+    const char* name;
+    Kind kind;
+  } rows[] = {
+      {"a component over shared symbols", COMPONENT},
+      {"a component over a left symbol", LEFT_COMPONENT},
+      {"a variable of a left predicate", LEFT_PREDICATE},
+      {"a variable no introduction defines", UNDEFINED},
+  };
+  Kernel::Signature* signature = Lib::globalContext.signature;
+  unsigned n = 8000;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Derivation d;
+    std::string tag = std::to_string(n);
+    std::string s = "ib8s" + tag;
+    if (row.kind == LEFT_COMPONENT) {
+      signature->getPredicate(TermTestSupport::predicate(s, 1))->addColor(Kernel::COLOR_LEFT);
+    }
+    signature->getFunction(TermTestSupport::function("ib8b" + tag, 0))->addColor(Kernel::COLOR_RIGHT);
+    Literal* l = coloured(true, "ib8l" + tag, Kernel::COLOR_LEFT);
+    unsigned v = d.variable();
+    std::string q = "ib8q" + tag;
+    if (row.kind == LEFT_PREDICATE) {
+      unsigned predicate = TermTestSupport::predicate(q, 0);
+      signature->getPredicate(predicate)->addColor(Kernel::COLOR_LEFT);
+      v = d.bdd->newVariable(predicate);
+    }
+    Clause* c1 = inputIn(d, n + 1, {lit(false, s, {var(0)}), l}, Kernel::COLOR_LEFT);
+    // The component holds ~v in its part: v implies it.
+    Clause* k = d.derived(n + 2, {lit(false, s, {var(0)})}, new Inference(Inference::TAUTOLOGY_INTRODUCTION));
+    k->initProp(d.literal(v, false));
+    if (row.kind != UNDEFINED) {
+      d.store->recordIntroduction(k, k->prop(), Inference::SPLITTING_COMPONENT_INTRODUCTION);
+    }
+    Clause* c3 = d.derived(n + 3, {l}, by(Inference::SPLITTING, c1, k));
+    c3->initProp(d.literal(v));
+    d.store->recordInference(c3);
+    Clause* c4 = inputIn(d, n + 4, {Literal::complementary(l)}, Kernel::COLOR_LEFT);
+    Clause* c5 = d.derived(n + 5, {}, by(Inference::RESOLUTION, c3, c4));
+    c5->initProp(d.literal(v));
+    d.store->recordInference(c5);
+    Clause* c6 = inputIn(d, n + 6, {lit(true, s, {app("ib8b" + tag)})}, Kernel::COLOR_RIGHT);
+    Clause* c7 = d.derived(n + 7, {}, by(Inference::RESOLUTION, k, c6));
+    c7->initProp(d.literal(v, false));
+    d.store->recordInference(c7);
+    Clause* c8 = d.derived(n + 8, {}, by(Inference::MERGE, c5, c7));
+    d.store->recordInference(c8);
+
+    std::string unshared;
+    Shell::InterpolantBuilder::BddDefinitions definitions;
+    Kernel::Formula* f = Shell::InterpolantBuilder::getInterpolant(c8, unshared, definitions);
+    switch (row.kind) {
+    case COMPONENT: {
+      ASSERT_NE(nullptr, f) << unshared;
+      ASSERT_EQ(1u, definitions.size()) << f->toString();
+      EXPECT_EQ(v, definitions[0].variable);
+      EXPECT_EQ("! [X0] : ~" + s + "(X0)", definitions[0].formula->toString());
+      // The interpolant is v's atom, whatever node name it has.
+      ASSERT_EQ(Kernel::LITERAL, f->connective());
+      BDDNode* node = d.bdd->nodeOfAtom(static_cast<Kernel::AtomicFormula*>(f)->literal());
+      EXPECT_EQ(d.literal(v), node);
+      break;
+    }
+    case LEFT_COMPONENT:
+      EXPECT_EQ(nullptr, f);
+      EXPECT_EQ(s, unshared);
+      break;
+    case LEFT_PREDICATE:
+      EXPECT_EQ(nullptr, f);
+      EXPECT_EQ(q, unshared);
+      break;
+    case UNDEFINED:
+      EXPECT_EQ(nullptr, f);
+      EXPECT_EQ(d.bdd->variableName(v), unshared);
+      break;
+    }
+    if (!f) {
+      EXPECT_TRUE(definitions.isEmpty());
+    }
     n += 10;
   }
 }

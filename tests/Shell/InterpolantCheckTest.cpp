@@ -92,7 +92,8 @@ Outcome run(const Problem& p) {
       return "E no refutation\n";
     }
     std::string unshared;
-    Kernel::Formula* interpolant = Shell::InterpolantBuilder::getInterpolant(refutation, unshared);
+    Shell::InterpolantBuilder::BddDefinitions definitions;
+    Kernel::Formula* interpolant = Shell::InterpolantBuilder::getInterpolant(refutation, unshared, definitions);
     if (!interpolant) {
       return "E refused: names " + unshared + "\n";
     }
