@@ -17,7 +17,9 @@
 # (30 s each). An interpolant over BDD atoms is checked with the "BDD
 # definition:" lines it rests on as axioms of both problems
 # (bench/interpolant-definitions.py); their symbols must be shared too,
-# and an atom that no line defines makes it wrong. It is wrong when it names another symbol or when one of
+# and an atom that no line defines makes it wrong. With -b, the second
+# binary's interpolant takes the first one's verdict when it and its
+# definitions are the same. It is wrong when it names another symbol or when one of
 # them finds a counter-model, unknown when neither decides. A run that
 # refuses its interpolant (since it would name a symbol that is not
 # shared) is counted as refused, and gives nothing to check.
@@ -213,6 +215,13 @@ interpolate() {
     echo right > "$verdict"
     return 0
   fi
+  # The same formulas as the other binary's were checked already.
+  local key=$dir/checked.key
+  printf '%s\n%s\n' "$formula" "$definitions" > "$key.new"
+  if cmp -s "$key.new" "$key"; then
+    cp "$dir/checked.verdict" "$verdict"
+    return 0
+  fi
   local prefix=$dir/$(basename "$prover")
   local axioms=
   if [[ -n $definitions ]]; then
@@ -232,6 +241,8 @@ interpolate() {
   else
     echo "unknown: left part $implied, right part $separated" > "$verdict"
   fi
+  mv "$key.new" "$key"
+  cp "$verdict" "$dir/checked.verdict"
 }
 
 # One problem ($1, with the further options $3): its folder $2 gets the
