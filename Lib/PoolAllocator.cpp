@@ -1,5 +1,6 @@
 #include "Lib/PoolAllocator.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,8 +56,7 @@ PoolAllocator::PoolAllocator() : _pageRuns(nullptr), _reserveBytes(0), _reserve(
 }
 
 void PoolAllocator::setUp() {
-  memoryLimit = 300000000;
-  toleratedLimit = 330000000;
+  setMemoryLimit(300000000);
   current = newAllocator();
   std::memset(freeRuns, 0, sizeof(freeRuns));
 }
@@ -64,6 +64,7 @@ void PoolAllocator::setUp() {
 void PoolAllocator::setMemoryLimit(uint64_t bytes) {
   memoryLimit = bytes;
   toleratedLimit = bytes + bytes / 10;
+  PageRegion::setCapacity(toleratedLimit == 0 ? PageRegion::UNBOUNDED : bytes + std::min(bytes / 10, OVERSHOOT));
 }
 
 PoolAllocator* PoolAllocator::newAllocator() {

@@ -14,7 +14,8 @@ namespace Lib {
 // the newest one-unit page run. Larger blocks are whole page runs of
 // 1..MAX_UNITS units of UNIT_BYTES each. Released runs go to process-wide
 // lists by their length and are reused only for runs of exactly that length.
-// New runs come from the PageRegion while it has room, else from the heap.
+// New runs come from the PageRegion while it has room, else from the heap;
+// the region's size follows the memory limit.
 // Nothing is ever returned to the system.
 //
 // Invariants: usedBytes is the sum of the sizes of all runs ever taken from
@@ -76,7 +77,12 @@ public:
   static uint64_t usedBytes;
 
   // Sets the soft limit and derives the tolerated one (limit + limit / 10).
+  // The PageRegion is sized to hold the runs up to the tolerated limit, but
+  // at most OVERSHOOT past the soft one (a large limit's tenth would swell
+  // the virtual size for runs that hardly ever come); runs past it come
+  // from the heap.
   static void setMemoryLimit(uint64_t bytes);
+  static constexpr uint64_t OVERSHOOT = uint64_t(512) << 20;
 
   static PoolAllocator* current;
   static PoolAllocator* allocators[MAX_ALLOCATORS];

@@ -170,11 +170,10 @@ TEST_F(PoolAllocatorTest, NoLimitWhenToleratedLimitIsZero) {
 }
 
 TEST_F(PoolAllocatorTest, SetMemoryLimitDerivesToleratedLimit) {
-  uint64_t savedSoft = PoolAllocator::memoryLimit, savedTolerated = PoolAllocator::toleratedLimit;
+  uint64_t saved = PoolAllocator::memoryLimit;
   PoolAllocator::setMemoryLimit(300ull << 20);
   EXPECT_EQ(PoolAllocator::toleratedLimit, (300ull << 20) + (300ull << 20) / 10);
-  PoolAllocator::memoryLimit = savedSoft;
-  PoolAllocator::toleratedLimit = savedTolerated;
+  PoolAllocator::setMemoryLimit(saved);
 }
 
 namespace {
