@@ -858,6 +858,9 @@ Lib::ChildTable::Watch BatchProblem::sliceWatch(long long deadline) {
   Lib::ChildTable::Watch watch;
   watch.deadline = deadline;
   watch.endingSignal = SIGHUP;
+  // Stall checks only for the winner, from its win on (succeed).
+  watch.stallMilliseconds = WINNER_STALL_MILLISECONDS;
+  watch.stallChecksFrom = Lib::ChildTable::NO_DEADLINE;
   return watch;
 }
 

@@ -140,6 +140,9 @@ public:
   static constexpr const char* WRITER_STALLED = "its writer was stopped or copied nothing for 2 s";
   static_assert(WRITER_STALL_MILLISECONDS == 2000, "the stall report names the bound");
 
+  // How long the slice that won may stay stopped before it is ended: its
+  // proof is in the output, and the problem must not wait for it.
+  static constexpr int WINNER_STALL_MILLISECONDS = 2000;
   // How the solver's child table watches a slice (ended at the deadline,
   // in monotonic milliseconds) and the writer.
   static Lib::ChildTable::Watch sliceWatch(long long deadline);
