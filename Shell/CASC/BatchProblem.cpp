@@ -793,10 +793,13 @@ bool BatchProblem::deliverSliceOutput(SliceOutput& output) {
   deliveryUnderWay = true;
   SliceOutput::Delivery delivery = output.passOn(target, batchDeadline, &BatchProblem::awaitPipeRoom, this);
   deliveryUnderWay = false;
-  if (delivery == SliceOutput::Delivery::WHOLE && output.wasHeld()) {
+  const char* lost = output.readFailed() ? "the output of a slice could not be read"
+                     : output.wasHeld()  ? "the pipe took nothing while a slice's output grew past what is held for it"
+                                         : nullptr;
+  if (delivery == SliceOutput::Delivery::WHOLE && lost) {
     delivery = SliceOutput::Delivery::OUTPUT_FAILED;
   }
-  return concludeDelivery(delivery, output.atLineStart());
+  return concludeDelivery(delivery, output.atLineStart(), lost);
 }
 
 bool BatchProblem::deliverLines(const std::string& text) {
@@ -810,14 +813,14 @@ bool BatchProblem::deliverLines(const std::string& text) {
   return concludeDelivery(delivery, atLineStart);
 }
 
-bool BatchProblem::concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart) {
+bool BatchProblem::concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart, const char* lost) {
   if (delivery == SliceOutput::Delivery::WHOLE) {
     return true;
   }
   outputCut = true;
-  std::string reason = delivery == SliceOutput::Delivery::CUT
-                           ? "its delivery was cut by the batch's time limit"
-                           : "its delivery was cut, since its writer ended or stopped copying";
+  std::string reason = delivery == SliceOutput::Delivery::CUT ? "its delivery was cut by the batch's time limit"
+                       : lost ? std::string("its delivery was cut, since ") + lost
+                              : "its delivery was cut, since its writer ended or stopped copying";
   // Told in the file too where the pipe still takes the line at once.
   std::string told = std::string(atLineStart ? "" : "\n") + "% Output cut for " + inputName + ": " + reason + "\n";
   int target = outputDescriptor();

@@ -206,8 +206,9 @@ private:
   // SliceOutput::RoomWait for the pipe (context: the problem): false when
   // the writer ended (its end noted) or the deadline passed.
   static bool awaitPipeRoom(int descriptor, long long deadline, void* context);
-  // Tells a cut delivery; false unless the delivery was whole.
-  bool concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart);
+  // Tells a cut delivery; false unless the delivery was whole. lost, when
+  // given, says why a failed delivery lost output (otherwise its writer).
+  bool concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart, const char* lost = nullptr);
   // Makes standard output the output channel, closes the write end and
   // waits for the writer, which then has copied everything, up to the
   // batch's overall limit; without one, up to the problem's time limit (at

@@ -645,6 +645,10 @@ bool CASCMode::deliverSliceOutput(SliceOutput& output) {
   deliveryUnderWay = false;
   switch (delivery) {
   case SliceOutput::Delivery::WHOLE:
+    if (output.readFailed()) {
+      tellCut("the output of a slice could not be read", output.atLineStart());
+      return false;
+    }
     if (output.wasHeld()) {
       tellCut("standard output took nothing while a slice's output grew past what the run holds for it",
               output.atLineStart());

@@ -113,8 +113,8 @@ protected:
   // waiting for room until deliveryDeadline; false when the delivery was
   // cut (told on standard error, and in the output where it can still be
   // written), after which nothing more is written. A slice that the
-  // bound on what is held for it stopped at its end has lost output: a
-  // cut too.
+  // bound on what is held for it stopped at its end, or whose output
+  // could not be read, has lost output: a cut too.
   static bool deliverSliceOutput(SliceOutput& output);
   // Tells that the output was cut, for the reason given.
   static void tellCut(const char* reason, bool atLineStart);

@@ -38,7 +38,7 @@ void closeDescriptor(int& descriptor) {
 
 SliceOutput::SliceOutput(size_t holdBound)
     : _read(-1), _write(-1), _holdBound(holdBound), _begin(0), _resultStart(NOT_BEGUN), _wholeEnd(0),
-      _whole(false), _ended(false), _wasHeld(false), _markOpen(false), _atLineStart(true) {
+      _whole(false), _ended(false), _wasHeld(false), _readFailed(false), _markOpen(false), _atLineStart(true) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     throw Lib::SystemFailException("Cannot make the output channel of a slice.", errno);
@@ -124,7 +124,8 @@ bool SliceOutput::readAvailable(bool untilEnd) {
         _held.resize(std::max(_resultStart, _begin));
         _resultStart = NOT_BEGUN;
       }
-      return count == 0 || errno == EAGAIN;
+      _readFailed = count < 0 && errno != EAGAIN;
+      return !_readFailed;
     }
     if (full()) {
       // Past the bound at the end: what is left goes, a result only whole.

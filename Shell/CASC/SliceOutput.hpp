@@ -67,8 +67,10 @@ public:
   // stays within the bound; at the end of the stream (the slice and
   // every copy of its write end gone) the stream has ended. until: also
   // reads on to the end of the stream (after the slice was reaped).
-  // False when a read failed; the stream counts as ended then.
+  // False when a read failed; the stream counts as ended then, and what
+  // it held after is lost (readFailed).
   bool readAvailable(bool untilEnd = false);
+  bool readFailed() const { return _readFailed; }
   bool ended() const { return _ended; }
   bool full() const { return heldSize() >= _holdBound; }
   // The bound held the slice when its stream ended: what it wrote past
@@ -121,6 +123,7 @@ private:
   bool _whole;
   bool _ended;
   bool _wasHeld;
+  bool _readFailed;
   // The last byte read was MARK; its letter follows.
   bool _markOpen;
   bool _atLineStart;

@@ -37,7 +37,9 @@ run_mode() {
     (eval "$setup"; exec "$prover" --mode "$mode" --input_file "$work/batch.txt") 2> "$work/err" |
       cat > "$work/out"
     echo "${PIPESTATUS[0]}" > "$work/code"
-    wait "$copier"
+    # A run that never opened its output file leaves the copier waiting.
+    await_process_end "$copier" 50 || kill "$copier" 2> /dev/null
+    wait "$copier" 2> /dev/null
   fi
 }
 
@@ -46,6 +48,7 @@ check() {
   local label=$1 mode=$2 problem=$3 result=$work/out
   [[ $mode != casc ]] && result=$work/answer
   local statuses ends code
+  [[ -f $result ]] || : > "$result"
   statuses=$(grep -c "^% SZS status" "$result")
   ends=$(grep -c "^% SZS output end Proof for $problem\$" "$result")
   code=$(cat "$work/code")
