@@ -58,17 +58,18 @@ public:
   // marked in it.
   void becomeSliceOutput();
   // In the watcher, right after the fork: the slice holds the write end
-  // alone, so that its end ends the stream. In other slices: closes both.
+  // alone, so that its end ends the stream. closeAll: in a sibling slice,
+  // which has no business with this channel.
   void closeWriteEnd();
   void closeAll();
   int readDescriptor() const { return _read; }
 
   // Reads what the pipe holds now without waiting, while what is held
   // stays within the bound; at the end of the stream (the slice and
-  // every copy of its write end gone) the stream has ended. until: also
-  // reads on to the end of the stream (after the slice was reaped).
-  // False when a read failed; the stream counts as ended then, and what
-  // it held after is lost (readFailed).
+  // every copy of its write end gone) the stream has ended. untilEnd
+  // (once the slice was reaped): reads what is left and ends the stream,
+  // dropping what lies past the bound. False when a read failed; the
+  // stream counts as ended then, and what it held after is lost.
   bool readAvailable(bool untilEnd = false);
   bool readFailed() const { return _readFailed; }
   bool ended() const { return _ended; }
