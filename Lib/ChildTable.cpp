@@ -126,6 +126,13 @@ void ChildTable::setDeadline(pid_t pid, long long deadline) {
   }
 }
 
+void ChildTable::setStallChecksFrom(pid_t pid, long long from) {
+  int i = find(pid);
+  if (i >= 0) {
+    _entries[i].watch.stallChecksFrom = from;
+  }
+}
+
 void ChildTable::noteBusy() {
   if (ownSlot) {
     ownSlot->busy = 1;

@@ -81,6 +81,8 @@ public:
   // Enters a child forked otherwise.
   void add(pid_t pid, const Watch& watch);
   void setDeadline(pid_t pid, long long deadline);
+  // Moves when the child's stall checks begin (its watch's stallChecksFrom).
+  void setStallChecksFrom(pid_t pid, long long from);
 
   // Waits until the child (any child of the process when pid is -1) ends,
   // and reaps it, or until the time given has passed; meanwhile every

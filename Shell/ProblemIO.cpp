@@ -22,6 +22,7 @@
 #include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
 #include "Saturation/SaturationRun.hpp"
+#include "Shell/CASC/SliceOutput.hpp"
 #include "Shell/InterpolantBuilder.hpp"
 #include "Shell/LatexProofPrinter.hpp"
 #include "Shell/Lexer.hpp"
@@ -47,18 +48,8 @@ volatile int ownProofMark = 0;
 } // namespace
 volatile int* ProblemIO::proofMark = &ownProofMark;
 
-namespace {
-// The result claim of a process that shares it with nobody.
-volatile int ownResultClaim = 0;
-} // namespace
-volatile int* ProblemIO::resultClaim = &ownResultClaim;
-
-bool ProblemIO::claimResult() {
-  int self = static_cast<int>(getpid());
-  int free = 0;
-  return __atomic_compare_exchange_n(resultClaim, &free, self, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST) ||
-         free == self;
-}
+bool ProblemIO::resultMarks = false;
+volatile int* ProblemIO::resultWinner = nullptr;
 
 namespace {
 
@@ -200,13 +191,41 @@ std::string interpolantLine() {
   return line;
 }
 
+// Marks in a slice's channel where a result begins or is whole.
+void markResult(std::ostream& out, char mark) {
+  if (ProblemIO::resultMarks) {
+    out << CASC::SliceOutput::MARK << mark;
+  }
+}
+
 // Marks the proof as printed once the status line and the proof (when one
 // is printed) have reached the output whole.
 void markProofPrinted(std::ostream& out) {
+  markResult(out, CASC::SliceOutput::RESULT_WHOLE);
   out.flush();
-  if (out.good() && ProblemIO::claimResult()) {
+  if (out.good()) {
     *ProblemIO::proofMark = static_cast<int>(getpid());
   }
+}
+
+// Whether this process's result counts for its LaTeX file: always, unless
+// a watcher decides; then once the watcher has put this process's id in
+// the shared word, which it does as soon as it sees the whole proof (a
+// slice that lost is ended by it). False, with the file reported as not
+// written, when the time limit comes first.
+bool resultWon(const std::string& path) {
+  volatile int* winner = ProblemIO::resultWinner;
+  int self = static_cast<int>(getpid());
+  while (winner && *winner != self) {
+    if (*winner != 0 || (options().timeLimitInDeciseconds() != 0 && globalContext.remainingMilliseconds() <= 0)) {
+      if (*winner == 0) {
+        latexFailed("write", path, "Time limit reached");
+      }
+      return false;
+    }
+    usleep(1000);
+  }
+  return true;
 }
 
 void outputRefutation(std::ostream& out) {
@@ -230,7 +249,7 @@ void outputRefutation(std::ostream& out) {
   if (options().showInterpolant()) {
     out << interpolantLine() << std::endl;
   }
-  if (options().latexOutput() != "off" && ProblemIO::claimResult()) {
+  if (options().latexOutput() != "off" && resultWon(options().latexOutput())) {
     writeLatexProof(options().latexOutput());
   }
 }
@@ -284,6 +303,7 @@ void ProblemIO::outputResult(std::ostream& out) {
     case Statistics::REFUTATION:
       // A result begun and not finished is never delivered as a proof.
       *ProblemIO::proofMark = -static_cast<int>(getpid());
+      markResult(out, CASC::SliceOutput::RESULT_BEGINS);
       out << "Refutation found. Thanks to " << options().thanks() << "!\n";
       outputRefutation(out);
       break;

@@ -53,19 +53,17 @@ public:
   // and the whole proof of a refutation have been written and flushed:
   // before the interpolant and the LaTeX file, whose failure (or the time
   // limit meanwhile) no longer makes the problem unproved. Minus the id
-  // while such a result is being written, zero before. A word of this
-  // process unless a slice points it into memory that it shares with the
-  // process that delivers its output (SliceOutput).
+  // while such a result is being written, zero before. The competition
+  // parent sets it once it has passed a slice's proof on.
   static volatile int* proofMark;
-  // Whose refutation counts among the processes that share this word: the
-  // first to take it (its process id) marks its proof and writes the LaTeX
-  // file; the others do neither. A word of this process unless a batch
-  // solver points it into memory that it shares with the slices it runs
-  // side by side; the solver gives the claim of a slice that ends without
-  // its proof back.
-  static volatile int* resultClaim;
-  // Takes the claim if nobody holds it; whether this process holds it.
-  static bool claimResult();
+  // Standard output is a slice's channel (SliceOutput): outputResult marks
+  // in it where a refutation's result begins and where its proof is whole.
+  static bool resultMarks;
+  // Null unless a watcher decides among slices side by side whose result
+  // counts: then a word shared with it, where it puts the id of the slice
+  // that won. A slice writes its LaTeX file only once it finds its own id
+  // there.
+  static volatile int* resultWinner;
 };
 
 } // namespace Shell

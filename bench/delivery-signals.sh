@@ -9,7 +9,8 @@
 # to 500 kB/s, or at once). One random process of the run other than its
 # first (a slice, a solver, a writer) gets SIGSTOP, SIGCONT or SIGKILL at a
 # random instant (0 to 3 s), a stopped one a SIGCONT a random time later or
-# never.
+# never. In a fifth of the runs TMPDIR names no folder, in another fifth the
+# prover runs under a file-size limit (ulimit -f 50) far below the proof.
 #
 #   bench/delivery-signals.sh [-c RUNS] [-b RUNS] [PROVER]
 #
@@ -82,21 +83,26 @@ run_once() {
     [[ -e $work/copy.ready ]] && break
     sleep 0.05
   done
+  local setting=: space=
+  case $((RANDOM % 5)) in
+    0) setting="export TMPDIR=$work/missing" space=", TMPDIR missing" ;;
+    1) setting="ulimit -f 50" space=", ulimit -f 50" ;;
+  esac
   local start=$SECONDS
   if [[ $kind == casc ]]; then
     limit=3
-    setsid "$prover" --mode casc -t 3 --input_file "$work/chain.p" > "$work/fifo" 2> "$work/err" &
+    (eval "$setting"; exec setsid "$prover" --mode casc -t 3 --input_file "$work/chain.p") > "$work/fifo" 2> "$work/err" &
   else
     limit=20
     write_batch_problems "$work/batch.txt" 3 20 "$work/chain.p" "$work/fifo" "$work/agatha.p" "$work/agatha.out"
-    setsid "$prover" --mode "$kind" --input_file "$work/batch.txt" > "$work/out" 2> "$work/err" &
+    (eval "$setting"; exec setsid "$prover" --mode "$kind" --input_file "$work/batch.txt") > "$work/out" 2> "$work/err" &
   fi
   local pid=$!
   local instant=$((RANDOM % 30)) action target
   sleep "$((instant / 10)).$((instant % 10))"
   target=$(descendants "$pid" | shuf -n 1)
   action=$(shuf -n 1 -e STOP CONT KILL)
-  what="$kind, SIG$action to ${target:-nothing} at $((instant / 10)).$((instant % 10)) s, reader from $delay s at $rate B/s"
+  what="$kind, SIG$action to ${target:-nothing} at $((instant / 10)).$((instant % 10)) s, reader from $delay s at $rate B/s$space"
   if [[ -n $target ]]; then
     kill -s "$action" "$target" 2> /dev/null
     if [[ $action == STOP ]] && ((RANDOM % 2 == 0)); then

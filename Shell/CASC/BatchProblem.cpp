@@ -9,6 +9,7 @@
 #include <iostream>
 #include <cstring>
 #include <ctime>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,14 +44,14 @@ using Lib::globalContext;
 
 namespace {
 
-// The result claim (ProblemIO::resultClaim) that this solver shares with
-// the slices of its problem, made on first use.
-volatile int* sharedResultClaim() {
-  static volatile int* claim = nullptr;
-  if (!claim) {
-    claim = static_cast<volatile int*>(System::sharedMemory(sizeof(int)));
+// The word (ProblemIO::resultWinner) where this solver tells the slices of
+// its problem which of them won, made on first use.
+volatile int* sharedResultWinner() {
+  static volatile int* winner = nullptr;
+  if (!winner) {
+    winner = static_cast<volatile int*>(System::sharedMemory(sizeof(int)));
   }
-  return claim;
+  return winner;
 }
 
 } // namespace
@@ -515,8 +516,8 @@ bool BatchProblem::runSchedule(CodeList codes) {
   int cores = System::getNumberOfCores() - 1;
   size_t parallel = cores > 0 ? static_cast<size_t>(cores) : 1;
   // Every slice of an earlier schedule has been reaped, and none proved.
-  volatile int* claim = sharedResultClaim();
-  *claim = 0;
+  volatile int* winner = sharedResultWinner();
+  *winner = 0;
   for (CodeList code = codes; *code; code++) {
     int remaining = remainingMilliseconds() / 100;
     if (remaining <= 0) {
@@ -534,14 +535,18 @@ bool BatchProblem::runSchedule(CodeList codes) {
       throw;
     }
     if (slice == 0) {
-      // The slice prints into its own file; only the solver writes into
-      // the pipe, once the slice has ended.
+      // The slice prints into its own channel; only the solver writes
+      // into the pipe. The channels of its siblings are none of its own.
       globalContext.setOutputPipe(nullptr);
       outputPipe.closeWriteEnd();
+      for (SliceOutput* sibling : sliceOutputs) {
+        sibling->closeAll();
+      }
       output->becomeSliceOutput();
-      ProblemIO::resultClaim = claim;
+      ProblemIO::resultWinner = winner;
       runSlice(*code, time);
     }
+    output->closeWriteEnd();
     runningSlices.push(slice);
     sliceOutputs.push(output);
     Lib::MilliClock::resync();
@@ -608,7 +613,14 @@ void BatchProblem::childBody(const Options& options) {
 void BatchProblem::waitForSlice() {
   Lib::ChildTable& children = Lib::ChildTable::instance();
   while (runningSlices.isNonEmpty()) {
-    Lib::ChildTable::End end = children.reap();
+    Lib::ChildTable::End end = children.wait(-1, 0);
+    if (end.pid == -1) {
+      throw Lib::SystemFailException("Call to waitid() function failed.", end.error);
+    }
+    if (end.pid == 0) {
+      watchSliceOutputs();
+      continue;
+    }
     if (end.pid == writerPid) {
       // A writer that ended early is never a slice.
       noteWriterEnd(end);
@@ -618,34 +630,52 @@ void BatchProblem::waitForSlice() {
     if (!output) {
       continue;
     }
-    // Only a slice that ended by itself with its proof whole in its file
-    // solves the problem; one stopped or killed delivers nothing.
-    bool proved = end.exited && output->proofFinished(end.pid);
-    if (!proved) {
-      // A slice stopped or killed after its claim leaves the problem to the
-      // slices still running.
-      int holder = static_cast<int>(end.pid);
-      __atomic_compare_exchange_n(sharedResultClaim(), &holder, 0, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    output->readAvailable(true);
+    // The first whole proof wins, also one that became whole right
+    // before its slice ended; a result not whole then left nothing.
+    if (output->proofFinished()) {
+      succeed(end.pid, output, &end);
     }
-    if (proved && end.value == CASCMode::PROOF_FILE_LOST_EXIT) {
-      // The slice reported its lost LaTeX file itself.
-      BatchOutputFile::countLostProofFile();
-    } else if (proved && end.value != 0) {
-      // What failed after the proof (its interpolant, the time limit) is
-      // reported instead.
-      reportEndAfterProof(inputName, true, end.value);
-      BatchOutputFile::countLostProofFile();
-    }
-    if (proved) {
-      std::cout << "terminated slice pid " << end.pid << " (success)" << std::endl;
-      succeed(output);
-    }
-    if (end.exited && !output->resultUnfinished(end.pid)) {
-      deliverSliceOutput(*output);
-    }
+    deliverSliceOutput(*output);
     delete output;
     std::cout << "terminated slice pid " << end.pid << " (fail)" << std::endl;
     return;
+  }
+}
+
+void BatchProblem::watchSliceOutputs() {
+  pollfd looks[Lib::ChildTable::MAX_CHILDREN + 1];
+  nfds_t count = 0;
+  bool passable = false;
+  for (SliceOutput* output : sliceOutputs) {
+    if (!output->full() && count < Lib::ChildTable::MAX_CHILDREN) {
+      looks[count++] = {output->readDescriptor(), POLLIN, 0};
+    }
+    passable = passable || output->hasPassable();
+  }
+  if (passable && !outputCut && !writerReaped) {
+    looks[count++] = {outputDescriptor(), POLLOUT, 0};
+  }
+  poll(looks, count, SliceOutput::LOOK_MILLISECONDS);
+  for (size_t i = 0; i < sliceOutputs.size(); i++) {
+    SliceOutput& output = *sliceOutputs[i];
+    output.readAvailable();
+    if (winnerPid == 0 && output.proofFinished()) {
+      pid_t winner = runningSlices[i];
+      succeed(winner, forgetSlice(winner), nullptr);
+    }
+    passSliceOutput(output);
+  }
+}
+
+void BatchProblem::passSliceOutput(SliceOutput& output) {
+  if (outputCut || writerReaped) {
+    output.discard();
+    return;
+  }
+  if (!output.passOnNow(outputDescriptor())) {
+    concludeDelivery(SliceOutput::Delivery::OUTPUT_FAILED, output.atLineStart());
+    output.discard();
   }
 }
 
@@ -663,7 +693,11 @@ SliceOutput* BatchProblem::forgetSlice(pid_t slice) {
   return nullptr;
 }
 
-void BatchProblem::succeed(SliceOutput* winner) {
+void BatchProblem::succeed(pid_t winner, SliceOutput* output, const Lib::ChildTable::End* ended) {
+  // Told at once: a slice that has not seen its own id writes no LaTeX
+  // file, and the others are ended before they could see it.
+  winnerPid = winner;
+  *sharedResultWinner() = static_cast<int>(winner);
   // The other slices deliver nothing; the references to the semaphore sets
   // taken for them go back as they are reaped, whenever they were killed.
   Lib::ChildTable& children = Lib::ChildTable::instance();
@@ -674,10 +708,42 @@ void BatchProblem::succeed(SliceOutput* winner) {
     children.wait(runningSlices.pop());
     delete sliceOutputs.pop();
   }
+  Lib::ChildTable::End end;
+  if (ended) {
+    end = *ended;
+  } else {
+    // What the winner writes after its proof (its interpolant, its LaTeX
+    // file, its statistics) goes on as it comes, until its deadline;
+    // stopped for longer than WINNER_STALL_MILLISECONDS it is ended, since
+    // the problem is proved.
+    children.setStallChecksFrom(winner, Lib::MilliClock::systemMilliseconds());
+    runningSlices.push(winner);
+    sliceOutputs.push(output);
+    for (;;) {
+      end = children.wait(winner, 0);
+      if (end.pid != 0) {
+        break;
+      }
+      watchSliceOutputs();
+    }
+    runningSlices.reset();
+    sliceOutputs.reset();
+    output->readAvailable(true);
+  }
+  if (end.exitedWith(CASCMode::PROOF_FILE_LOST_EXIT)) {
+    // The slice reported its lost LaTeX file itself.
+    BatchOutputFile::countLostProofFile();
+  } else if (end.pid == winner && !end.exitedWith(0)) {
+    // What failed after the proof (its interpolant, the time limit, a
+    // signal) is reported instead.
+    reportEndAfterProof(inputName, end.exited, end.value);
+    BatchOutputFile::countLostProofFile();
+  }
+  std::cout << "terminated slice pid " << winner << " (success)" << std::endl;
   // A cut delivery loses the output file, which is reported and counted;
   // the problem is proved all the same.
-  deliverSliceOutput(*winner);
-  delete winner;
+  deliverSliceOutput(*output);
+  delete output;
   closeOutputAndWaitForWriter();
   System::exitNow(0);
 }
@@ -725,9 +791,15 @@ bool BatchProblem::deliverSliceOutput(SliceOutput& output) {
   }
   int target = outputDescriptor();
   deliveryUnderWay = true;
-  SliceOutput::Delivery delivery = output.deliver(target, batchDeadline, &BatchProblem::awaitPipeRoom, this);
+  SliceOutput::Delivery delivery = output.passOn(target, batchDeadline, &BatchProblem::awaitPipeRoom, this);
   deliveryUnderWay = false;
-  return concludeDelivery(delivery, output.atLineStart());
+  const char* lost = output.readFailed() ? "the output of a slice could not be read"
+                     : output.wasHeld()  ? "the pipe took nothing while a slice's output grew past what is held for it"
+                                         : nullptr;
+  if (delivery == SliceOutput::Delivery::WHOLE && lost) {
+    delivery = SliceOutput::Delivery::OUTPUT_FAILED;
+  }
+  return concludeDelivery(delivery, output.atLineStart(), lost);
 }
 
 bool BatchProblem::deliverLines(const std::string& text) {
@@ -741,14 +813,14 @@ bool BatchProblem::deliverLines(const std::string& text) {
   return concludeDelivery(delivery, atLineStart);
 }
 
-bool BatchProblem::concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart) {
+bool BatchProblem::concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart, const char* lost) {
   if (delivery == SliceOutput::Delivery::WHOLE) {
     return true;
   }
   outputCut = true;
-  std::string reason = delivery == SliceOutput::Delivery::CUT
-                           ? "its delivery was cut by the batch's time limit"
-                           : "its delivery was cut, since its writer ended or stopped copying";
+  std::string reason = delivery == SliceOutput::Delivery::CUT ? "its delivery was cut by the batch's time limit"
+                       : lost ? std::string("its delivery was cut, since ") + lost
+                              : "its delivery was cut, since its writer ended or stopped copying";
   // Told in the file too where the pipe still takes the line at once.
   std::string told = std::string(atLineStart ? "" : "\n") + "% Output cut for " + inputName + ": " + reason + "\n";
   int target = outputDescriptor();
@@ -789,6 +861,9 @@ Lib::ChildTable::Watch BatchProblem::sliceWatch(long long deadline) {
   Lib::ChildTable::Watch watch;
   watch.deadline = deadline;
   watch.endingSignal = SIGHUP;
+  // Stall checks only for the winner, from its win on (succeed).
+  watch.stallMilliseconds = WINNER_STALL_MILLISECONDS;
+  watch.stallChecksFrom = Lib::ChildTable::NO_DEADLINE;
   return watch;
 }
 

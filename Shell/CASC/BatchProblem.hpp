@@ -27,11 +27,12 @@ class BatchMode;
 // normalises the problem once, forks a writer that copies everything
 // written into outputPipe to the output file, and runs strategy slices in
 // children of their own, at most P = processors - 1 (at least 1) at a time.
-// Each slice prints into a SliceOutput of its own; the solver alone writes
-// into the pipe, and delivers a slice's output there once the slice has
-// ended by itself with its result finished (a slice stopped or killed
-// delivers nothing). The first slice that ends with its proof whole in its
-// file ends the solver with 0 (a cut delivery of that proof loses the
+// Each slice prints into a SliceOutput of its own, which the solver drains
+// while it waits; the solver alone writes into the pipe, and passes each
+// slice's lines on as the pipe takes them, a result once it is whole. The
+// first slice whose proof the solver sees whole wins: the solver tells it
+// so (only then does it write its LaTeX file), ends the others, and ends
+// with 0 once the winner has ended (a cut delivery of that proof loses the
 // output file, as below); a schedule that runs out ends it with 1.
 //
 // Invariants of the solver: its writer and slices are in its
@@ -90,11 +91,17 @@ public:
   [[noreturn]] void runSlice(const char* code, int deciseconds);
   [[noreturn]] void childBody(const Options& options);
   // Waits until a known slice ends, killing the slices past their
-  // deadlines; a slice that ended by itself with its proof finished ends
-  // the solver (succeed), any other returns, after its output, unless the
-  // slice was stopped or killed or its result is unfinished, was
-  // delivered.
+  // deadlines and watching the slices' outputs meanwhile; the first slice
+  // whose proof is whole in its stream ends the solver (succeed), also
+  // when that slice has not ended; a slice that ends otherwise returns,
+  // after the rest of its output (but a result not whole) was delivered.
   void waitForSlice();
+  // One look at the outputs of the running slices (at most
+  // SliceOutput::LOOK_MILLISECONDS): reads what they wrote, passes on what
+  // may go and the pipe takes at once, and lets the first whole proof win.
+  void watchSliceOutputs();
+  // Passes on what the pipe takes at once; a failed write cuts the output.
+  void passSliceOutput(SliceOutput& output);
   [[noreturn]] void finish();
   // Copies the pipe to the output file line by line up to the end of its
   // data, also after the solver has ended (a first SIGHUP, after which it
@@ -133,6 +140,9 @@ public:
   static constexpr const char* WRITER_STALLED = "its writer was stopped or copied nothing for 2 s";
   static_assert(WRITER_STALL_MILLISECONDS == 2000, "the stall report names the bound");
 
+  // How long the slice that won may stay stopped before it is ended: its
+  // proof is in the output, and the problem must not wait for it.
+  static constexpr int WINNER_STALL_MILLISECONDS = 2000;
   // How the solver's child table watches a slice (ended at the deadline,
   // in monotonic milliseconds) and the writer.
   static Lib::ChildTable::Watch sliceWatch(long long deadline);
@@ -185,16 +195,20 @@ protected:
 private:
   // Milliseconds left of the problem's limit; a limit of 0 leaves all.
   static int remainingMilliseconds();
-  // Ends every other running slice, delivers the winner's output, waits
-  // for the writer and ends the solver with 0.
-  [[noreturn]] void succeed(SliceOutput* winner);
+  // Tells the slices which one won, ends every other running slice,
+  // passes on the winner's output until it ends (ended: it has, and was
+  // reaped already), waits for the writer and ends the solver with 0.
+  [[noreturn]] void succeed(pid_t winner, SliceOutput* output, const Lib::ChildTable::End* ended);
+  // The slice that won, 0 before.
+  pid_t winnerPid = 0;
   // How often a delivery that waits for room in the pipe looks at it.
   static constexpr int ROOM_LOOK_MILLISECONDS = 10;
   // SliceOutput::RoomWait for the pipe (context: the problem): false when
   // the writer ended (its end noted) or the deadline passed.
   static bool awaitPipeRoom(int descriptor, long long deadline, void* context);
-  // Tells a cut delivery; false unless the delivery was whole.
-  bool concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart);
+  // Tells a cut delivery; false unless the delivery was whole. lost, when
+  // given, says why a failed delivery lost output (otherwise its writer).
+  bool concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart, const char* lost = nullptr);
   // Makes standard output the output channel, closes the write end and
   // waits for the writer, which then has copied everything, up to the
   // batch's overall limit; without one, up to the problem's time limit (at

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -612,15 +613,47 @@ bool CASCMode::openOutput() {
   return false;
 }
 
+void CASCMode::passSliceOutput(SliceOutput& output, bool look) {
+  pollfd looks[2];
+  nfds_t count = 0;
+  if (!output.full()) {
+    looks[count++] = {output.readDescriptor(), POLLIN, 0};
+  }
+  if (!outputCut && output.hasPassable()) {
+    looks[count++] = {STDOUT_FILENO, POLLOUT, 0};
+  }
+  if (look) {
+    poll(looks, count, SliceOutput::LOOK_MILLISECONDS);
+  }
+  output.readAvailable();
+  if (outputCut) {
+    output.discard();
+    return;
+  }
+  if (!output.passOnNow(STDOUT_FILENO)) {
+    tellCut("standard output failed while the output of a slice was delivered", output.atLineStart());
+    output.discard();
+  }
+}
+
 bool CASCMode::deliverSliceOutput(SliceOutput& output) {
   if (outputCut) {
     return false;
   }
   deliveryUnderWay = true;
-  SliceOutput::Delivery delivery = output.deliver(STDOUT_FILENO, deliveryDeadline());
+  SliceOutput::Delivery delivery = output.passOn(STDOUT_FILENO, deliveryDeadline());
   deliveryUnderWay = false;
   switch (delivery) {
   case SliceOutput::Delivery::WHOLE:
+    if (output.readFailed()) {
+      tellCut("the output of a slice could not be read", output.atLineStart());
+      return false;
+    }
+    if (output.wasHeld()) {
+      tellCut("standard output took nothing while a slice's output grew past what the run holds for it",
+              output.atLineStart());
+      return false;
+    }
     return true;
   case SliceOutput::Delivery::CUT:
     tellCut("the time limit passed while the output of a slice was delivered", output.atLineStart());

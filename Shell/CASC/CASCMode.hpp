@@ -103,9 +103,18 @@ protected:
   // until deliveryDeadline; false, with no section open, once the output is
   // cut (then told here).
   static bool openOutput();
-  // Delivers what the slice printed to standard output; false when the
-  // delivery was cut (told on standard error, and in the output where it
-  // can still be written), after which nothing more is written.
+  // One look at a running slice's output: waits (when look is set) at
+  // most LOOK_MILLISECONDS until the slice wrote or standard output has
+  // room, reads what the slice wrote and passes on what may go and
+  // standard output takes at once. A failed write cuts the output (told);
+  // after a cut what the slice writes is dropped.
+  static void passSliceOutput(SliceOutput& output, bool look);
+  // Delivers the rest of what an ended slice printed to standard output,
+  // waiting for room until deliveryDeadline; false when the delivery was
+  // cut (told on standard error, and in the output where it can still be
+  // written), after which nothing more is written. A slice that the
+  // bound on what is held for it stopped at its end, or whose output
+  // could not be read, has lost output: a cut too.
   static bool deliverSliceOutput(SliceOutput& output);
   // Tells that the output was cut, for the reason given.
   static void tellCut(const char* reason, bool atLineStart);

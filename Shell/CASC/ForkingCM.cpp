@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,13 +82,16 @@ void ForkingCM::endRunningSlice() {
   // no output of a slice of its own.
   SliceOutput* output = runningOutput;
   if (output && runningSlice != 0 && getpid() != runningSlice) {
-    if (deliveryUnderWay) {
+    if (deliveryUnderWay || output->holdsWholeResult()) {
       System::writeError("The output of the run was cut: the run ended while it delivered the output of its slice on ",
                          System::environment.problemName());
-    } else if (output->proofFinished(runningSlice) || output->resultUnfinished(runningSlice)) {
+    } else if (output->resultUnfinished()) {
       System::writeError(latexFileAsked ? "The proof of a slice was not delivered, nor its LaTeX proof file made: "
                                           "the run ended before the slice on "
                                         : "The proof of a slice was not delivered: the run ended before the slice on ",
+                         System::environment.problemName());
+    } else if (output->proofFinished() && latexFileAsked) {
+      System::writeError("The LaTeX proof file of a slice may not be whole: the run ended before the slice on ",
                          System::environment.problemName());
     }
   }
@@ -104,6 +108,7 @@ bool ForkingCM::runSlice(Options& options) {
   }
   latexFileAsked = options.latexOutput() != "off";
   SliceOutput output;
+  std::cout.flush();
   pid_t child = Lib::ChildTable::instance().fork(sliceWatch(deadline));
   if (child == 0) {
     System::restoreDefaultEndingActions();
@@ -113,13 +118,14 @@ bool ForkingCM::runSlice(Options& options) {
     output.becomeSliceOutput();
     childBody(options);
   }
+  output.closeWriteEnd();
   runningOutput = &output;
   runningSlice = child;
   System::ignoreSIGINT = true;
   beginSliceWait();
   int status;
   try {
-    status = waitForSlice(child, deadline);
+    status = watchSlice(child, deadline, output);
   } catch (...) {
     System::ignoreSIGINT = false;
     Lib::MilliClock::timeLimitEnforced = true;
@@ -129,16 +135,15 @@ bool ForkingCM::runSlice(Options& options) {
   System::ignoreSIGINT = false;
   Lib::MilliClock::resync();
   SliceEnd end = sliceEnd(status);
-  bool exited = WIFEXITED(status);
-  // A slice stopped or killed, or one whose result is unfinished, delivers
+  // A result that was not whole when the slice's stream ended left
   // nothing; the next slice's result is then the first.
-  bool proved = exited && output.proofFinished(child);
+  bool proved = output.proofFinished();
   if (proved) {
     end = endAfterProof(end, status);
   } else if (end == SliceEnd::PROOF || end == SliceEnd::PROOF_FILE_LOST) {
     end = SliceEnd::NO_PROOF;
   }
-  bool delivered = !exited || output.resultUnfinished(child) || deliverSliceOutput(output);
+  bool delivered = deliverSliceOutput(output);
   runningOutput = nullptr;
   runningSlice = 0;
   if (!delivered) {
@@ -148,6 +153,25 @@ bool ForkingCM::runSlice(Options& options) {
     *ProblemIO::proofMark = static_cast<int>(getpid());
   }
   return concludeSlice(end);
+}
+
+int ForkingCM::watchSlice(pid_t child, long long deadline, SliceOutput& output) {
+  Lib::ChildTable& children = Lib::ChildTable::instance();
+  if (children.isKnown(child)) {
+    children.setDeadline(child, deadline);
+  }
+  for (;;) {
+    Lib::ChildTable::End end = children.wait(child, 0);
+    if (end.pid == -1) {
+      throw Lib::SystemFailException("Error in waiting for forked process.", end.error);
+    }
+    if (end.pid == child) {
+      // Whatever the slice wrote before its end is in the pipe.
+      output.readAvailable(true);
+      return end.waitStatus();
+    }
+    passSliceOutput(output, true);
+  }
 }
 
 void ForkingCM::childBody(Options& options) {

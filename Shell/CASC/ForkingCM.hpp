@@ -24,9 +24,9 @@ namespace CASC {
 // The slice is in the process's Lib::ChildTable from its fork until it is
 // reaped; its deadline (its time limit and SLICE_GRACE_MILLISECONDS) kills
 // it whatever it does. It prints into a SliceOutput of its own, which the
-// parent delivers to standard output once the slice has ended by itself,
-// unless its result is unfinished; a slice stopped or killed delivers
-// nothing.
+// parent drains while it waits and passes on to standard output as that
+// takes it, a result once it is whole; a result that is not whole when
+// the slice ends, however it ends, is dropped.
 // No slice outlives the parent: the parent's exit handler, which runs on
 // every end but SIGKILL (exit, fatal signals, a second SIGTERM), kills and
 // reaps it. Signals whose default action ends the process without exit
@@ -45,6 +45,9 @@ public:
   // at the deadline (in monotonic milliseconds,
   // Lib::MilliClock::systemMilliseconds), running or stopped, is killed.
   static int waitForSlice(pid_t child, long long deadline = LLONG_MAX);
+  // waitForSlice for the running slice, draining its output and passing
+  // it on meanwhile; at the slice's end the rest of its stream is read.
+  static int watchSlice(pid_t child, long long deadline, SliceOutput& output);
 
 protected:
   bool runSlice(Options& options) override;

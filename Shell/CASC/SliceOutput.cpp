@@ -4,13 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
 #include <stdio_ext.h>
-#include <string>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
@@ -23,120 +20,216 @@ namespace CASC {
 
 namespace {
 
-// The folder of temporary files: TMPDIR when it is set, else /tmp.
-std::string temporaryFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  return folder && *folder ? folder : "/tmp";
-}
-
-// An unlinked file for reading and writing, or -1 with errno set. Where
-// the file system makes no nameless files, a named one is made and
-// unlinked at once.
-int unlinkedFile() {
-  std::string folder = temporaryFolder();
-  int file;
-  do {
-    file = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  } while (file < 0 && errno == EINTR);
-  if (file >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
-    return file;
-  }
-  std::string path = folder + "/talvoro-slice-XXXXXX";
-  file = mkostemp(&path[0], O_CLOEXEC);
-  if (file >= 0) {
-    unlink(path.c_str());
-  }
-  return file;
-}
-
 bool awaitRoom(int descriptor, long long deadline, void*) {
   long long left = deadline == SliceOutput::NO_DEADLINE ? INT_MAX : deadline - Lib::MilliClock::systemMilliseconds();
   return left > 0 && System::awaitRoomWithin(descriptor, static_cast<int>(std::min<long long>(left, INT_MAX)));
 }
 
-} // namespace
+bool roomNow(int descriptor, long long, void*) { return System::awaitRoomWithin(descriptor, 0); }
 
-SliceOutput::SliceOutput() : _file(unlinkedFile()), _mark(nullptr), _atLineStart(true) {
-  if (_file < 0) {
-    throw Lib::SystemFailException("Cannot make the temporary output file of a slice in " + temporaryFolder() + ".",
-                                   errno);
-  }
-  try {
-    _mark = static_cast<volatile int*>(System::sharedMemory(sizeof(int)));
-  } catch (...) {
-    close(_file);
-    throw;
+void closeDescriptor(int& descriptor) {
+  if (descriptor >= 0) {
+    close(descriptor);
+    descriptor = -1;
   }
 }
 
-SliceOutput::~SliceOutput() {
-  close(_file);
-  munmap(const_cast<int*>(_mark), sizeof(int));
+} // namespace
+
+SliceOutput::SliceOutput(size_t holdBound)
+    : _read(-1), _write(-1), _holdBound(holdBound), _begin(0), _resultStart(NOT_BEGUN), _wholeEnd(0),
+      _whole(false), _ended(false), _wasHeld(false), _readFailed(false), _markOpen(false), _atLineStart(true) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    throw Lib::SystemFailException("Cannot make the output channel of a slice.", errno);
+  }
+  _read = ends[0];
+  _write = ends[1];
+  // The watcher never waits in a read.
+  fcntl(_read, F_SETFL, O_NONBLOCK);
+}
+
+SliceOutput::~SliceOutput() { closeAll(); }
+
+void SliceOutput::closeWriteEnd() { closeDescriptor(_write); }
+
+void SliceOutput::closeAll() {
+  closeDescriptor(_read);
+  closeDescriptor(_write);
 }
 
 void SliceOutput::becomeSliceOutput() {
   __fpurge(stdout);
-  if (dup2(_file, STDOUT_FILENO) < 0) {
+  if (dup2(_write, STDOUT_FILENO) < 0) {
     throw Lib::SystemFailException("Call to dup2() function failed.", errno);
   }
+  closeAll();
   // A failure of the parent's output (a closed standard output, a reader
-  // gone) is no failure of the file.
+  // gone) is no failure of the pipe.
   clearerr(stdout);
   std::cout.clear();
-  ProblemIO::proofMark = _mark;
+  ProblemIO::resultMarks = true;
 }
 
-SliceOutput::Delivery SliceOutput::writeLines(int target, const char* text, size_t size, long long deadline,
-                                              RoomWait wait, void* context, bool& atLineStart) {
-  if (!wait) {
-    wait = &awaitRoom;
-  }
-  size_t written = 0;
-  while (written < size) {
-    if (!wait(target, deadline, context)) {
-      return deadline != NO_DEADLINE && Lib::MilliClock::systemMilliseconds() >= deadline ? Delivery::CUT
-                                                                                          : Delivery::OUTPUT_FAILED;
-    }
-    // At most PIPE_BUF bytes, which a pipe with room takes whole, ending
-    // at a line's end where they hold one.
-    size_t piece = std::min<size_t>(size - written, PIPE_BUF);
-    const char* end = static_cast<const char*>(memrchr(text + written, '\n', piece));
-    if (end) {
-      piece = static_cast<size_t>(end - (text + written)) + 1;
-    }
-    ssize_t done = write(target, text + written, piece);
-    if (done < 0 && (errno == EINTR || errno == EAGAIN)) {
+void SliceOutput::take(const char* bytes, size_t size) {
+  for (size_t i = 0; i < size;) {
+    if (_markOpen) {
+      _markOpen = false;
+      if (bytes[i] == RESULT_BEGINS) {
+        _resultStart = _held.size();
+      } else if (bytes[i] == RESULT_WHOLE && _resultStart != NOT_BEGUN) {
+        _resultStart = NOT_BEGUN;
+        _wholeEnd = _held.size();
+        _whole = true;
+      } else {
+        // No mark: the bytes are text.
+        _held += MARK;
+        _held += bytes[i];
+      }
+      i++;
       continue;
     }
-    if (done <= 0) {
-      return Delivery::OUTPUT_FAILED;
+    const char* mark = static_cast<const char*>(std::memchr(bytes + i, MARK, size - i));
+    size_t end = mark ? static_cast<size_t>(mark - bytes) : size;
+    _held.append(bytes + i, end - i);
+    i = end;
+    if (mark) {
+      _markOpen = true;
+      i++;
     }
-    written += static_cast<size_t>(done);
-    atLineStart = text[written - 1] == '\n';
   }
-  return Delivery::WHOLE;
 }
 
-SliceOutput::Delivery SliceOutput::deliver(int target, long long deadline, RoomWait wait, void* context) {
-  char chunk[4 * PIPE_BUF];
-  off_t offset = 0;
-  for (;;) {
-    ssize_t count = pread(_file, chunk, sizeof(chunk), offset);
+bool SliceOutput::readAvailable(bool untilEnd) {
+  char chunk[16 * 1024];
+  while (!_ended) {
+    if (full()) {
+      if (!untilEnd) {
+        return true;
+      }
+      _wasHeld = true;
+    }
+    size_t room = full() ? sizeof(chunk) : std::min(sizeof(chunk), _holdBound - heldSize());
+    ssize_t count = read(_read, chunk, room);
     if (count < 0 && errno == EINTR) {
       continue;
     }
-    if (count < 0) {
-      return Delivery::OUTPUT_FAILED;
+    if (count < 0 && errno == EAGAIN && !untilEnd) {
+      return true;
     }
-    if (count == 0) {
-      return Delivery::WHOLE;
+    if (count <= 0) {
+      _ended = true;
+      // A result that never became whole leaves nothing.
+      if (_resultStart != NOT_BEGUN) {
+        _held.resize(std::max(_resultStart, _begin));
+        _resultStart = NOT_BEGUN;
+      }
+      _readFailed = count < 0 && errno != EAGAIN;
+      return !_readFailed;
     }
-    Delivery delivery = writeLines(target, chunk, static_cast<size_t>(count), deadline, wait, context, _atLineStart);
-    if (delivery != Delivery::WHOLE) {
-      return delivery;
+    if (full()) {
+      // Past the bound at the end: what is left goes, a result only whole.
+      continue;
     }
-    offset += count;
+    take(chunk, static_cast<size_t>(count));
   }
+  return true;
+}
+
+void SliceOutput::discard() {
+  _held.clear();
+  _begin = 0;
+  if (_resultStart != NOT_BEGUN) {
+    _resultStart = 0;
+  }
+  _wholeEnd = 0;
+}
+
+size_t SliceOutput::passableSize() const {
+  size_t limit = _resultStart == NOT_BEGUN ? _held.size() : _resultStart;
+  if (_ended) {
+    return _held.size() - _begin;
+  }
+  size_t end = _begin;
+  if (limit > _begin) {
+    const char* text = _held.data();
+    const char* newline = static_cast<const char*>(memrchr(text + _begin, '\n', limit - _begin));
+    if (newline) {
+      end = static_cast<size_t>(newline - text) + 1;
+    }
+  }
+  return std::max(end, std::min(_wholeEnd, limit)) - _begin;
+}
+
+void SliceOutput::dropPassed(size_t count) {
+  _begin += count;
+  if (_begin == _held.size() || _begin >= _held.size() / 2) {
+    _held.erase(0, _begin);
+    if (_resultStart != NOT_BEGUN) {
+      _resultStart -= _begin;
+    }
+    _wholeEnd = _wholeEnd > _begin ? _wholeEnd - _begin : 0;
+    _begin = 0;
+  }
+}
+
+SliceOutput::Delivery SliceOutput::writeLines(int target, const char* text, size_t size, long long deadline,
+                                              RoomWait wait, void* context, bool& atLineStart, size_t* written) {
+  if (!wait) {
+    wait = &awaitRoom;
+  }
+  size_t done = 0;
+  Delivery delivery = Delivery::WHOLE;
+  while (done < size) {
+    if (!wait(target, deadline, context)) {
+      delivery = deadline != NO_DEADLINE && Lib::MilliClock::systemMilliseconds() >= deadline
+                     ? Delivery::CUT
+                     : Delivery::OUTPUT_FAILED;
+      break;
+    }
+    // At most PIPE_BUF bytes, which a pipe with room takes whole, ending
+    // at a line's end where they hold one.
+    size_t piece = std::min<size_t>(size - done, PIPE_BUF);
+    const char* end = static_cast<const char*>(memrchr(text + done, '\n', piece));
+    if (end) {
+      piece = static_cast<size_t>(end - (text + done)) + 1;
+    }
+    ssize_t count = write(target, text + done, piece);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+      continue;
+    }
+    if (count <= 0) {
+      delivery = Delivery::OUTPUT_FAILED;
+      break;
+    }
+    done += static_cast<size_t>(count);
+    atLineStart = text[done - 1] == '\n';
+  }
+  if (written) {
+    *written = done;
+  }
+  return delivery;
+}
+
+SliceOutput::Delivery SliceOutput::passOn(int target, long long deadline, RoomWait wait, void* context) {
+  size_t written = 0;
+  Delivery delivery =
+      writeLines(target, _held.data() + _begin, passableSize(), deadline, wait, context, _atLineStart, &written);
+  dropPassed(written);
+  return delivery;
+}
+
+bool SliceOutput::passOnNow(int target) {
+  if (!hasPassable()) {
+    return true;
+  }
+  size_t written = 0;
+  Delivery delivery =
+      writeLines(target, _held.data() + _begin, passableSize(), 0, &roomNow, nullptr, _atLineStart, &written);
+  dropPassed(written);
+  // No room now is no failure (CUT here); a reader that is gone shows as
+  // room and a failed write.
+  return delivery != Delivery::OUTPUT_FAILED;
 }
 
 } // namespace CASC

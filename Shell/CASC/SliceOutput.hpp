@@ -3,25 +3,29 @@
 
 #include <climits>
 #include <cstddef>
+#include <string>
 #include <sys/types.h>
 
 namespace Shell {
 namespace CASC {
 
-// What one strategy slice prints (its strategy line, its result, its proof,
-// its statistics), kept in an unlinked temporary file of its own until the
-// process that watches the slice delivers it to the run's output; with the
-// slice's own result mark beside it, in memory shared with the slice.
+// What one strategy slice prints (its strategy line, its traces, its
+// result, its proof, its statistics), through a pipe that the process
+// watching the slice drains as the slice writes, into memory of its own,
+// and passes on to the run's output as that output takes it.
 //
-// Invariant: the file and the mark exist from construction to destruction;
-// the slice writes only through its standard output, which is the file, so
-// it writes at disk speed and no reader can hold it; the watcher reads the
-// file from its start and delivers whole lines whenever the output takes
-// them, so that a report written after a cut delivery starts on a line of
-// its own. The mark is 0 until the slice begins a refutation's result
-// (beginResult: minus its pid) and its pid once the status line and the
-// whole proof are in the file (ProblemIO::proofMark points at it in the
-// slice).
+// The slice marks in its own stream, at the exact byte where each happens,
+// where a result begins and where its proof is whole (ProblemIO writes the
+// marks when resultMarks is set): MARK followed by RESULT_BEGINS or
+// RESULT_WHOLE. No text of the prover holds a NUL byte, and the watcher
+// takes the marks out. Invariant: what the watcher holds is what it read
+// and has not passed on, marks removed; from a result's beginning to its
+// mark of wholeness nothing is passed on, and a result that never becomes
+// whole is dropped at the end of the slice's stream, so the output gets a
+// result whole or nothing of it. Before that, only whole lines are passed
+// on, so that lines of different writers never mix; at the stream's end
+// the rest goes too. What is held never exceeds the bound: past it the
+// watcher reads nothing more (full), and the slice waits in the pipe.
 class SliceOutput {
 public:
   // How a delivery ended: everything written, cut because the deadline
@@ -33,35 +37,96 @@ public:
   // output is gone.
   typedef bool (*RoomWait)(int descriptor, long long deadline, void* context);
 
-  // Makes the file and the mark; throws Lib::SystemFailException when it
-  // cannot, as a failed fork does.
-  SliceOutput();
+  // The marks in the slice's stream.
+  static constexpr char MARK = '\0';
+  static constexpr char RESULT_BEGINS = 'B';
+  static constexpr char RESULT_WHOLE = 'W';
+  // How long one look of a watcher at its slices waits at most.
+  static constexpr int LOOK_MILLISECONDS = 5;
+  // What a watcher holds for one slice at most.
+  static constexpr size_t HOLD_BOUND = 64u << 20;
+
+  // Makes the pipe; throws Lib::SystemFailException when it cannot, as a
+  // failed fork does.
+  explicit SliceOutput(size_t holdBound = HOLD_BOUND);
   SliceOutput(const SliceOutput&) = delete;
   SliceOutput& operator=(const SliceOutput&) = delete;
   ~SliceOutput();
 
-  // In the slice: its standard output becomes the file (what the parent
-  // left in the standard output buffer is dropped), and its result mark
-  // this one's.
+  // In the slice: its standard output becomes the pipe (what the parent
+  // left in the standard output buffer is dropped), and its results are
+  // marked in it.
   void becomeSliceOutput();
-  // Whether the slice with this pid finished its proof, or began a result
-  // that it did not finish.
-  bool proofFinished(pid_t slice) const { return *_mark == slice; }
-  bool resultUnfinished(pid_t slice) const { return *_mark == -slice; }
+  // In the watcher, right after the fork: the slice holds the write end
+  // alone, so that its end ends the stream. closeAll: in a sibling slice,
+  // which has no business with this channel.
+  void closeWriteEnd();
+  void closeAll();
+  int readDescriptor() const { return _read; }
 
-  // Copies the file to the descriptor, waiting for room with wait (the
-  // default: System::awaitRoomWithin) until the deadline.
-  Delivery deliver(int target, long long deadline, RoomWait wait = nullptr, void* context = nullptr);
-  // Whether what the deliveries wrote ends at a line's end (or is empty).
+  // Reads what the pipe holds now without waiting, while what is held
+  // stays within the bound; at the end of the stream (the slice and
+  // every copy of its write end gone) the stream has ended. untilEnd
+  // (once the slice was reaped): reads what is left and ends the stream,
+  // dropping what lies past the bound. False when a read failed; the
+  // stream counts as ended then, and what it held after is lost.
+  bool readAvailable(bool untilEnd = false);
+  bool readFailed() const { return _readFailed; }
+  bool ended() const { return _ended; }
+  bool full() const { return heldSize() >= _holdBound; }
+  // The bound held the slice when its stream ended: what it wrote past
+  // the bound is lost.
+  bool wasHeld() const { return _wasHeld; }
+  // Whether the slice's proof is whole in the stream, or a result began
+  // that is not (yet) whole.
+  bool proofFinished() const { return _whole; }
+  bool resultUnfinished() const { return _resultStart != NOT_BEGUN; }
+  // Whether something held may be passed on now.
+  bool hasPassable() const { return passableSize() > 0; }
+  // Whether a whole result is held that was not passed on yet.
+  bool holdsWholeResult() const { return _wholeEnd > _begin; }
+  // Drops what is held (the output takes nothing more).
+  void discard();
+
+  // Passes on what may go to the descriptor, waiting for room with wait
+  // (the default: System::awaitRoomWithin) until the deadline.
+  Delivery passOn(int target, long long deadline, RoomWait wait = nullptr, void* context = nullptr);
+  // Passes on only what the descriptor takes without waiting; false when
+  // the output failed.
+  bool passOnNow(int target);
+  // Whether what was passed on ends at a line's end (or is empty).
   bool atLineStart() const { return _atLineStart; }
-  // Writes the text to the descriptor as deliver does; atLineStart tells
-  // whether what was written ends at a line's end.
+  // Writes the text to the descriptor as passOn does; atLineStart tells
+  // whether what was written ends at a line's end; written counts the
+  // bytes written.
   static Delivery writeLines(int target, const char* text, size_t size, long long deadline, RoomWait wait,
-                             void* context, bool& atLineStart);
+                             void* context, bool& atLineStart, size_t* written = nullptr);
 
 private:
-  int _file;
-  volatile int* _mark;
+  static constexpr size_t NOT_BEGUN = static_cast<size_t>(-1);
+  // Takes in what was read, marks and text.
+  void take(const char* bytes, size_t size);
+  // How many bytes from _begin may go now.
+  size_t passableSize() const;
+  void dropPassed(size_t count);
+  size_t heldSize() const { return _held.size() - _begin; }
+
+  int _read;
+  int _write;
+  size_t _holdBound;
+  // What is held is _held from _begin on.
+  std::string _held;
+  size_t _begin;
+  // Where in _held an unfinished result begins.
+  size_t _resultStart;
+  // Where in _held the whole result ends; what is before may go at once.
+  size_t _wholeEnd;
+  bool _whole;
+  bool _ended;
+  bool _wasHeld;
+  bool _readFailed;
+  // The last byte read was MARK; its letter follows.
+  bool _markOpen;
   bool _atLineStart;
 };
 

@@ -12,6 +12,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "Lib/ChildTable.hpp"
@@ -69,17 +70,31 @@ public:
   }
 };
 
+// Writes the marks of a result's beginning and (when whole) its wholeness
+// into this slice's channel; what the slice prints after a result that is
+// not whole belongs to the result.
+void writeResult(bool whole) {
+  std::cout << Shell::CASC::SliceOutput::MARK << Shell::CASC::SliceOutput::RESULT_BEGINS;
+  if (whole) {
+    std::cout << Shell::CASC::SliceOutput::MARK << Shell::CASC::SliceOutput::RESULT_WHOLE;
+  }
+  std::cout << std::flush;
+}
+
 // A child that waits the milliseconds, then exits with the code or, when
 // the code is negative, dies by the signal. With an output, it prints into
-// it and marks its proof there as finished first.
+// it and writes its proof whole there once the time has passed.
 pid_t child(int milliseconds, int code, int signal = 0, Shell::CASC::SliceOutput* proved = nullptr) {
+  std::cout.flush();
   pid_t pid = Lib::ForkManager::instance().fork();
   if (pid == 0) {
     if (proved) {
       proved->becomeSliceOutput();
-      *Shell::ProblemIO::proofMark = static_cast<int>(getpid());
     }
     usleep(static_cast<useconds_t>(milliseconds) * 1000);
+    if (proved) {
+      writeResult(true);
+    }
     if (code < 0) {
       std::signal(signal, SIG_DFL);
       raise(signal);
@@ -92,6 +107,7 @@ pid_t child(int milliseconds, int code, int signal = 0, Shell::CASC::SliceOutput
 pid_t ProbeProblem::addProvedSlice(int milliseconds, int code, int signal) {
   Shell::CASC::SliceOutput* output = new Shell::CASC::SliceOutput();
   pid_t pid = child(milliseconds, code, signal, output);
+  output->closeWriteEnd();
   addSlice(pid, NO_DEADLINE, output);
   return pid;
 }
@@ -142,18 +158,18 @@ TEST(BatchProcessTest, OnlyASlicesExitZeroSucceeds) {
             std::vector<std::string>({lines[3], lines[4], lines[6]}));
 }
 
-// A slice whose proof is in its output whole (its id in the proof mark)
-// solves the problem however it exits after that: the solver ends with 0,
-// reports the slice's end on standard error and counts it with the lost
-// proof files. A slice that fails without the mark still fails, and so
-// does one killed by a signal after its proof: it delivers nothing.
+// A slice whose proof is in its output whole (marked so in its stream)
+// solves the problem however it ends after that, by an exit code or a
+// signal: the solver ends with 0, reports the slice's end on standard
+// error and counts it with the lost proof files. A slice that fails
+// without the mark still fails.
 TEST(BatchProcessTest, SliceThatFailsAfterItsProofSucceeds) {
   const struct {
     int code;
     int signal;
     const char* how;
-  } cases[] = {{1, 0, "with exit code 1"}, {2, 0, "with exit code 2"}, {-1, SIGHUP, nullptr},
-               {-1, SIGXFSZ, nullptr}};
+  } cases[] = {{1, 0, "with exit code 1"}, {2, 0, "with exit code 2"}, {-1, SIGHUP, "by signal SIGHUP"},
+               {-1, SIGXFSZ, "by signal SIGXFSZ"}};
   for (const auto& c : cases) {
     ChildProcess solver([&c]() -> int {
       dup2(1, 2);
@@ -176,13 +192,6 @@ TEST(BatchProcessTest, SliceThatFailsAfterItsProofSucceeds) {
     ChildProcess::Result result = solver.finish();
     ASSERT_TRUE(result.exited);
     const std::string& out = result.output;
-    if (!c.how) {
-      EXPECT_EQ(result.code, 5) << c.signal;
-      EXPECT_EQ(out.find("The slice that printed"), std::string::npos) << out;
-      EXPECT_EQ(out.find(" (success)\n"), std::string::npos) << out;
-      EXPECT_EQ(out.substr(out.size() - 18), "lost proof files 0") << out;
-      continue;
-    }
     EXPECT_EQ(result.code, 0) << c.how;
     std::string report = std::string("The slice that printed the proof of probe.p ended ") + c.how + " after it\n";
     size_t fail = out.find(" (fail)\n");
@@ -221,17 +230,17 @@ TEST(BatchProcessTest, SlicePastItsDeadlineIsKilled) {
   EXPECT_EQ(result.output.substr(0, half), result.output.substr(half));
 }
 
-// A slice writes into its own file, and only what ends by itself with its
-// result finished (or with no result begun) is delivered: a slice killed
-// while it writes its result, or one that exits in the middle of it,
-// leaves nothing in the output and loses no file; a failing slice's own
-// lines are delivered when it ends.
-TEST(BatchProcessTest, OnlyAFinishedSliceOutputIsDelivered) {
+// A slice writes into its own channel, and a result that is not whole
+// when the slice ends is not delivered: a slice killed while it writes its
+// result, or one that exits in the middle of it, leaves nothing of it in
+// the output and loses no file; a failing slice's own lines are delivered,
+// also when it is killed.
+TEST(BatchProcessTest, OnlyAWholeResultIsDelivered) {
   const struct {
     bool killed;
     bool resultBegun;
     bool delivered;
-  } cases[] = {{true, true, false}, {false, true, false}, {false, false, true}, {true, false, false}};
+  } cases[] = {{true, true, false}, {false, true, false}, {false, false, true}, {true, false, true}};
   for (const auto& c : cases) {
     ChildProcess solver([&c]() -> int {
       dup2(1, 2);
@@ -243,7 +252,7 @@ TEST(BatchProcessTest, OnlyAFinishedSliceOutputIsDelivered) {
       if (slice == 0) {
         output->becomeSliceOutput();
         if (c.resultBegun) {
-          *Shell::ProblemIO::proofMark = -static_cast<int>(getpid());
+          writeResult(false);
         }
         std::cout << "slice lines" << std::endl;
         if (!c.killed) {
@@ -253,6 +262,10 @@ TEST(BatchProcessTest, OnlyAFinishedSliceOutputIsDelivered) {
           pause();
         }
       }
+      output->closeWriteEnd();
+      // The slice's lines are written before it is killed.
+      pollfd written = {output->readDescriptor(), POLLIN, 0};
+      poll(&written, 1, TestSupport::DEADLINE_MS);
       problem.addSlice(slice, c.killed ? Lib::MilliClock::systemMilliseconds() : Lib::ChildTable::NO_DEADLINE, output);
       problem.waitForSlice();
       std::cout << "failures " << BatchOutputFile::failures() << '\n';

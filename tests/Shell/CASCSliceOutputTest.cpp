@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Lib/MilliClock.hpp"
 #include "Shell/CASC/SliceOutput.hpp"
@@ -27,13 +28,167 @@ std::string drain(int descriptor) {
   return text;
 }
 
+const std::string BEGINS = std::string(1, SliceOutput::MARK) + SliceOutput::RESULT_BEGINS;
+const std::string WHOLE = std::string(1, SliceOutput::MARK) + SliceOutput::RESULT_WHOLE;
+
+// What a reader of the output gets from what a slice wrote (marks in it)
+// once the slice's stream has ended: the text without the marks, and of
+// a result only a whole one.
+std::string expectedText(const std::string& written) {
+  std::string text;
+  size_t resultStart = std::string::npos;
+  for (size_t i = 0; i < written.size(); i++) {
+    if (written[i] == SliceOutput::MARK && i + 1 < written.size() &&
+        (written[i + 1] == SliceOutput::RESULT_BEGINS || written[i + 1] == SliceOutput::RESULT_WHOLE)) {
+      if (written[i + 1] == SliceOutput::RESULT_BEGINS) {
+        resultStart = text.size();
+      } else if (resultStart != std::string::npos) {
+        resultStart = std::string::npos;
+      }
+      i++;
+      continue;
+    }
+    text += written[i];
+  }
+  return resultStart == std::string::npos ? text : text.substr(0, resultStart);
+}
+
+// Forks a slice that writes the pieces into its channel one write each,
+// each after the test sent a byte; the slice exits 0 after the last.
+pid_t forkSlice(SliceOutput& output, const std::vector<std::string>& pieces, int go) {
+  std::cout.flush();
+  pid_t slice = fork();
+  if (slice == 0) {
+    output.becomeSliceOutput();
+    for (const std::string& piece : pieces) {
+      char byte;
+      if (read(go, &byte, 1) != 1) {
+        _exit(2);
+      }
+      if (write(STDOUT_FILENO, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) {
+        _exit(3);
+      }
+    }
+    _exit(0);
+  }
+  output.closeWriteEnd();
+  return slice;
+}
+
 } // namespace
 
-// What a slice printed reaches a reader that takes it whole; a reader that
-// takes nothing cuts the delivery at the deadline after whole lines only;
-// a reader that is gone fails it. The slice's mark tells a finished proof
-// from an unfinished result.
-TEST(CASCSliceOutputTest, DeliversWholeLinesUntilTheDeadline) {
+// What the watcher passes on equals what the slice wrote without its
+// marks, whatever the reads cut it into (a mark split between two writes
+// too); a result is passed on only whole, and one that is not whole when
+// the stream ends leaves nothing, while what came before it goes; a NUL
+// without a mark's letter is text.
+TEST(CASCSliceOutputTest, PassesOnWhatTheSliceWroteAndOnlyWholeResults) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"line 1\nline 2\n", BEGINS + "% SZS status Theorem\nproof\n", WHOLE + "statistics\n"},
+      {"strategy\n", BEGINS + "Refutation found\n% SZS status", " Theorem\n"},
+      {"strategy\n" + std::string(1, SliceOutput::MARK), std::string(1, SliceOutput::RESULT_BEGINS) + "result\n",
+       std::string(1, SliceOutput::MARK), std::string(1, SliceOutput::RESULT_WHOLE) + "after\n"},
+      {"a NUL " + std::string(1, SliceOutput::MARK) + "x inside\n", "and no end of line"},
+      {std::string(100000, 'x') + "\n", BEGINS + std::string(200000, 'p') + "\n" + WHOLE, "tail\n"},
+  };
+  for (const auto& pieces : cases) {
+    ChildProcess parent([&pieces]() -> int {
+      SliceOutput output;
+      int go[2];
+      int out[2];
+      if (pipe(go) != 0 || pipe(out) != 0) {
+        return 2;
+      }
+      fcntl(out[1], F_SETPIPE_SZ, 1 << 20);
+      pid_t slice = forkSlice(output, pieces, go[0]);
+      std::string written;
+      std::string passed;
+      for (const std::string& piece : pieces) {
+        written += piece;
+        if (write(go[1], "g", 1) != 1) {
+          return 3;
+        }
+        // Whatever comes of this piece; the test waits for nothing here.
+        for (int look = 0; look < 20; look++) {
+          usleep(1000);
+          output.readAvailable();
+          if (!output.passOnNow(out[1])) {
+            return 4;
+          }
+          passed += drain(out[0]);
+        }
+        // Nothing of a result that is not whole is passed on yet.
+        std::string sofar = expectedText(written);
+        if (passed.size() > sofar.size() || sofar.compare(0, passed.size(), passed) != 0) {
+          std::cout << "passed more than the whole text: " << passed.size() << '\n';
+        }
+      }
+      while (waitpid(slice, nullptr, WNOHANG) == 0) {
+        output.readAvailable();
+        output.passOnNow(out[1]);
+        passed += drain(out[0]);
+        usleep(1000);
+      }
+      output.readAvailable(true);
+      if (output.passOn(out[1], SliceOutput::NO_DEADLINE) != SliceOutput::Delivery::WHOLE) {
+        return 5;
+      }
+      passed += drain(out[0]);
+      std::cout << (passed == expectedText(written)) << " finished " << output.proofFinished()
+                << (output.proofFinished() == (written.find(WHOLE) != std::string::npos)) << '\n';
+      return 0;
+    });
+    ChildProcess::Result result = parent.finish();
+    EXPECT_EQ(result.code, 0);
+    EXPECT_TRUE(result.output == "1 finished 11\n" || result.output == "1 finished 01\n") << result.output;
+  }
+}
+
+// While the slice runs, its lines before a result are passed on as they
+// come, whole lines only; a result is held until its mark of wholeness
+// and then goes at once, the slice still running.
+TEST(CASCSliceOutputTest, PassesLinesAndAWholeResultWhileTheSliceRuns) {
+  ChildProcess parent([]() -> int {
+    SliceOutput output;
+    int go[2];
+    int out[2];
+    if (pipe(go) != 0 || pipe(out) != 0) {
+      return 2;
+    }
+    std::vector<std::string> pieces = {"strategy line\nhalf a ", "line\n" + BEGINS + "% SZS status Theorem\n",
+                                       "proof\n" + WHOLE, "never sent\n"};
+    pid_t slice = forkSlice(output, pieces, go[0]);
+    // What has been passed on once each piece is written (the slice then
+    // waits for the next go).
+    const char* expected[] = {"strategy line\n", "strategy line\nhalf a line\n",
+                              "strategy line\nhalf a line\n% SZS status Theorem\nproof\n"};
+    std::string passed;
+    for (const char* text : expected) {
+      if (write(go[1], "g", 1) != 1) {
+        return 3;
+      }
+      bool reached = TestSupport::eventually([&] {
+        output.readAvailable();
+        output.passOnNow(out[1]);
+        passed += drain(out[0]);
+        return passed.size() >= std::string(text).size();
+      });
+      std::cout << (reached && passed == text) << (output.proofFinished() == (text == expected[2])) << ' ';
+    }
+    kill(slice, SIGKILL);
+    waitpid(slice, nullptr, 0);
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  EXPECT_EQ(result.output, "11 11 11 ");
+}
+
+// What is passed on at the end reaches a reader that takes it whole; a
+// reader that takes nothing cuts it at the deadline after whole lines
+// only; a reader that is gone fails it. What is held stays within the
+// bound: the slice then waits in its pipe, and a stream that ends while
+// it was held counts as held.
+TEST(CASCSliceOutputTest, EndsAtTheDeadlineOrTheFailureAndHoldsNoMoreThanTheBound) {
   const struct {
     int lines;
     bool readerGone;
@@ -55,11 +210,15 @@ TEST(CASCSliceOutputTest, DeliversWholeLinesUntilTheDeadline) {
           std::cout << "line " << i << " of what the slice printed\n";
         }
         std::cout.flush();
-        *Shell::ProblemIO::proofMark = static_cast<int>(getpid());
         _exit(0);
       }
+      output.closeWriteEnd();
       int status;
-      waitpid(slice, &status, 0);
+      while (waitpid(slice, &status, WNOHANG) == 0) {
+        output.readAvailable();
+        usleep(1000);
+      }
+      output.readAvailable(true);
       int ends[2];
       if (pipe(ends) != 0) {
         return 2;
@@ -70,15 +229,47 @@ TEST(CASCSliceOutputTest, DeliversWholeLinesUntilTheDeadline) {
       long long start = Lib::MilliClock::systemMilliseconds();
       // Only the reader that takes nothing meets the deadline.
       long long deadline = c.delivery == SliceOutput::Delivery::CUT ? start + 300 : SliceOutput::NO_DEADLINE;
-      SliceOutput::Delivery delivery = output.deliver(ends[1], deadline);
+      SliceOutput::Delivery delivery = output.passOn(ends[1], deadline);
       std::string read = c.readerGone ? "" : drain(ends[0]);
       bool wholeLines = read.empty() || read.back() == '\n';
-      std::cout << (delivery == c.delivery) << " finished " << output.proofFinished(slice) << " unfinished "
-                << output.resultUnfinished(slice) << " whole lines " << wholeLines << " at line start "
+      std::cout << (delivery == c.delivery) << " whole lines " << wholeLines << " at line start "
                 << (output.atLineStart() == wholeLines) << '\n';
       return 0;
     });
     ChildProcess::Result result = parent.finish();
-    EXPECT_EQ(result.output, "1 finished 1 unfinished 0 whole lines 1 at line start 1\n") << c.lines;
+    EXPECT_EQ(result.output, "1 whole lines 1 at line start 1\n") << c.lines;
   }
+
+  ChildProcess bounded([]() -> int {
+    const size_t bound = 100000;
+    SliceOutput output(bound);
+    std::cout.flush();
+    pid_t slice = fork();
+    if (slice == 0) {
+      output.becomeSliceOutput();
+      std::string text(10 * bound, 'x');
+      ssize_t ignored = write(STDOUT_FILENO, text.data(), text.size());
+      (void)ignored;
+      _exit(0);
+    }
+    output.closeWriteEnd();
+    // The watcher reads up to the bound and then no more: the slice
+    // cannot end its write.
+    bool full = TestSupport::eventually([&] {
+      output.readAvailable();
+      return output.full();
+    });
+    for (int look = 0; look < 50; look++) {
+      output.readAvailable();
+      usleep(1000);
+    }
+    bool waits = waitpid(slice, nullptr, WNOHANG) == 0;
+    kill(slice, SIGKILL);
+    waitpid(slice, nullptr, 0);
+    output.readAvailable(true);
+    std::cout << full << waits << output.wasHeld() << output.ended();
+    return 0;
+  });
+  ChildProcess::Result result = bounded.finish();
+  EXPECT_EQ(result.output, "1111");
 }

@@ -112,9 +112,9 @@ for run in "${runs[@]:0:2}"; do
 done
 
 # A SIGHUP to the competition parent while its slice waits to write the
-# LaTeX file of its proof ends the slice: the run says on standard error
-# that the proof was not delivered and the file not made, and ends by the
-# signal (exit code 2).
+# LaTeX file of its proof ends the slice: its result, whole before the
+# file is written, is in the output; the run says on standard error that
+# the file may not be whole, and ends by the signal (exit code 2).
 exec 3<> "$work/held.fifo"
 setsid "$prover" --mode casc -t 30 --proof off --input_file "$work/chain.p" \
   --latex_output "$work/held.fifo" > "$work/out" 2> "$work/err" 3>&- &
@@ -139,7 +139,8 @@ kill -9 -- "-$pid" 2> /dev/null
 wait "$pid"
 code=$?
 exec 3>&-
-if [[ $code != 2 ]] || ! grep -q "nor its LaTeX proof file made: the run ended before the slice on chain" "$work/err"; then
+if [[ $code != 2 ]] || ! grep -q "^The LaTeX proof file of a slice may not be whole: the run ended before the slice on chain" "$work/err" ||
+  [[ $(grep -c '^% SZS status Theorem for chain$' "$work/out") != 1 ]]; then
   echo "SIGHUP while the LaTeX file is written: exit code $code, standard error:"
   cat "$work/err"
   status=1
