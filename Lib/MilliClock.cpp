@@ -52,7 +52,9 @@ void MilliClock::initialize() {
 
   setTimer(TICK_MICROSECONDS);
 
-  ForkManager::instance().registerForkHandlers(&MilliClock::suspend, &MilliClock::restore,
+  // A fork that fails leaves the timer running too, or the limit would
+  // never come.
+  ForkManager::instance().registerForkHandlers(&MilliClock::suspend, &MilliClock::restore, &MilliClock::restore,
                                                &MilliClock::restore);
 }
 
