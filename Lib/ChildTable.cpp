@@ -68,6 +68,7 @@ void ChildTable::insert(pid_t pid, const Watch& watch, Shared* shared) {
   entry.stalled = false;
   entry.stopped = false;
   entry.continuedInStop = false;
+  entry.outcomeTaken = false;
   // A child is held no longer than since it began.
   entry.held = false;
   entry.stalledSince = MilliClock::systemMilliseconds();
@@ -99,6 +100,7 @@ pid_t ChildTable::fork(const Watch& watch) {
   }
   slot->busy = 0;
   slot->progress = 0;
+  slot->outcome = 0;
   // Until the entry exists, an ending signal would find the child unknown.
   System::EndingSignalBlock block;
   pid_t pid = ForkManager::instance().fork();
@@ -143,6 +145,14 @@ void ChildTable::noteProgress() {
   if (ownSlot) {
     ownSlot->progress = ownSlot->progress + 1;
     ownSlot->busy = 0;
+  }
+}
+
+void ChildTable::postOutcome(int code) {
+  if (ownSlot) {
+    int none = 0;
+    __atomic_compare_exchange_n(&ownSlot->outcome, &none, (code & 0xff) + 1, false, __ATOMIC_SEQ_CST,
+                                __ATOMIC_SEQ_CST);
   }
 }
 
@@ -272,7 +282,7 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
         }
         continue;
       }
-      End end{info.si_pid, info.si_code == CLD_EXITED, info.si_status, false, false, 0};
+      End end{info.si_pid, info.si_code == CLD_EXITED, info.si_status, false, false, 0, false};
       if (i >= 0) {
         Entry& entry = _entries[i];
         end.killed = entry.killed;
@@ -283,7 +293,7 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
       return end;
     }
     if (result == -1 && errno != EINTR) {
-      End end{-1, false, 0, false, false, errno};
+      End end{-1, false, 0, false, false, errno, false};
       if (errno == ECHILD) {
         // What has no child to wait for is no child of this process.
         if (pid == -1) {
@@ -295,9 +305,20 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
       return end;
     }
     block.restore();
+    for (unsigned i = 0; i < _size; i++) {
+      Entry& entry = _entries[i];
+      if ((pid == -1 || entry.pid == pid) && !entry.outcomeTaken && entry.shared) {
+        int outcome = __atomic_load_n(&entry.shared->outcome, __ATOMIC_SEQ_CST);
+        if (outcome != 0) {
+          entry.outcomeTaken = true;
+          End end{entry.pid, true, outcome - 1, false, false, 0, true};
+          return end;
+        }
+      }
+    }
     watch(now);
     if (now >= until) {
-      End end{0, false, 0, false, false, 0};
+      End end{0, false, 0, false, false, 0, false};
       return end;
     }
     usleep(LOOK_MICROSECONDS);

@@ -30,6 +30,11 @@ namespace Lib {
 // so; its end then says it was cut. A stall counts from the child's last
 // progress (or its start), whatever stops and continues come between.
 //
+// A child may post its outcome before it ends (postOutcome), to be judged
+// by it while it finishes what it still does; a wait returns the post once,
+// as an end with posted set, and the child keeps its entry until it is
+// reaped as any other.
+//
 // The waits look every few milliseconds and use only system calls, so that
 // exit handlers in signal handlers use them too; nothing allocates.
 class ChildTable {
@@ -50,6 +55,8 @@ public:
     bool killed;
     bool stalled;
     int error;
+    // The child's posted outcome (exited, value the code), not its end.
+    bool posted;
     bool exitedWith(int code) const { return exited && value == code; }
     // The status that waitpid would give.
     int waitStatus() const { return exited ? (value & 0xff) << 8 : value & 0x7f; }
@@ -108,6 +115,10 @@ public:
   // or has delivered some (progress).
   static void noteBusy();
   static void noteProgress();
+  // In a child of the table: its outcome, an exit code (0 to 255), for the
+  // parent's waits to return before the child ends. Only the first post
+  // counts.
+  static void postOutcome(int code);
 
 private:
   ChildTable() = default;
@@ -116,6 +127,8 @@ private:
   struct Shared {
     volatile int busy;
     volatile unsigned progress;
+    // 0, or the posted exit code + 1.
+    volatile int outcome;
   };
   struct Entry {
     pid_t pid;
@@ -128,6 +141,7 @@ private:
     bool stalled;
     bool stopped;
     bool continuedInStop;
+    bool outcomeTaken;
     // Stopped, or busy without progress, when last looked at.
     bool held;
     long long stalledSince;

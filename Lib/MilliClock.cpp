@@ -36,6 +36,7 @@ volatile int MilliClock::ticks = -1;
 bool MilliClock::timeLimitEnforced = true;
 long long MilliClock::startMilliseconds = 0;
 bool (*MilliClock::timeLimitReached)() = &noTimeLimit;
+void (*MilliClock::beforeTimeLimitReport)() = nullptr;
 
 void MilliClock::initialize() {
   if (ticks != -1) {
@@ -51,7 +52,9 @@ void MilliClock::initialize() {
 
   setTimer(TICK_MICROSECONDS);
 
-  ForkManager::instance().registerForkHandlers(&MilliClock::suspend, &MilliClock::restore,
+  // A fork that fails leaves the timer running too, or the limit would
+  // never come.
+  ForkManager::instance().registerForkHandlers(&MilliClock::suspend, &MilliClock::restore, &MilliClock::restore,
                                                &MilliClock::restore);
 }
 
@@ -112,6 +115,9 @@ void MilliClock::onTimeLimit() {
   // The report is best effort: nothing may keep the process from ending
   // here (an output that takes nothing more drops it), and no exception may
   // leave the signal handler.
+  if (beforeTimeLimitReport) {
+    beforeTimeLimitReport();
+  }
   try {
     if (!run.lockOutputWithin(System::REPORT_LOCK_MILLISECONDS)) {
       System::exitNow(1);

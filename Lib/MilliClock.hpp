@@ -40,6 +40,10 @@ public:
   // records the termination reason. The global context installs its test;
   // until then no limit is enforced.
   static bool (*timeLimitReached)();
+  // Run by onTimeLimit before its report (null for none): ends what must
+  // not write after the process's last line, its children that share its
+  // standard output. Only system calls, as it runs in a signal handler.
+  static void (*beforeTimeLimitReport)();
 
   // Starts the millisecond tick; once per process, later calls do nothing.
   static void initialize();

@@ -456,12 +456,7 @@ uint64_t System::getSystemMemory() {
   return static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
-void System::endingSignals(sigset_t& set) {
-  sigfillset(&set);
-  for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT}) {
-    sigdelset(&set, fault);
-  }
-}
+void System::endingSignals(sigset_t& set) { sigfillset(&set); }
 
 System::EndingSignalBlock::EndingSignalBlock() : _restored(false) {
   sigset_t ending;

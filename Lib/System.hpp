@@ -148,9 +148,13 @@ public:
 
   // Blocks, while it lives (or until restore), every signal that ends or
   // interrupts the process from outside (the millisecond clock's SIGALRM
-  // too); the faults a fault raises itself stay deliverable. A signal that
-  // arrives meanwhile is delivered at the restore. Only system calls, so it
-  // may be used in a signal handler.
+  // too), the fault signals as well: one sent by another process (a
+  // harness's SIGSEGV) waits like any other, so that the steps a section
+  // keeps together (a semaphore reference handed to a child and its mark)
+  // stay together. A fault that the section's code raises itself is not
+  // held by the kernel; it ends the process by its default action. A
+  // signal that arrives meanwhile is delivered at the restore. Only system
+  // calls, so it may be used in a signal handler.
   class EndingSignalBlock {
   public:
     EndingSignalBlock();

@@ -150,9 +150,30 @@ run_one() {
   local name=$1 base=${1%.p} out=$work/$1.out answer=none
   local options
   read -r -a options <<< "$run_options"
+  local start=${EPOCHREALTIME/[.,]/}
+  # In a session of its own, so that its processes are those of its group.
   setsid timeout -k 2 $((seconds + 5)) "$talvoro" "${options[@]}" \
     --proof tptp --statistics none -t "$seconds" --input_file "$bench_dir/problems/$name" \
-    > "$out" 2>&1 < /dev/null
+    > "$out" 2>&1 < /dev/null &
+  local run=$!
+  # A run still there 3 s past its own limit is at fault: what its
+  # processes are doing then goes to NAME.state for the report.
+  (
+    while ((${EPOCHREALTIME/[.,]/} - start < (seconds + 3) * 1000000)); do
+      kill -0 "$run" 2> /dev/null || exit 0
+      sleep 0.1
+    done
+    for p in $(ps -eo pgid=,pid= | awk -v g="$run" '$1 == g {print $2}'); do
+      echo "process $p: $(ps -o stat=,etime=,args= -p "$p") wchan $(cat "/proc/$p/wchan" 2> /dev/null)"
+      grep -E '^(State|SigPnd|ShdPnd|SigBlk|SigIgn|SigCgt)' "/proc/$p/status" 2> /dev/null
+      cat "/proc/$p/stack" 2> /dev/null
+    done > "$work/$name.state"
+  ) &
+  local watcher=$!
+  wait "$run" 2> /dev/null
+  local code=$?
+  wait "$watcher"
+  echo "exit code $code after $(((${EPOCHREALTIME/[.,]/} - start) / 1000)) ms (limit $seconds s)" > "$work/$name.run"
   if grep -q '^Refutation found\.' "$out"; then
     answer=Unsatisfiable
   elif grep -q '^Refutation not found!' "$out"; then
@@ -270,7 +291,14 @@ for name in "${problems[@]}"; do
       [[ $names == 1 ]] && what="resting on BDD names${checked_rules:+ of ${checked_rules// /, }}"
       echo "NO STEP: $name has no step $what in its proof"
     else
-      echo "NO STEP: $name gave no proof"
+      echo "NO STEP: $name gave no proof; its run: $(cat "$work/$name.run" 2> /dev/null)"
+      if [[ -s $work/$name.state ]]; then
+        echo "--- its processes $((seconds + 3)) s after its start:"
+        cat "$work/$name.state"
+      fi
+      echo "--- what it printed:"
+      head -n 40 "$work/$name.out" 2> /dev/null
+      echo "---"
     fi
   fi
   while IFS='|' read -r verdict step; do

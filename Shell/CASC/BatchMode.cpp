@@ -124,8 +124,8 @@ BatchMode::ProblemNames problemNames(const std::string& line) {
   return BatchMode::ProblemNames(line.substr(0, blank), output);
 }
 
-// At every end of the batch process its running solver is continued, so
-// that a stopped one acts on the hang-up that the batch's end sends it.
+// At every end of the batch process its solvers are continued and hung
+// up, so that a stopped one acts on the hang-up too.
 pid_t batchProcess = 0;
 
 void continueRunningSolver() {
@@ -133,6 +133,23 @@ void continueRunningSolver() {
     Lib::ChildTable::instance().endAll();
   }
 }
+
+// At the overall limit the solvers end, and are reaped, before the batch's
+// report, so that nothing of theirs follows it on standard output.
+void endSolversBeforeReport() {
+  if (getpid() == batchProcess) {
+    Lib::MilliClock::timeLimitEnforced = false;
+    Lib::ChildTable::instance().endAndReapAll();
+  }
+}
+
+// A solver that has posted its outcome (or ended) while it may still
+// deliver its output file.
+struct FinishingSolver {
+  pid_t pid;
+  size_t problem;
+  int failuresBefore;
+};
 
 } // namespace
 
@@ -315,20 +332,59 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
     System::addExitHandler(&continueRunningSolver, 0);
   }
   batchProcess = getpid();
+  Lib::MilliClock::beforeTimeLimitReport = &endSolversBeforeReport;
+  // What a solver's end leaves untold of its output file.
+  auto reportEnd = [&problems](const Lib::ChildTable::End& end, const FinishingSolver& solver) {
+    const ProblemNames& names = problems[solver.problem];
+    if (end.stalled) {
+      BatchOutputFile::report("write", names.second, names.first,
+                              "its solver was stopped past the problem's time limit");
+    } else if (!end.exited && end.value == SIGKILL && BatchOutputFile::failures() == solver.failuresBefore) {
+      // A solver killed from outside may have been delivering a proof, and
+      // could tell nothing itself.
+      BatchOutputFile::report("write", names.second, names.first, "its solver was killed");
+    }
+  };
+  // Solvers whose outcome is reported and which still deliver their output
+  // files; each is reaped here, before the "Solved" line.
+  std::vector<FinishingSolver> finishing;
+  auto reapFinishing = [&finishing, &reportEnd](const Lib::ChildTable::End& end) {
+    for (size_t j = 0; j < finishing.size(); j++) {
+      if (finishing[j].pid == end.pid && !end.posted) {
+        reportEnd(end, finishing[j]);
+        finishing[j] = finishing.back();
+        finishing.pop_back();
+        return;
+      }
+    }
+  };
   size_t solved = 0;
   for (size_t i = 0; i < problems.size(); i++) {
     const std::string& inputName = problems[i].first;
     // A solver that runs may take up to the overall limit; one stopped
     // past its problem's limit is continued, and cut when it stays so.
     Lib::ChildTable::Watch watch;
+    watch.endingSignal = SIGHUP;
     if (problemTimeLimit > 0) {
       watch.stallMilliseconds = STOPPED_SOLVER_GRACE_MILLISECONDS;
       watch.stallChecksFrom =
           Lib::MilliClock::systemMilliseconds() + 1000LL * problemTimeLimit + STOPPED_SOLVER_GRACE_MILLISECONDS;
     }
-    int failuresBefore = BatchOutputFile::failures();
-    pid_t solver = children.fork(watch);
-    if (solver == 0) {
+    while (children.size() >= Lib::ChildTable::MAX_CHILDREN) {
+      reapFinishing(children.reap());
+    }
+    FinishingSolver solver{0, i, BatchOutputFile::failures()};
+    // The solver starts without the batch's limit, which is this process's
+    // to report, and enforces its own once it has set it.
+    Lib::MilliClock::timeLimitEnforced = false;
+    try {
+      solver.pid = children.fork(watch);
+    } catch (...) {
+      Lib::MilliClock::timeLimitEnforced = true;
+      throw;
+    }
+    if (solver.pid == 0) {
+      Lib::MilliClock::beforeTimeLimitReport = nullptr;
       try {
         solveInChild(problems[i]);
       } catch (const Lib::SystemFailException& exception) {
@@ -338,19 +394,23 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
         throw;
       }
     }
+    Lib::MilliClock::timeLimitEnforced = true;
     globalContext.lockOutput();
     globalContext.outputStream() << "% SZS status Started for " << inputName << std::endl
-                                 << "solver pid " << solver << std::endl;
+                                 << "solver pid " << solver.pid << std::endl;
     globalContext.unlockOutput();
 
-    Lib::ChildTable::End end = children.reap(solver);
-    if (end.stalled) {
-      BatchOutputFile::report("write", problems[i].second, inputName,
-                              "its solver was stopped past the problem's time limit");
-    } else if (!end.exited && end.value == SIGKILL && BatchOutputFile::failures() == failuresBefore) {
-      // A solver killed from outside may have been delivering a proof, and
-      // could tell nothing itself.
-      BatchOutputFile::report("write", problems[i].second, inputName, "its solver was killed");
+    // The problem's outcome, posted by its solver or told by its end; the
+    // next problem does not wait for the solver's output file.
+    Lib::ChildTable::End end = children.reap();
+    while (end.pid != solver.pid) {
+      reapFinishing(end);
+      end = children.reap();
+    }
+    if (end.posted) {
+      finishing.push_back(solver);
+    } else {
+      reportEnd(end, solver);
     }
     globalContext.lockOutput();
     std::ostream& out = globalContext.outputStream();
@@ -363,6 +423,9 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
     out << "% SZS status Ended for " << inputName << std::endl;
     globalContext.unlockOutput();
     Lib::MilliClock::resync();
+  }
+  while (!finishing.empty()) {
+    reapFinishing(children.reap());
   }
   globalContext.lockOutput();
   globalContext.outputStream() << "Solved " << solved << " out of " << problems.size() << std::endl;

@@ -18,7 +18,13 @@ namespace CASC {
 // parses the shared axiom files once, and solves the listed problems one
 // after another, each in a forked solver process that finds the shared
 // axioms already parsed in its memory. The batch process only waits for
-// each solver and reports its outcome by exit code.
+// each solver's outcome and reports it.
+//
+// Invariant of the batch process: every solver is in its Lib::ChildTable
+// from its fork until it is reaped, and is reaped by it before the batch
+// ends (before the "Solved" line, or at the overall limit before the
+// report); a solver reaps its own writer and slices before it ends, so no
+// process of a problem outlives the batch.
 //
 // The batch configuration file, line by line: "% SZS start
 // BatchConfiguration"; the words division.category C limit.time.problem.wc
@@ -73,18 +79,22 @@ public:
                                const NameList* includeNames);
 
   // The problem loop that both batch modes share: for each problem forks a
-  // solver child that runs solveInChild (which never returns), waits for it
-  // and writes the status lines; at the end writes the "Solved" line. When
-  // the output file of a problem could not be opened, written or closed
-  // (its writer reported it on standard error), the process then ends with
-  // exit code 1 instead of returning.
+  // solver child that runs solveInChild (which never returns), waits for
+  // its outcome (posted through Lib::ChildTable once its slices are done,
+  // or its end) and writes the status lines; then the next problem starts
+  // while the solver may still deliver its output file to a slow reader.
+  // Every solver is reaped before the "Solved" line, which ends the loop.
+  // When the output file of a problem could not be opened, written or
+  // closed (its writer reported it on standard error), the process then
+  // ends with exit code 1 instead of returning.
   // A solver stopped (by a signal) after the problem's limit (in seconds,
   // 0 for none) and STOPPED_SOLVER_GRACE_MILLISECONDS is continued, and
   // killed, its output file counted as lost, when it is still or again
   // stopped as long after that; a solver that runs may take up to the
-  // overall limit, which ends the batch process. On every end of the batch
-  // process its running solver gets SIGCONT, so that a stopped one acts
-  // on the hang-up that the batch's end sends it.
+  // overall limit, which ends the batch process: there the solvers are
+  // hung up and reaped before the batch's report, so that nothing of
+  // theirs follows it. On every other end of the batch process its solvers
+  // get SIGCONT and SIGHUP, so that a stopped one acts on the hang-up too.
   static void solveProblems(const ProblemStack& problems, int problemTimeLimit,
                             const std::function<void(const ProblemNames&)>& solveInChild);
   static constexpr int STOPPED_SOLVER_GRACE_MILLISECONDS = 2000;

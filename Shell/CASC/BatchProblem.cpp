@@ -441,6 +441,8 @@ void BatchProblem::startSolver() {
   Options& options = *globalContext.options;
   setTimeOption(options, "time_limit", 10LL * problemTimeLimit);
   options.setInputFile(inputName);
+  // The batch process forks its solvers with the limit's enforcement off.
+  Lib::MilliClock::timeLimitEnforced = true;
 }
 
 void BatchProblem::parseProblem(NameList* skippedIncludes) {
@@ -741,7 +743,8 @@ void BatchProblem::succeed(pid_t winner, SliceOutput* output, const Lib::ChildTa
   }
   std::cout << "terminated slice pid " << winner << " (success)" << std::endl;
   // A cut delivery loses the output file, which is reported and counted;
-  // the problem is proved all the same.
+  // the problem is proved all the same, and the batch goes on meanwhile.
+  Lib::ChildTable::postOutcome(0);
   deliverSliceOutput(*output);
   delete output;
   closeOutputAndWaitForWriter();
@@ -953,13 +956,16 @@ void BatchProblem::finish() {
   while (runningSlices.isNonEmpty()) {
     waitForSlice();
   }
-  // Nothing follows a cut but the line that tells it.
-  deliverLines("% Proof not found in time " +
-               Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds()) + "\n" +
-               (remainingMilliseconds() >= 100 ? "% SZS status GaveUp for " : "% SZS status Timeout for ") +
-               globalContext.options->problemName() + "\n");
-  closeOutputAndWaitForWriter();
+  std::string lines = "% Proof not found in time " +
+                      Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds()) + "\n" +
+                      (remainingMilliseconds() >= 100 ? "% SZS status GaveUp for " : "% SZS status Timeout for ") +
+                      globalContext.options->problemName() + "\n";
   std::cout << "terminated solver pid " << System::getPID() << " (fail)" << std::endl;
+  // The batch goes on while these lines reach the file.
+  Lib::ChildTable::postOutcome(1);
+  // Nothing follows a cut but the line that tells it.
+  deliverLines(lines);
+  closeOutputAndWaitForWriter();
   System::exitNow(1);
 }
 

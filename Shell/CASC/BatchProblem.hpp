@@ -45,9 +45,13 @@ class BatchMode;
 // until the batch's overall limit, watching the children meanwhile, so
 // that the writer's stall bound applies; a delivery cut by either is told
 // in the file where the pipe still takes the line, and reported as a lost
-// file, and nothing more is written into the pipe. The writer is reaped at most once
-// (writerReaped), and the solver ends only after the writer has ended, so
-// the output file is complete when the batch process learns the outcome.
+// file, and nothing more is written into the pipe. The writer is reaped at
+// most once (writerReaped), and the solver ends only after the writer has
+// ended. The solver posts the problem's outcome to the batch process
+// (Lib::ChildTable::postOutcome) once its slices are done, before it
+// delivers the result: the batch goes on with the next problem, and a slow
+// reader of this file holds only this solver and its writer, up to the
+// overall limit, while the solver stays the writer's parent and reaper.
 // A writer that does not end with exit code 0, that stays stopped or
 // copies nothing for WRITER_STALL_MILLISECONDS while it holds data (it is
 // then cut), or that has not ended by the batch's overall limit (it is

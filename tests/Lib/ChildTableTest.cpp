@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Lib/ChildTable.hpp"
 #include "Lib/ForkManager.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/System.hpp"
 #include "tests/Lib/ChildProcess.hpp"
 
 using Lib::ChildTable;
@@ -19,8 +22,8 @@ long long now() { return Lib::MilliClock::systemMilliseconds(); }
 // What a child of the table does until it ends, or is ended.
 enum class Body {
   SEARCH,             // runs for good
-  RESULT,             // writes its result for 3 s
-  RESULT_LATE,        // writes its result from within the grace on
+  RESULT,             // writes its result, and never ends by itself
+  RESULT_LATE,        // the same from within the grace on
   BUSY,               // holds data and delivers nothing
   PROGRESS,           // holds data and delivers some every 50 ms for 600 ms
   STOPPED_ONCE,       // stops itself once, then ends after 100 ms
@@ -33,12 +36,14 @@ enum class Body {
       pause();
     }
   case Body::RESULT:
-    usleep(3000000);
-    _exit(7);
+    for (;;) {
+      usleep(1000);
+    }
   case Body::RESULT_LATE:
     usleep(250000);
-    usleep(3000000);
-    _exit(7);
+    for (;;) {
+      usleep(1000);
+    }
   case Body::BUSY:
     ChildTable::noteBusy();
     for (;;) {
@@ -97,9 +102,10 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
       {Body::RESULT_LATE, 100, 0, false, true, false},
       {Body::BUSY, -1, 200, false, true, true},
       {Body::BUSY, -1, 600, true, true, true},
-      {Body::PROGRESS, -1, 1000, false, false, false},
-      {Body::PROGRESS, -1, 1000, true, false, false},
-      {Body::STOPPED_ONCE, -1, 1000, false, false, false},
+      // Bounds ten times what the bodies need between two progresses.
+      {Body::PROGRESS, -1, 10000, false, false, false},
+      {Body::PROGRESS, -1, 10000, true, false, false},
+      {Body::STOPPED_ONCE, -1, 10000, false, false, false},
   };
   for (const auto& c : cases) {
     ChildProcess parent([&c]() -> int {
@@ -108,7 +114,6 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
       if (c.deadlineMilliseconds >= 0) {
         watch.deadline = now() + c.deadlineMilliseconds;
       }
-      // Wide margins: the bodies' sleeps run long on a loaded or emulated machine.
       watch.graceMilliseconds = 1000;
       watch.stallMilliseconds = c.stallMilliseconds;
       pid_t pid = table.fork(watch);
@@ -116,7 +121,9 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
         run(c.body);
       }
       pid_t pulser = c.pulsed ? startPulses(pid) : 0;
-      ChildTable::End end = table.wait(pid, now() + 5000);
+      // Every case ends, by itself or by the table; the bound only keeps a
+      // failed one from holding the test.
+      ChildTable::End end = table.wait(pid, now() + 60000);
       if (pulser > 0) {
         kill(pulser, SIGKILL);
         table.wait(pulser);
@@ -170,14 +177,15 @@ TEST(ChildTableTest, ReapAndItsBookkeepingRunWithEndingSignalsBlocked) {
 }
 
 // The ending that the process asks for sends the child's ending signal
-// after SIGCONT, also to a stopped child;
-// endAndReapAll leaves no child and no entry; a wait with no child to wait
-// for reports it and drops the entry.
+// after SIGCONT, also to a stopped child, which both end on (the grace is
+// far longer than the test); endAndReapAll leaves no child and no entry; a
+// wait with no child to wait for reports it and drops the entry.
 TEST(ChildTableTest, EndingSequenceReachesEveryChild) {
   ChildProcess parent([]() -> int {
     ChildTable& table = ChildTable::instance();
     ChildTable::Watch watch;
     watch.endingSignal = SIGTERM;
+    watch.graceMilliseconds = 600000;
     pid_t searching = table.fork(watch);
     if (searching == 0) {
       run(Body::SEARCH);
@@ -187,10 +195,25 @@ TEST(ChildTableTest, EndingSequenceReachesEveryChild) {
       raise(SIGSTOP);
       run(Body::SEARCH);
     }
-    usleep(100000);
-    long long start = now();
+    // Until the child has stopped; the table's wait still sees the stop.
+    siginfo_t info;
+    waitid(P_PID, static_cast<id_t>(stopped), &info, WSTOPPED | WNOWAIT);
+    table.endAll();
+    std::set<std::string> ends;
+    for (int i = 0; i < 2; i++) {
+      ChildTable::End end = table.wait();
+      ends.insert(std::string(end.pid == stopped ? "stopped" : "searching") + " ended by " +
+                  (!end.exited && !end.killed ? System::signalName(end.value) : "something else") + "\n");
+    }
+    for (const std::string& line : ends) {
+      std::cout << line;
+    }
+    pid_t third = table.fork(watch);
+    if (third == 0) {
+      run(Body::SEARCH);
+    }
     table.endAndReapAll();
-    std::cout << "left " << table.size() << " fast " << (now() - start < 900) << '\n';
+    std::cout << "left " << table.size() << '\n';
     ChildTable::End end = table.wait(-1, now() + 100);
     std::cout << "wait " << end.pid << '\n';
     table.add(getpid(), watch);
@@ -199,5 +222,29 @@ TEST(ChildTableTest, EndingSequenceReachesEveryChild) {
     return 0;
   });
   ChildProcess::Result result = parent.finish();
-  EXPECT_EQ(result.output, "left 0 fast 1\nwait -1\nwait -1 known 0\n");
+  EXPECT_EQ(result.output, "searching ended by SIGTERM\nstopped ended by SIGTERM\nleft 0\nwait -1\nwait -1 known 0\n");
+}
+
+// A posted outcome comes once, before the child's end, which a later wait
+// reaps as any other; the child keeps its entry in between.
+TEST(ChildTableTest, PostedOutcomeComesBeforeTheEnd) {
+  ChildProcess parent([]() -> int {
+    ChildTable& table = ChildTable::instance();
+    pid_t pid = table.fork(ChildTable::Watch());
+    if (pid == 0) {
+      ChildTable::postOutcome(5);
+      ChildTable::postOutcome(6);
+      run(Body::SEARCH);
+    }
+    ChildTable::End posted = table.wait();
+    std::cout << "posted " << (posted.pid == pid) << posted.posted << posted.exitedWith(5) << " known "
+              << table.isKnown(pid) << '\n';
+    table.killNow(pid);
+    ChildTable::End end = table.wait(pid);
+    std::cout << "ended " << (end.pid == pid) << end.posted << end.killed << " known " << table.isKnown(pid)
+              << '\n';
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  EXPECT_EQ(result.output, "posted 111 known 1\nended 101 known 0\n");
 }

@@ -190,6 +190,32 @@ TEST(SystemTest, FatalSignalsReportAndExit) {
   }
 }
 
+// A fault signal sent by another process waits, inside a section of
+// ending signals blocked, until the section ends, as the ending ones do: the
+// steps of the section all run, then the signal is reported and the exit
+// handlers run.
+TEST(SystemTest, SentFaultSignalsWaitForTheEndOfABlockedSection) {
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE}) {
+    ChildProcess child([signal] {
+      describeRun(RunKind::NO_OPTIONS);
+      System::setSignalHandlers();
+      System::addExitHandler(&printExitMark, 1);
+      {
+        System::EndingSignalBlock block;
+        kill(getpid(), signal);
+        std::cout << "section done\n" << std::flush;
+      }
+      std::cout << "not ended\n";
+      return 99;
+    });
+    ChildProcess::Result result = child.finish();
+    EXPECT_TRUE(result.exited) << System::signalName(signal);
+    EXPECT_EQ(result.output, std::string("section done\nAborted by signal ") + System::signalName(signal) +
+                                 "\nexit handlers ran\n")
+        << System::signalName(signal);
+  }
+}
+
 // A mask left by the caller stays while the handlers are installed (a
 // pending signal must not meet its default action) and is then opened for
 // the handled signals only: the one that arrived while it was blocked

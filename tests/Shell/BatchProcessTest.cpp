@@ -308,9 +308,13 @@ TEST(BatchProcessTest, FinishReapsRunningSlicesFirst) {
   ASSERT_TRUE(failedResult.exited);
   EXPECT_EQ(failedResult.code, 1);
   const std::string& out = failedResult.output;
+  // Its own line comes before its outcome is posted, the closing lines
+  // after.
+  EXPECT_NE(out.find(" (fail)\nterminated solver pid "), std::string::npos) << out;
   EXPECT_NE(out.find(" (fail)\n% Proof not found in time "), std::string::npos) << out;
-  EXPECT_NE(out.find(" s\n% SZS status GaveUp for probe\nterminated solver pid "), std::string::npos) << out;
-  EXPECT_EQ(out.substr(out.size() - 8), " (fail)\n");
+  const std::string closing = " s\n% SZS status GaveUp for probe\n";
+  ASSERT_GE(out.size(), closing.size());
+  EXPECT_EQ(out.substr(out.size() - closing.size()), closing) << out;
 }
 
 // After a slice's success the solver still waits for its writer: a writer

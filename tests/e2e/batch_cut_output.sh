@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A problem cut by the batch's overall limit (1 s, against a problem limit
-# of 30 s): once the batch process has ended, its solver and slices end on
-# their parent-death signal and report it, and the writer copies those
-# reports before it ends, so the output file ends with an "Aborted by
+# of 30 s): the batch process hangs up its solver, whose slices end and
+# report it as the solver does, and the writer copies those reports before
+# it ends, so the output file ends with an "Aborted by
 # signal SIGHUP" report and its statistics. Two runs of each batch mode,
 # each in a session of its own (its processes are those of its group).
 # A loaded machine may reach the overall limit before the solver has

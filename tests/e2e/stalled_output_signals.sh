@@ -22,6 +22,9 @@ cp "$here/../tools/casc/endless.p" "$work/endless.p"
 # Its proof, about half a megabyte, is more than a fifo holds.
 write_chain_problem "$work/chain.p"
 write_batch_file "$work/batch.txt" 60 3 endless.p endless.out
+# The signal cases need the run alive until their signal, however long a
+# loaded machine takes to see it blocked: an overall limit far off.
+write_batch_file "$work/hup.txt" 60 60 endless.p endless.out
 status=0
 
 now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
@@ -135,9 +138,9 @@ case $modes in
     ) ;;
   batch) cases=(
       "casc_ltb, overall limit, output full|full|1|3|-|--mode casc_ltb --input_file batch.txt"
-      "casc_ltb, SIGHUP, output full|full|2|0|HUP|--mode casc_ltb --input_file batch.txt"
+      "casc_ltb, SIGHUP, output full|full|2|0|HUP|--mode casc_ltb --input_file hup.txt"
       "casc_simple_ltb, overall limit, output full|full|1|3|-|--mode casc_simple_ltb --input_file batch.txt"
-      "casc_simple_ltb, SIGHUP, output full|full|2|0|HUP|--mode casc_simple_ltb --input_file batch.txt"
+      "casc_simple_ltb, SIGHUP, output full|full|2|0|HUP|--mode casc_simple_ltb --input_file hup.txt"
     ) ;;
   *) echo "usage: $0 PROVER plain|casc|batch"; exit 2 ;;
 esac
