@@ -32,14 +32,16 @@ await_group_end() {
   return 1
 }
 
-# write_chain_problem FILE: a 3,000-link chain of implications from p0 to
-# the conjecture p3000, quickly refuted with a proof of about half a
-# megabyte (more than a pipe and a fifo hold together).
+# write_chain_problem FILE [LINKS]: a chain of LINKS (3,000 when not given)
+# implications from p0 to the conjecture pLINKS, quickly refuted; with
+# 3,000 links its proof is about half a megabyte (more than a pipe and a
+# fifo hold together).
 write_chain_problem() {
+  local links=${2:-3000}
   {
-    for i in $(seq 0 2999); do echo "fof(l$i, axiom, p$i => p$((i + 1)))."; done
+    for i in $(seq 0 $((links - 1))); do echo "fof(l$i, axiom, p$i => p$((i + 1)))."; done
     echo "fof(start, axiom, p0)."
-    echo "fof(goal, conjecture, p3000)."
+    echo "fof(goal, conjecture, p$links)."
   } > "$1"
 }
 

@@ -16,11 +16,7 @@ source "$(dirname "$0")/batch_helpers.sh"
 work=$(mktemp -d)
 trap 'kill -9 "$copier" 2> /dev/null; wait "$copier" 2> /dev/null; rm -rf "$work"' EXIT
 # A chain of 300 links: its LaTeX file is made at once and written slowly.
-{
-  for i in $(seq 0 299); do echo "fof(l$i, axiom, p$i => p$((i + 1)))."; done
-  echo "fof(start, axiom, p0)."
-  echo "fof(goal, conjecture, p300)."
-} > "$work/chain.p"
+write_chain_problem "$work/chain.p" 300
 write_batch_file "$work/batch.txt" 60 120 "$work/chain.p" "$work/chain.out"
 mkfifo "$work/tex"
 status=0
