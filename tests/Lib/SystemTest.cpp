@@ -193,9 +193,10 @@ TEST(SystemTest, FatalSignalsReportAndExit) {
 // A fault signal sent by another process waits, inside a section of
 // ending signals blocked, until the section ends, as the ending ones do: the
 // steps of the section all run, then the signal is reported and the exit
-// handlers run.
+// handlers run. (Not SIGFPE: user-mode emulation takes a host SIGFPE as a
+// fault of the emulated code and ends it whatever its mask.)
 TEST(SystemTest, SentFaultSignalsWaitForTheEndOfABlockedSection) {
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE}) {
+  for (int signal : {SIGSEGV, SIGBUS}) {
     ChildProcess child([signal] {
       describeRun(RunKind::NO_OPTIONS);
       System::setSignalHandlers();
