@@ -16,7 +16,7 @@ namespace Lib {
 
 namespace {
 // How often a wait looks at its children.
-const useconds_t LOOK_MICROSECONDS = 5000;
+const int LOOK_MILLISECONDS = 5;
 } // namespace
 
 ChildTable::Shared* ChildTable::ownSlot = nullptr;
@@ -255,7 +255,7 @@ void ChildTable::watch(long long now) {
   }
 }
 
-ChildTable::End ChildTable::wait(pid_t pid, long long until) {
+ChildTable::End ChildTable::wait(pid_t pid, long long until, const Pause& pause) {
   for (;;) {
     siginfo_t info;
     std::memset(&info, 0, sizeof(info));
@@ -321,12 +321,16 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until) {
       End end{0, false, 0, false, false, 0, false};
       return end;
     }
-    usleep(LOOK_MICROSECONDS);
+    if (pause.run) {
+      pause.run(pause.context, LOOK_MILLISECONDS);
+    } else {
+      usleep(LOOK_MILLISECONDS * 1000);
+    }
   }
 }
 
-ChildTable::End ChildTable::reap(pid_t pid, const char* failure) {
-  End end = wait(pid);
+ChildTable::End ChildTable::reap(pid_t pid, const char* failure, const Pause& pause) {
+  End end = wait(pid, NO_DEADLINE, pause);
   if (end.pid == -1) {
     throw SystemFailException(failure, end.error);
   }

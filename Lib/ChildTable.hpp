@@ -36,13 +36,23 @@ namespace Lib {
 // reaped as any other.
 //
 // The waits look every few milliseconds and use only system calls, so that
-// exit handlers in signal handlers use them too; nothing allocates.
+// exit handlers in signal handlers use them too; nothing allocates. A
+// caller that watches something else meanwhile (the output of its
+// children) gives its wait a pause, which spends the time between two
+// looks instead of the wait's own sleep.
 class ChildTable {
 public:
   static constexpr unsigned MAX_CHILDREN = 64;
   static constexpr long long NO_DEADLINE = LLONG_MAX;
   // From SIGCONT and the ending signal to SIGKILL, unless a child's own.
   static constexpr int ENDING_GRACE_MILLISECONDS = 1000;
+  // What a wait does between two looks instead of sleeping: run, with the
+  // context and the milliseconds until the next look, which it may spend
+  // (in a poll, say) but not much exceed. No run: the wait sleeps.
+  struct Pause {
+    void (*run)(void* context, int milliseconds);
+    void* context;
+  };
 
   // How a child ended (pid 0: the wait's time ran out; -1: no child to
   // wait for, with error the errno of the failed wait).
@@ -95,10 +105,10 @@ public:
   // and reaps it, or until the time given has passed; meanwhile every
   // entry is watched as the class comment says. A wait that finds no such
   // child drops its entry (all entries for -1).
-  End wait(pid_t pid = -1, long long until = NO_DEADLINE);
+  End wait(pid_t pid = -1, long long until = NO_DEADLINE, const Pause& pause = Pause{});
   // wait without a time limit, for callers that may throw: a failed wait
   // throws Lib::SystemFailException with the text given and its error.
-  End reap(pid_t pid = -1, const char* failure = "Call to waitid() function failed.");
+  End reap(pid_t pid = -1, const char* failure = "Call to waitid() function failed.", const Pause& pause = Pause{});
   // Starts the ending sequence of the child now, if it has an entry.
   void end(pid_t pid);
   // Starts the ending sequence of every child that has not begun it.

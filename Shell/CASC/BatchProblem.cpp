@@ -615,14 +615,7 @@ void BatchProblem::childBody(const Options& options) {
 void BatchProblem::waitForSlice() {
   Lib::ChildTable& children = Lib::ChildTable::instance();
   while (runningSlices.isNonEmpty()) {
-    Lib::ChildTable::End end = children.wait(-1, 0);
-    if (end.pid == -1) {
-      throw Lib::SystemFailException("Call to waitid() function failed.", end.error);
-    }
-    if (end.pid == 0) {
-      watchSliceOutputs();
-      continue;
-    }
+    Lib::ChildTable::End end = children.reap(-1, "Call to waitid() function failed.", slicePause());
     if (end.pid == writerPid) {
       // A writer that ended early is never a slice.
       noteWriterEnd(end);
@@ -645,7 +638,14 @@ void BatchProblem::waitForSlice() {
   }
 }
 
-void BatchProblem::watchSliceOutputs() {
+Lib::ChildTable::Pause BatchProblem::slicePause() {
+  return Lib::ChildTable::Pause{[](void* problem, int milliseconds) {
+                                  static_cast<BatchProblem*>(problem)->watchSliceOutputs(milliseconds);
+                                },
+                                this};
+}
+
+void BatchProblem::watchSliceOutputs(int milliseconds) {
   pollfd looks[Lib::ChildTable::MAX_CHILDREN + 1];
   nfds_t count = 0;
   bool passable = false;
@@ -658,7 +658,7 @@ void BatchProblem::watchSliceOutputs() {
   if (passable && !outputCut && !writerReaped) {
     looks[count++] = {outputDescriptor(), POLLOUT, 0};
   }
-  poll(looks, count, SliceOutput::LOOK_MILLISECONDS);
+  poll(looks, count, milliseconds);
   for (size_t i = 0; i < sliceOutputs.size(); i++) {
     SliceOutput& output = *sliceOutputs[i];
     output.readAvailable();
@@ -721,13 +721,7 @@ void BatchProblem::succeed(pid_t winner, SliceOutput* output, const Lib::ChildTa
     children.setStallChecksFrom(winner, Lib::MilliClock::systemMilliseconds());
     runningSlices.push(winner);
     sliceOutputs.push(output);
-    for (;;) {
-      end = children.wait(winner, 0);
-      if (end.pid != 0) {
-        break;
-      }
-      watchSliceOutputs();
-    }
+    end = children.wait(winner, Lib::ChildTable::NO_DEADLINE, slicePause());
     runningSlices.reset();
     sliceOutputs.reset();
     output->readAvailable(true);

@@ -100,10 +100,12 @@ public:
   // when that slice has not ended; a slice that ends otherwise returns,
   // after the rest of its output (but a result not whole) was delivered.
   void waitForSlice();
-  // One look at the outputs of the running slices (at most
-  // SliceOutput::LOOK_MILLISECONDS): reads what they wrote, passes on what
-  // may go and the pipe takes at once, and lets the first whole proof win.
-  void watchSliceOutputs();
+  // One look at the outputs of the running slices (at most the
+  // milliseconds given): reads what they wrote, passes on what may go and
+  // the pipe takes at once, and lets the first whole proof win.
+  void watchSliceOutputs(int milliseconds);
+  // The pause of a wait for slices: watchSliceOutputs between its looks.
+  Lib::ChildTable::Pause slicePause();
   // Passes on what the pipe takes at once; a failed write cuts the output.
   void passSliceOutput(SliceOutput& output);
   [[noreturn]] void finish();

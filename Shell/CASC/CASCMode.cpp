@@ -613,7 +613,8 @@ bool CASCMode::openOutput() {
   return false;
 }
 
-void CASCMode::passSliceOutput(SliceOutput& output, bool look) {
+void CASCMode::passSliceOutput(void* sliceOutput, int milliseconds) {
+  SliceOutput& output = *static_cast<SliceOutput*>(sliceOutput);
   pollfd looks[2];
   nfds_t count = 0;
   if (!output.full()) {
@@ -622,9 +623,7 @@ void CASCMode::passSliceOutput(SliceOutput& output, bool look) {
   if (!outputCut && output.hasPassable()) {
     looks[count++] = {STDOUT_FILENO, POLLOUT, 0};
   }
-  if (look) {
-    poll(looks, count, SliceOutput::LOOK_MILLISECONDS);
-  }
+  poll(looks, count, milliseconds);
   output.readAvailable();
   if (outputCut) {
     output.discard();

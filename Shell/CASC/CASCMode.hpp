@@ -103,12 +103,13 @@ protected:
   // until deliveryDeadline; false, with no section open, once the output is
   // cut (then told here).
   static bool openOutput();
-  // One look at a running slice's output: waits (when look is set) at
-  // most LOOK_MILLISECONDS until the slice wrote or standard output has
-  // room, reads what the slice wrote and passes on what may go and
-  // standard output takes at once. A failed write cuts the output (told);
-  // after a cut what the slice writes is dropped.
-  static void passSliceOutput(SliceOutput& output, bool look);
+  // One look at a running slice's output (a SliceOutput), as the pause of
+  // the wait for the slice: waits at most the milliseconds given until the
+  // slice wrote or standard output has room, reads what the slice wrote
+  // and passes on what may go and standard output takes at once. A failed
+  // write cuts the output (told); after a cut what the slice writes is
+  // dropped.
+  static void passSliceOutput(void* sliceOutput, int milliseconds);
   // Delivers the rest of what an ended slice printed to standard output,
   // waiting for room until deliveryDeadline; false when the delivery was
   // cut (told on standard error, and in the output where it can still be

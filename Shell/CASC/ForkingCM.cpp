@@ -44,14 +44,14 @@ ForkingCM::ForkingCM() {
   statistics.phase = ExecutionPhase::UNKNOWN;
 }
 
-int ForkingCM::waitForSlice(pid_t child, long long deadline) {
+int ForkingCM::waitForSlice(pid_t child, long long deadline, const Lib::ChildTable::Pause& pause) {
   Lib::ChildTable& children = Lib::ChildTable::instance();
   if (children.isKnown(child)) {
     children.setDeadline(child, deadline);
   } else {
     children.add(child, sliceWatch(deadline));
   }
-  return children.reap(child, "Error in waiting for forked process.").waitStatus();
+  return children.reap(child, "Error in waiting for forked process.", pause).waitStatus();
 }
 
 Lib::ChildTable::Watch ForkingCM::sliceWatch(long long deadline) {
@@ -156,22 +156,10 @@ bool ForkingCM::runSlice(Options& options) {
 }
 
 int ForkingCM::watchSlice(pid_t child, long long deadline, SliceOutput& output) {
-  Lib::ChildTable& children = Lib::ChildTable::instance();
-  if (children.isKnown(child)) {
-    children.setDeadline(child, deadline);
-  }
-  for (;;) {
-    Lib::ChildTable::End end = children.wait(child, 0);
-    if (end.pid == -1) {
-      throw Lib::SystemFailException("Error in waiting for forked process.", end.error);
-    }
-    if (end.pid == child) {
-      // Whatever the slice wrote before its end is in the pipe.
-      output.readAvailable(true);
-      return end.waitStatus();
-    }
-    passSliceOutput(output, true);
-  }
+  int status = waitForSlice(child, deadline, Lib::ChildTable::Pause{&passSliceOutput, &output});
+  // Whatever the slice wrote before its end is in the pipe.
+  output.readAvailable(true);
+  return status;
 }
 
 void ForkingCM::childBody(Options& options) {

@@ -44,7 +44,9 @@ public:
   // Lib::SystemFailException. Returns the wait status. A child still there
   // at the deadline (in monotonic milliseconds,
   // Lib::MilliClock::systemMilliseconds), running or stopped, is killed.
-  static int waitForSlice(pid_t child, long long deadline = LLONG_MAX);
+  // The pause spends the time between the wait's looks.
+  static int waitForSlice(pid_t child, long long deadline = LLONG_MAX,
+                          const Lib::ChildTable::Pause& pause = Lib::ChildTable::Pause{});
   // waitForSlice for the running slice, draining its output and passing
   // it on meanwhile; at the slice's end the rest of its stream is read.
   static int watchSlice(pid_t child, long long deadline, SliceOutput& output);

@@ -41,8 +41,6 @@ public:
   static constexpr char MARK = '\0';
   static constexpr char RESULT_BEGINS = 'B';
   static constexpr char RESULT_WHOLE = 'W';
-  // How long one look of a watcher at its slices waits at most.
-  static constexpr int LOOK_MILLISECONDS = 5;
   // What a watcher holds for one slice at most.
   static constexpr size_t HOLD_BOUND = 64u << 20;
 

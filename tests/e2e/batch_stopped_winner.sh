@@ -8,7 +8,6 @@
 # left.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-reader=$(cd "$(dirname "$0")" && pwd)/slow_reader.py
 command -v python3 > /dev/null || { echo "skipped: no python3"; exit 77; }
 command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
 source "$(dirname "$0")/batch_helpers.sh"
@@ -39,12 +38,7 @@ latex_writer() {
 run_mode() {
   local mode=$1
   rm -f "$work/chain.out" "$work/tex.out" "$work/tex.out.ready"
-  python3 "$reader" 0 20000 "$work/tex.out" "$work/tex" &
-  copier=$!
-  for _ in $(seq 1 200); do
-    [[ -e $work/tex.out.ready ]] && break
-    sleep 0.05
-  done
+  start_slow_reader 20000 "$work/tex.out" "$work/tex"
   start=$SECONDS
   setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" --latex_output "$work/tex" \
     > "$work/out" 2> "$work/err" &

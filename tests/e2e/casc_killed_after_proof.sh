@@ -9,7 +9,6 @@
 # output then holds one status line and the whole proof.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-reader=$(cd "$(dirname "$0")" && pwd)/slow_reader.py
 command -v python3 > /dev/null || { echo "skipped: no python3"; exit 77; }
 command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
 source "$(dirname "$0")/batch_helpers.sh"
@@ -20,12 +19,7 @@ write_chain_problem "$work/chain.p"
 mkfifo "$work/tex"
 status=0
 
-python3 "$reader" 0 20000 "$work/tex.out" "$work/tex" &
-copier=$!
-for _ in $(seq 1 200); do
-  [[ -e $work/tex.out.ready ]] && break
-  sleep 0.05
-done
+start_slow_reader 20000 "$work/tex.out" "$work/tex"
 start=$SECONDS
 setsid "$prover" --mode casc -t 30 --input_file "$work/chain.p" --latex_output "$work/tex" \
   > "$work/out" 2> "$work/err" &
