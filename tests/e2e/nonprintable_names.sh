@@ -26,6 +26,8 @@ printf "fof(a,axiom,'p\033[2J'(c)).\nfof(g,conjecture,'p\033[2J'(c)).\n" > "$wor
 # The TPTP reader has no distinct objects: a double quote is refused
 # wherever it stands.
 printf 'fof(a,axiom,p("a\0B")).\nfof(g,conjecture,p("a\0B")).\n' > "$work/distinct_nul.p"
+printf "fof(a,axiom,'p\0B').\n" > "$work/inc_nul.ax"
+printf "include('%s').\nfof(g,conjecture,p).\n" "$work/inc_nul.ax" > "$work/include_nul.p"
 printf "talvoro(option,show_active,'on\0B').\nfof(a,axiom,p).\nfof(g,conjecture,p).\n" > "$work/directive_nul.p"
 printf 'fof(a,axiom,p\001).\nfof(g,conjecture,p).\n' > "$work/bare_control.p"
 printf '%% a\0B\001\nfof(a,axiom,p). /* \0W\n\033 */\nfof(g,conjecture,p).\n' > "$work/comment_nul.p"
@@ -40,6 +42,7 @@ declare -A expected=(
   [quoted_line_end.p]="Lexer exception: line end in quoted string in line 1"
   [quoted_escape.p]="Lexer exception: non-printable character \\x1b in quoted string in line 1"
   [distinct_nul.p]='Lexer exception: illegal character " in line 1'
+  [include_nul.p]="Lexer exception: non-printable character \\x00 in quoted string in line 1"
   [directive_nul.p]="Lexer exception: non-printable character \\x00 in quoted string in line 1"
   [bare_control.p]="Lexer exception: illegal character \\x01 in line 1"
   [comment_nul.p]=Theorem
@@ -105,4 +108,20 @@ for name in $(printf '%s\n' "${!expected[@]}" | sort); do
     check "$name" "$mode" $?
   done
 done
+
+# The shared include files of a casc_ltb batch are read before its first
+# problem: an error there ends the batch with exit code 1.
+{
+  printf '%s\n' "% SZS start BatchConfiguration" "division.category LTB.TEST" "limit.time.problem.wc 20" \
+    "limit.time.overall.wc 60" "% SZS end BatchConfiguration" "% SZS start BatchIncludes" \
+    "include('$work/inc_nul.ax')." "% SZS end BatchIncludes" "% SZS start BatchProblems" \
+    "$work/comment_nul.p $work/comment_nul.p.out" "% SZS end BatchProblems"
+} > "$work/batch.txt"
+timeout 120 "$prover" --mode casc_ltb --input_file "$work/batch.txt" > "$work/out" 2> "$work/err"
+code=$?
+echo "shared include casc_ltb: $(summary "$work/out" "$work/err" "$code")"
+[[ $code == 1 ]] && grep -qxF "${expected[include_nul.p]}" "$work/out" && ! grep -aqi "theorem" "$work/out" ||
+  fail "shared include casc_ltb: not refused with exit code 1"
+[[ $(LC_ALL=C tr -d -c '\000-\010\013-\037\177' < "$work/out" | wc -c) == 0 ]] ||
+  fail "shared include casc_ltb: a control byte reached the output"
 exit $status
