@@ -46,11 +46,6 @@ public:
   bool atEnd() const { return _eof; }
   int lineNumber() const { return _lineNumber; }
 
-  // The character as messages show it: itself when printable (32 to 126),
-  // otherwise "\x" and its code in two hex digits, so that no message
-  // carries a control byte or a part of a multi-byte character.
-  static std::string shownChar(int c);
-
 protected:
   // Makes the next character current; false at the end of input.
   bool readNextChar();
@@ -68,6 +63,10 @@ protected:
   // "non-printable character " + the shown character + " in " + what for
   // another one.
   void refuseControlChar(const char* what);
+  // The character as messages show it: itself when printable (32 to 126),
+  // otherwise "\x" and its code in two hex digits, so that no message
+  // carries a control byte or a part of a multi-byte character.
+  static std::string shownChar(int c);
   // The collected characters become the token's text.
   void setTokenText(Token& token);
   // Appends the current character and the decimal digits after it.
