@@ -21,6 +21,24 @@ Lexer::Lexer(std::istream& input)
 // Out of line: the growth path is rare and keeps addChar small.
 __attribute__((noinline)) void Lexer::growBuffer() { _charBuffer.expandToFit(static_cast<size_t>(_charCount)); }
 
+std::string Lexer::shownChar(int c) {
+  if (c >= 32 && c <= 126) {
+    return std::string(1, static_cast<char>(c));
+  }
+  const char* digits = "0123456789abcdef";
+  return std::string("\\x") + digits[(c >> 4) & 0xf] + digits[c & 0xf];
+}
+
+void Lexer::refuseControlChar(const char* what) {
+  // The three forms of a line end read alike.
+  if (_lastChar == '\n' || _lastChar == '\r') {
+    throw LexerException(std::string("line end in ") + what, *this);
+  }
+  if ((_lastChar >= 0 && _lastChar < 32) || _lastChar == 127) {
+    throw LexerException("non-printable character " + shownChar(_lastChar) + " in " + what, *this);
+  }
+}
+
 bool Lexer::openFile(std::ifstream& stream, const std::string& path) {
   if (path.find('\0') != std::string::npos) {
     return false;

@@ -57,6 +57,16 @@ protected:
     _charBuffer.cells()[_charCount++] = c;
   }
   void addCurrentChar() { addChar(static_cast<char>(_lastChar)); }
+  // Names hold no control character (0 to 31, or 127): a name reaches the
+  // output as it was read, where such a byte would start a line or a mark
+  // of the output's own. Throws "line end in " + what for a line end, and
+  // "non-printable character " + the shown character + " in " + what for
+  // another one.
+  void refuseControlChar(const char* what);
+  // The character as messages show it: itself when printable (32 to 126),
+  // otherwise "\x" and its code in two hex digits, so that no message
+  // carries a control byte or a part of a multi-byte character.
+  static std::string shownChar(int c);
   // The collected characters become the token's text.
   void setTokenText(Token& token);
   // Appends the current character and the decimal digits after it.

@@ -37,6 +37,7 @@ void LispLexer::readQuotedName(Token& token) {
     if (!readNextChar()) {
       throw LexerException("file ended while reading quoted string ", *this);
     }
+    refuseControlChar("quoted string");
     if (escape) {
       if (_lastChar != '|' && _lastChar != '\\') {
         throw LexerException("invalid escape sequence in quoted string ", *this);
@@ -59,6 +60,7 @@ void LispLexer::readQuotedName(Token& token) {
 
 void LispLexer::readName(Token& token) {
   do {
+    refuseControlChar("name");
     addCurrentChar();
   } while (readNextChar() && !isBlank(_lastChar) && _lastChar != '(' && _lastChar != ')' && _lastChar != ';');
   setTokenText(token);

@@ -7,8 +7,9 @@ namespace Shell {
 
 // Tokens of the Lisp-like "simplify" syntax: parentheses, numbers (a '-'
 // starts no number), |quoted| names that keep their bars, and names, which
-// run up to a blank, a parenthesis, a ';' or the end of input. A ';'
-// starts a comment to the end of the line.
+// run up to a blank, a parenthesis, a ';' or the end of input. No name
+// holds a control character. A ';' starts a comment to the end of the
+// line.
 class LispLexer : public Lexer {
 public:
   explicit LispLexer(std::istream& input) : Lexer(input) {}

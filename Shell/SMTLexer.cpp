@@ -41,7 +41,7 @@ int SMTLexer::charClass() {
   if (c > 0 && std::strchr("#%&*+-/<=>@|~", c)) {
     return OPERATOR;
   }
-  throw LexerException(std::string("illegal character ") + static_cast<char>(c), *this);
+  throw LexerException("illegal character " + shownChar(_lastChar), *this);
 }
 
 void SMTLexer::readToken(Token& token) {
@@ -74,7 +74,7 @@ void SMTLexer::readToken(Token& token) {
     return;
   default:
     // A '.' starts no token; reading nothing here would never get past it.
-    throw LexerException(std::string("illegal character ") + static_cast<char>(_lastChar), *this);
+    throw LexerException("illegal character " + shownChar(_lastChar), *this);
   }
 }
 

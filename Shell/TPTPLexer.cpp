@@ -55,7 +55,7 @@ const SymbolRun SYMBOLS[] = {{"!", TT_FORALL},  {"!=", TT_NEQ},       {"&", TT_A
 TPTPLexer::CharClass TPTPLexer::charClass() {
   int cls = CLASSES.cls[_lastChar & 0xff];
   if (cls < 0) {
-    throw LexerException(std::string("illegal character ") + static_cast<char>(_lastChar), *this);
+    throw LexerException("illegal character " + shownChar(_lastChar), *this);
   }
   return static_cast<CharClass>(cls);
 }
@@ -98,7 +98,7 @@ void TPTPLexer::readToken(Token& token) {
     break;
   }
   // Blanks and comments were skipped above.
-  throw LexerException(std::string("illegal character ") + static_cast<char>(_lastChar), *this);
+  throw LexerException("illegal character " + shownChar(_lastChar), *this);
 }
 
 void TPTPLexer::readNameChars(Token& token) {
@@ -165,6 +165,7 @@ void TPTPLexer::readQuotedName(Token& token) {
     if (!readNextChar()) {
       throw LexerException("file ended while reading quoted string ", *this);
     }
+    refuseControlChar("quoted string");
     if (escape) {
       if (_lastChar != '\'' && _lastChar != '\\') {
         throw LexerException("invalid escape sequence in quoted string ", *this);

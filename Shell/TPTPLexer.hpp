@@ -9,7 +9,8 @@ namespace Shell {
 // are skipped; connectives are maximal runs of symbolic characters, so two
 // operators written without a blank between them are one (illegal) run.
 // Item keywords arrive as TT_NAME; the parser retypes them. A quoted name
-// loses its quotes and escapes and is then an ordinary TT_NAME.
+// loses its quotes and escapes and is then an ordinary TT_NAME; it holds
+// no control character (bytes above 127 it keeps as they are).
 class TPTPLexer : public Lexer {
 public:
   enum CharClass { CC_UPPER = 0, CC_LOWER = 1, CC_DIGIT = 2, CC_SYMBOL = 3, CC_QUOTE = 4, CC_SPACE = 5,
@@ -21,7 +22,8 @@ public:
 
 private:
   void skipWhiteSpacesAndComments();
-  // Throws "illegal character " + the character for one without class.
+  // Throws "illegal character " + the shown character for one without
+  // class.
   CharClass charClass();
   void readNameChars(Token& token);
   void readSymbolChars(Token& token);

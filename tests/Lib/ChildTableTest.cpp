@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Lib/ChildTable.hpp"
 #include "Lib/ForkManager.hpp"
@@ -25,11 +27,29 @@ enum class Body {
   RESULT,             // writes its result, and never ends by itself
   RESULT_LATE,        // the same from within the grace on
   BUSY,               // holds data and delivers nothing
-  PROGRESS,           // holds data and delivers some every 50 ms for 600 ms
-  STOPPED_ONCE,       // stops itself once, then ends after 100 ms
+  PROGRESS,           // holds data, delivering some every 20 ms, for
+                      // twice its stall bound
+  STOPPED_ONCE,       // stops itself once, then runs for twice its stall
+                      // bound without holding data
 };
 
-[[noreturn]] void run(Body body) {
+// Spends the milliseconds by the clock, whatever stops the process meanwhile.
+void runFor(long long milliseconds, bool delivering) {
+  long long end = now() + milliseconds;
+  while (now() < end) {
+    if (delivering) {
+      ChildTable::noteBusy();
+    }
+    usleep(20000);
+    if (delivering) {
+      ChildTable::noteProgress();
+    }
+  }
+}
+
+// stallMilliseconds: the child's stall bound, which the bodies that must
+// not be cut outlast.
+[[noreturn]] void run(Body body, int stallMilliseconds = 0) {
   switch (body) {
   case Body::SEARCH:
     for (;;) {
@@ -50,15 +70,11 @@ enum class Body {
       pause();
     }
   case Body::PROGRESS:
-    for (int i = 0; i < 12; i++) {
-      ChildTable::noteBusy();
-      usleep(50000);
-      ChildTable::noteProgress();
-    }
+    runFor(2LL * stallMilliseconds, true);
     _exit(7);
   case Body::STOPPED_ONCE:
     raise(SIGSTOP);
-    usleep(100000);
+    runFor(2LL * stallMilliseconds, false);
     _exit(7);
   }
   _exit(1);
@@ -83,9 +99,9 @@ pid_t startPulses(pid_t child) {
 
 // A deadline ends a child (continued, then killed after the grace) whatever
 // it does, a search or the writing of a result, begun before the deadline
-// or within the grace; a child
-// that stays busy without progress (or stopped) past its stall bound is
-// cut, one that makes progress or goes on once continued is not. A stall
+// or within the grace; a child that stays busy without progress (or
+// stopped) past its stall bound is cut, one that makes progress or goes on
+// once continued is not, however long past the bound it runs. A stall
 // counts from the last progress, however often the child is stopped and
 // continued from outside meanwhile.
 TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
@@ -102,13 +118,17 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
       {Body::RESULT_LATE, 100, 0, false, true, false},
       {Body::BUSY, -1, 200, false, true, true},
       {Body::BUSY, -1, 600, true, true, true},
-      // Bounds ten times what the bodies need between two progresses.
-      {Body::PROGRESS, -1, 10000, false, false, false},
-      {Body::PROGRESS, -1, 10000, true, false, false},
-      {Body::STOPPED_ONCE, -1, 10000, false, false, false},
+      // The bodies outlast their bounds, which are ten times what they need
+      // between two progresses (20 ms, and a pulse's 50 ms), or for the
+      // table to continue a stopped child.
+      {Body::PROGRESS, -1, 1000, false, false, false},
+      {Body::PROGRESS, -1, 1000, true, false, false},
+      {Body::STOPPED_ONCE, -1, 1000, false, false, false},
   };
+  // The cases run side by side; each in a process of its own.
+  std::vector<std::unique_ptr<ChildProcess>> parents;
   for (const auto& c : cases) {
-    ChildProcess parent([&c]() -> int {
+    parents.push_back(std::make_unique<ChildProcess>([&c]() -> int {
       ChildTable& table = ChildTable::instance();
       ChildTable::Watch watch;
       if (c.deadlineMilliseconds >= 0) {
@@ -118,7 +138,7 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
       watch.stallMilliseconds = c.stallMilliseconds;
       pid_t pid = table.fork(watch);
       if (pid == 0) {
-        run(c.body);
+        run(c.body, c.stallMilliseconds);
       }
       pid_t pulser = c.pulsed ? startPulses(pid) : 0;
       // Every case ends, by itself or by the table; the bound only keeps a
@@ -137,8 +157,11 @@ TEST(ChildTableTest, DeadlinesEndSearchesAndStallsCutChildren) {
         table.wait(pid);
       }
       return 0;
-    });
-    ChildProcess::Result result = parent.finish();
+    }));
+  }
+  for (size_t i = 0; i < parents.size(); i++) {
+    const auto& c = cases[i];
+    ChildProcess::Result result = parents[i]->finish();
     std::string expected = std::string("reaped") + (c.killed ? " killed" : "") + (c.stalled ? " stalled" : "") +
                            (c.killed ? "" : " exit 7") + " known 0\n";
     EXPECT_EQ(result.output, expected) << static_cast<int>(c.body) << (c.pulsed ? " pulsed" : "");

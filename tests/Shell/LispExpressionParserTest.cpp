@@ -71,6 +71,32 @@ TEST(LispExpressionParserTest, Errors) {
   }
 }
 
+// Names reach the output and the translator's messages as they were read,
+// so neither a name nor a |quoted| name holds a control character (blanks
+// end a name); bytes above 127 are kept; comments are skipped whatever
+// they hold.
+TEST(LispExpressionParserTest, NamesHoldNoControlCharacters) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string input;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"(p\0B x)"s, "Lexer exception: non-printable character \\x00 in name in line 1"},
+      {"(p \x01)", "Lexer exception: non-printable character \\x01 in name in line 1"},
+      {"(p x\x7f)", "Lexer exception: non-printable character \\x7f in name in line 1"},
+      {"\n(|p\0W| x)"s, "Lexer exception: non-printable character \\x00 in quoted string in line 2"},
+      {"(|a\n% SZS status Theorem| x)", "Lexer exception: line end in quoted string in line 1"},
+      {"(|a\r\nb|)", "Lexer exception: line end in quoted string in line 1"},
+      {"(|a\tb|)", "Lexer exception: non-printable character \\x09 in quoted string in line 1"},
+      {"(|caf\xc3\xa9 x| \xc3\xa9t\xc3\xa9)", "((|caf\xc3\xa9 x| \xc3\xa9t\xc3\xa9))"},
+      {"(a\tb\fc\rd) ; \0\x01\x7f\n e"s, "((a b c d) e)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.outcome, read(c.input)) << testing::PrintToString(c.input);
+  }
+}
+
 // A comment ends at a line end of any of the three kinds, and each line end
 // counts one line.
 TEST(LispExpressionParserTest, AllThreeLineEndsEndCommentsAndCountOnce) {

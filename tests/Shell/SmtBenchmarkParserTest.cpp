@@ -85,6 +85,8 @@ TEST(SmtBenchmarkParserTest, Benchmarks) {
        "b logic -1 status 2 funs preds q p :source{ some text } no formula"},
       {"(benchmark b :formula (p (3.5) (7 :weight {1}) (f x :named n)))",
        "b logic -1 status 2 funs preds formula atom p(3.5,7 :weight,f(x) :named)"},
+      // user values are free text, which may run over several lines
+      {"(benchmark b :source {one\n\ttwo})", "b logic -1 status 2 funs preds :source{one\n\ttwo} no formula"},
       {"(benchmark b :notice {a\\}b\\\\c\\d} :status unsat)", "b logic -1 status 1 funs preds :notice{a}b\\\\c\\d} no formula"},
       {"(benchmark b :formula (or) :formula (xor (iff (implies (p) (q)))))",
        "b logic -1 status 2 funs preds formula xor(iff(implies(atom p(), atom q())))"},
@@ -120,10 +122,15 @@ TEST(SmtBenchmarkParserTest, Errors) {
       {"(benchmark b :formula (p x", "Parser exception: term expected in line 1 at "},
       {"(benchmark b :formula (p x;c\n))", "Lexer exception: illegal character ; in line 1"},
       {"(benchmark b\n\n:formula (p $))", "Lexer exception: illegal character $ in line 3"},
+      // a character that is not printable is shown by its code
+      {"(benchmark b :formula (p \x01))", "Lexer exception: illegal character \\x01 in line 1"},
+      {"(benchmark b :formula (p\x7f))", "Lexer exception: illegal character \\x7f in line 1"},
+      {"(benchmark b :formula (p x\xc3\xa9))", "Lexer exception: illegal character \\xc3 in line 1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.report, read(c.input)) << c.input;
   }
+  EXPECT_EQ("Lexer exception: illegal character \\x00 in line 1", read(std::string("(benchmark b\0)", 14)));
   std::string deep = "(benchmark b :formula ";
   for (int i = 0; i < 2000; i++) {
     deep += "(not ";

@@ -103,6 +103,41 @@ TEST(TPTPLexerTest, ErrorsCarryTheirPosition) {
   }
 }
 
+// A name reaches the output as it was read, so a quoted name holds no
+// control character: a NUL or a line end there would start a mark or a
+// line of the output's own. Bytes above 127 (UTF-8 text) are kept. The
+// messages show a character that is not printable by its code; comments
+// are skipped whatever they hold.
+TEST(TPTPLexerTest, NamesHoldNoControlCharacters) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string input;
+    std::string outcome;
+  };
+  const std::string eof = tok(TT_EOF, "");
+  const Case cases[] = {
+      {"'p\0B'(X)"s, "Lexer exception: non-printable character \\x00 in quoted string in line 1"},
+      {"'f\0W'"s, "Lexer exception: non-printable character \\x00 in quoted string in line 1"},
+      {"\n\n'a\n% SZS status Theorem for x'", "Lexer exception: line end in quoted string in line 3"},
+      {"'a\r\nb'", "Lexer exception: line end in quoted string in line 1"},
+      {"'a\rb'", "Lexer exception: line end in quoted string in line 1"},
+      {"'a\tb'", "Lexer exception: non-printable character \\x09 in quoted string in line 1"},
+      {"'\x1b[2J'", "Lexer exception: non-printable character \\x1b in quoted string in line 1"},
+      {"'a\x7f'", "Lexer exception: non-printable character \\x7f in quoted string in line 1"},
+      {"'a\\\0'"s, "Lexer exception: non-printable character \\x00 in quoted string in line 1"},
+      {"'caf\xc3\xa9 ~ \\'!'", tok(TT_NAME, "caf\xc3\xa9 ~ '!") + eof},
+      {"p\0"s, "Lexer exception: illegal character \\x00 in line 1"},
+      {"\x01p", "Lexer exception: illegal character \\x01 in line 1"},
+      {"p\x7f", "Lexer exception: illegal character \\x7f in line 1"},
+      {"\xc3\xa9", "Lexer exception: illegal character \\xc3 in line 1"},
+      {"\"a\0b\""s, "Lexer exception: illegal character \" in line 1"},
+      {"% a\0b\x01\x1b\xff\n/* \0\n\x7f */ p"s, tok(TT_NAME, "p") + eof},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.outcome, tokensOf(c.input)) << testing::PrintToString(c.input);
+  }
+}
+
 TEST(TPTPLexerTest, LinesCountEveryLineEndOnce) {
   std::istringstream input("% comment\np\n\n-\n5 -\n7 q");
   TPTPLexer lexer(input);

@@ -372,9 +372,9 @@ TEST(TptpParserTest, ConjectureRolesKeepTheProblemsMeaning) {
 }
 
 // An include that cannot be read is the user error naming the resolved
-// path: a folder, a name holding a NUL character (which must not open the
-// file named by its first part), and a missing file whose selection keeps
-// no name, which is opened all the same.
+// path: a folder, and a missing file whose selection keeps no name, which
+// is opened all the same. A name holding a NUL character is refused as it
+// is read, so the file named by its first part is never opened.
 TEST(TptpParserTest, UnreadableIncludesAreUserErrors) {
   TptpTestSupport::TptpFolder folder;
   Shell::Options saved = *globalContext.options;
@@ -390,12 +390,13 @@ TEST(TptpParserTest, UnreadableIncludesAreUserErrors) {
   const Case cases[] = {
       {"include('Axioms').", "User error: cannot open file " + path + "Axioms"},
       {"include('Axioms', [a1]).", "User error: cannot open file " + path + "Axioms"},
-      {std::string("include('a") + '\0' + "b.ax').", "User error: cannot open file " + path + "a" + '\0' + "b.ax"},
       {"include('Outer.ax', [a1]).", "User error: cannot open file " + path + "Missing.ax"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.report, parseReport(c.input)) << c.input;
   }
+  EXPECT_EQ("Lexer exception: non-printable character \\x00 in quoted string in line 1",
+            parseReport(std::string("include('a") + '\0' + "b.ax')."));
   EXPECT_EQ("User error: cannot open file " + path + "Axioms", TptpTestSupport::reportOf([&] {
               bool conjecture;
               Shell::TptpParser::parseFile(path + "Axioms", conjecture);

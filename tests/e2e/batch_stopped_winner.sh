@@ -5,7 +5,9 @@
 # its proof is in the output file while the slice is held, the file has
 # one status line and the whole proof, the batch counts the problem solved
 # and ends well within the problem's limit, and no process of the run is
-# left.
+# left. The slice never finishes its LaTeX file (about 370 kB at 20 kB/s):
+# standard error tells the cut, and the batch ends with exit code 1, as for
+# any proof file not written whole.
 set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 command -v python3 > /dev/null || { echo "skipped: no python3"; exit 77; }
@@ -96,6 +98,12 @@ for mode in casc_ltb casc_simple_ltb; do
     fail "$mode: the problem's proof was not delivered whole and counted"
   fi
   ((ended - start < 40)) || fail "$mode: the stopped slice held the batch for $((ended - start)) s"
+  # The slice tells it when its own limit ends the file, its solver when
+  # the slice is killed first.
+  grep -q -e "^Cannot write the LaTeX proof file $work/tex: " \
+    -e "^The slice that printed the proof of $work/chain.p ended .* after it$" "$work/err" ||
+    fail "$mode: the cut LaTeX file was not told"
+  [[ $code == 1 ]] || fail "$mode: the batch ended with exit code $code, not 1"
 done
 ((tried > 0)) || { echo "skipped: no slice began its LaTeX file"; exit 77; }
 exit $status
