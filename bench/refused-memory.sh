@@ -22,9 +22,11 @@
 # Problem i of the list runs with -sa discount, -sa otter, -sa lrs or in
 # --mode casc, by turns. A run counts as refused when it ended at the
 # memory limit below the tolerated limit (limit + limit/10) less a tenth,
-# or by a signal or an unknown reason. Prints, per binary, the runs that
-# end by a signal, with "Termination reason: Unknown" or were ended by the
-# guard timeout, and the wrong answers; with -c the runs where neither had
+# or by a signal, an unknown reason or an allocation error. Prints, per
+# binary, the runs that end by a signal, with "Termination reason: Unknown",
+# with the error report of a refused allocation ("bad_alloc received",
+# "Insufficient system memory") or were ended by the guard timeout, and the
+# wrong answers; with -c the runs where neither had
 # an allocation refused and their answer or "Memory limit exceeded!" line
 # differ. Exits 1 on a wrong answer or on such an end of PROVER, 2 on a bad
 # command line and 77 without the benchmark folder.
@@ -111,6 +113,8 @@ run_one() {
     end=signal
   elif grep -q 'Termination reason: Unknown' "$out"; then
     end=unknown
+  elif grep -q -e '^bad_alloc received' -e '^Insufficient system memory' "$out"; then
+    end=error
   elif grep -qx 'Memory limit exceeded!' "$out"; then
     used=$(grep -o 'Memory used: [0-9]*' "$out" | tail -n 1 | grep -o '[0-9]*$')
     ((m > 0)) && limitKB=$((m * 1024 * 11 / 10)) || limitKB=$((3000 * 1024 * 11 / 10))
@@ -162,16 +166,16 @@ for tag in new ${other:+old}; do
       echo "wrong ($tag): ${record##*/} (expected ${expected[$name]}, answered $answer)"
     fi
     case $end in
-      signal | unknown | hung) echo "$end ($tag): ${record##*/}" ;;
+      signal | unknown | hung | error) echo "$end ($tag): ${record##*/}" ;;
     esac
   done
   summary=
   for end in "${!ends[@]}"; do
     summary+=" $end ${ends[$end]},"
   done
-  bad=$((${ends[signal]:-0} + ${ends[unknown]:-0} + ${ends[hung]:-0}))
+  bad=$((${ends[signal]:-0} + ${ends[unknown]:-0} + ${ends[hung]:-0} + ${ends[error]:-0}))
   echo "$tag: $runs runs; by a signal ${ends[signal]:-0}, reason unknown ${ends[unknown]:-0}," \
-    "hung ${ends[hung]:-0}; wrong $wrong; ends:${summary%,}"
+    "hung ${ends[hung]:-0}, allocation error ${ends[error]:-0}; wrong $wrong; ends:${summary%,}"
   ((wrong > 0)) && status=1
   [[ $tag == new ]] && ((bad > 0)) && status=1
   unset ends
@@ -184,7 +188,7 @@ if [[ -n $other ]]; then
     read -r end line answer < "$record"
     read -r oldEnd oldLine oldAnswer < "$old"
     case "$end $oldEnd" in
-      *refused* | *signal* | *unknown* | *hung*) continue ;;
+      *refused* | *signal* | *unknown* | *hung* | *error*) continue ;;
     esac
     compared=$((compared + 1))
     if [[ $line != "$oldLine" || $answer != "$oldAnswer" ]]; then
