@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs whose memory the system refuses before their own memory limit (an
-# address-space or data-size limit below what -m allows) end as at the
-# memory limit: in the default mode with "Memory limit exceeded!", the
+# address-space or data-size limit below what -m allows), in the search or
+# while the problem is read, end as at the memory limit: in the default mode with "Memory limit exceeded!", the
 # statistics of a memory-limit end and exit code 1; in the competition and
 # batch modes with one status line, and in no mode by a signal or with an
 # unknown termination reason. Skipped (77) without the benchmark folder.
@@ -12,7 +12,9 @@ prover=$1
 here=$(cd "$(dirname "$0")" && pwd)
 swv=$2/problems/SWV559-1.007.p
 agt=$2/problems/AGT006+1.p
-[[ -f $swv && -f $agt ]] || { echo "skipped: no $swv or $agt"; exit 77; }
+# Large enough for the refusal to come while it is read.
+pla=$2/problems/PLA045+1.p
+[[ -f $swv && -f $agt && -f $pla ]] || { echo "skipped: no $swv, $agt or $pla"; exit 77; }
 source "$here/batch_helpers.sh"
 
 work=$(mktemp -d)
@@ -44,6 +46,7 @@ done <<CASES
 -v 184320 $agt 200
 -d 184320 $agt 200
 -d 180000 $agt 200
+-v 12000 $pla 20
 CASES
 
 # The competition mode: every slice ends at the memory limit.
@@ -56,18 +59,23 @@ if crashed "$work/out" || [[ $(grep -c '^% SZS status' "$work/out") != 1 ]] ||
   fail "competition mode under ulimit -v 22000: not every slice ended at the memory limit"
 fi
 
-# The batch modes: the slices' ends go to the problem's output file.
+# The batch modes: the slices' ends go to the problem's output file, a
+# solver's end while it reads the problem to the batch's output.
 for mode in casc_ltb casc_simple_ltb; do
-  write_batch_file "$work/batch.txt" 300 600 "$swv" "$work/result"
-  rm -f "$work/result"
-  (
-    ulimit -v 25600
-    exec "$prover" --mode "$mode" -m 20 --input_file "$work/batch.txt"
-  ) > "$work/out" 2>&1
-  if crashed "$work/out" "$work/result" || ! grep -qx 'Memory limit exceeded!' "$work/result" ||
-    [[ $(grep -c "^% SZS status GaveUp for" "$work/out") != 1 ]]; then
-    fail "$mode under ulimit -v 25600: a slice did not end at the memory limit"
-    cat "$work/result"
-  fi
+  for run in "$swv 25600" "$pla 14000"; do
+    read -r problem kb <<< "$run"
+    write_batch_file "$work/batch.txt" 300 600 "$problem" "$work/result"
+    rm -f "$work/result"
+    touch "$work/result"
+    (
+      ulimit -v "$kb"
+      exec "$prover" --mode "$mode" -m 20 --input_file "$work/batch.txt"
+    ) > "$work/out" 2>&1
+    if crashed "$work/out" "$work/result" || ! grep -qx 'Memory limit exceeded!' "$work/out" "$work/result" ||
+      [[ $(grep -c "^% SZS status GaveUp for" "$work/out") != 1 ]]; then
+      fail "$mode under ulimit -v $kb on ${problem##*/}: a run did not end at the memory limit"
+      cat "$work/result"
+    fi
+  done
 done
 exit $status
