@@ -281,23 +281,6 @@ TestSupport::ChildProcess::Result whileHeapIsRefused(const std::function<int()>&
   return child.finish();
 }
 
-// Takes fresh runs of the given number of units until the system refuses
-// one (its exception passes on), at most 1000.
-void takeRuns(size_t units) {
-  for (int i = 0; i < 1000; i++) {
-    PoolAllocator::allocateSized(units * UNIT - HEADER);
-  }
-}
-
-// The same, the refusal caught; true when there was one.
-bool takeRunsUntilRefused(size_t units) {
-  try {
-    takeRuns(units);
-  } catch (const MemoryLimitExceededException&) {
-    return true;
-  }
-  return false;
-}
 
 } // namespace
 
@@ -342,7 +325,7 @@ TEST_F(PoolAllocatorTest, ReleasesWhileARefusalUnwindsFindRoom) {
   TestSupport::ChildProcess::Result result = whileHeapIsRefused([] {
     try {
       TakesOnRelease releasing;
-      takeRuns(3);
+      TestSupport::takeRuns(3);
       return 2;
     } catch (const MemoryLimitExceededException&) {
       return 0;
@@ -367,20 +350,20 @@ TEST_F(PoolAllocatorTest, RefusalAfterTheFirstEndsTheProcessAtTheMemoryLimit) {
   for (const Case& c : cases) {
     bool insideRelease = c.insideRelease;
     TestSupport::ChildProcess::Result result = whileHeapIsRefused([insideRelease] {
-      if (!takeRunsUntilRefused(3)) {
+      if (!TestSupport::takeRunsUntilRefused(3)) {
         return 2;
       }
       struct TakesUntilRefused {
         bool active;
         ~TakesUntilRefused() {
           if (active) {
-            takeRunsUntilRefused(3);
+            TestSupport::takeRunsUntilRefused(3);
           }
         }
       };
       TakesUntilRefused releasing = {insideRelease};
       if (!insideRelease) {
-        takeRunsUntilRefused(3);
+        TestSupport::takeRunsUntilRefused(3);
       }
       return 3;
     });

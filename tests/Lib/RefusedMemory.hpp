@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "Lib/Exception.hpp"
 #include "Lib/PageRegion.hpp"
 #include "Lib/PoolAllocator.hpp"
 
@@ -67,6 +68,24 @@ inline bool exhaustHeap() {
     if (!std::malloc(size_t(1) << 16)) {
       return true;
     }
+  }
+  return false;
+}
+
+// Takes fresh runs of the given number of units until the system refuses
+// one (its exception passes on), at most 1000.
+inline void takeRuns(size_t units) {
+  for (int i = 0; i < 1000; i++) {
+    Lib::PoolAllocator::allocateSized(units * Lib::PoolAllocator::UNIT_BYTES - Lib::PoolAllocator::PAGE_HEADER);
+  }
+}
+
+// The same, the refusal caught; true when there was one.
+inline bool takeRunsUntilRefused(size_t units) {
+  try {
+    takeRuns(units);
+  } catch (const Lib::MemoryLimitExceededException&) {
+    return true;
   }
   return false;
 }
