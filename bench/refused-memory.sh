@@ -26,10 +26,10 @@
 # binary, the runs that end by a signal, with "Termination reason: Unknown",
 # with the error report of a refused allocation ("bad_alloc received",
 # "Insufficient system memory") or were ended by the guard timeout, and the
-# wrong answers; with -c the runs where neither had
-# an allocation refused and their answer or "Memory limit exceeded!" line
-# differ. Exits 1 on a wrong answer or on such an end of PROVER, 2 on a bad
-# command line and 77 without the benchmark folder.
+# wrong answers; with -c the runs where neither had an allocation refused
+# and their answer or "Memory limit exceeded!" line differ. Exits 1 on a
+# wrong answer or on such an end of PROVER, 2 on a bad command line and 77
+# without the benchmark folder.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
