@@ -207,6 +207,10 @@ int main(int argc, char* argv[]) {
     Lib::PoolAllocator::setMemoryLimit(options().memoryLimit() << 20);
     Lib::Random::setSeed(options().randomSeed());
     runMode(argc, argv);
+  } catch (const Lib::MemoryLimitExceededException&) {
+    // Memory the system refused outside a proof attempt (while the problem
+    // is read, say) ends the run as the pool's own memory limit does.
+    Lib::PoolAllocator::fatalHandler("Memory limit exceeded!\n", true);
   } catch (const Lib::UserErrorException& exception) {
     System::printSpiderFailLine();
     reportException(exception);

@@ -196,31 +196,57 @@ CodeTree::CodeTree(bool isClauseTree)
 
 CodeTree::~CodeTree() { destroyCode(nullptr); }
 
-void CodeTree::destroyCode(void (*releaseLeafData)(void*)) {
-  Stack<Instruction*> todo;
-  if (_root) {
-    todo.push(_root);
+namespace {
+
+// Code waiting to be released, chained through the alternative word of its
+// first instruction (a search node's head), so that releasing takes no
+// memory whatever the size of the tree (it runs in teardowns after the
+// system refused memory). Joining moves that word's own target, the start
+// of a chain along the same word, into the chain first.
+class ReleaseChain {
+public:
+  using Instruction = CodeTree::Instruction;
+
+  bool isEmpty() const { return _first == nullptr; }
+
+  void add(Instruction* code) {
+    while (code) {
+      Instruction* next = code->alternative;
+      code->alternative = _first;
+      _first = code;
+      code = next;
+    }
   }
-  while (todo.isNonEmpty()) {
-    Instruction* x = todo.pop();
+
+  Instruction* take() {
+    Instruction* code = _first;
+    _first = code->alternative;
+    code->alternative = nullptr;
+    return code;
+  }
+
+private:
+  Instruction* _first = nullptr;
+};
+
+} // namespace
+
+void CodeTree::destroyCode(void (*releaseLeafData)(void*)) {
+  ReleaseChain chain;
+  chain.add(_root);
+  while (!chain.isEmpty()) {
+    Instruction* x = chain.take();
     if (x->isSearchNode()) {
       SearchNode* node = x->searchNode();
-      if (node->head.alternative) {
-        todo.push(node->head.alternative);
-      }
       for (size_t i = 0; i < node->length; i++) {
-        if (node->targets()[i]) {
-          todo.push(node->targets()[i]);
-        }
+        chain.add(node->targets()[i]);
       }
       node->destroy();
       continue;
     }
     size_t n = CodeBlock::length(x);
     for (size_t i = 0; i < n; i++) {
-      if (x[i].alternative) {
-        todo.push(x[i].alternative);
-      }
+      chain.add(x[i].alternative);
       if (x[i].isLeaf() && releaseLeafData) {
         releaseLeafData(x[i].leafData());
       }

@@ -16,7 +16,12 @@ using Kernel::TermList;
 ConstraintDatabase::ConstraintDatabase() : _theory(Kernel::Theory::instance()) {}
 
 ConstraintDatabase::~ConstraintDatabase() {
-  clear();
+  // The bounds go straight away rather than through the spares, whose
+  // growth would take memory.
+  decltype(_bounds)::ItemIterator it(_bounds);
+  while (it.hasNext()) {
+    delete it.next().second;
+  }
   while (_spare.isNonEmpty()) {
     delete _spare.pop();
   }

@@ -89,23 +89,78 @@ int SubstitutionTree::Node::size() const {
   throw Lib::NotImplementedException("Indexing/SubstitutionTree", 137);
 }
 
-void SubstitutionTree::IntermediateNode::destroyChildren() {
-  static Stack<Node*> toDelete(8);
-  toDelete.reset();
-  toDelete.push(this);
-  while (toDelete.isNonEmpty()) {
-    Node* n = toDelete.pop();
-    if (!n->isLeaf()) {
-      IntermediateNode* in = static_cast<IntermediateNode*>(n);
-      NodeIterator children = in->allChildren();
-      while (children.hasNext()) {
-        toDelete.push(*children.next());
+namespace {
+
+// Nodes awaiting deletion, chained through their term word: a node's own
+// term is freed when it joins the chain, so the word is free to hold the
+// link, and the walk takes no memory whatever the size of the tree (it runs
+// in teardowns after the system refused memory).
+class DeletionChain {
+public:
+  using Node = SubstitutionTree::Node;
+
+  bool isEmpty() const { return _first == nullptr; }
+
+  void add(Node* n) {
+    if (n->term.isTerm()) {
+      n->term.term()->destroyNonShared();
+    }
+    n->term = TermList::fromContent(reinterpret_cast<uintptr_t>(_first));
+    _first = n;
+  }
+
+  Node* take() {
+    Node* n = _first;
+    _first = reinterpret_cast<Node*>(n->term.content());
+    n->term = TermList::empty();
+    return n;
+  }
+
+private:
+  Node* _first = nullptr;
+};
+
+// Calls f on every child of n; a slot that an insertion cut short by a
+// refused allocation left empty is passed over.
+template <class F>
+void forEachChild(SubstitutionTree::IntermediateNode* n, F f) {
+  if (n->algorithm() == SubstitutionTree::LIST_NODE) {
+    SubstitutionTree::UArrIntermediateNode* array = static_cast<SubstitutionTree::UArrIntermediateNode*>(n);
+    for (int i = 0; i < array->childCount(); i++) {
+      if (array->childArray()[i]) {
+        f(array->childArray()[i]);
       }
-      in->removeAllChildren();
     }
-    if (n != this) {
-      delete n;
+    return;
+  }
+  SubstitutionTree::SListIntermediateNode* list = static_cast<SubstitutionTree::SListIntermediateNode*>(n);
+  for (SubstitutionTree::SListIntermediateNode::ChildPlace* p = list->childList().first(); p; p = p->next()) {
+    if (p->value) {
+      f(p->value);
     }
+  }
+}
+
+} // namespace
+
+void SubstitutionTree::IntermediateNode::destroyChildren() {
+  DeletionChain chain;
+  // Leaves go at once; intermediate nodes wait in the chain until their
+  // children are taken out of them.
+  auto release = [&chain](Node* child) {
+    if (child->isLeaf()) {
+      delete child;
+    } else {
+      chain.add(child);
+    }
+  };
+  forEachChild(this, release);
+  removeAllChildren();
+  while (!chain.isEmpty()) {
+    IntermediateNode* n = static_cast<IntermediateNode*>(chain.take());
+    forEachChild(n, release);
+    n->removeAllChildren();
+    delete n;
   }
 }
 

@@ -162,7 +162,7 @@ public:
     // Empties the container without deleting the children.
     virtual void removeAllChildren() = 0;
 
-    // Deletes every node below this one, with an explicit stack; this
+    // Deletes every node below this one without taking memory; this
     // node's container is left empty.
     void destroyChildren();
 

@@ -1,9 +1,13 @@
 #include "Lib/PoolAllocator.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string>
 
@@ -21,6 +25,21 @@ PoolAllocator::PageRun* freeRuns[PoolAllocator::MAX_UNITS];
 constexpr size_t RESERVE_PAYLOAD = PoolAllocator::UNIT_BYTES - PoolAllocator::PAGE_HEADER;
 
 inline size_t classBytes(size_t classIndex) { return PoolAllocator::WORD * (classIndex + 1); }
+
+// The rescue's range, null once given back. Mapped writable, it counts
+// against an address-space limit and a data-size limit alike; it is never
+// touched.
+void* rescue = nullptr;
+
+void holdRescue() {
+  void* range = mmap(nullptr, PoolAllocator::RESCUE_BYTES, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  rescue = range == MAP_FAILED ? nullptr : range;
+}
+
+// Set while the fatal handler reports, so that a refusal inside the report
+// ends the process at once instead of reporting again.
+bool failing = false;
 
 void defaultFatalHandler(const char* message, bool) {
   std::fputs(message, stdout);
@@ -56,6 +75,7 @@ PoolAllocator::PoolAllocator() : _pageRuns(nullptr), _reserveBytes(0), _reserve(
 }
 
 void PoolAllocator::setUp() {
+  holdRescue();
   setMemoryLimit(300000000);
   current = newAllocator();
   std::memset(freeRuns, 0, sizeof(freeRuns));
@@ -76,10 +96,44 @@ PoolAllocator* PoolAllocator::newAllocator() {
   return allocator;
 }
 
+void PoolAllocator::refused() {
+  if (!rescue) {
+    toleratedLimit = usedBytes + 1000000;
+    fail("Memory limit exceeded!\n", true);
+  }
+  munmap(rescue, RESCUE_BYTES);
+  rescue = nullptr;
+  // While an exception unwinds, a second one would end the process: the
+  // request is tried again in the room given back.
+  if (std::uncaught_exceptions() == 0) {
+    throw MemoryLimitExceededException("bad_alloc received");
+  }
+}
+
 void PoolAllocator::fail(const char* message, bool memoryLimitReached) {
+  if (failing) {
+    ssize_t written = write(STDOUT_FILENO, message, std::strlen(message));
+    (void)written;
+    _exit(1);
+  }
+  failing = true;
   fatalHandler(message, memoryLimitReached);
   // A handler must not return; make sure the process ends regardless.
   std::exit(1);
+}
+
+PoolAllocator::PageRun* PoolAllocator::takeFromSystem(size_t runBytes) {
+  for (;;) {
+    void* block = PageRegion::take(runBytes);
+    if (block) {
+      return static_cast<PageRun*>(block);
+    }
+    try {
+      return reinterpret_cast<PageRun*>(new char[runBytes]);
+    } catch (const std::bad_alloc&) {
+    }
+    refused();
+  }
 }
 
 PoolAllocator::PageRun* PoolAllocator::allocatePages(size_t size) {
@@ -100,14 +154,7 @@ PoolAllocator::PageRun* PoolAllocator::allocatePages(size_t size) {
       fail("Memory limit exceeded!\n", true);
     }
     usedBytes += runBytes;
-    try {
-      run = static_cast<PageRun*>(PageRegion::take(runBytes));
-      if (!run) {
-        run = reinterpret_cast<PageRun*>(new char[runBytes]);
-      }
-    } catch (const std::bad_alloc&) {
-      throw MemoryLimitExceededException("bad_alloc received");
-    }
+    run = takeFromSystem(runBytes);
   }
 
   run->bytes = runBytes;
@@ -142,6 +189,10 @@ void* PoolAllocator::carve(size_t classIndex) {
       *reinterpret_cast<void**>(_reserve) = _freeLists[leftoverClass];
       _freeLists[leftoverClass] = _reserve;
     }
+    // Empty before the new run is taken: a refused run leaves no reserve
+    // whose bytes are also on a free list.
+    _reserve = nullptr;
+    _reserveBytes = 0;
     PageRun* run = allocatePages(0);
     _reserve = reinterpret_cast<char*>(run) + PAGE_HEADER;
     _reserveBytes = RESERVE_PAYLOAD;
@@ -155,10 +206,12 @@ void* PoolAllocator::carve(size_t classIndex) {
 #if TALVORO_SYSTEM_ALLOC
 
 void* PoolAllocator::allocateSized(size_t size) {
-  try {
-    return ::operator new(size);
-  } catch (const std::bad_alloc&) {
-    throw MemoryLimitExceededException("bad_alloc received");
+  for (;;) {
+    try {
+      return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+    }
+    refused();
   }
 }
 

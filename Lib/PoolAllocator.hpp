@@ -16,12 +16,19 @@ namespace Lib {
 // lists by their length and are reused only for runs of exactly that length.
 // New runs come from the PageRegion while it has room, else from the heap;
 // the region's size follows the memory limit.
-// Nothing is ever returned to the system.
+// Nothing is ever returned to the system but the rescue: room the allocator
+// holds from its set-up and gives back when the system first refuses a run,
+// so that what follows that refusal (the unwinding of the attempt, the
+// releases of its structures, its report) finds the little memory it takes.
+// A refusal while an exception unwinds is served from that room instead of
+// throwing again, and one once the rescue is spent ends the process as at
+// the memory limit, so no release path ever sees a second exception.
 //
 // Invariants: usedBytes is the sum of the sizes of all runs ever taken from
 // the system and never decreases; it never exceeds toleratedLimit (when that
 // is non-zero) except by the amount the failure report raises it; the
-// reserve's byte count is always a multiple of WORD.
+// reserve's byte count is always a multiple of WORD, and every byte of the
+// reserve is on no free list.
 //
 // Sized blocks carry no header: the caller gives the size back on release.
 // Unsized blocks are sized blocks of n + WORD bytes whose first word holds
@@ -84,6 +91,9 @@ public:
   static void setMemoryLimit(uint64_t bytes);
   static constexpr uint64_t OVERSHOOT = uint64_t(512) << 20;
 
+  // Bytes of address space the rescue holds.
+  static constexpr size_t RESCUE_BYTES = size_t(1) << 20;
+
   static PoolAllocator* current;
   static PoolAllocator* allocators[MAX_ALLOCATORS];
   static unsigned allocatorCount;
@@ -108,6 +118,13 @@ private:
   static void* allocateLarge(size_t size);
   static void releaseLarge(void* pointer);
   [[noreturn]] static void fail(const char* message, bool memoryLimit);
+  // A run from the region, else from the heap.
+  static PageRun* takeFromSystem(size_t runBytes);
+  // The system refused a request: spends the rescue and throws
+  // MemoryLimitExceededException, or, while an exception unwinds, returns
+  // for the request to be tried again; once the rescue is spent it ends the
+  // process as at the memory limit.
+  static void refused();
 
   void* _freeLists[FREE_LIST_COUNT];
   PageRun* _pageRuns;

@@ -42,3 +42,29 @@ sign_of() {
     *) echo none ;;
   esac
 }
+
+# Runs the command under the limit in a process group of its own; its
+# output goes to the file named first, its exit code to that file's name
+# with .code added.
+limited() {
+  local out=$1 limit=$2 code
+  shift 2
+  setsid timeout -k 2 "$limit" "$@" > "$out" 2>&1 < /dev/null
+  code=$?
+  echo "$code" > "$out.code"
+  return "$code"
+}
+
+# The answer in a prover's output: its SZS status, else the sign of its
+# result line, else nothing.
+answer_of() {
+  local szs
+  szs=$(grep -o 'SZS status [A-Za-z]*' "$1" | tail -n 1)
+  if [[ -n $szs ]]; then
+    echo "${szs#SZS status }"
+  elif grep -q -e '^Refutation found\.' -e 'SPASS beiseite: Proof found\.' "$1"; then
+    echo Unsatisfiable
+  elif grep -q -e '^Refutation not found!' -e 'Completion found\.' "$1"; then
+    echo Satisfiable
+  fi
+}

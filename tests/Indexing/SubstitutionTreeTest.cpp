@@ -10,7 +10,10 @@
 #include "Kernel/ClauseTestSupport.hpp"
 #include "Kernel/RobSubstitution.hpp"
 #include "Kernel/TermTestSupport.hpp"
+#include "Lib/ChildProcess.hpp"
 #include "Lib/Exception.hpp"
+#include "Lib/PoolAllocator.hpp"
+#include "Lib/RefusedMemory.hpp"
 
 using namespace TermTestSupport;
 using namespace IndexingTestSupport;
@@ -358,4 +361,52 @@ TEST(SubstitutionTreeTest, LeafIteratorVisitsEveryLeafRootByRoot) {
   }
   EXPECT_EQ(5, leaves);
   EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+}
+
+// ------------------------------------------------- memory the system refuses
+
+TEST(SubstitutionTreeTest, TreeOfARefusedInsertIsReleasedAsTheRefusalUnwinds) {
+#if TALVORO_SYSTEM_ALLOC
+  GTEST_SKIP() << "blocks come from the system allocator in this build";
+#endif
+  // Entries f(ci, cj) over 300 constants: intermediate nodes with hundreds
+  // of children, so that releasing them walks far. The system refuses
+  // memory inside an insert; the tree goes while that exception unwinds,
+  // and the pool serves distinct blocks afterwards.
+  Terms entries;
+  std::vector<TermList> constants;
+  for (int i = 0; i < 300; i++) {
+    constants.push_back(app("c" + std::to_string(i)));
+  }
+  for (TermList x : constants) {
+    for (TermList y : constants) {
+      entries.push_back(f(x, y));
+    }
+  }
+  TestSupport::ChildProcess child([&entries] {
+    if (!TestSupport::refuseMemoryBeyond(size_t(1) << 20)) {
+      return TestSupport::MEMORY_NOT_REFUSED;
+    }
+    try {
+      TestTree tree;
+      for (TermList t : entries) {
+        tree.insertTerm(t);
+      }
+      return 2;
+    } catch (const Lib::MemoryLimitExceededException&) {
+    }
+    std::vector<void*> blocks;
+    for (size_t size = 8; size <= 256; size += 8) {
+      blocks.push_back(Lib::PoolAllocator::allocateSized(size));
+      blocks.push_back(Lib::PoolAllocator::allocateSized(size));
+    }
+    std::sort(blocks.begin(), blocks.end());
+    return std::adjacent_find(blocks.begin(), blocks.end()) == blocks.end() ? 0 : 3;
+  });
+  TestSupport::ChildProcess::Result result = child.finish();
+  if (result.exited && result.code == TestSupport::MEMORY_NOT_REFUSED) {
+    GTEST_SKIP() << "the system cannot be made to refuse memory here";
+  }
+  EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.output;
+  EXPECT_EQ(result.code, 0) << result.output;
 }

@@ -12,7 +12,10 @@
 #include "Indexing/CodeTreeTestSupport.hpp"
 #include "Kernel/Term.hpp"
 #include "Kernel/TermTestSupport.hpp"
+#include "Lib/ChildProcess.hpp"
 #include "Lib/Exception.hpp"
+#include "Lib/PoolAllocator.hpp"
+#include "Lib/RefusedMemory.hpp"
 
 using namespace Indexing;
 using namespace Kernel;
@@ -265,4 +268,43 @@ TEST_F(TermCodeTreeTest, FailedQueriesDieWithTheirTree) {
   insert(*second, app("f", {var(0)}), 1);
   EXPECT_EQ(generalisationNumbers(*second, q), (Numbers{1}));
   second->~TermCodeTree();
+}
+
+TEST_F(TermCodeTreeTest, TreeIsReleasedWithoutMemory) {
+#if TALVORO_SYSTEM_ALLOC
+  GTEST_SKIP() << "blocks come from the system allocator in this build";
+#endif
+  // Entries f(ci, cj) over 200 constants give search nodes with hundreds of
+  // targets. Once the system refuses memory and the pool's rescue is spent,
+  // a release that took memory would end the process at the memory limit;
+  // a fresh allocator has no free block to serve it from.
+  std::vector<TermList> constants;
+  for (int i = 0; i < 200; i++) {
+    constants.push_back(app("c" + std::to_string(i)));
+  }
+  TestSupport::ChildProcess child([&constants] {
+    TermCodeTree* filled = new TermCodeTree();
+    unsigned number = 0;
+    for (TermList x : constants) {
+      for (TermList y : constants) {
+        insert(*filled, app("f", {x, y}), number++);
+      }
+    }
+    Lib::PoolAllocator* fresh = Lib::PoolAllocator::newAllocator();
+    if (!TestSupport::exhaustHeap()) {
+      return TestSupport::MEMORY_NOT_REFUSED;
+    }
+    if (!TestSupport::takeRunsUntilRefused(3)) {
+      return 2;
+    }
+    Lib::PoolAllocator::current = fresh;
+    delete filled;
+    return 0;
+  });
+  TestSupport::ChildProcess::Result result = child.finish();
+  if (result.exited && result.code == TestSupport::MEMORY_NOT_REFUSED) {
+    GTEST_SKIP() << "the system cannot be made to refuse memory here";
+  }
+  EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.output;
+  EXPECT_EQ(result.code, 0) << result.output;
 }

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Lib/ChildProcess.hpp"
 #include "Lib/Exception.hpp"
 #include "Lib/PoolAllocator.hpp"
+#include "Lib/RefusedMemory.hpp"
 
 using namespace Lib;
 
@@ -260,4 +262,116 @@ TEST(PoolAllocatorRegistryTest, AllocatorCountIsBounded) {
       code);
   EXPECT_EQ(output, "The maximal number of allocators exceeded.|256\n");
   EXPECT_EQ(code, 0);
+}
+
+// ------------------------------------------------- the system refuses a run
+
+namespace {
+
+// Runs prepare, then body once the system refuses the heap, in a child.
+TestSupport::ChildProcess::Result whileHeapIsRefused(const std::function<int()>& body,
+                                                     const std::function<void()>& prepare = [] {}) {
+  TestSupport::ChildProcess child([&body, &prepare] {
+    prepare();
+    if (!TestSupport::exhaustHeap()) {
+      return TestSupport::MEMORY_NOT_REFUSED;
+    }
+    return body();
+  });
+  return child.finish();
+}
+
+
+} // namespace
+
+TEST_F(PoolAllocatorTest, RefusedCarveHandsNoBlockOutTwice) {
+  // The reserve holds 5 words when the run for a 6-word block is refused;
+  // the 5 words go to their class once, and the next 5-word blocks are
+  // distinct.
+  const auto leaveFiveWords = [] {
+    const size_t big = (PoolAllocator::MAX_SMALL / W) * W;
+    PoolAllocator::allocateSized(big);
+    PoolAllocator::allocateSized(UNIT - HEADER - big - 5 * W);
+  };
+  TestSupport::ChildProcess::Result result = whileHeapIsRefused([] {
+    if (PoolAllocator::current->reserveBytes() != 5 * W) {
+      return 2;
+    }
+    try {
+      PoolAllocator::allocateSized(6 * W);
+      return 3;
+    } catch (const MemoryLimitExceededException&) {
+    }
+    void* first = PoolAllocator::allocateSized(5 * W);
+    void* second = PoolAllocator::allocateSized(5 * W);
+    return first != second ? 0 : 4;
+  }, leaveFiveWords);
+  if (result.exited && result.code == TestSupport::MEMORY_NOT_REFUSED) {
+    GTEST_SKIP() << "the system cannot be made to refuse memory here";
+  }
+  EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.output;
+  EXPECT_EQ(result.code, 0) << result.output;
+}
+
+TEST_F(PoolAllocatorTest, ReleasesWhileARefusalUnwindsFindRoom) {
+  // What is destroyed while the refusal's exception unwinds may take memory
+  // again (here two fresh runs), as the teardown of a saturation run does.
+  struct TakesOnRelease {
+    ~TakesOnRelease() {
+      PoolAllocator::allocateSized(2 * UNIT - HEADER);
+      PoolAllocator::allocateSized(2 * UNIT - HEADER);
+    }
+  };
+  TestSupport::ChildProcess::Result result = whileHeapIsRefused([] {
+    try {
+      TakesOnRelease releasing;
+      TestSupport::takeRuns(3);
+      return 2;
+    } catch (const MemoryLimitExceededException&) {
+      return 0;
+    }
+  });
+  if (result.exited && result.code == TestSupport::MEMORY_NOT_REFUSED) {
+    GTEST_SKIP() << "the system cannot be made to refuse memory here";
+  }
+  EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.output;
+  EXPECT_EQ(result.code, 0) << result.output;
+}
+
+TEST_F(PoolAllocatorTest, RefusalAfterTheFirstEndsTheProcessAtTheMemoryLimit) {
+  // The first refusal ends the attempt by its exception; one after it, with
+  // the room of the first spent, ends the process as the memory limit does
+  // wherever it comes, inside a release as well.
+  struct Case {
+    const char* name;
+    bool insideRelease;
+  };
+  const Case cases[] = {{"outside a release", false}, {"inside a release", true}};
+  for (const Case& c : cases) {
+    bool insideRelease = c.insideRelease;
+    TestSupport::ChildProcess::Result result = whileHeapIsRefused([insideRelease] {
+      if (!TestSupport::takeRunsUntilRefused(3)) {
+        return 2;
+      }
+      struct TakesUntilRefused {
+        bool active;
+        ~TakesUntilRefused() {
+          if (active) {
+            TestSupport::takeRunsUntilRefused(3);
+          }
+        }
+      };
+      TakesUntilRefused releasing = {insideRelease};
+      if (!insideRelease) {
+        TestSupport::takeRunsUntilRefused(3);
+      }
+      return 3;
+    });
+    if (result.exited && result.code == TestSupport::MEMORY_NOT_REFUSED) {
+      GTEST_SKIP() << "the system cannot be made to refuse memory here";
+    }
+    EXPECT_TRUE(result.exited) << c.name << ": signal " << result.signal << "\n" << result.output;
+    EXPECT_EQ(result.code, 1) << c.name << "\n" << result.output;
+    EXPECT_EQ(result.output.rfind("Memory limit exceeded!\n", 0), 0u) << c.name << "\n" << result.output;
+  }
 }
