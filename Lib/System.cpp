@@ -356,11 +356,12 @@ void System::writeReport(bool processEnds) {
   if (report.size() == 0) {
     return;
   }
+  // A closed output (the pipe's write end) takes nothing.
+  int descriptor = environment.outputDescriptor();
   long long deadline = Lib::MilliClock::systemMilliseconds() + REPORT_LOCK_MILLISECONDS;
-  if (!environment.lockOutputForReport(REPORT_LOCK_MILLISECONDS)) {
+  if (descriptor < 0 || !environment.lockOutputForReport(REPORT_LOCK_MILLISECONDS)) {
     return;
   }
-  int descriptor = environment.outputDescriptor();
   size_t written = 0;
   if (!processEnds || descriptor != STDOUT_FILENO || writePendingStandardOutput(deadline)) {
     written = writeWithin(descriptor, report.text(), report.size(), deadline);

@@ -684,12 +684,14 @@ void holdAllocation() {
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
                                                          void (*freeHook)(const volatile void*));
 void holdMalloc(const volatile void*, size_t) { holdAllocation(); }
+// The sanitizer installs a malloc hook only with a free hook beside it.
+void ignoreFree(const volatile void*) {}
 #endif
 
 // Stops the process inside an allocation; returns never.
 void allocateWhileHeld() {
 #ifdef __SANITIZE_ADDRESS__
-  __sanitizer_install_malloc_and_free_hooks(&holdMalloc, nullptr);
+  __sanitizer_install_malloc_and_free_hooks(&holdMalloc, &ignoreFree);
 #endif
   TestSupport::allocationHook = &holdAllocation;
   allocatorHeld = true;
