@@ -116,9 +116,9 @@ void MilliClock::onTick(int) {
 // output's (System::beginReport, System::writeReport), whatever the tick
 // interrupted, and no other handler runs on top of it.
 void MilliClock::onTimeLimit() {
-  sigset_t all;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, nullptr);
+  sigset_t ending;
+  System::endingSignals(ending);
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
   if (beforeTimeLimitReport) {
     beforeTimeLimitReport();
   }

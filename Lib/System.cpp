@@ -124,14 +124,14 @@ void installAlternateStack() {
   }
 }
 
-// sigaction with the handler and flags, and, while the handler runs, every
-// signal blocked or only the one it handles.
+// sigaction with the handler and flags, and, while the handler runs, the
+// ending signals (every one) blocked or only the one it handles.
 int installAction(int signal, void (*handler)(int), int flags, bool blockAll) {
   struct sigaction action;
   std::memset(&action, 0, sizeof(action));
   action.sa_handler = handler;
   if (blockAll) {
-    sigfillset(&action.sa_mask);
+    System::endingSignals(action.sa_mask);
   } else {
     sigemptyset(&action.sa_mask);
   }
