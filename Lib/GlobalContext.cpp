@@ -98,9 +98,13 @@ void GlobalContext::connectServices() {
   System::environment.printStatistics = printStatistics;
   System::environment.elapsedMilliseconds = [] { return static_cast<long long>(runMilliseconds()); };
   System::environment.lockOutput = [] { globalContext.lockOutput(); };
-  System::environment.lockOutputWithin = [](int milliseconds) { return globalContext.lockOutputWithin(milliseconds); };
   System::environment.unlockOutput = [] { globalContext.unlockOutput(); };
   System::environment.outputStream = []() -> std::ostream& { return globalContext.outputStream(); };
+  System::environment.lockOutputForReport = [](int milliseconds) {
+    return globalContext.lockOutputForReport(milliseconds);
+  };
+  System::environment.unlockOutputAfterReport = [] { globalContext.unlockOutputAfterReport(); };
+  System::environment.outputDescriptor = [] { return globalContext.outputDescriptor(); };
   System::environment.reportsTimeout = [] {
     return Shell::ProblemIO::szsOutput && !Shell::CASC::sliceChild && *Shell::ProblemIO::proofMark == 0;
   };
@@ -167,6 +171,23 @@ void GlobalContext::unlockOutput() {
     }
   }
 }
+
+bool GlobalContext::lockOutputForReport(int milliseconds) {
+  ++outputDepth;
+  if (outputPipe && !outputPipe->holdsWrite() && !outputPipe->acquireWriteWithin(milliseconds)) {
+    --outputDepth;
+    return false;
+  }
+  return true;
+}
+
+void GlobalContext::unlockOutputAfterReport() {
+  if (--outputDepth == 0 && outputPipe) {
+    outputPipe->releaseWriteNow();
+  }
+}
+
+int GlobalContext::outputDescriptor() const { return outputPipe ? outputPipe->writeDescriptor() : STDOUT_FILENO; }
 
 std::ostream& GlobalContext::outputStream() {
   if (!outputPipe) {

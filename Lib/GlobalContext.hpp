@@ -58,6 +58,17 @@ public:
   // when the time ran out.
   bool lockOutputWithin(int milliseconds);
   void unlockOutput();
+  // The section of a report that a signal handler writes with write(2)
+  // (System::writeReport), with system calls only: lockOutputForReport
+  // waits at most that many milliseconds for the pipe's write lock (false,
+  // with no section opened, when the time ran out); unlockOutputAfterReport
+  // closes the section, flushing nothing, and gives the lock back when the
+  // section was the outermost.
+  bool lockOutputForReport(int milliseconds);
+  void unlockOutputAfterReport();
+  // The descriptor that outputStream writes to: the pipe's write end, or
+  // standard output.
+  int outputDescriptor() const;
   // Standard output, or the pipe's write stream while this process holds
   // the pipe's write lock; throws "Unallowed write to pipe." otherwise.
   std::ostream& outputStream();

@@ -110,38 +110,36 @@ void MilliClock::onTick(int) {
   errno = savedErrno;
 }
 
+// The report is best effort: nothing may keep the process from ending here
+// (an output that takes nothing more drops it). Like every handler that
+// ends the process, this allocates nothing and takes no lock but the
+// output's (System::beginReport, System::writeReport), whatever the tick
+// interrupted, and no other handler runs on top of it.
 void MilliClock::onTimeLimit() {
-  System::Environment& run = System::environment;
-  // The report is best effort: nothing may keep the process from ending
-  // here (an output that takes nothing more drops it), and no exception may
-  // leave the signal handler.
+  sigset_t ending;
+  System::endingSignals(ending);
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
   if (beforeTimeLimitReport) {
     beforeTimeLimitReport();
   }
-  try {
-    if (!run.lockOutputWithin(System::REPORT_LOCK_MILLISECONDS)) {
-      System::exitNow(1);
+  System::Environment& run = System::environment;
+  std::ostream& out = System::beginReport();
+  System::writeSpiderLine(out, '?');
+  // A proof printed whole keeps its status line as the only one.
+  bool timeoutLines = run.reportsTimeout();
+  if (!System::isSpiderMode()) {
+    out << "Time limit reached!\n";
+    if (timeoutLines) {
+      out << "% Proof not found in time ";
+      printMilliseconds(out, static_cast<int>(run.elapsedMilliseconds()));
+      out << "\n% SZS status Timeout for " << run.problemName() << "\n";
     }
-    System::printSpiderLine('?');
-    // A proof printed whole keeps its status line as the only one.
-    bool timeoutLines = run.reportsTimeout();
-    if (!System::isSpiderMode()) {
-      std::ostream& out = run.outputStream();
-      out << "Time limit reached!\n";
-      if (timeoutLines) {
-        out << "% Proof not found in time ";
-        printMilliseconds(out, static_cast<int>(run.elapsedMilliseconds()));
-        out << std::endl << "% SZS status Timeout for " << run.problemName() << std::endl;
-      }
-    }
-    if (run.hasStatistics() && !timeoutLines) {
-      run.printStatistics(run.outputStream());
-    }
-    run.unlockOutput();
-  } catch (...) {
   }
-  System::flushStandardOutput();
-  System::exitNow(1);
+  if (run.hasStatistics() && !timeoutLines) {
+    run.printStatistics(out);
+  }
+  System::writeReport(true);
+  System::endProcess(1);
 }
 
 void MilliClock::printMilliseconds(std::ostream& out, int milliseconds) {

@@ -59,9 +59,10 @@ public:
   // The SIGALRM handler: one tick more, or the elapsed system-clock time
   // when that is further; then the time-limit test.
   static void onTick(int signal);
-  // Ends the run at the time limit: reports inside an output section and
-  // leaves through System::exitNow(1).
-  [[noreturn]] static void onTimeLimit();
+  // Ends the run at the time limit: reports (System::writeReport) and
+  // leaves through System::endProcess(1), so that it never returns, though
+  // it is not declared so (see System::endProcess).
+  static void onTimeLimit();
 
   // The monotonic system clock in milliseconds, from an arbitrary point in
   // the past. Async-signal-safe.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <sys/ipc.h>
 #include <sys/mman.h>
@@ -29,7 +30,48 @@ union SemaphoreArgument {
 
 const unsigned KEY_SPACE = 0x10000;
 
-bool processAlive(pid_t pid) { return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM; }
+// Whether the process has ended without being reaped yet: its state in
+// /proc is Z. Only system calls; false when that cannot be read.
+bool isZombie(pid_t pid) {
+  char path[32] = "/proc/";
+  char digits[16];
+  int length = 0;
+  for (unsigned value = static_cast<unsigned>(pid); length == 0 || value != 0; value /= 10) {
+    digits[length++] = static_cast<char>('0' + value % 10);
+  }
+  char* end = path + 6;
+  while (length > 0) {
+    *end++ = digits[--length];
+  }
+  std::memcpy(end, "/stat", 6);
+  int file = open(path, O_RDONLY | O_CLOEXEC);
+  if (file == -1) {
+    return false;
+  }
+  char text[512];
+  ssize_t size = read(file, text, sizeof(text) - 1);
+  close(file);
+  if (size <= 0) {
+    return false;
+  }
+  text[size] = '\0';
+  // The state follows the name, which is in parentheses and may hold any
+  // character.
+  const char* nameEnd = std::strrchr(text, ')');
+  return nameEnd && nameEnd[1] == ' ' && nameEnd[2] == 'Z';
+}
+
+// A process that ended and waits to be reaped operates on nothing any more:
+// the kernel undid its operations when it ended.
+bool processAlive(pid_t pid) {
+  if (pid == getpid()) {
+    return true;
+  }
+  if (kill(pid, 0) != 0 && errno != EPERM) {
+    return false;
+  }
+  return !isZombie(pid);
+}
 
 // A set is provably orphaned when it carries this program's key, belongs to
 // this user with the permissions we give, has its initial values, holds no

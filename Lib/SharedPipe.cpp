@@ -160,6 +160,13 @@ void SharedPipe::releaseWrite() {
   }
 }
 
+void SharedPipe::releaseWriteNow() noexcept {
+  const char* failure = _holdsWrite ? giveBackWrite() : nullptr;
+  if (failure) {
+    System::writeError("Releasing the write lock of a pipe: ", failure);
+  }
+}
+
 void SharedPipe::releaseLocks() {
   if (_holdsRead) {
     releaseRead();
@@ -217,10 +224,7 @@ void SharedPipe::releaseAll() {
     if (failure) {
       System::writeError("Releasing the read lock of a pipe: ", failure);
     }
-    failure = pipe->_holdsWrite ? pipe->giveBackWrite() : nullptr;
-    if (failure) {
-      System::writeError("Releasing the write lock of a pipe: ", failure);
-    }
+    pipe->releaseWriteNow();
   }
 }
 

@@ -43,6 +43,10 @@ public:
   // Flushes the write stream first; nothing when this process does not
   // hold the write lock.
   void releaseWrite();
+  // releaseWrite for signal handlers: only the system call, nothing
+  // flushed (a handler writes with write(2)) and nothing thrown; a failure
+  // is reported on standard error.
+  void releaseWriteNow() noexcept;
 
   void closeReadEnd();
   void closeWriteEnd();

@@ -10,12 +10,15 @@
 #include <iostream>
 #include <limits.h>
 #include <poll.h>
+#include <stdio_ext.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include "Lib/Exception.hpp"
+#include "Lib/FixedBufferStream.hpp"
 #include "Lib/ForkManager.hpp"
 #include "Lib/MilliClock.hpp"
 #include "Lib/PoolAllocator.hpp"
@@ -29,9 +32,10 @@ bool noStatistics() { return false; }
 void noStatisticsPrint(std::ostream&) {}
 long long noStopwatch() { return 0; }
 void noLock() {}
-bool noLockWithin(int) { return true; }
 void flushOutput() { std::cout.flush(); }
 std::ostream& standardOutput() { return std::cout; }
+bool noReportLock(int) { return true; }
+int standardOutputDescriptor() { return STDOUT_FILENO; }
 bool noTimeoutReport() { return false; }
 
 const int SIGNAL_TABLE_SIZE = 24;
@@ -81,6 +85,13 @@ void (*currentHandler(int signal))(int) {
 // after the millisecond clock's SIGALRM are restarted.
 const int HANDLER_FLAGS = SA_RESTART;
 
+// The largest report: the statistics with the time measurements take a few
+// kilobytes.
+const size_t REPORT_CAPACITY = 64 * 1024;
+// The stream of beginReport, made with the program and never destroyed, so
+// that a report finds it whenever a signal comes.
+Lib::FixedBufferStream* const reportText = new Lib::FixedBufferStream(REPORT_CAPACITY);
+
 // The stack that onSignal runs on, so that it can report a stack overflow:
 // room for the report with the statistics and for the exit handlers, also
 // with the larger frames of a sanitizer build, above one inaccessible page
@@ -113,6 +124,21 @@ void installAlternateStack() {
   }
 }
 
+// sigaction with the handler and flags, and, while the handler runs, the
+// ending signals (every one) blocked or only the one it handles.
+int installAction(int signal, void (*handler)(int), int flags, bool blockAll) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = handler;
+  if (blockAll) {
+    System::endingSignals(action.sa_mask);
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
+  action.sa_flags = flags;
+  return sigaction(signal, &action, nullptr);
+}
+
 // Makes a closed descriptor refer to something that fails in its direction.
 void occupyIfClosed(int descriptor, int failingDirection) {
   errno = 0;
@@ -135,8 +161,9 @@ void occupyIfClosed(int descriptor, int failingDirection) {
 } // namespace
 
 System::Environment System::environment = {
-    &noOptions,         &notSpider,   &noText, &noText, &noText,          &noStatistics,
-    &noStatisticsPrint, &noStopwatch, &noLock, &noLockWithin, &flushOutput, &standardOutput, &noTimeoutReport};
+    &noOptions,      &notSpider,    &noText, &noText,   &noText,
+    &noStatistics,   &noStatisticsPrint, &noStopwatch, &noLock, &flushOutput,
+    &standardOutput, &noReportLock, &noLock, &standardOutputDescriptor, &noTimeoutReport};
 
 bool System::exitHandlersRan = false;
 bool System::initialisationOver = false;
@@ -184,19 +211,18 @@ void System::settleInheritedState() {
 }
 
 int System::setSignalAction(int signal, void (*handler)(int), int flags) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  return sigaction(signal, &action, nullptr);
+  return installAction(signal, handler, flags, false);
+}
+
+int System::setEndingAction(int signal, void (*handler)(int), int flags) {
+  return installAction(signal, handler, flags, true);
 }
 
 void System::setSignalHandlers() {
   prepareSignalPaths();
   installAlternateStack();
   for (int s : handledSignals) {
-    setSignalAction(s, &System::onSignal, HANDLER_FLAGS | SA_ONSTACK);
+    setEndingAction(s, &System::onSignal, HANDLER_FLAGS | SA_ONSTACK);
   }
   // A write past a file-size limit then fails with its reason, which the
   // writer reports, instead of ending the process (and every process forked
@@ -257,8 +283,16 @@ void System::runExitHandlers() {
 }
 
 void System::exitNow(int code) {
-  runExitHandlers();
+  endProcess(code);
+  // Not reached.
   _exit(code);
+}
+
+void System::endProcess(int code) {
+  runExitHandlers();
+  // The system call that _exit makes, without the sanitizer's hooks around
+  // _exit.
+  syscall(SYS_exit_group, code);
 }
 
 void System::onExit() {
@@ -293,41 +327,97 @@ void System::printSpiderLine(char status) {
   if (!isSpiderMode() || spiderLinePrinted) {
     return;
   }
-  spiderLinePrinted = true;
   environment.lockOutput();
-  environment.outputStream() << status << " " << environment.problemName() << " "
-                             << environment.elapsedMilliseconds() / 100 << " " << environment.testId()
-                             << "\n";
+  writeSpiderLine(environment.outputStream(), status);
   environment.unlockOutput();
 }
 
-// The "Aborted by signal" report; nothing in spider mode. Without options
-// (or, for a fatal signal, without statistics) only the signal is named.
-// When the output's lock, and room to write the report, are not there
-// within REPORT_LOCK_MILLISECONDS the report is dropped: whoever holds the
-// lock may never give it back, writing beside it would mix the report into
-// its output, and a pipe or fifo whose reader stopped (standard output
-// too) would hold the write.
-void System::reportSignal(const char* name, bool withStatistics) {
+void System::writeSpiderLine(std::ostream& out, char status) {
+  if (!isSpiderMode() || spiderLinePrinted) {
+    return;
+  }
+  spiderLinePrinted = true;
+  out << status << " " << environment.problemName() << " " << environment.elapsedMilliseconds() / 100 << " "
+      << environment.testId() << "\n";
+}
+
+std::ostream& System::beginReport() {
+  reportText->reset();
+  return *reportText;
+}
+
+// When the output's lock is not there within REPORT_LOCK_MILLISECONDS, or
+// the output takes nothing in that time, the report is dropped: whoever
+// holds the lock may never give it back, writing beside it would mix the
+// report into its output, and a pipe or fifo whose reader stopped
+// (standard output too) would hold the write.
+void System::writeReport(bool processEnds) {
+  const Lib::FixedBufferStream& report = *reportText;
+  if (report.size() == 0) {
+    return;
+  }
+  // A closed output (the pipe's write end) takes nothing.
+  int descriptor = environment.outputDescriptor();
+  long long deadline = Lib::MilliClock::systemMilliseconds() + REPORT_LOCK_MILLISECONDS;
+  if (descriptor < 0 || !environment.lockOutputForReport(REPORT_LOCK_MILLISECONDS)) {
+    return;
+  }
+  size_t written = 0;
+  if (!processEnds || descriptor != STDOUT_FILENO || writePendingStandardOutput(deadline)) {
+    written = writeWithin(descriptor, report.text(), report.size(), deadline);
+  }
+  if ((written != 0 && written < report.size()) || report.overflowed()) {
+    writeError("A report of the run was cut: ", "its output took no more in time");
+  }
+  if (!processEnds) {
+    environment.unlockOutputAfterReport();
+  }
+}
+
+bool System::writePendingStandardOutput(long long deadline) noexcept {
+#ifdef __GLIBC__
+  // The bytes from the buffer's write base to its write pointer are those
+  // not written yet: the C library moves the pointer once they are in the
+  // buffer.
+  const char* pending = stdout->_IO_write_base;
+  if (!pending || stdout->_IO_write_ptr <= pending) {
+    return true;
+  }
+  size_t count = static_cast<size_t>(stdout->_IO_write_ptr - pending);
+  bool whole = writeWithin(STDOUT_FILENO, pending, count, deadline) == count;
+  // An exit handler that flushes standard output must not write them
+  // again; this only moves the buffer's pointers.
+  __fpurge(stdout);
+  return whole;
+#else
+  (void)deadline;
+  return true;
+#endif
+}
+
+// Without options (or, for a fatal signal, without statistics) only the
+// signal is named.
+void System::composeSignalReport(const char* name, bool processEnds) {
+  std::ostream& out = beginReport();
   if (isSpiderMode()) {
+    if (processEnds) {
+      writeSpiderLine(out, '!');
+    }
     return;
   }
-  bool full = environment.hasOptions() && (!withStatistics || environment.hasStatistics());
-  if (!environment.lockOutputWithin(REPORT_LOCK_MILLISECONDS)) {
-    return;
-  }
-  std::ostream& out = environment.outputStream();
+  bool full = environment.hasOptions() && (!processEnds || environment.hasStatistics());
   out << "Aborted by signal " << name;
   if (full) {
     out << " on " << environment.inputFile();
   }
   out << "\n";
-  if (full && withStatistics) {
+  if (full && processEnds) {
     environment.printStatistics(out);
   }
-  environment.unlockOutput();
 }
 
+// Every signal is blocked while this runs (setEndingAction): nothing else
+// runs on top of it.
 void System::onSignal(int signal) {
   if (signal > SIGNAL_TABLE_SIZE) {
     return;
@@ -336,13 +426,20 @@ void System::onSignal(int signal) {
   switch (signal) {
     case SIGQUIT:
     case SIGTERM:
-    case SIGXCPU:
+    case SIGXCPU: {
       if (signalHandled) {
-        exitNow(interrupted ? 3 : 2);
+        endProcess(interrupted ? 3 : 2);
+        return;
       }
       signalHandled = true;
-      reportSignal(name, false);
+      // The run goes on, maybe between a failing call and its reading of
+      // errno.
+      int savedErrno = errno;
+      composeSignalReport(name, false);
+      writeReport(false);
+      errno = savedErrno;
       return;
+    }
 
     case SIGINT:
       if (ignoreSIGINT) {
@@ -357,19 +454,13 @@ void System::onSignal(int signal) {
     case SIGBUS:
     case SIGFPE:
     case SIGSEGV:
-      if (signalHandled) {
-        exitNow(interrupted ? 3 : 2);
+      if (!signalHandled) {
+        signalHandled = true;
+        composeSignalReport(name, true);
+        writeReport(true);
       }
-      // The spider line is a report too: dropped when the output takes
-      // nothing in time.
-      if (isSpiderMode() && environment.lockOutputWithin(REPORT_LOCK_MILLISECONDS)) {
-        printSpiderFailLine();
-        environment.unlockOutput();
-      }
-      signalHandled = true;
-      reportSignal(name, true);
-      runExitHandlers();
-      _exit(interrupted ? 3 : 2);
+      endProcess(interrupted ? 3 : 2);
+      return;
 
     default:
       return;
@@ -382,7 +473,7 @@ void System::onSignal(int signal) {
 void System::endOnDefaultEndingSignals() {
   forEachDefaultEndingSignal([](int s) {
     if (currentHandler(s) != SIG_IGN) {
-      setSignalAction(s, &System::exitBySignal, HANDLER_FLAGS);
+      setEndingAction(s, &System::exitBySignal, HANDLER_FLAGS);
     }
   });
 }
@@ -426,6 +517,23 @@ void* System::sharedMemory(size_t bytes) {
     throw Lib::SystemFailException("Call to mmap() function failed.", errno);
   }
   return memory;
+}
+
+size_t System::writeWithin(int descriptor, const char* bytes, size_t count, long long deadline) noexcept {
+  size_t written = 0;
+  while (written < count) {
+    long long left = deadline - Lib::MilliClock::systemMilliseconds();
+    if (!awaitRoomWithin(descriptor, static_cast<int>(std::max(0LL, std::min<long long>(left, INT_MAX))))) {
+      break;
+    }
+    ssize_t n = write(descriptor, bytes + written, std::min<size_t>(count - written, PIPE_BUF));
+    if (n > 0) {
+      written += static_cast<size_t>(n);
+    } else if (n == -1 && errno != EINTR && errno != EAGAIN) {
+      break;
+    }
+  }
+  return written;
 }
 
 bool System::awaitRoomWithin(int descriptor, int milliseconds) noexcept {

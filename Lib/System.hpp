@@ -21,8 +21,8 @@ public:
   // statistics, the run stopwatch and the output section. The global context
   // installs its own functions once it exists; until then the defaults
   // describe a process with no options and no statistics that writes to
-  // standard output (lockOutput does nothing, lockOutputWithin opens the
-  // section at once, unlockOutput flushes standard output).
+  // standard output (lockOutput and lockOutputForReport open the section
+  // at once, unlockOutput flushes standard output).
   struct Environment {
     bool (*hasOptions)();
     // Whether `mode` is spider; only asked when the options exist.
@@ -37,12 +37,18 @@ public:
     // The run stopwatch's elapsed milliseconds, 0 without a stopwatch.
     long long (*elapsedMilliseconds)();
     void (*lockOutput)();
-    // lockOutput for a short report, waiting at most that many
-    // milliseconds for the output's lock and for room to write the report
-    // without blocking: false, with no section open, when the time ran out.
-    bool (*lockOutputWithin)(int milliseconds);
     void (*unlockOutput)();
     std::ostream& (*outputStream)();
+    // The section of a report that a signal handler writes (writeReport),
+    // with system calls only: lockOutputForReport waits at most that many
+    // milliseconds for the output's lock (false, with no section open,
+    // when the time ran out); unlockOutputAfterReport closes the section,
+    // giving the lock back when it was the outermost, and flushes nothing.
+    bool (*lockOutputForReport)(int milliseconds);
+    void (*unlockOutputAfterReport)();
+    // The descriptor that the output's text goes to: the output pipe's
+    // write end, or standard output.
+    int (*outputDescriptor)();
     // Whether the time limit's end reports the problem's timeout status
     // lines: a process that prints status lines, is no strategy slice, and
     // has not printed a proof whole. Only reads memory.
@@ -62,8 +68,9 @@ public:
   static void settleInheritedState();
 
   // Installs onSignal for the handled signals, on an alternate signal stack
-  // so that a stack overflow is reported too, ignores SIGXFSZ (a write past
-  // a file-size limit fails instead of ending the process), and installs
+  // so that a stack overflow is reported too and with every signal blocked
+  // while it runs (setEndingAction), ignores SIGXFSZ (a write past a
+  // file-size limit fails instead of ending the process), and installs
   // onExit as atexit hook.
   // The signal mask is left as the caller handed it: unblockHandledSignals
   // opens it once every handler of the run is in place.
@@ -80,16 +87,27 @@ public:
   // blocked while it runs beyond the signal itself. Returns sigaction's
   // result. Only system calls, so it may be used in a signal handler.
   static int setSignalAction(int signal, void (*handler)(int), int flags);
+  // setSignalAction for a handler that may end the process: every signal
+  // is blocked while it runs, so that no other handler runs on top of it
+  // (on its stack, with its report half written) and nothing cuts its end
+  // short; a fault that it raises itself then ends the process by the
+  // fault's default action.
+  static int setEndingAction(int signal, void (*handler)(int), int flags);
   // Makes beforehand what the signal handlers' reports and exits would
   // otherwise allocate on first use, so that a handler that interrupted the
   // allocator does not allocate: the exit-handler table and the buffer of
   // standard output (a static one, in the buffering mode the C library
-  // would choose). The buffer holds PIPE_BUF bytes, so that a report of
-  // the process's end can write out what it holds without blocking once
-  // the output has room (see awaitRoomWithin). Once per process; later
-  // calls do nothing. Called before the millisecond clock starts and by
+  // would choose). The buffer holds PIPE_BUF bytes, so that a report of the
+  // process's end can write out what it holds without blocking once the
+  // output has room (see awaitRoomWithin). Once per process; later calls
+  // do nothing. Called before the millisecond clock starts and by
   // setSignalHandlers.
   static void prepareSignalPaths();
+  // The handler of the signals that setSignalHandlers installs. What it
+  // prints it composes with beginReport and writes with writeReport, and
+  // it ends the process with endProcess: it allocates nothing and takes no
+  // lock but the output's (a semaphore, with a bounded wait), whatever it
+  // interrupted.
   static void onSignal(int signal);
   static const char* signalName(int signal);
 
@@ -112,6 +130,11 @@ public:
   static void addExitHandler(Handler handler, unsigned priority);
   // Runs the exit handlers (once per process) and ends the process at once.
   [[noreturn]] static void exitNow(int code);
+  // exitNow for signal handlers: the same end, by the exit system call
+  // itself, but not declared as never returning (it never does): in a
+  // sanitizer build a call of a function declared so is preceded by a hook
+  // that, on the alternate signal stack, allocates.
+  static void endProcess(int code);
   // The atexit hook: flushes standard output, then runs the exit handlers.
   static void onExit();
 
@@ -121,6 +144,23 @@ public:
   static bool isSpiderMode();
   static void printSpiderLine(char status);
   static void printSpiderFailLine() { printSpiderLine('!'); }
+  // The spider line into out, for a report: only in spider mode, and once
+  // per process however it is printed.
+  static void writeSpiderLine(std::ostream& out, char status);
+
+  // A report that a signal handler prints (the process's end at a signal
+  // or at the time limit, the first SIGTERM): beginReport empties the
+  // stream made for it with the program, into which the text is composed
+  // without allocating (what does not fit is dropped);
+  // writeReport then writes it to the output (Environment::outputDescriptor)
+  // with write(2) alone, in a section of its own, within
+  // REPORT_LOCK_MILLISECONDS for the lock and every write. When the report
+  // ends the process, what standard output's buffer holds is written first
+  // (its text came before the report) and the section stays open for the
+  // exit handlers to close. A report that the output takes only in part is
+  // told on standard error.
+  static std::ostream& beginReport();
+  static void writeReport(bool processEnds);
 
   // Flushes standard output; when that or an earlier write to it failed (a
   // full device, a closed descriptor), writes "Error writing to standard
@@ -135,6 +175,11 @@ public:
   // have stopped reading for good): false when the time ran out. Only
   // system calls, so it may be used in a signal handler.
   static bool awaitRoomWithin(int descriptor, int milliseconds) noexcept;
+  // Writes count bytes to the descriptor, PIPE_BUF at a time, each once
+  // awaitRoomWithin finds room, until the monotonic deadline
+  // (Lib::MilliClock::systemMilliseconds): the number of bytes written.
+  // Only system calls.
+  static size_t writeWithin(int descriptor, const char* bytes, size_t count, long long deadline) noexcept;
   // Zeroed memory of that many bytes that stays shared with every child
   // forked after; throws Lib::SystemFailException when it cannot be had.
   static void* sharedMemory(size_t bytes);
@@ -194,7 +239,12 @@ private:
   static HandlerTable& exitHandlers();
   static HandlerTable& initHandlers();
   static void runExitHandlers();
-  static void reportSignal(const char* name, bool withStatistics);
+  // Composes the "Aborted by signal" report (the spider line in spider
+  // mode, where a signal that does not end the run reports nothing).
+  static void composeSignalReport(const char* name, bool processEnds);
+  // Writes what standard output's buffer holds with write(2) and empties
+  // the buffer: false when the output did not take it all in time.
+  static bool writePendingStandardOutput(long long deadline) noexcept;
 };
 
 namespace Lib {

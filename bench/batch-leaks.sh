@@ -8,7 +8,8 @@
 # overall limit (once its signal handlers are in place).
 #
 #   bench/batch-leaks.sh [-n RUNS] [-s RUNS] [-g RUNS] [-j JOBS] [-m MODE]
-#                        [-p SECONDS] [-o SECONDS] [-k FOLDER] [PROVER]
+#                        [-p SECONDS] [-o SECONDS] [-q PROBLEMS] [-k FOLDER]
+#                        [PROVER]
 #
 # -n  runs ended by the overall limit (default 100)
 # -s  runs ended by each of the three signal endings of the batch process
@@ -18,15 +19,19 @@
 # -m  casc_ltb (the default) or casc_simple_ltb
 # -p, -o  the problem and the overall limit in whole seconds (default 3;
 #     the overall limit at least 2)
+# -q  the problems of every run, a colon-separated list of problem files
+#     (default: two copies each of a comb and an endless problem of the
+#     tests)
 # -k  keeps there a copy of the folder of every run that left something
 #     (its batch file, standard output, output files, processes and sets)
 # PROVER  the talvoro binary (default build-asan/talvoro of this tree)
 #
 # Each run has an IPC namespace of its own (so only its own sets are
 # counted, whatever else runs on the machine; this needs unshare --ipc) and
-# a session of its own (its processes are those of its group). Once the
-# batch process has ended, its children are given 10 s to end; then the
-# processes left (zombies, which have ended, aside) and the sets of this
+# a session of its own. Once the batch process has ended, its children are
+# given 10 s to end; then the processes left anywhere on the machine (those
+# of the run's group, and any other whose command line names the run's
+# batch file; zombies, which have ended, aside) and the sets of this
 # program (key 0x7a1c....) owned by this user are counted, and whether the
 # output file of the problem that the ending cut (the last one started)
 # ends marked (its last section begun is an "Aborted by signal" report),
@@ -45,7 +50,8 @@ mode=casc_ltb
 problem_limit=3
 overall_limit=3
 keep=
-while getopts "n:s:g:j:m:p:o:k:" option; do
+problem_list=
+while getopts "n:s:g:j:m:p:o:q:k:" option; do
   case $option in
     n) limit_runs=$OPTARG ;;
     s) signal_runs=$OPTARG ;;
@@ -54,6 +60,7 @@ while getopts "n:s:g:j:m:p:o:k:" option; do
     m) mode=$OPTARG ;;
     p) problem_limit=$OPTARG ;;
     o) overall_limit=$OPTARG ;;
+    q) problem_list=$OPTARG ;;
     k) keep=$(mkdir -p "$OPTARG" && cd "$OPTARG" && pwd) ;;
     *) exit 2 ;;
   esac
@@ -68,11 +75,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 comb=$here/tests/e2e/cases/batch_overall_limit/comb.p
 endless=$here/tests/tools/casc/endless.p
-cp "$comb" "$work/p1.p"
-cp "$endless" "$work/p2.p"
-cp "$comb" "$work/p3.p"
-cp "$endless" "$work/p4.p"
-cat > "$work/batch.txt" <<BATCH
+problem_list=${problem_list:-$comb:$endless:$comb:$endless}
+IFS=: read -r -a problem_files <<< "$problem_list"
+{
+  cat <<BATCH
 % SZS start BatchConfiguration
 division.category LTB.TEST
 limit.time.problem.wc $problem_limit
@@ -81,12 +87,16 @@ limit.time.overall.wc $overall_limit
 % SZS start BatchIncludes
 % SZS end BatchIncludes
 % SZS start BatchProblems
-$work/p1.p OUT/p1.out
-$work/p2.p OUT/p2.out
-$work/p3.p OUT/p3.out
-$work/p4.p OUT/p4.out
-% SZS end BatchProblems
 BATCH
+  number=0
+  for file in "${problem_files[@]}"; do
+    number=$((number + 1))
+    [[ -r $file ]] || { echo "no problem file $file" >&2; exit 2; }
+    cp "$file" "$work/p$number.p"
+    echo "$work/p$number.p OUT/p$number.out"
+  done
+  echo "% SZS end BatchProblems"
+} > "$work/batch.txt" || exit 2
 
 # One run, inside its own IPC namespace: ending, index.
 one_run() {
@@ -115,14 +125,21 @@ one_run() {
     fi
     wait "$pid" 2> /dev/null
     code=$?
-    left() { ps -eo pgid=,stat= | awk -v g="$pid" "\$1 == g && \$2 !~ /^Z/" | wc -l; }
+    # The whole list of the machine: a process of the run that left its
+    # group still names the batch file of the run.
+    mine() {
+      ps -eo pgid=,pid=,stat=,args= |
+        awk -v g="$pid" -v p="$prover" -v b="$dir/batch.txt" "\$3 !~ /^Z/ && (\$1 == g || (\$4 == p && index(\$0, b)))"
+    }
+    left() { mine | wc -l; }
     for _ in $(seq 1 100); do
       [[ $(left) == 0 ]] && break
       sleep 0.1
     done
     processes=$(left)
-    [[ $processes != 0 ]] && ps -eo pgid=,pid=,args= | awk -v g="$pid" "\$1 == g" > "$dir/processes"
+    [[ $processes != 0 ]] && mine > "$dir/processes"
     kill -9 -- "-$pid" 2> /dev/null
+    mine | awk "{ print \$2 }" | xargs -r kill -9 2> /dev/null
     sets=$(ipcs -s | awk -v u="$(id -un)" "tolower(\$1) ~ /^0x7a1c/ && \$3 == u" | wc -l)
     [[ $sets != 0 ]] && ipcs -s > "$dir/sets"
     # The problem the ending cut: the last one started.

@@ -9,6 +9,7 @@ namespace TestSupport {
 volatile bool countAllocations = false;
 volatile int allocations = 0;
 volatile int releases = 0;
+void (*volatile allocationHook)() = nullptr;
 
 void printAllocations() {
   char text[] = "allocations 0 releases 0\n";
@@ -24,6 +25,9 @@ void printAllocations() {
 // Every plain form is replaced, so that each block goes back the way it came.
 namespace {
 void* countedBlock(size_t size) noexcept {
+  if (void (*hook)() = TestSupport::allocationHook) {
+    hook();
+  }
   if (TestSupport::countAllocations) {
     TestSupport::allocations = TestSupport::allocations + 1;
   }

@@ -13,6 +13,9 @@ namespace TestSupport {
 extern volatile bool countAllocations;
 extern volatile int allocations;
 extern volatile int releases;
+// When set, called first by every allocation through operator new: a test
+// can stop the process there, inside an allocation.
+extern void (*volatile allocationHook)();
 
 // Writes "allocations A releases R\n" (each count shown up to 9) to standard
 // output with write(2); allocates nothing, so it can be an exit handler.

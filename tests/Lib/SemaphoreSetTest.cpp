@@ -595,6 +595,47 @@ TEST(SemaphoreSetTest, OrphanThatNobodyOperatedOnIsRemoved) {
             "removed 1\nunoperated there 0\nforeign there 1\nuninitialised there 1\nlive creator's there 1\n");
 }
 
+// A process that operated last on a set and has ended, though its parent
+// has not reaped it yet, is gone for the clean-up: the set whose last
+// holder it was is removed.
+TEST(SemaphoreSetTest, OrphanWhoseLastOperatorAwaitsItsReapIsRemoved) {
+  ChildProcess child([] {
+    if (unshare(CLONE_NEWIPC) != 0) {
+      return 77;
+    }
+    int id = createInDeadChild(SemaphoreSet::KEY_TAG | 0x0104, true);
+    if (id == -1) {
+      return 1;
+    }
+    pid_t last = fork();
+    if (last == 0) {
+      // An operation on every semaphore that leaves the values as they were.
+      for (unsigned short i = 0; i < 3; i++) {
+        sembuf up = {i, 1, 0};
+        sembuf down = {i, -1, 0};
+        if (semop(id, &up, 1) != 0 || semop(id, &down, 1) != 0) {
+          _exit(1);
+        }
+      }
+      _exit(0);
+    }
+    siginfo_t info = {};
+    if (waitid(P_PID, last, &info, WEXITED | WNOWAIT) != 0 || info.si_status != 0) {
+      return 2;
+    }
+    std::cout << "removed " << SemaphoreSet::removeOrphanedSets() << ", there " << kernelSetExists(id) << "\n";
+    waitpid(last, nullptr, 0);
+    semctl(id, 0, IPC_RMID);
+    return 0;
+  });
+  ChildProcess::Result result = child.finish();
+  if (result.code == 77) {
+    GTEST_SKIP() << "cannot make an IPC namespace here";
+  }
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.output, "removed 1, there 0\n");
+}
+
 namespace {
 
 // The number of semaphore sets in this IPC namespace.

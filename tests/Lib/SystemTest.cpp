@@ -15,7 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Lib/MilliClock.hpp"
 #include "Lib/System.hpp"
+#include "tests/Lib/AllocationCount.hpp"
 #include "tests/Lib/ChildProcess.hpp"
 
 using TestSupport::ChildProcess;
@@ -56,6 +58,20 @@ void describeRun(RunKind run) {
 void printExitMark() {
   std::cout << "exit handlers ran\n";
   std::cout.flush();
+}
+
+// Whether the child ends within that many milliseconds (looked at every
+// 10 ms); one that does not is killed.
+bool endsWithin(ChildProcess& child, int milliseconds) {
+  long long until = TestSupport::nowMs() + milliseconds;
+  while (!child.hasEnded()) {
+    if (TestSupport::nowMs() > until) {
+      child.signal(SIGKILL);
+      return false;
+    }
+    usleep(10000);
+  }
+  return true;
 }
 
 void blockSignals(std::initializer_list<int> signals, sigset_t& previous) {
@@ -460,15 +476,8 @@ TEST(SystemTest, ExitOnAFullStandardOutputCanBeEndedBySignals) {
   child.signal(SIGTERM);
   usleep(200000);
   child.signal(SIGINT);
-  bool ended = false;
-  for (int i = 0; i < 100 && !ended; i++) {
-    usleep(100000);
-    ended = child.hasEnded();
-  }
+  bool ended = endsWithin(child, 10000);
   EXPECT_TRUE(ended) << "the exit could not be ended by SIGTERM and SIGINT";
-  if (!ended) {
-    child.signal(SIGKILL);
-  }
   ChildProcess::Result result = child.finish();
   if (ended) {
     EXPECT_TRUE(result.exited);
@@ -633,5 +642,143 @@ TEST(SystemTest, ParentDeathSignalComesAlsoWhenTheParentEndedFirst) {
     middle.finish();
     EXPECT_TRUE(TestSupport::eventually([shared] { return shared[2] != 0; })) << parentEnds;
     EXPECT_EQ(shared[1], parentEnds ? SIGUSR1 : 0) << parentEnds;
+  }
+}
+
+// A process inside an allocation, as the allocator's lock holds it: the
+// allocation that comes first waits for good (until a signal ends the
+// process), and so does any that a signal handler starts on top of it. In
+// the sanitizer build the allocations of the C library and of the
+// sanitizer's own hooks, which do not go through operator new, wait too.
+// The first one tells 'h' once it waits, and 's' once a signal has been
+// handled and it waits again.
+namespace {
+
+volatile bool allocatorHeld = false;
+volatile bool allocationInside = false;
+
+void holdAllocation() {
+  if (!allocatorHeld) {
+    return;
+  }
+  sigset_t all, open;
+  sigfillset(&all);
+  // In a handler, open is the handler's mask: every signal blocked.
+  sigprocmask(SIG_BLOCK, &all, &open);
+  bool first = !allocationInside;
+  allocationInside = true;
+  if (first) {
+    ChildProcess::tell('h');
+  }
+  bool toldHandled = false;
+  for (;;) {
+    if (first && System::signalHandled && !toldHandled) {
+      toldHandled = true;
+      ChildProcess::tell('s');
+    }
+    sigsuspend(&open);
+  }
+}
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                                         void (*freeHook)(const volatile void*));
+void holdMalloc(const volatile void*, size_t) { holdAllocation(); }
+// The sanitizer installs a malloc hook only with a free hook beside it.
+void ignoreFree(const volatile void*) {}
+#endif
+
+// Stops the process inside an allocation; returns never.
+void allocateWhileHeld() {
+#ifdef __SANITIZE_ADDRESS__
+  __sanitizer_install_malloc_and_free_hooks(&holdMalloc, &ignoreFree);
+#endif
+  TestSupport::allocationHook = &holdAllocation;
+  allocatorHeld = true;
+  delete[] new char[64];
+}
+
+// The exit handlers' mark, with write(2): nothing is allocated by it.
+void writeExitMark() {
+  const char text[] = "exit handlers ran\n";
+  ssize_t ignored = write(STDOUT_FILENO, text, sizeof(text) - 1);
+  (void)ignored;
+}
+
+// The limit passes once the process is inside the allocation.
+bool limitPassed() { return allocationInside; }
+
+} // namespace
+
+// Every handler that ends the process, whatever it interrupted (here an
+// allocation that holds the allocator), prints its report, runs the exit
+// handlers and ends, with the exit code or signal of its kind. What standard
+// output held unwritten comes before the report, once. (The fault signals
+// take the path of SIGABRT; sent from outside, user-mode emulation takes
+// them as faults of the emulated code.)
+TEST(SystemTest, EndingHandlersEndAProcessInsideAnAllocation) {
+  enum class Ending { SIGNALS, TIME_LIMIT, DEFAULT_ACTION };
+  struct Case {
+    const char* name;
+    Ending ending;
+    std::vector<int> signals;
+    const char* pending;
+    bool exited;
+    int value;
+    const char* output;
+  };
+  const std::string on = " on Problems/PUZ001-1.p\n";
+  const std::string hangUp = "Aborted by signal SIGHUP" + on + "STATISTICS\n";
+  const std::string interrupt = "Aborted by signal SIGINT" + on + "STATISTICS\n";
+  const std::string terminate = "Aborted by signal SIGTERM" + on;
+  const std::string cpu = "Aborted by signal SIGXCPU" + on;
+  const std::string abort = "Aborted by signal SIGABRT" + on + "STATISTICS\n";
+  const Case cases[] = {
+      {"SIGHUP", Ending::SIGNALS, {SIGHUP}, "", true, 2, hangUp.c_str()},
+      {"SIGHUP after unwritten text", Ending::SIGNALS, {SIGHUP}, "unwritten\n", true, 2, "unwritten\n"},
+      {"SIGINT", Ending::SIGNALS, {SIGINT}, "", true, 3, interrupt.c_str()},
+      {"SIGTERM twice", Ending::SIGNALS, {SIGTERM, SIGTERM}, "", true, 2, terminate.c_str()},
+      {"SIGXCPU then SIGHUP", Ending::SIGNALS, {SIGXCPU, SIGHUP}, "", true, 2, cpu.c_str()},
+      {"SIGABRT", Ending::SIGNALS, {SIGABRT}, "", true, 2, abort.c_str()},
+      {"time limit", Ending::TIME_LIMIT, {}, "", true, 1, "Time limit reached!\nSTATISTICS\n"},
+      {"SIGUSR1 to its default action", Ending::DEFAULT_ACTION, {SIGUSR1}, "", false, SIGUSR1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildProcess child([&c] {
+      describeRun(RunKind::OPTIONS_AND_STATISTICS);
+      System::setSignalHandlers();
+      System::endOnDefaultEndingSignals();
+      System::addExitHandler(&writeExitMark, 1);
+      if (c.ending == Ending::TIME_LIMIT) {
+        Lib::MilliClock::timeLimitReached = &limitPassed;
+        Lib::MilliClock::initialize();
+      }
+      std::cout << c.pending;
+      allocateWhileHeld();
+      return 99;
+    });
+    ASSERT_EQ(child.await(), 'h');
+    for (size_t i = 0; i < c.signals.size(); i++) {
+      child.signal(c.signals[i]);
+      if (i + 1 < c.signals.size()) {
+        // Handled, and back inside the allocation.
+        ASSERT_EQ(child.await(), 's');
+      }
+    }
+    // A generous bound for an end that takes milliseconds.
+    bool ended = endsWithin(child, 20000);
+    EXPECT_TRUE(ended) << "the process did not end inside the allocation";
+    ChildProcess::Result result = child.finish();
+    if (!ended) {
+      continue;
+    }
+    EXPECT_EQ(result.exited, c.exited);
+    EXPECT_EQ(c.exited ? result.code : result.signal, c.value);
+    std::string expected = c.output;
+    if (c.pending[0] != '\0') {
+      expected += hangUp;
+    }
+    EXPECT_EQ(result.output, expected + "exit handlers ran\n");
   }
 }
