@@ -104,6 +104,23 @@ pid_t child(int milliseconds, int code, int signal = 0, Shell::CASC::SliceOutput
   return pid;
 }
 
+// Waits (at most a minute) until the process catches the signal, as its
+// status in /proc tells.
+bool catchesSignal(pid_t pid, int signal) {
+  const unsigned long long bit = 1ull << (signal - 1);
+  for (int i = 0; i < 6000; i++) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.compare(0, 7, "SigCgt:") == 0 && (std::stoull(line.substr(7), nullptr, 16) & bit)) {
+        return true;
+      }
+    }
+    usleep(10000);
+  }
+  return false;
+}
+
 pid_t ProbeProblem::addProvedSlice(int milliseconds, int code, int signal) {
   Shell::CASC::SliceOutput* output = new Shell::CASC::SliceOutput();
   pid_t pid = child(milliseconds, code, signal, output);
@@ -438,7 +455,10 @@ TEST(BatchProcessTest, StrayHangUpLeavesTheWriterCopying) {
     ProbeProblem problem(output);
     pid_t writer = problem.forkWriter();
     Lib::SharedPipe& pipe = problem.pipe();
-    usleep(200000);
+    // The hang-up must find the writer's own handler in place.
+    if (!catchesSignal(writer, SIGHUP)) {
+      return 6;
+    }
     kill(writer, SIGHUP);
     // Longer than a writer lingers after its solver's end.
     sleep(BatchProblem::WRITER_LINGER_SECONDS);
