@@ -55,12 +55,13 @@
 # Prints one line per wrong, unknown, refused or changed interpolant, then
 # "checked C, right R, wrong W, unknown U, refused F, wrongly refused G,
 # over BDD definitions D" (D: the right or unknown ones that rest on
-# definitions) and, with -b, one line per wrong interpolant of the second
-# talvoro and "before: checked C, right R, wrong W; the same wherever right
-# before: S of R". Exits 1 when W or G is not 0, when an interpolant right
-# before changed, when nothing was checked or, with -a, when a problem gave
-# nothing to check or a refusal; 2 on a bad command line and 77 when the benchmark
-# folder is absent and no list was given, or without python3.
+# definitions) and, with -b, one line per wrong or refused interpolant of
+# the second talvoro and "before: checked C, right R, wrong W; the same
+# wherever right before: S of R". Exits 1 when W or G is not 0, when an
+# interpolant right before changed, when nothing was checked or, with -a,
+# when a problem gave nothing to check or a refusal; 2 on a bad command
+# line and 77 when the benchmark folder is absent and no list was given,
+# or without python3.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -401,6 +402,7 @@ tally() {
       before_wrong=$((before_wrong + 1))
       echo "$name: before: $old"
     fi
+    [[ $old == refused* ]] && echo "$name: before: $old"
     if [[ $old == right ]]; then
       before_right=$((before_right + 1))
       if cmp -s "$dir/interpolant" "$dir/interpolant.before"; then
