@@ -50,7 +50,7 @@ struct ProxyAsEquality {
   FormulaRebuilder::Action enter(Formula*& f, int&, Formula*& result) {
     if (f->connective() == Kernel::LITERAL) {
       Kernel::Literal* l = f->literal();
-      result = l->functor() == proxy && !l->isEquality()
+      result = l->functor() == proxy
                    ? new Kernel::AtomicFormula(
                          Kernel::Literal::createEquality(l->polarity(), *l->nthArgument(0), *l->nthArgument(1)))
                    : f;
@@ -67,9 +67,9 @@ struct ProxyAsEquality {
 };
 
 // The formula of (u, p) as the interpolant names it. The proxy is the
-// prover's name for equality, and every model of a part with equality is
-// one of the proxy's axioms with the proxy read as equality, so the
-// formulas read it back.
+// prover's name for equality: read as equality it satisfies every axiom
+// the proxy step adds, so each step over it still holds with equality in
+// its place.
 Formula* unitFormula(Unit* u, Kernel::BDDNode* p) {
   Formula* f = u->getFormula(p);
   unsigned proxy = EqualityProxyTransformer::proxyPredicateNumber;
