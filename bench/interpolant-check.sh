@@ -14,11 +14,12 @@
 # and name them in BDD definitions) for SECONDS (default 10). An
 # interpolant is right when it names only shared symbols, follows from the
 # left part and contradicts the right part; SPASS decides each of the two
-# problems, and cvc5 when SPASS does not (30 s each). An interpolant over
-# BDD atoms is checked with the "BDD definition:" lines it rests on as
-# axioms of both problems (bench/interpolant-definitions.py); their
-# symbols must be shared too, and an atom that no line defines, a
-# definition that rests on itself and a name defined twice make it wrong.
+# problems, cvc5 when SPASS does not, and E when neither does (30 s each,
+# each where installed). An interpolant over BDD atoms is checked with the
+# "BDD definition:" lines it rests on as axioms of both problems
+# (bench/interpolant-definitions.py); their symbols must be shared too,
+# and an atom that no line defines, a definition that rests on itself and
+# a name defined twice make it wrong.
 # With -b, the second binary's interpolant takes the first one's verdict
 # when it and its definitions are the same. It is wrong when it names
 # another symbol or when one of them finds a counter-model, unknown when
@@ -49,8 +50,8 @@
 #
 # The binary is $TALVORO, else build/talvoro of this source tree; the
 # colouring tool $INTERPOLANT_COLOUR, else the one in build/; the benchmark
-# folder $TALVORO_BENCH_DIR, else ../shared/bench. Without SPASS and cvc5
-# only the symbols are checked.
+# folder $TALVORO_BENCH_DIR, else ../shared/bench. Without SPASS, cvc5 and
+# E only the symbols are checked.
 #
 # Prints one line per wrong, unknown, refused or changed interpolant, then
 # "checked C, right R, wrong W, unknown U, refused F, wrongly refused G,
@@ -164,8 +165,10 @@ fi
 
 spass=false
 cvc5=false
+eprover=false
 command -v SPASS > /dev/null && spass=true
 command -v cvc5 > /dev/null && cvc5=true
+command -v eprover > /dev/null && eprover=true
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -180,6 +183,11 @@ decide() {
   fi
   if $cvc5; then
     out=$(timeout 40 cvc5 --lang=tptp --tlimit=30000 "$1" 2>&1)
+    [[ $out =~ "SZS status "(Theorem|Unsatisfiable) ]] && { echo proved; return; }
+    [[ $out =~ "SZS status "(CounterSatisfiable|Satisfiable) ]] && { echo refuted; return; }
+  fi
+  if $eprover; then
+    out=$(timeout 40 eprover --auto --cpu-limit=30 -s "$1" 2>&1)
     [[ $out =~ "SZS status "(Theorem|Unsatisfiable) ]] && { echo proved; return; }
     [[ $out =~ "SZS status "(CounterSatisfiable|Satisfiable) ]] && { echo refuted; return; }
   fi
@@ -296,7 +304,7 @@ interpolate() {
       return 0
     fi
   done
-  if ! $spass && ! $cvc5; then
+  if ! $spass && ! $cvc5 && ! $eprover; then
     echo right > "$verdict"
     return 0
   fi
