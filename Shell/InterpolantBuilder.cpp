@@ -14,6 +14,8 @@
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/Stack.hpp"
+#include "Shell/EqualityProxyTransformer.hpp"
+#include "Shell/FormulaRebuilder.hpp"
 #include "Shell/TrueFalseEliminator.hpp"
 
 namespace Shell {
@@ -38,6 +40,44 @@ void pollTimeLimit() {
   if (Lib::globalContext.timeLimitReached()) {
     throw Lib::TimeLimitExceededException("The time limit exceeded");
   }
+}
+
+// Rebuilds a formula with every literal of the equality proxy made the
+// equality of the same polarity and arguments.
+struct ProxyAsEquality {
+  unsigned proxy;
+
+  FormulaRebuilder::Action enter(Formula*& f, int&, Formula*& result) {
+    if (f->connective() == Kernel::LITERAL) {
+      Kernel::Literal* l = f->literal();
+      result = l->functor() == proxy
+                   ? new Kernel::AtomicFormula(
+                         Kernel::Literal::createEquality(l->polarity(), *l->nthArgument(0), *l->nthArgument(1)))
+                   : f;
+      return FormulaRebuilder::DONE;
+    }
+    if (f->connective() == Kernel::TRUE || f->connective() == Kernel::FALSE) {
+      result = f;
+      return FormulaRebuilder::DONE;
+    }
+    return FormulaRebuilder::DESCEND;
+  }
+  int childContext(Formula*, int context, unsigned) { return context; }
+  Formula* leave(Formula* f, int, Formula** args, unsigned n) { return FormulaRebuilder::rebuild(f, args, n); }
+};
+
+// The formula of (u, p) as the interpolant names it. The proxy is the
+// prover's name for equality: read as equality it satisfies every axiom
+// the proxy step adds, so each step over it still holds with equality in
+// its place.
+Formula* unitFormula(Unit* u, Kernel::BDDNode* p) {
+  Formula* f = u->getFormula(p);
+  unsigned proxy = EqualityProxyTransformer::proxyPredicateNumber;
+  if (proxy == 0) {
+    return f;
+  }
+  ProxyAsEquality step{proxy};
+  return FormulaRebuilder::walk(step, f, 0);
 }
 
 // The last cell of a non-empty list.
@@ -210,7 +250,7 @@ void Walk::noteComponent(UnitSpec entry, Kernel::Inference::Rule rule) {
   }
   // The version is the component or the name's literal: a negative literal
   // makes the name imply the component, a positive one its negation.
-  Formula* component = entry.unit->getFormula(bdd->falseNode());
+  Formula* component = unitFormula(entry.unit, bdd->falseNode());
   _components.insert(variable, positive ? new Kernel::NegatedFormula(component) : component);
 }
 
@@ -311,7 +351,7 @@ InterpolantBuilder::ItemState::ItemState(Unit* u, Kernel::BDDNode* p)
       rightPairs(nullptr) {}
 
 void InterpolantBuilder::ItemState::computeInterpolant() {
-  Formula* f = unit->getFormula(prop);
+  Formula* f = unitFormula(unit, prop);
   Formula* result;
   if (processedPremises == 0) {
     result = color == Kernel::COLOR_RIGHT ? new Kernel::NegatedFormula(f) : f;

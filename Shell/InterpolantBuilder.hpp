@@ -41,6 +41,9 @@ namespace Shell {
 // put in: its symbols include those of the definitions, and a variable of
 // neither kind has no meaning over the parts' symbols.
 //
+// The equality proxy is read as equality in every formula taken from a
+// unit: equality satisfies the proxy's axioms, so the steps hold with it.
+//
 // No state outlives a call; the formulas built are never freed and the
 // returned one belongs to the caller.
 class InterpolantBuilder {

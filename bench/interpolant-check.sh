@@ -10,19 +10,26 @@
 # A symbol of one part only takes that part's colour, a symbol of both
 # stays transparent. talvoro runs on it with
 #   --show_interpolant on OPTIONS
-# (OPTIONS default: --splitting off --propositional_to_bdd off) for
-# SECONDS (default 10). An interpolant is right when it names only shared
-# symbols, follows from the left part and contradicts the right part;
-# SPASS decides each of the two problems, and cvc5 when SPASS does not
-# (30 s each). An interpolant over BDD atoms is checked with the "BDD
-# definition:" lines it rests on as axioms of both problems
+# (OPTIONS default: none, so that the program's own defaults split clauses
+# and name them in BDD definitions) for SECONDS (default 10). An
+# interpolant is right when it names only shared symbols, follows from the
+# left part and contradicts the right part; SPASS decides each of the two
+# problems, cvc5 when SPASS does not, and E when neither does (30 s each,
+# each where installed). An interpolant over BDD atoms is checked with the
+# "BDD definition:" lines it rests on as axioms of both problems
 # (bench/interpolant-definitions.py); their symbols must be shared too,
-# and an atom that no line defines makes it wrong. With -b, the second
-# binary's interpolant takes the first one's verdict when it and its
-# definitions are the same. It is wrong when it names another symbol or when one of
-# them finds a counter-model, unknown when neither decides. A run that
-# refuses its interpolant (since it would name a symbol that is not
-# shared) is counted as refused, and gives nothing to check.
+# and an atom that no line defines, a definition that rests on itself and
+# a name defined twice make it wrong.
+# With -b, the second binary's interpolant takes the first one's verdict
+# when it and its definitions are the same. It is wrong when it names
+# another symbol or when one of them finds a counter-model, unknown when
+# neither decides. A run that answers satisfiable for a problem that
+# problems.tsv calls unsatisfiable, or the other way round, is wrong too.
+# A run that refuses its interpolant is counted as refused; the refusal is
+# right only when the symbol it names is in neither part (one the prover
+# made), and wrong when the left or the right part has it or when it is
+# the equality proxy (sQ1_eqProxy with any number of "_"), the prover's
+# name for equality.
 #
 # -t  time per run in seconds (default 10)
 # -n  stop once COUNT interpolants were checked (default: all)
@@ -39,20 +46,23 @@
 # -r  colour by random halves of the units that are not conjectures, the
 #     halves chosen by SEED (an unsigned number)
 # -a  also fail when a problem gives no interpolant to check (no part to
-#     colour or no refutation)
+#     colour, no refutation, or a refusal)
 #
 # The binary is $TALVORO, else build/talvoro of this source tree; the
 # colouring tool $INTERPOLANT_COLOUR, else the one in build/; the benchmark
-# folder $TALVORO_BENCH_DIR, else ../shared/bench. Without SPASS and cvc5
-# only the symbols are checked.
+# folder $TALVORO_BENCH_DIR, else ../shared/bench. Without SPASS, cvc5 and
+# E only the symbols are checked.
 #
-# Prints one line per wrong, unknown or changed interpolant, then
-# "checked C, right R, wrong W, unknown U, refused F" and, with -b, one line per
-# wrong interpolant of the second talvoro and "before: checked C, right R,
-# wrong W; the same wherever right before: S of R". Exits 1 when W is
-# not 0, when an interpolant right before changed, when nothing was
-# checked or, with -a, when a problem gave nothing to check; 2 on a bad command line and 77 when the benchmark folder is
-# absent and no list was given, or without python3.
+# Prints one line per wrong, unknown, refused or changed interpolant, then
+# "checked C, right R, wrong W, unknown U, refused F, wrongly refused G,
+# over BDD definitions D" (D: the right or unknown ones that rest on
+# definitions) and, with -b, one line per wrong or refused interpolant of
+# the second talvoro and "before: checked C, right R, wrong W; the same
+# wherever right before: S of R". Exits 1 when W or G is not 0, when an
+# interpolant right before changed, when nothing was checked or, with -a,
+# when a problem gave nothing to check or a refusal; 2 on a bad command
+# line and 77 when the benchmark folder is absent and no list was given,
+# or without python3.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -66,7 +76,7 @@ count=0
 list=
 jobs=3
 before=
-options="--splitting off --propositional_to_bdd off"
+options=
 keep=
 seed=
 every=0
@@ -104,22 +114,38 @@ if ! command -v python3 > /dev/null; then
   exit 77
 fi
 
+# The status of each benchmark problem by file name, where problems.tsv
+# is there.
+declare -A statuses=()
+if [[ -f $bench_dir/problems.tsv ]]; then
+  while IFS=$'\t' read -r file expected _; do
+    statuses[$file]=$expected
+  done < <(tail -n +2 "$bench_dir/problems.tsv")
+fi
+
 problems=()
 # Options of each problem, given after OPTIONS.
 extras=()
+# The status that problems.tsv gives each problem, or nothing.
+expects=()
 if [[ -n $list ]]; then
   while read -r line extra; do
     line=${line%%#*}
     [[ -z $line ]] && continue
     extra=${extra%%#*}
+    known=false
     if [[ $line != */* ]]; then
       line=$bench_dir/problems/$line
+      known=true
     elif [[ $line != /* ]]; then
       line=$(dirname "$list")/$line
     fi
     [[ $line == *.p ]] || line=$line.p
     problems+=("$line")
     extras+=("$extra")
+    expect=
+    $known && expect=${statuses[$(basename "$line")]:-}
+    expects+=("$expect")
   done < "$list"
 else
   if [[ ! -f $bench_dir/problems.tsv ]]; then
@@ -131,6 +157,7 @@ else
       Theorem | Unsatisfiable | ContradictoryAxioms)
         problems+=("$bench_dir/problems/$file")
         extras+=("")
+        expects+=("$expected")
         ;;
     esac
   done < <(tail -n +2 "$bench_dir/problems.tsv")
@@ -138,8 +165,10 @@ fi
 
 spass=false
 cvc5=false
+eprover=false
 command -v SPASS > /dev/null && spass=true
 command -v cvc5 > /dev/null && cvc5=true
+command -v eprover > /dev/null && eprover=true
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -157,22 +186,85 @@ decide() {
     [[ $out =~ "SZS status "(Theorem|Unsatisfiable) ]] && { echo proved; return; }
     [[ $out =~ "SZS status "(CounterSatisfiable|Satisfiable) ]] && { echo refuted; return; }
   fi
+  if $eprover; then
+    out=$(timeout 40 eprover --auto --cpu-limit=30 -s "$1" 2>&1)
+    [[ $out =~ "SZS status "(Theorem|Unsatisfiable) ]] && { echo proved; return; }
+    [[ $out =~ "SZS status "(CounterSatisfiable|Satisfiable) ]] && { echo refuted; return; }
+  fi
   echo unknown
+}
+
+# The sign of a status: positive, negative or nothing.
+sign() {
+  case $1 in
+    Theorem | Unsatisfiable | ContradictoryAxioms) echo positive ;;
+    Satisfiable | CounterSatisfiable) echo negative ;;
+  esac
+}
+
+# The status a talvoro output $1 answers: its last SZS status, else that
+# of its result line, else nothing.
+answer_of() {
+  local szs
+  szs=$(grep -E '^% SZS status [A-Za-z]+' "$1" | tail -n 1 | awk '{ print $4 }')
+  if [[ -n $szs ]]; then
+    echo "$szs"
+  elif grep -qx 'Refutation found\. Thanks to .*!' "$1"; then
+    echo Unsatisfiable
+  elif grep -qx 'Refutation not found!' "$1"; then
+    echo Satisfiable
+  fi
+}
+
+# The verdict on the refusal line $1 of a run on the coloured problem in
+# folder $2: right when the symbol it names is in neither part.
+refusal() {
+  local line=$1 dir=$2 name side
+  name=$(sed -n 's/^Interpolant refused: it would name \(.*\), which neither part has$/\1/p' <<< "$line")
+  if [[ -z $name ]]; then
+    echo "refused wrongly: cannot tell which symbol \"${line#Interpolant refused: }\" names"
+    return
+  fi
+  if grep -qxF -- "$name" "$dir/shared"; then
+    echo "refused wrongly: it would name $name, which both parts have"
+    return
+  fi
+  side=$(awk -F', ' -v name="$name" '$1 == "talvoro(symbol" && $3 == name { sub(/\)\.$/, "", $5); print $5; exit }' \
+    "$dir/coloured.p")
+  if [[ -n $side ]]; then
+    echo "refused wrongly: it would name $name, which the $side part has"
+    return
+  fi
+  # The equality proxy stands for equality, which needs no shared name.
+  if [[ $name =~ ^sQ1_eqProxy_*$ ]]; then
+    echo "refused wrongly: it would name $name, the prover's name for equality"
+    return
+  fi
+  echo "refused: it would name $name, which neither part has"
 }
 
 # Writes to $2 the interpolant talvoro $1 gives, with the further options
 # $5, for the coloured problem in folder $3 (nothing without one), and to
-# $4 its verdict: right, wrong (with the reason) or unknown.
+# $4 its verdict: right, wrong (with the reason), unknown or refused. $6
+# is the problem's status in problems.tsv, or nothing.
 interpolate() {
-  local prover=$1 text=$2 dir=$3 verdict=$4 extra=$5
+  local prover=$1 text=$2 dir=$3 verdict=$4 extra=$5 expect=$6
   : > "$text"
+  rm -f "$verdict.defined"
   # shellcheck disable=SC2086
   timeout $((seconds + 30)) "$prover" --show_interpolant on $options $extra --proof off --statistics none \
     -t "$seconds" --input_file "$dir/coloured.p" 2> /dev/null > "$text.out"
   sed -n 's/^Interpolant: //p' "$text.out" > "$text"
+  local answer
+  answer=$(answer_of "$text.out")
+  if [[ -n $(sign "$expect") && -n $(sign "$answer") && $(sign "$expect") != $(sign "$answer") ]]; then
+    echo "wrong: answered $answer, the problem is $expect" > "$verdict"
+    return 0
+  fi
   if [[ ! -s $text ]]; then
-    grep -q '^Interpolant refused: ' "$text.out" || return 1
-    sed -n 's/^Interpolant refused: /refused: /p' "$text.out" > "$verdict"
+    local refused
+    refused=$(grep -m 1 '^Interpolant refused: ' "$text.out") || return 1
+    refusal "$refused" "$dir" > "$verdict"
     return 0
   fi
   # The BDD atoms of the interpolant, with the definitions they rest on, as
@@ -182,7 +274,7 @@ interpolate() {
   case $? in
     0) ;;
     1)
-      echo "wrong: ${expanded#undefined } is defined nowhere" > "$verdict"
+      echo "wrong: ${expanded#wrong }" > "$verdict"
       return 0
       ;;
     *)
@@ -195,6 +287,7 @@ interpolate() {
   local formula definitions constant
   formula=$(sed -n 's/^interpolant //p' <<< "$expanded")
   definitions=$(sed -n 's/^definition //p' <<< "$expanded")
+  [[ -z $definitions ]] || : > "$verdict.defined"
   for constant in true false; do
     if ! grep -qxF "$constant" "$dir/shared"; then
       formula=$(sed "s/\b$constant\b/\$$constant/g" <<< "$formula")
@@ -211,7 +304,7 @@ interpolate() {
       return 0
     fi
   done
-  if ! $spass && ! $cvc5; then
+  if ! $spass && ! $cvc5 && ! $eprover; then
     echo right > "$verdict"
     return 0
   fi
@@ -249,25 +342,25 @@ interpolate() {
 # coloured problem, the interpolants and the verdicts; "result" says none
 # when there is nothing to check.
 check() {
-  local problem=$1 dir=$2 extra=$3
+  local problem=$1 dir=$2 extra=$3 expect=$4
   mkdir -p "$dir"
   # shellcheck disable=SC2086
   if ! "$colour" "$problem" "$dir" $seed > /dev/null 2>&1; then
     echo none > "$dir/result"
     return
   fi
-  if ! interpolate "$talvoro" "$dir/interpolant" "$dir" "$dir/verdict" "$extra"; then
+  if ! interpolate "$talvoro" "$dir/interpolant" "$dir" "$dir/verdict" "$extra" "$expect"; then
     echo none > "$dir/result"
     return
   fi
   if [[ -n $before ]]; then
-    interpolate "$before" "$dir/interpolant.before" "$dir" "$dir/verdict.before" "$extra" ||
+    interpolate "$before" "$dir/interpolant.before" "$dir" "$dir/verdict.before" "$extra" "$expect" ||
       echo none > "$dir/verdict.before"
   fi
   echo done > "$dir/result"
 }
 
-checked=0 right=0 wrong=0 unknown=0 refused=0 none=0
+checked=0 right=0 wrong=0 unknown=0 refused=0 wrongly_refused=0 defined=0 none=0
 before_checked=0 before_right=0 before_wrong=0 same=0 changed=0
 failed=0
 
@@ -284,8 +377,14 @@ tally() {
   fi
   checked=$((checked + 1))
   verdict=$(cat "$dir/verdict")
+  [[ -f $dir/verdict.defined && ($verdict == right || $verdict == unknown*) ]] && defined=$((defined + 1))
   case $verdict in
     right) right=$((right + 1)) ;;
+    "refused wrongly"*)
+      refused=$((refused + 1))
+      wrongly_refused=$((wrongly_refused + 1))
+      echo "$name: $verdict"
+      ;;
     refused*)
       refused=$((refused + 1))
       echo "$name: $verdict"
@@ -311,6 +410,7 @@ tally() {
       before_wrong=$((before_wrong + 1))
       echo "$name: before: $old"
     fi
+    [[ $old == refused* ]] && echo "$name: before: $old"
     if [[ $old == right ]]; then
       before_right=$((before_right + 1))
       if cmp -s "$dir/interpolant" "$dir/interpolant.before"; then
@@ -332,7 +432,7 @@ for i in "${!problems[@]}"; do
   fi
   problem=${problems[$i]}
   name=$(basename "$problem" .p)
-  check "$problem" "$work/$index" "${extras[$i]}" &
+  check "$problem" "$work/$index" "${extras[$i]}" "${expects[$i]}" &
   running+=("$!")
   names+=("$name:$index")
   index=$((index + 1))
@@ -350,9 +450,10 @@ while ((${#running[@]} > 0)); do
   names=("${names[@]:1}")
 done
 
-echo "checked $checked, right $right, wrong $wrong, unknown $unknown, refused $refused"
+echo "checked $checked, right $right, wrong $wrong, unknown $unknown, refused $refused," \
+  "wrongly refused $wrongly_refused, over BDD definitions $defined"
 if [[ -n $before ]]; then
   echo "before: checked $before_checked, right $before_right, wrong $before_wrong; the same wherever right before: $same of $before_right"
 fi
-((wrong > 0 || changed > 0 || checked == 0 || (every && none > 0))) && failed=1
+((wrong > 0 || wrongly_refused > 0 || changed > 0 || checked == 0 || (every && none + refused > 0))) && failed=1
 exit $failed

@@ -13,9 +13,11 @@ the name without "$", and every definition the formula "symbol <=> (text)".
 
 Writes the line "interpolant FORMULA", then one line "definition FORMULA"
 per definition the interpolant rests on, in an order in which each comes
-after those it uses. Exits 1 with a line "undefined NAME" when the
-interpolant rests on a name that no line defines, and 2 when the output
-holds no interpolant or a text it cannot read.
+after those it uses. Exits 1 with a line "wrong REASON" when a name has
+two definitions, or the interpolant rests on a name that no line defines
+or on a definition that rests on itself (a cycle would make the
+definitions contradictory, and everything follow from them); 2 when the
+output holds no interpolant or a text it cannot read.
 """
 import re
 import sys
@@ -114,6 +116,7 @@ def main():
         sys.stderr.write("usage: interpolant-definitions.py OUTPUT\n")
         return 2
     definitions = {}
+    twice = None
     interpolant = None
     with open(sys.argv[1], encoding="utf-8", errors="replace") as out:
         for line in out:
@@ -121,31 +124,44 @@ def main():
             if line.startswith("BDD definition: "):
                 name, sep, text = line[len("BDD definition: "):].partition(" = ")
                 if sep and NAME.fullmatch(name):
+                    if name in definitions and twice is None:
+                        twice = name
                     definitions[name] = text
             elif line.startswith("Interpolant: "):
                 interpolant = line[len("Interpolant: "):]
     if interpolant is None:
         return 2
+    if twice is not None:
+        print("wrong %s is defined twice" % twice)
+        return 1
     used = [m.group(1) for m in ATOM.finditer(interpolant)]
     formula = ATOM.sub(lambda m: symbol(m.group(1)), interpolant)
     # The definitions reached from the interpolant, each after those it
-    # uses (a depth-first walk with an explicit stack).
+    # uses (a depth-first walk with an explicit stack). A name is open from
+    # its entry until all it uses are done: meeting an open name again
+    # closes a cycle.
     order = []
     bodies = {}
+    open_names = set()
     try:
         for root in used:
             stack = [(root, False)]
             while stack:
                 name, done = stack.pop()
                 if done:
+                    open_names.discard(name)
                     if name not in order:
                         order.append(name)
                     continue
+                if name in open_names:
+                    print("wrong the definition of %s rests on itself" % name)
+                    return 1
                 if name in bodies:
                     continue
                 if name not in definitions:
-                    print("undefined " + name)
+                    print("wrong %s is defined nowhere" % name)
                     return 1
+                open_names.add(name)
                 text = definitions[name]
                 if name.startswith("$bddnode"):
                     reader = NodeText(text)
@@ -155,7 +171,7 @@ def main():
                     bodies[name] = NAME.sub(lambda m: symbol(m.group(0)), text)
                     names = NAME.findall(text)
                 stack.append((name, True))
-                stack.extend((inner, False) for inner in names if inner not in bodies)
+                stack.extend((inner, False) for inner in names if inner not in order)
     except ValueError as error:
         sys.stderr.write(str(error) + "\n")
         return 2

@@ -11,6 +11,7 @@
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Shell/EqualityProxyTransformer.hpp"
 #include "Shell/InterpolantBuilder.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Statistics.hpp"
@@ -125,6 +126,62 @@ TEST_F(InterpolantBuilderTest, LeftUnitCombinesItsRightPairs) {
   EXPECT_EQ(interpolant(c11), "~(ib3a & ib3a) & (~ib3a | ib3a) & (~ib3a | ib3a)");
 }
 
+// A predicate of the equality proxy's name that the problem has itself: the
+// first such name the signature does not hold yet, taken before the proxy
+// is made, so that the proxy gets the next one.
+unsigned ownPredicateOfTheProxyName() {
+  std::string name = "sQ1_eqProxy";
+  for (;;) {
+    bool added;
+    unsigned p = Lib::globalContext.signature->addPredicate(name, 2, added);
+    if (added) {
+      return p;
+    }
+    name += "_";
+  }
+}
+
+Literal* binary(unsigned predicate, bool positive, Kernel::TermList a, Kernel::TermList b) {
+  Kernel::TermList args[2] = {a, b};
+  return Literal::create(predicate, 2, positive, false, args);
+}
+
+// Left {l, ~l | eqp(a, b)}, right {~eqp(a, b) | r, ~r} with eqp the
+// equality proxy: the interpolant reads it as the equality it stands for.
+// A predicate of the problem's own that bears the proxy's name stays
+// itself.
+TEST_F(InterpolantBuilderTest, EqualityProxyIsReadAsEquality) {
+  unsigned own = ownPredicateOfTheProxyName();
+  Shell::EqualityProxyTransformer transformer(Shell::Options::EqualityProxy::RST);
+  unsigned proxy = Shell::EqualityProxyTransformer::proxyPredicateNumber;
+  ASSERT_NE(own, proxy);
+  Kernel::TermList a = app("ib9a"), b = app("ib9b");
+  const struct {
+    unsigned predicate;
+    std::string expected;
+  } rows[] = {
+      {proxy, "ib9a = ib9b"},
+      {own, Lib::globalContext.signature->predicateName(own) + "(ib9a,ib9b)"},
+  };
+  unsigned n = 9000;
+  for (const auto& row : rows) {
+    Derivation d;
+    Literal* e = binary(row.predicate, true, a, b);
+    std::string l = "ib9l" + std::to_string(n);
+    std::string r = "ib9r" + std::to_string(n);
+    Clause* c1 = inputIn(d, n + 1, {coloured(true, l, Kernel::COLOR_LEFT)}, Kernel::COLOR_LEFT);
+    Clause* c2 = inputIn(d, n + 2, {coloured(false, l, Kernel::COLOR_LEFT), e}, Kernel::COLOR_LEFT);
+    Clause* c3 = d.derived(n + 3, {e}, by(Inference::RESOLUTION, c1, c2));
+    Clause* c4 = inputIn(d, n + 4, {Literal::complementary(e), coloured(true, r, Kernel::COLOR_RIGHT)},
+                         Kernel::COLOR_RIGHT);
+    Clause* c5 = inputIn(d, n + 5, {coloured(false, r, Kernel::COLOR_RIGHT)}, Kernel::COLOR_RIGHT);
+    Clause* c6 = d.derived(n + 6, {Literal::complementary(e)}, by(Inference::RESOLUTION, c4, c5));
+    Clause* c7 = d.derived(n + 7, {}, by(Inference::RESOLUTION, c3, c6));
+    EXPECT_EQ(interpolant(c7), row.expected);
+    n += 10;
+  }
+}
+
 // Left {l, ~l | s}, right {~s | r, ~r} again, with s a symbol the prover
 // made and left transparent (a name of a unit read in neither part), or
 // shared but applied to such a symbol: the formula names what neither part
@@ -164,14 +221,16 @@ TEST_F(InterpolantBuilderTest, FormulaNamingAnIntroducedSymbolIsRefused) {
 // node, and v is defined by the component, ! [X] : ~s(X). A definition
 // that would name a left symbol, a variable bound to a left predicate and
 // a variable that no component introduction in the derivation defines
-// are refused.
+// are refused. A component over the equality proxy, eqp(X, c) in place of
+// s(X), is defined with the equality.
 TEST_F(InterpolantBuilderTest, BddAtomsAreDefinedByTheirComponents) {
-  enum Kind { COMPONENT, LEFT_COMPONENT, LEFT_PREDICATE, UNDEFINED };
+  enum Kind { COMPONENT, PROXY_COMPONENT, LEFT_COMPONENT, LEFT_PREDICATE, UNDEFINED };
   const struct {
     const char* name;
     Kind kind;
   } rows[] = {
       {"a component over shared symbols", COMPONENT},
+      {"a component over the equality proxy", PROXY_COMPONENT},
       {"a component over a left symbol", LEFT_COMPONENT},
       {"a variable of a left predicate", LEFT_PREDICATE},
       {"a variable no introduction defines", UNDEFINED},
@@ -188,6 +247,16 @@ TEST_F(InterpolantBuilderTest, BddAtomsAreDefinedByTheirComponents) {
     }
     signature->getFunction(TermTestSupport::function("ib8b" + tag, 0))->addColor(Kernel::COLOR_RIGHT);
     Literal* l = coloured(true, "ib8l" + tag, Kernel::COLOR_LEFT);
+    Kernel::TermList c = app("ib8c" + tag);
+    if (row.kind == PROXY_COMPONENT) {
+      Shell::EqualityProxyTransformer transformer(Shell::Options::EqualityProxy::ON);
+    }
+    // s(t), or eqp(t, c) for the proxy's row.
+    auto sOf = [&](bool positive, Kernel::TermList t) {
+      return row.kind == PROXY_COMPONENT
+                 ? binary(Shell::EqualityProxyTransformer::proxyPredicateNumber, positive, t, c)
+                 : lit(positive, s, {t});
+    };
     unsigned v = d.variable();
     std::string q = "ib8q" + tag;
     if (row.kind == LEFT_PREDICATE) {
@@ -195,9 +264,9 @@ TEST_F(InterpolantBuilderTest, BddAtomsAreDefinedByTheirComponents) {
       signature->getPredicate(predicate)->addColor(Kernel::COLOR_LEFT);
       v = d.bdd->newVariable(predicate);
     }
-    Clause* c1 = inputIn(d, n + 1, {lit(false, s, {var(0)}), l}, Kernel::COLOR_LEFT);
+    Clause* c1 = inputIn(d, n + 1, {sOf(false, var(0)), l}, Kernel::COLOR_LEFT);
     // The component holds ~v in its part: v implies it.
-    Clause* k = d.derived(n + 2, {lit(false, s, {var(0)})}, new Inference(Inference::TAUTOLOGY_INTRODUCTION));
+    Clause* k = d.derived(n + 2, {sOf(false, var(0))}, new Inference(Inference::TAUTOLOGY_INTRODUCTION));
     k->initProp(d.literal(v, false));
     if (row.kind != UNDEFINED) {
       d.store->recordIntroduction(k, k->prop(), Inference::SPLITTING_COMPONENT_INTRODUCTION);
@@ -209,7 +278,7 @@ TEST_F(InterpolantBuilderTest, BddAtomsAreDefinedByTheirComponents) {
     Clause* c5 = d.derived(n + 5, {}, by(Inference::RESOLUTION, c3, c4));
     c5->initProp(d.literal(v));
     d.store->recordInference(c5);
-    Clause* c6 = inputIn(d, n + 6, {lit(true, s, {app("ib8b" + tag)})}, Kernel::COLOR_RIGHT);
+    Clause* c6 = inputIn(d, n + 6, {sOf(true, app("ib8b" + tag))}, Kernel::COLOR_RIGHT);
     Clause* c7 = d.derived(n + 7, {}, by(Inference::RESOLUTION, k, c6));
     c7->initProp(d.literal(v, false));
     d.store->recordInference(c7);
@@ -220,11 +289,14 @@ TEST_F(InterpolantBuilderTest, BddAtomsAreDefinedByTheirComponents) {
     Shell::InterpolantBuilder::BddDefinitions definitions;
     Kernel::Formula* f = Shell::InterpolantBuilder::getInterpolant(c8, unshared, definitions);
     switch (row.kind) {
-    case COMPONENT: {
+    case COMPONENT:
+    case PROXY_COMPONENT: {
       ASSERT_NE(nullptr, f) << unshared;
       ASSERT_EQ(1u, definitions.size()) << f->toString();
       EXPECT_EQ(v, definitions[0].variable);
-      EXPECT_EQ("! [X0] : ~" + s + "(X0)", definitions[0].formula->toString());
+      EXPECT_EQ("! [X0] : " + (row.kind == COMPONENT ? "~" + s + "(X0)"
+                                                      : Literal::createEquality(false, var(0), c)->toString()),
+                definitions[0].formula->toString());
       // The interpolant is v's atom, whatever node name it has.
       ASSERT_EQ(Kernel::LITERAL, f->connective());
       BDDNode* node = d.bdd->nodeOfAtom(static_cast<Kernel::AtomicFormula*>(f)->literal());
