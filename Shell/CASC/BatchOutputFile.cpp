@@ -14,6 +14,13 @@ namespace Shell {
 namespace CASC {
 
 volatile int* BatchOutputFile::failureCount = nullptr;
+size_t BatchOutputFile::problemCount = 0;
+size_t BatchOutputFile::ownProblem = 0;
+
+namespace {
+// The cells of the count before those of the problems.
+constexpr size_t PROBLEM_CELLS = 2;
+} // namespace
 
 BatchOutputFile::BatchOutputFile(const std::string& path, const std::string& problem)
     : _path(path), _problem(problem), _descriptor(-1), _failed(false), _mayStall(true) {
@@ -98,15 +105,27 @@ void BatchOutputFile::reportAtExit(const char* action, const char* path, const c
   }
   if (failureCount) {
     __atomic_add_fetch(failureCount, 1, __ATOMIC_SEQ_CST);
+    __atomic_add_fetch(failureCount + PROBLEM_CELLS + ownProblem, 1, __ATOMIC_SEQ_CST);
   }
 }
 
-void BatchOutputFile::startCounting() {
-  if (!failureCount) {
-    failureCount = static_cast<volatile int*>(System::sharedMemory(2 * sizeof(int)));
+void BatchOutputFile::startCounting(size_t problems) {
+  problems = problems > 0 ? problems : 1;
+  if (!failureCount || problemCount < problems) {
+    failureCount = static_cast<volatile int*>(System::sharedMemory((PROBLEM_CELLS + problems) * sizeof(int)));
+    problemCount = problems;
   }
-  failureCount[0] = 0;
-  failureCount[1] = 0;
+  for (size_t cell = 0; cell < PROBLEM_CELLS + problemCount; cell++) {
+    failureCount[cell] = 0;
+  }
+  ownProblem = 0;
+}
+
+void BatchOutputFile::countForProblem(size_t problem) { ownProblem = problem < problemCount ? problem : 0; }
+
+bool BatchOutputFile::lost(size_t problem) {
+  return failureCount && problem < problemCount &&
+         __atomic_load_n(failureCount + PROBLEM_CELLS + problem, __ATOMIC_SEQ_CST) != 0;
 }
 
 int BatchOutputFile::failures() { return failureCount ? __atomic_load_n(failureCount, __ATOMIC_SEQ_CST) : 0; }

@@ -47,11 +47,12 @@ public:
     Lib::ChildTable::instance().add(pid, writerWatch());
   }
   Lib::SharedPipe& pipe() { return outputPipe; }
+  using BatchProblem::endChildrenAtExitOfThisProcess;
   // A slice killed once the monotonic milliseconds pass the deadline,
   // with its output (an empty one of its own when none is given).
   void addSlice(pid_t pid, long long deadline = NO_DEADLINE, Shell::CASC::SliceOutput* output = nullptr) {
     runningSlices.push(pid);
-    sliceOutputs.push(output ? output : new Shell::CASC::SliceOutput());
+    watcher.add(pid, output ? output : new Shell::CASC::SliceOutput());
     Lib::ChildTable::instance().add(pid, sliceWatch(deadline));
   }
   // A slice that has its proof whole in its output, then waits the
@@ -74,9 +75,9 @@ public:
 // into this slice's channel; what the slice prints after a result that is
 // not whole belongs to the result.
 void writeResult(bool whole) {
-  std::cout << Shell::CASC::SliceOutput::MARK << Shell::CASC::SliceOutput::RESULT_BEGINS;
+  Shell::ProblemIO::markResult(Shell::ProblemIO::ResultMark::BEGINS);
   if (whole) {
-    std::cout << Shell::CASC::SliceOutput::MARK << Shell::CASC::SliceOutput::RESULT_WHOLE;
+    Shell::ProblemIO::markResult(Shell::ProblemIO::ResultMark::WHOLE);
   }
   std::cout << std::flush;
 }
@@ -364,6 +365,49 @@ TEST(BatchProcessTest, WriterThatEndsBadlyLosesTheOutputFile) {
     ASSERT_GE(rest.size(), c.report.size()) << rest;
     EXPECT_EQ(rest.substr(rest.size() - c.report.size()), c.report) << c.code << " " << c.signal;
     EXPECT_EQ(rest.find("Cannot") == rest.size() - c.report.size(), !c.report.empty()) << rest;
+  }
+}
+
+// However the solver learns of its writer's end, while it runs or in its
+// exit handler, the writer's end is told the same way, its signal named.
+TEST(BatchProcessTest, WritersEndIsToldTheSameWayOnEveryPath) {
+  for (bool atExit : {false, true}) {
+    ChildProcess solver([atExit]() -> int {
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      ProbeProblem problem;
+      pid_t writer = child(0, -1, SIGKILL);
+      problem.setWriter(writer);
+      if (atExit) {
+        problem.endChildrenAtExitOfThisProcess();
+        siginfo_t info;
+        waitid(P_PID, static_cast<id_t>(writer), &info, WEXITED | WNOWAIT);
+        System::exitNow(3);
+      }
+      problem.addProvedSlice(0, 0);
+      problem.waitForSlice();
+      return 5;
+    });
+    ChildProcess::Result result = solver.finish();
+    EXPECT_NE(result.output.find("Cannot write output file probe.out of problem probe.p: its writer was ended by "
+                                 "signal SIGKILL\n"),
+              std::string::npos)
+        << atExit << result.output;
+  }
+  const struct {
+    Lib::ChildTable::End end;
+    const char* loss;
+  } ends[] = {
+      {{1, true, 0, false, false, 0, false}, nullptr},
+      {{1, true, 7, false, false, 0, false}, "its writer ended with exit code 7"},
+      {{1, false, SIGSEGV, false, false, 0, false}, "its writer was ended by signal SIGSEGV"},
+      {{1, false, SIGKILL, true, true, 0, false}, BatchProblem::WRITER_STALLED},
+      {{1, false, SIGKILL, true, false, 0, false}, "its writer did not end after its solver"},
+  };
+  for (const auto& e : ends) {
+    char reason[BatchProblem::WRITER_LOSS_SIZE];
+    const char* loss = BatchProblem::writerLoss(e.end, reason);
+    EXPECT_EQ(loss ? std::string(loss) : "none", e.loss ? std::string(e.loss) : "none");
   }
 }
 
