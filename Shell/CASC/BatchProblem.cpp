@@ -521,7 +521,8 @@ bool BatchProblem::runSchedule(CodeList codes) {
     }
     int time = std::min(remaining, sliceTime(*code));
     long long deadline = Lib::MilliClock::systemMilliseconds() + 100LL * time + SLICE_GRACE_MILLISECONDS;
-    pid_t slice = watcher.forkSlice(sliceWatch(deadline));
+    // The slices side by side share what the solver holds.
+    pid_t slice = watcher.forkSlice(sliceWatch(deadline), SliceOutput::HOLD_BOUND / parallel);
     if (slice == 0) {
       // The slice prints into its own channel; only the solver writes
       // into the pipe.
@@ -963,13 +964,33 @@ void BatchProblem::runWriter() {
   BatchOutputFile file(outputName, inputName);
   writerFile = &file;
   outputPipe.acquireRead();
-  std::istream& in = *outputPipe.readStream();
-  std::string line;
-  while (in) {
-    std::getline(in, line);
-    line += '\n';
-    file.write(line);
+  // The writer is the pipe's one reader from here to its end: it reads
+  // the descriptor itself, many lines at a time, and passes on each line
+  // once it is whole. The copy adds a newline after the last line, as a
+  // copy line by line does (an empty one when the data ends with one).
+  Lib::basic_fdbuf& in = outputPipe.readStream()->buffer();
+  std::string lines;
+  if (in.lookahead() != -1) {
+    lines += static_cast<char>(in.lookahead());
+    in.setLookahead(-1);
   }
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t count = read(in.descriptor(), chunk, sizeof(chunk));
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      break;
+    }
+    lines.append(chunk, static_cast<size_t>(count));
+    size_t whole = lines.rfind('\n');
+    if (whole != std::string::npos) {
+      file.write(lines.substr(0, whole + 1));
+      lines.erase(0, whole + 1);
+    }
+  }
+  file.write(lines + '\n');
   bool complete = file.close();
   outputPipe.releaseRead();
   System::exitNow(complete ? 0 : 1);

@@ -18,8 +18,8 @@ SliceWatcher::~SliceWatcher() {
   }
 }
 
-pid_t SliceWatcher::forkSlice(const Lib::ChildTable::Watch& watch) {
-  SliceOutput* output = new SliceOutput();
+pid_t SliceWatcher::forkSlice(const Lib::ChildTable::Watch& watch, size_t holdBound) {
+  SliceOutput* output = new SliceOutput(holdBound);
   // A child inherits unflushed standard output and would write it again.
   std::cout.flush();
   pid_t slice;

@@ -52,11 +52,12 @@ public:
   ~SliceWatcher();
 
   // Forks a slice through the child table with the watch, with an output
-  // of its own: in the slice (0 returned) its standard output is that
-  // output's channel and the channels of its siblings are closed; in
-  // this process the watcher watches it from now on. Throws as the
-  // table's fork does, or when no channel can be made.
-  pid_t forkSlice(const Lib::ChildTable::Watch& watch);
+  // of its own that holds at most holdBound bytes: in the slice (0
+  // returned) its standard output is that output's channel and the
+  // channels of its siblings are closed; in this process the watcher
+  // watches it from now on. Throws as the table's fork does, or when no
+  // channel can be made.
+  pid_t forkSlice(const Lib::ChildTable::Watch& watch, size_t holdBound = SliceOutput::HOLD_BOUND);
   // Watches the slice's output from now on; the watcher owns it.
   void add(pid_t slice, SliceOutput* output);
   // One look, at most the milliseconds given: reads what the slices
