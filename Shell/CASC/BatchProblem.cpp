@@ -581,16 +581,16 @@ void BatchProblem::childBody(const Options& options) {
   Saturation::SaturationRun::runOnProblem(units, &property);
   bool refutation = globalContext.statistics->terminationReason == Statistics::REFUTATION;
 
-  // Into the slice's own file (SliceOutput): the mark
-  // (ProblemIO::proofMark) is set only once the whole proof is in it.
+  // Into the slice's channel, which marks where the proof is whole; the
+  // solver's watcher decides by that mark, the exit code only tells how
+  // the slice ended after it.
   globalContext.lockOutput();
   ProblemIO::outputResult(globalContext.outputStream());
   globalContext.unlockOutput();
-  bool proved = refutation && *ProblemIO::proofMark == static_cast<int>(getpid());
-  if (proved && ProblemIO::outputFileFailed) {
+  if (refutation && ProblemIO::outputFileFailed) {
     std::exit(CASCMode::PROOF_FILE_LOST_EXIT);
   }
-  std::exit(proved ? 0 : 1);
+  std::exit(refutation ? 0 : 1);
 }
 
 void BatchProblem::waitForSlice() {

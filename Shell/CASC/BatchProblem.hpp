@@ -36,14 +36,28 @@ class BatchMode;
 // delivery of that proof loses the output file, as below); a schedule that
 // runs out ends it with 1.
 //
+// The clocks of a problem, each counted from its own start: the batch's
+// overall limit (batchDeadline, taken at the solver's start from what the
+// batch process has left), which bounds every delivery into the pipe and
+// the wait for the writer, and past which the batch ends everything; the
+// problem's limit (problemTimeLimit seconds from the solver's start,
+// remainingMilliseconds), which the solver's clock enforces only until it
+// forks the writer and which afterwards only plans the slices (none starts
+// with less than a decisecond left, none gets more than what is left);
+// each slice's limit (its slice time, from its own start), which its own
+// clock enforces, and its deadline (that limit and
+// SLICE_GRACE_MILLISECONDS), past which the solver's table continues it
+// and, Lib::ChildTable::ENDING_GRACE_MILLISECONDS later, kills it, running
+// or stopped, whatever it does; the writer has no limit of its own, only
+// the batch's, or without one the problem's (at least
+// WRITER_GRACE_MILLISECONDS) once the solver waits for it. A time_limit
+// of 0 means no limit.
+//
 // Invariants of the solver: its writer and slices are in its
 // Lib::ChildTable from their fork until they are reaped, and runningSlices
-// holds exactly the ids of the slices not yet reaped. A slice's deadline is
-// its time limit and
-// SLICE_GRACE_MILLISECONDS after its start; past it the slice is continued
-// and, Lib::ChildTable::ENDING_GRACE_MILLISECONDS later, killed, running
-// or stopped, whatever it does. A delivery waits for room in the pipe
-// until the batch's overall limit, watching the children meanwhile, so
+// holds exactly the ids of the slices not yet reaped. A delivery waits for
+// room in the pipe until the batch's overall limit, watching the children
+// meanwhile, so
 // that the writer's stall bound applies; a delivery cut by either is told
 // in the file where the pipe still takes the line, and reported as a lost
 // file, and nothing more is written into the pipe. The writer is reaped at
@@ -63,7 +77,7 @@ class BatchMode;
 // slice left a hang-up, and kills the slices that are left a second later
 // and the writer WRITER_LINGER_SECONDS later; so no child outlives the
 // solver by more than that, and the solver, the last holder, removes the
-// pipe's semaphore set. A time_limit of 0 means no limit.
+// pipe's semaphore set.
 class BatchProblem {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
@@ -182,7 +196,7 @@ protected:
   Lib::Stack<pid_t> runningSlices;
   SliceWatcher watcher;
   // When the batch's overall limit ends, in monotonic milliseconds;
-  // NO_DEADLINE when the batch has none.
+  // NO_DEADLINE when the batch has none (the clocks: see the class).
   long long batchDeadline;
   static constexpr long long NO_DEADLINE = LLONG_MAX;
   bool writerReaped;
@@ -216,9 +230,8 @@ private:
   // into the pipe.
   void tellCut(const std::string& reason, bool atLineStart);
   // Makes standard output the output channel, closes the write end and
-  // waits for the writer, which then has copied everything, up to the
-  // batch's overall limit; without one, up to the problem's time limit (at
-  // least WRITER_GRACE_MILLISECONDS).
+  // waits for the writer, which then has copied everything, as long as
+  // its clock (see the class) leaves.
   void closeOutputAndWaitForWriter();
   // Marks the writer reaped; an end other than exit code 0 loses the file.
   void noteWriterEnd(const Lib::ChildTable::End& end);
