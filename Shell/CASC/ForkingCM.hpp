@@ -24,9 +24,10 @@ namespace CASC {
 // The slice is in the process's Lib::ChildTable from its fork until it is
 // reaped; its deadline (its time limit and SLICE_GRACE_MILLISECONDS) kills
 // it whatever it does. It prints into a SliceOutput of its own, which the
-// parent drains while it waits and passes on to standard output as that
-// takes it, a result once it is whole; a result that is not whole when
-// the slice ends, however it ends, is dropped.
+// parent's SliceWatcher drains while it waits and passes on to standard
+// output as that takes it, a result once it is whole (or, past the bound,
+// as it comes); a result that is not whole when the slice ends, however
+// it ends, is dropped, or told as cut when part of it went.
 // No slice outlives the parent: the parent's exit handler, which runs on
 // every end but SIGKILL (exit, fatal signals, a second SIGTERM), kills and
 // reaps it. Signals whose default action ends the process without exit

@@ -47,7 +47,8 @@ public:
   static constexpr char MARK = SliceChannel::MARK;
   static constexpr char RESULT_BEGINS = SliceChannel::RESULT_BEGINS;
   static constexpr char RESULT_WHOLE = SliceChannel::RESULT_WHOLE;
-  // What a watcher holds for one slice at most.
+  // What a watcher holds for its slices at most (slices side by side
+  // share it).
   static constexpr size_t HOLD_BOUND = 64u << 20;
 
   // Makes the pipe; throws Lib::SystemFailException when it cannot, as a
