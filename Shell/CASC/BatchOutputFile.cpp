@@ -56,11 +56,13 @@ BatchOutputFile::~BatchOutputFile() {
 
 void BatchOutputFile::write(const std::string& text) {
   size_t written = 0;
-  // The writer's parent cuts a writer that stays busy without progress.
-  if (_mayStall) {
-    Lib::ChildTable::noteBusy();
-  }
   while (!_failed && written < text.size()) {
+    // The writer's parent cuts a writer that stays busy without progress;
+    // busy again after each part that a reader took, since what is left
+    // may block as the first part did.
+    if (_mayStall) {
+      Lib::ChildTable::noteBusy();
+    }
     ssize_t n = ::write(_descriptor, text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) {
       continue;

@@ -597,6 +597,41 @@ TEST(BatchProcessTest, WriterHasTheTimeTheOverallLimitLeaves) {
 // standard error with the file and the problem, counted for the batch
 // process, and ends the writer with 1; the pipe is still read to its end.
 // A fifo without a reader is such a file.
+void ignoreSignal(int) {}
+
+TEST(BatchProcessTest, WriterHeldAfterAPartOfItsWriteIsCutAsStalled) {
+  TptpTestSupport::TptpFolder folder;
+  std::string fifo = folder.path() + "/held.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that takes nothing: the fifo holds part of the text.
+  int reader = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(reader, 0);
+  Lib::ChildTable& children = Lib::ChildTable::instance();
+  Lib::ChildTable::Watch watch;
+  watch.stallMilliseconds = 500;
+  pid_t writer = children.fork(watch);
+  if (writer == 0) {
+    struct sigaction action = {};
+    action.sa_handler = &ignoreSignal;
+    sigaction(SIGUSR1, &action, nullptr);
+    BatchOutputFile file(fifo, "probe.p");
+    file.write(std::string(1 << 20, 'x'));
+    _exit(0);
+  }
+  // The signal ends the blocked write with the part the fifo took; the
+  // write of the rest blocks as the first did.
+  usleep(200 * 1000);
+  kill(writer, SIGUSR1);
+  Lib::ChildTable::End end = children.wait(writer, Lib::MilliClock::systemMilliseconds() + 5000);
+  if (end.pid == 0) {
+    children.killNow(writer);
+    children.wait(writer);
+  }
+  close(reader);
+  EXPECT_EQ(end.pid, writer);
+  EXPECT_TRUE(end.stalled);
+}
+
 TEST(BatchProcessTest, WriterReportsALostOutputFile) {
   TptpTestSupport::TptpFolder folder;
   const struct {
