@@ -322,7 +322,10 @@ ChildTable::End ChildTable::wait(pid_t pid, long long until, const Pause& pause)
       return end;
     }
     if (pause.run) {
-      pause.run(pause.context, LOOK_MILLISECONDS);
+      if (!pause.run(pause.context, LOOK_MILLISECONDS)) {
+        End end{0, false, 0, false, false, 0, false};
+        return end;
+      }
     } else {
       usleep(LOOK_MILLISECONDS * 1000);
     }

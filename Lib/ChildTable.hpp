@@ -48,9 +48,10 @@ public:
   static constexpr int ENDING_GRACE_MILLISECONDS = 1000;
   // What a wait does between two looks instead of sleeping: run, with the
   // context and the milliseconds until the next look, which it may spend
-  // (in a poll, say) but not much exceed. No run: the wait sleeps.
+  // (in a poll, say) but not much exceed; when it returns false, the wait
+  // returns as when its time ran out. No run: the wait sleeps.
   struct Pause {
-    void (*run)(void* context, int milliseconds);
+    bool (*run)(void* context, int milliseconds);
     void* context;
   };
 

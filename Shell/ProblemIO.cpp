@@ -22,7 +22,6 @@
 #include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
 #include "Saturation/SaturationRun.hpp"
-#include "Shell/CASC/SliceOutput.hpp"
 #include "Shell/InterpolantBuilder.hpp"
 #include "Shell/LatexProofPrinter.hpp"
 #include "Shell/Lexer.hpp"
@@ -48,7 +47,7 @@ volatile int ownProofMark = 0;
 } // namespace
 volatile int* ProblemIO::proofMark = &ownProofMark;
 
-bool ProblemIO::resultMarks = false;
+bool (*ProblemIO::markResult)(ProblemIO::ResultMark) = nullptr;
 volatile int* ProblemIO::resultWinner = nullptr;
 
 namespace {
@@ -191,19 +190,16 @@ std::string interpolantLine() {
   return line;
 }
 
-// Marks in a slice's channel where a result begins or is whole.
-void markResult(std::ostream& out, char mark) {
-  if (ProblemIO::resultMarks) {
-    out << CASC::SliceOutput::MARK << mark;
-  }
-}
+// Marks in a slice's channel where a result begins or is whole; true
+// outside slices.
+bool writeResultMark(ProblemIO::ResultMark mark) { return !ProblemIO::markResult || ProblemIO::markResult(mark); }
 
 // Marks the proof as printed once the status line and the proof (when one
 // is printed) have reached the output whole.
 void markProofPrinted(std::ostream& out) {
-  markResult(out, CASC::SliceOutput::RESULT_WHOLE);
+  bool marked = writeResultMark(ProblemIO::ResultMark::WHOLE);
   out.flush();
-  if (out.good()) {
+  if (marked && out.good()) {
     *ProblemIO::proofMark = static_cast<int>(getpid());
   }
 }
@@ -303,7 +299,7 @@ void ProblemIO::outputResult(std::ostream& out) {
     case Statistics::REFUTATION:
       // A result begun and not finished is never delivered as a proof.
       *ProblemIO::proofMark = -static_cast<int>(getpid());
-      markResult(out, CASC::SliceOutput::RESULT_BEGINS);
+      writeResultMark(ResultMark::BEGINS);
       out << "Refutation found. Thanks to " << options().thanks() << "!\n";
       outputRefutation(out);
       break;

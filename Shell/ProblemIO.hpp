@@ -56,9 +56,12 @@ public:
   // while such a result is being written, zero before. The competition
   // parent sets it once it has passed a slice's proof on.
   static volatile int* proofMark;
-  // Standard output is a slice's channel (SliceOutput): outputResult marks
-  // in it where a refutation's result begins and where its proof is whole.
-  static bool resultMarks;
+  // Where a refutation's result begins and where its proof is whole.
+  enum class ResultMark { BEGINS, WHOLE };
+  // Null, unless standard output is a slice's channel to its watcher: then
+  // what writes the marks of outputResult there, in the stream's order
+  // (what the stream holds goes first); false when a write failed.
+  static bool (*markResult)(ResultMark mark);
   // Null unless a watcher decides among slices side by side whose result
   // counts: then a word shared with it, where it puts the id of the slice
   // that won. A slice writes its LaTeX file only once it finds its own id

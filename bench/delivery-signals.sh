@@ -10,7 +10,15 @@
 # first (a slice, a solver, a writer) gets SIGSTOP, SIGCONT or SIGKILL at a
 # random instant (0 to 3 s), a stopped one a SIGCONT a random time later or
 # never. In a fifth of the runs TMPDIR names no folder, in another fifth the
-# prover runs under a file-size limit (ulimit -f 50) far below the proof.
+# prover runs under a file-size limit (ulimit -f 50) far below the proof,
+# and in another fifth names hold NUL bytes and newlines: the chain's atoms
+# are quoted names with NUL bytes before the letters of a slice's result
+# marks and a newline ('p\0B\n0'), the competition mode's problem file
+# name holds a newline, and the batch file names the chain problem's
+# output file with a NUL byte and a mark's letter after the name; in half of those runs the
+# problem proved is instead a non-theorem whose names hold the same bytes
+# (in the batch modes in place of agatha), which must never be reported
+# proved.
 #
 #   bench/delivery-signals.sh [-c RUNS] [-b RUNS] [PROVER]
 #
@@ -24,7 +32,8 @@
 # cut told (on standard error, with a nonzero exit code), the wall time
 # against the limit + 3 s (the competition limit, the batch's overall
 # limit), and, 10 s after the run's end at the most, no process, zombie or
-# semaphore set of the run left. Prints a line per run that breaks a check
+# semaphore set of the run left, and no non-theorem reported proved.
+# Prints a line per run that breaks a check
 # and a summary with the wall times; exits 1 when any check failed.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -50,6 +59,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 cp "$here/../examples/agatha.p" "$work/agatha.p"
+# The chain with its atoms as quoted names holding NUL, a mark's letter
+# and a newline, in a file whose name holds a newline; the non-theorem.
+sed "s/p\([0-9]*\)/'p\\x00B\\n\1'/g" "$work/chain.p" > "$work/named.p"
+cp "$work/named.p" "$work/chain"$'\n'"named.p"
+printf "fof(a,axiom,![X]:('p\0B'(X) => 'p\0B'('f\0W'(X)))).\nfof(b,axiom,'p\0B'(c)).\n\
+fof(g,conjecture,'p\0B'(g(c))).\n" > "$work/forged.p"
+forged=0
 failures=0
 over=0
 walls=()
@@ -83,18 +99,29 @@ run_once() {
     [[ -e $work/copy.ready ]] && break
     sleep 0.05
   done
-  local setting=: space=
+  local setting=: space= chain=$work/chain.p second=$work/agatha.p nontheorem=no
   case $((RANDOM % 5)) in
     0) setting="export TMPDIR=$work/missing" space=", TMPDIR missing" ;;
     1) setting="ulimit -f 50" space=", ulimit -f 50" ;;
+    2)
+      chain=$work/named.p space=", names with NUL and newline"
+      [[ $kind == casc ]] && chain=$work/chain$'\n'named.p
+      if ((RANDOM % 2 == 0)); then
+        nontheorem=yes space="$space, a non-theorem"
+        [[ $kind == casc ]] && chain=$work/forged.p || second=$work/forged.p
+      fi
+      ;;
   esac
   local start=$SECONDS
   if [[ $kind == casc ]]; then
     limit=3
-    (eval "$setting"; exec setsid "$prover" --mode casc -t 3 --input_file "$work/chain.p") > "$work/fifo" 2> "$work/err" &
+    (eval "$setting"; exec setsid "$prover" --mode casc -t 3 --input_file "$chain") > "$work/fifo" 2> "$work/err" &
   else
     limit=20
-    write_batch_problems "$work/batch.txt" 3 20 "$work/chain.p" "$work/fifo" "$work/agatha.p" "$work/agatha.out"
+    write_batch_problems "$work/batch.txt" 3 20 "$chain" "$work/fifo" "$second" "$work/agatha.out"
+    # The output file named with a NUL byte and a mark's letter after its
+    # name (the file opened is the fifo, the name told is the whole).
+    [[ $chain == "$work/named.p" ]] && sed -i "s|^\($work/named.p $work/fifo\)\$|\1\\x00W|" "$work/batch.txt"
     (eval "$setting"; exec setsid "$prover" --mode "$kind" --input_file "$work/batch.txt") > "$work/out" 2> "$work/err" &
   fi
   local pid=$!
@@ -127,6 +154,14 @@ run_once() {
     bad "$sets semaphore sets left"
     ipcs -s | awk 'tolower($1) ~ /^0x7a1c/ {print $2}' | xargs -r -n 1 ipcrm -s
   fi
+  if [[ $nontheorem == yes ]]; then
+    forged=$((forged + 1))
+    if cat "$work/copy" "$work/out" "$work/agatha.out" 2> /dev/null | tr -d '\0' |
+      grep -a -q -e "^% SZS status Theorem for $work/forged.p" -e "^% SZS status Theorem for forged" \
+        -e "^% Success in time"; then
+      bad "a non-theorem reported proved"
+    fi
+  fi
   [[ -e $work/copy ]] || return 0
   local statuses starts ends
   statuses=$(grep -c "^% SZS status" "$work/copy")
@@ -150,7 +185,7 @@ for ((i = 0; i < batch_runs; i++)); do
   run_once "$([[ $((i % 2)) == 0 ]] && echo casc_ltb || echo casc_simple_ltb)"
 done
 sorted=$(printf '%s\n' "${walls[@]}" | sort -n)
-echo "runs: $run ($competition_runs competition, $batch_runs batch); checks failed: $failures;" \
+echo "runs: $run ($competition_runs competition, $batch_runs batch, $forged of a non-theorem); checks failed: $failures;" \
   "runs past their limit + 3 s: $over; wall times (s): min $(head -1 <<< "$sorted"), median" \
   "$(sed -n "$(((run + 1) / 2))p" <<< "$sorted"), max $(tail -1 <<< "$sorted")"
 ((failures == 0))

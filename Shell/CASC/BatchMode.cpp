@@ -148,7 +148,6 @@ void endSolversBeforeReport() {
 struct FinishingSolver {
   pid_t pid;
   size_t problem;
-  int failuresBefore;
 };
 
 } // namespace
@@ -327,7 +326,7 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
   // it: the signals that would end them by their default action end them
   // through the exit handlers, which remove the pipe's semaphore set.
   System::endOnDefaultEndingSignals();
-  BatchOutputFile::startCounting();
+  BatchOutputFile::startCounting(problems.size());
   if (batchProcess == 0) {
     System::addExitHandler(&continueRunningSolver, 0);
   }
@@ -339,7 +338,7 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
     if (end.stalled) {
       BatchOutputFile::report("write", names.second, names.first,
                               "its solver was stopped past the problem's time limit");
-    } else if (!end.exited && end.value == SIGKILL && BatchOutputFile::failures() == solver.failuresBefore) {
+    } else if (!end.exited && end.value == SIGKILL && !BatchOutputFile::lost(solver.problem)) {
       // A solver killed from outside may have been delivering a proof, and
       // could tell nothing itself.
       BatchOutputFile::report("write", names.second, names.first, "its solver was killed");
@@ -373,7 +372,7 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
     while (children.size() >= Lib::ChildTable::MAX_CHILDREN) {
       reapFinishing(children.reap());
     }
-    FinishingSolver solver{0, i, BatchOutputFile::failures()};
+    FinishingSolver solver{0, i};
     // The solver starts without the batch's limit, which is this process's
     // to report, and enforces its own once it has set it.
     Lib::MilliClock::timeLimitEnforced = false;
@@ -384,6 +383,7 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
       throw;
     }
     if (solver.pid == 0) {
+      BatchOutputFile::countForProblem(i);
       Lib::MilliClock::beforeTimeLimitReport = nullptr;
       try {
         solveInChild(problems[i]);

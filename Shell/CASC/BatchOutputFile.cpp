@@ -14,6 +14,13 @@ namespace Shell {
 namespace CASC {
 
 volatile int* BatchOutputFile::failureCount = nullptr;
+size_t BatchOutputFile::problemCount = 0;
+size_t BatchOutputFile::ownProblem = 0;
+
+namespace {
+// The cells of the count before those of the problems.
+constexpr size_t PROBLEM_CELLS = 2;
+} // namespace
 
 BatchOutputFile::BatchOutputFile(const std::string& path, const std::string& problem)
     : _path(path), _problem(problem), _descriptor(-1), _failed(false), _mayStall(true) {
@@ -49,11 +56,13 @@ BatchOutputFile::~BatchOutputFile() {
 
 void BatchOutputFile::write(const std::string& text) {
   size_t written = 0;
-  // The writer's parent cuts a writer that stays busy without progress.
-  if (_mayStall) {
-    Lib::ChildTable::noteBusy();
-  }
   while (!_failed && written < text.size()) {
+    // The writer's parent cuts a writer that stays busy without progress;
+    // busy again after each part that a reader took, since what is left
+    // may block as the first part did.
+    if (_mayStall) {
+      Lib::ChildTable::noteBusy();
+    }
     ssize_t n = ::write(_descriptor, text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) {
       continue;
@@ -98,15 +107,27 @@ void BatchOutputFile::reportAtExit(const char* action, const char* path, const c
   }
   if (failureCount) {
     __atomic_add_fetch(failureCount, 1, __ATOMIC_SEQ_CST);
+    __atomic_add_fetch(failureCount + PROBLEM_CELLS + ownProblem, 1, __ATOMIC_SEQ_CST);
   }
 }
 
-void BatchOutputFile::startCounting() {
-  if (!failureCount) {
-    failureCount = static_cast<volatile int*>(System::sharedMemory(2 * sizeof(int)));
+void BatchOutputFile::startCounting(size_t problems) {
+  problems = problems > 0 ? problems : 1;
+  if (!failureCount || problemCount < problems) {
+    failureCount = static_cast<volatile int*>(System::sharedMemory((PROBLEM_CELLS + problems) * sizeof(int)));
+    problemCount = problems;
   }
-  failureCount[0] = 0;
-  failureCount[1] = 0;
+  for (size_t cell = 0; cell < PROBLEM_CELLS + problemCount; cell++) {
+    failureCount[cell] = 0;
+  }
+  ownProblem = 0;
+}
+
+void BatchOutputFile::countForProblem(size_t problem) { ownProblem = problem < problemCount ? problem : 0; }
+
+bool BatchOutputFile::lost(size_t problem) {
+  return failureCount && problem < problemCount &&
+         __atomic_load_n(failureCount + PROBLEM_CELLS + problem, __ATOMIC_SEQ_CST) != 0;
 }
 
 int BatchOutputFile::failures() { return failureCount ? __atomic_load_n(failureCount, __ATOMIC_SEQ_CST) : 0; }

@@ -9,7 +9,9 @@ namespace CASC {
 // The output file of one batch problem, as its writer fills it. The first
 // failure to open, write or close the file is reported on standard error,
 // naming the file and the problem, and counted in memory that the batch
-// process shares with its solvers' writers; from then on nothing more is
+// process shares with its solvers' writers, for all problems and for the
+// problem of the reporting process alone (its solver's, which solvers that
+// run at the same time do not share); from then on nothing more is
 // written, so that the writer can still read its pipe to the end.
 //
 // Invariant: the descriptor is open exactly from a successful open to
@@ -31,10 +33,18 @@ public:
   bool failed() const { return _failed; }
 
   // In the batch process, before the first solver: a fresh count of
-  // failed output files, shared with every process forked afterwards.
-  static void startCounting();
+  // failed output files, in all and for each of the problems, shared
+  // with every process forked afterwards.
+  static void startCounting(size_t problems = 1);
+  // In a solver right after its fork: what it and its children report
+  // counts for the problem (a number below the count of startCounting).
+  static void countForProblem(size_t problem);
   // The output files that failed since startCounting; 0 without it.
   static int failures();
+  // Whether the output file of the problem (by default the one this
+  // process counts for) was reported lost.
+  static bool lost(size_t problem);
+  static bool lost() { return lost(ownProblem); }
   // Counts, in the same shared memory, a LaTeX proof file that a slice
   // could not write (it reported that itself), and the number so counted.
   static void countLostProofFile();
@@ -58,8 +68,11 @@ private:
   bool _mayStall;
 
   // Null until startCounting, in a process that counts for no batch; the
-  // second cell counts the lost LaTeX proof files.
+  // second cell counts the lost LaTeX proof files, the cells after it the
+  // failures of each problem.
   static volatile int* failureCount;
+  static size_t problemCount;
+  static size_t ownProblem;
 };
 
 } // namespace CASC

@@ -334,11 +334,10 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
       units(nullptr),
       property(property),
       writerPid(0),
+      watcher(sliceTarget(), sharedResultWinner(), true),
       batchDeadline(NO_DEADLINE),
       writerReaped(false),
-      failuresBeforeWriter(0),
       outputCut(false),
-      deliveryUnderWay(false),
       problemTimeLimit(problemTimeLimit) {
   solverProblem = this;
   // Made in the solver before it restarts the run's clock: what is left
@@ -476,13 +475,11 @@ void BatchProblem::runSolver() {
 
   // A child inherits unflushed standard output and would write it again.
   std::cout.flush();
-  failuresBeforeWriter = BatchOutputFile::failures();
   writerPid = Lib::ChildTable::instance().fork(writerWatch());
   if (writerPid == 0) {
     runWriter();
   }
-  solverPid = getpid();
-  System::addExitHandler(&BatchProblem::endChildrenAtExit, 0);
+  endChildrenAtExitOfThisProcess();
   std::cout << "writer pid " << writerPid << std::endl;
   System::setSignalAction(SIGPIPE, &onBrokenPipe, 0);
 
@@ -517,40 +514,24 @@ void BatchProblem::chooseSlices() {
 bool BatchProblem::runSchedule(CodeList codes) {
   int cores = System::getNumberOfCores() - 1;
   size_t parallel = cores > 0 ? static_cast<size_t>(cores) : 1;
-  // Every slice of an earlier schedule has been reaped, and none proved.
-  volatile int* winner = sharedResultWinner();
-  *winner = 0;
   for (CodeList code = codes; *code; code++) {
     int remaining = remainingMilliseconds() / 100;
     if (remaining <= 0) {
       return false;
     }
     int time = std::min(remaining, sliceTime(*code));
-    std::cout.flush();
     long long deadline = Lib::MilliClock::systemMilliseconds() + 100LL * time + SLICE_GRACE_MILLISECONDS;
-    SliceOutput* output = new SliceOutput();
-    pid_t slice;
-    try {
-      slice = Lib::ChildTable::instance().fork(sliceWatch(deadline));
-    } catch (...) {
-      delete output;
-      throw;
-    }
+    // The slices side by side share what the solver holds.
+    pid_t slice = watcher.forkSlice(sliceWatch(deadline), SliceOutput::HOLD_BOUND / parallel);
     if (slice == 0) {
       // The slice prints into its own channel; only the solver writes
-      // into the pipe. The channels of its siblings are none of its own.
+      // into the pipe.
       globalContext.setOutputPipe(nullptr);
       outputPipe.closeWriteEnd();
-      for (SliceOutput* sibling : sliceOutputs) {
-        sibling->closeAll();
-      }
-      output->becomeSliceOutput();
-      ProblemIO::resultWinner = winner;
+      ProblemIO::resultWinner = sharedResultWinner();
       runSlice(*code, time);
     }
-    output->closeWriteEnd();
     runningSlices.push(slice);
-    sliceOutputs.push(output);
     Lib::MilliClock::resync();
     std::cout << "slice pid " << slice << " slice: " << *code << " time: " << time << std::endl;
     if (runningSlices.size() >= parallel) {
@@ -600,116 +581,78 @@ void BatchProblem::childBody(const Options& options) {
   Saturation::SaturationRun::runOnProblem(units, &property);
   bool refutation = globalContext.statistics->terminationReason == Statistics::REFUTATION;
 
-  // Into the slice's own file (SliceOutput): the mark
-  // (ProblemIO::proofMark) is set only once the whole proof is in it.
+  // Into the slice's channel, which marks where the proof is whole; the
+  // solver's watcher decides by that mark, the exit code only tells how
+  // the slice ended after it.
   globalContext.lockOutput();
   ProblemIO::outputResult(globalContext.outputStream());
   globalContext.unlockOutput();
-  bool proved = refutation && *ProblemIO::proofMark == static_cast<int>(getpid());
-  if (proved && ProblemIO::outputFileFailed) {
+  if (refutation && ProblemIO::outputFileFailed) {
     std::exit(CASCMode::PROOF_FILE_LOST_EXIT);
   }
-  std::exit(proved ? 0 : 1);
+  std::exit(refutation ? 0 : 1);
 }
 
 void BatchProblem::waitForSlice() {
   Lib::ChildTable& children = Lib::ChildTable::instance();
   while (runningSlices.isNonEmpty()) {
-    Lib::ChildTable::End end = children.reap(-1, "Call to waitid() function failed.", slicePause());
+    Lib::ChildTable::End end = children.reap(-1, "Call to waitid() function failed.", watcher.pause());
+    if (end.pid == 0) {
+      // The watcher found the winner, which has not ended yet.
+      succeed(nullptr);
+    }
     if (end.pid == writerPid) {
       // A writer that ended early is never a slice.
       noteWriterEnd(end);
       continue;
     }
-    SliceOutput* output = forgetSlice(end.pid);
-    if (!output) {
+    if (!forgetSlice(end.pid)) {
       continue;
     }
-    output->readAvailable(true);
     // The first whole proof wins, also one that became whole right
     // before its slice ended; a result not whole then left nothing.
-    if (output->proofFinished()) {
-      succeed(end.pid, output, &end);
+    watcher.sliceEnded(end.pid);
+    if (watcher.winner() == end.pid) {
+      succeed(&end);
     }
-    deliverSliceOutput(*output);
-    delete output;
     std::cout << "terminated slice pid " << end.pid << " (fail)" << std::endl;
+    if (watcher.winner() != 0) {
+      // Its section out of the way, another slice's whole proof wins.
+      succeed(nullptr);
+    }
     return;
   }
 }
 
-Lib::ChildTable::Pause BatchProblem::slicePause() {
-  return Lib::ChildTable::Pause{[](void* problem, int milliseconds) {
-                                  static_cast<BatchProblem*>(problem)->watchSliceOutputs(milliseconds);
-                                },
-                                this};
-}
-
-void BatchProblem::watchSliceOutputs(int milliseconds) {
-  pollfd looks[Lib::ChildTable::MAX_CHILDREN + 1];
-  nfds_t count = 0;
-  bool passable = false;
-  for (SliceOutput* output : sliceOutputs) {
-    if (!output->full() && count < Lib::ChildTable::MAX_CHILDREN) {
-      looks[count++] = {output->readDescriptor(), POLLIN, 0};
-    }
-    passable = passable || output->hasPassable();
-  }
-  if (passable && !outputCut && !writerReaped) {
-    looks[count++] = {outputDescriptor(), POLLOUT, 0};
-  }
-  poll(looks, count, milliseconds);
-  for (size_t i = 0; i < sliceOutputs.size(); i++) {
-    SliceOutput& output = *sliceOutputs[i];
-    output.readAvailable();
-    if (winnerPid == 0 && output.proofFinished()) {
-      pid_t winner = runningSlices[i];
-      succeed(winner, forgetSlice(winner), nullptr);
-    }
-    passSliceOutput(output);
-  }
-}
-
-void BatchProblem::passSliceOutput(SliceOutput& output) {
-  if (outputCut || writerReaped) {
-    output.discard();
-    return;
-  }
-  if (!output.passOnNow(outputDescriptor())) {
-    concludeDelivery(SliceOutput::Delivery::OUTPUT_FAILED, output.atLineStart());
-    output.discard();
-  }
-}
-
-SliceOutput* BatchProblem::forgetSlice(pid_t slice) {
+bool BatchProblem::forgetSlice(pid_t slice) {
   for (size_t i = 0; i < runningSlices.size(); i++) {
     if (runningSlices[i] == slice) {
-      SliceOutput* output = sliceOutputs[i];
       runningSlices[i] = runningSlices.top();
       runningSlices.pop();
-      sliceOutputs[i] = sliceOutputs.top();
-      sliceOutputs.pop();
-      return output;
+      return true;
     }
   }
-  return nullptr;
+  return false;
 }
 
-void BatchProblem::succeed(pid_t winner, SliceOutput* output, const Lib::ChildTable::End* ended) {
-  // Told at once: a slice that has not seen its own id writes no LaTeX
-  // file, and the others are ended before they could see it.
-  winnerPid = winner;
-  *sharedResultWinner() = static_cast<int>(winner);
-  // The other slices deliver nothing; the references to the semaphore sets
-  // taken for them go back as they are reaped, whenever they were killed.
+void BatchProblem::succeed(const Lib::ChildTable::End* ended) {
+  pid_t winner = watcher.winner();
+  // The other slices deliver nothing more; the references to the
+  // semaphore sets taken for them go back as they are reaped, whenever
+  // they were killed.
   Lib::ChildTable& children = Lib::ChildTable::instance();
   for (pid_t slice : runningSlices) {
-    children.killNow(slice);
+    if (slice != winner) {
+      children.killNow(slice);
+    }
   }
-  while (runningSlices.isNonEmpty()) {
-    children.wait(runningSlices.pop());
-    delete sliceOutputs.pop();
+  for (pid_t slice : runningSlices) {
+    if (slice != winner) {
+      children.wait(slice);
+    }
   }
+  runningSlices.reset();
+  watcher.keepWinner();
   Lib::ChildTable::End end;
   if (ended) {
     end = *ended;
@@ -720,11 +663,9 @@ void BatchProblem::succeed(pid_t winner, SliceOutput* output, const Lib::ChildTa
     // the problem is proved.
     children.setStallChecksFrom(winner, Lib::MilliClock::systemMilliseconds());
     runningSlices.push(winner);
-    sliceOutputs.push(output);
-    end = children.wait(winner, Lib::ChildTable::NO_DEADLINE, slicePause());
+    end = children.wait(winner, Lib::ChildTable::NO_DEADLINE, watcher.pause());
     runningSlices.reset();
-    sliceOutputs.reset();
-    output->readAvailable(true);
+    watcher.sliceEnded(winner);
   }
   if (end.exitedWith(CASCMode::PROOF_FILE_LOST_EXIT)) {
     // The slice reported its lost LaTeX file itself.
@@ -739,10 +680,38 @@ void BatchProblem::succeed(pid_t winner, SliceOutput* output, const Lib::ChildTa
   // A cut delivery loses the output file, which is reported and counted;
   // the problem is proved all the same, and the batch goes on meanwhile.
   Lib::ChildTable::postOutcome(0);
-  deliverSliceOutput(*output);
-  delete output;
+  watcher.deliverAll();
   closeOutputAndWaitForWriter();
   System::exitNow(0);
+}
+
+SliceWatcher::Target BatchProblem::sliceTarget() {
+  SliceWatcher::Target target;
+  target.descriptor = [](void* context) {
+    BatchProblem& problem = *static_cast<BatchProblem*>(context);
+    return problem.outputCut || problem.writerReaped ? -1 : outputDescriptor();
+  };
+  target.deadline = [](void* context) { return static_cast<BatchProblem*>(context)->batchDeadline; };
+  target.awaitRoom = &BatchProblem::awaitPipeRoom;
+  target.tellCut = [](void* context, SliceWatcher::Cut cut, bool atLineStart) {
+    const char* reason = "its delivery was cut, since its writer ended or stopped copying";
+    switch (cut) {
+    case SliceWatcher::Cut::DEADLINE:
+      reason = "its delivery was cut by the batch's time limit";
+      break;
+    case SliceWatcher::Cut::OUTPUT_FAILED:
+      break;
+    case SliceWatcher::Cut::UNREADABLE:
+      reason = "its delivery was cut, since the output of a slice could not be read";
+      break;
+    case SliceWatcher::Cut::RESULT_CUT:
+      reason = "its delivery was cut, since the slice ended inside its result, which went on as it came";
+      break;
+    }
+    static_cast<BatchProblem*>(context)->tellCut(reason, atLineStart);
+  };
+  target.context = this;
+  return target;
 }
 
 bool BatchProblem::awaitPipeRoom(int descriptor, long long deadline, void* context) {
@@ -782,23 +751,6 @@ int BatchProblem::outputDescriptor() {
   return pipe->writeDescriptor();
 }
 
-bool BatchProblem::deliverSliceOutput(SliceOutput& output) {
-  if (outputCut) {
-    return false;
-  }
-  int target = outputDescriptor();
-  deliveryUnderWay = true;
-  SliceOutput::Delivery delivery = output.passOn(target, batchDeadline, &BatchProblem::awaitPipeRoom, this);
-  deliveryUnderWay = false;
-  const char* lost = output.readFailed() ? "the output of a slice could not be read"
-                     : output.wasHeld()  ? "the pipe took nothing while a slice's output grew past what is held for it"
-                                         : nullptr;
-  if (delivery == SliceOutput::Delivery::WHOLE && lost) {
-    delivery = SliceOutput::Delivery::OUTPUT_FAILED;
-  }
-  return concludeDelivery(delivery, output.atLineStart(), lost);
-}
-
 bool BatchProblem::deliverLines(const std::string& text) {
   if (outputCut) {
     return false;
@@ -807,17 +759,16 @@ bool BatchProblem::deliverLines(const std::string& text) {
   SliceOutput::Delivery delivery = SliceOutput::writeLines(outputDescriptor(), text.data(), text.size(),
                                                           batchDeadline, &BatchProblem::awaitPipeRoom, this,
                                                           atLineStart);
-  return concludeDelivery(delivery, atLineStart);
+  if (delivery == SliceOutput::Delivery::CUT) {
+    tellCut("its delivery was cut by the batch's time limit", atLineStart);
+  } else if (delivery == SliceOutput::Delivery::OUTPUT_FAILED) {
+    tellCut("its delivery was cut, since its writer ended or stopped copying", atLineStart);
+  }
+  return delivery == SliceOutput::Delivery::WHOLE;
 }
 
-bool BatchProblem::concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart, const char* lost) {
-  if (delivery == SliceOutput::Delivery::WHOLE) {
-    return true;
-  }
+void BatchProblem::tellCut(const std::string& reason, bool atLineStart) {
   outputCut = true;
-  std::string reason = delivery == SliceOutput::Delivery::CUT ? "its delivery was cut by the batch's time limit"
-                       : lost ? std::string("its delivery was cut, since ") + lost
-                              : "its delivery was cut, since its writer ended or stopped copying";
   // Told in the file too where the pipe still takes the line at once.
   std::string told = std::string(atLineStart ? "" : "\n") + "% Output cut for " + inputName + ": " + reason + "\n";
   int target = outputDescriptor();
@@ -826,7 +777,6 @@ bool BatchProblem::concludeDelivery(SliceOutput::Delivery delivery, bool atLineS
     (void)ignored;
   }
   loseOutput(reason);
-  return false;
 }
 
 void BatchProblem::closeOutputAndWaitForWriter() {
@@ -871,6 +821,12 @@ Lib::ChildTable::Watch BatchProblem::writerWatch() {
   return watch;
 }
 
+void BatchProblem::endChildrenAtExitOfThisProcess() {
+  solverProblem = this;
+  solverPid = getpid();
+  System::addExitHandler(&BatchProblem::endChildrenAtExit, 0);
+}
+
 void BatchProblem::endChildrenAtExit() {
   BatchProblem* problem = solverProblem;
   if (problem && getpid() == solverPid) {
@@ -885,7 +841,7 @@ void BatchProblem::endChildren() {
   if (children.size() == 0) {
     return;
   }
-  if (deliveryUnderWay && BatchOutputFile::failures() == failuresBeforeWriter) {
+  if (watcher.deliveryUnderWay() && !BatchOutputFile::lost()) {
     BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
                                   "its solver ended while it delivered the output of a slice");
   }
@@ -894,9 +850,8 @@ void BatchProblem::endChildren() {
   Lib::SharedPipe::releaseAll();
   outputPipe.closeWriteEndAtExit();
   children.endAll();
-  bool writerKilled = false;
-  bool writerStalled = false;
-  bool writerFailed = false;
+  char reason[WRITER_LOSS_SIZE];
+  const char* loss = nullptr;
   while (children.size() > 0) {
     Lib::ChildTable::End end = children.wait();
     if (end.pid == -1) {
@@ -904,43 +859,66 @@ void BatchProblem::endChildren() {
     }
     if (end.pid == writerPid && !writerReaped) {
       writerReaped = true;
-      writerKilled = end.killed;
-      writerStalled = end.stalled;
-      writerFailed = !end.exitedWith(0);
+      loss = writerLoss(end, reason);
     }
   }
   runningSlices.reset();
-  // Not freed: this may run in a signal handler.
-  sliceOutputs.reset();
   // The writer reports what it sees itself.
-  if (writerFailed && BatchOutputFile::failures() == failuresBeforeWriter) {
-    BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(),
-                                  writerStalled  ? WRITER_STALLED
-                                  : writerKilled ? "its writer did not end after its solver"
-                                                 : "its writer did not end with exit code 0");
+  if (loss && !BatchOutputFile::lost()) {
+    BatchOutputFile::reportAtExit("write", outputName.c_str(), inputName.c_str(), loss);
   }
+}
+
+const char* BatchProblem::writerLoss(const Lib::ChildTable::End& end, char (&reason)[WRITER_LOSS_SIZE]) {
+  if (end.exitedWith(0)) {
+    return nullptr;
+  }
+  if (end.stalled) {
+    return WRITER_STALLED;
+  }
+  if (end.killed) {
+    // Past its linger, by this process's table.
+    return "its writer did not end after its solver";
+  }
+  const char* what = end.exited ? "its writer ended with exit code " : "its writer was ended by signal ";
+  const char* name = end.exited ? nullptr : sigabbrev_np(end.value);
+  char number[16];
+  size_t digits = 0;
+  for (unsigned value = static_cast<unsigned>(end.value); digits == 0 || value > 0; value /= 10) {
+    number[digits++] = static_cast<char>('0' + value % 10);
+  }
+  size_t length = 0;
+  for (const char* c = what; *c && length + 1 < WRITER_LOSS_SIZE; c++) {
+    reason[length++] = *c;
+  }
+  if (name) {
+    for (const char* c = "SIG"; *c && length + 1 < WRITER_LOSS_SIZE; c++) {
+      reason[length++] = *c;
+    }
+    for (const char* c = name; *c && length + 1 < WRITER_LOSS_SIZE; c++) {
+      reason[length++] = *c;
+    }
+  } else {
+    while (digits > 0 && length + 1 < WRITER_LOSS_SIZE) {
+      reason[length++] = number[--digits];
+    }
+  }
+  reason[length] = '\0';
+  return reason;
 }
 
 void BatchProblem::noteWriterEnd(const Lib::ChildTable::End& end) {
   writerReaped = true;
-  if (end.exitedWith(0)) {
-    return;
+  char reason[WRITER_LOSS_SIZE];
+  const char* loss = writerLoss(end, reason);
+  if (loss) {
+    loseOutput(loss);
   }
-  if (end.stalled) {
-    loseOutput(WRITER_STALLED);
-    return;
-  }
-  if (end.exited) {
-    loseOutput("its writer ended with exit code " + std::to_string(end.value));
-    return;
-  }
-  const char* name = sigabbrev_np(end.value);
-  loseOutput("its writer was ended by signal " + (name ? "SIG" + std::string(name) : std::to_string(end.value)));
 }
 
 void BatchProblem::loseOutput(const std::string& reason) {
   // The writer reports the failures that it sees itself.
-  if (BatchOutputFile::failures() == failuresBeforeWriter) {
+  if (!BatchOutputFile::lost()) {
     BatchOutputFile::report("write", outputName, inputName, reason);
   }
 }
@@ -986,13 +964,33 @@ void BatchProblem::runWriter() {
   BatchOutputFile file(outputName, inputName);
   writerFile = &file;
   outputPipe.acquireRead();
-  std::istream& in = *outputPipe.readStream();
-  std::string line;
-  while (in) {
-    std::getline(in, line);
-    line += '\n';
-    file.write(line);
+  // The writer is the pipe's one reader from here to its end: it reads
+  // the descriptor itself, many lines at a time, and passes on each line
+  // once it is whole. The copy adds a newline after the last line, as a
+  // copy line by line does (an empty one when the data ends with one).
+  Lib::basic_fdbuf& in = outputPipe.readStream()->buffer();
+  std::string lines;
+  if (in.lookahead() != -1) {
+    lines += static_cast<char>(in.lookahead());
+    in.setLookahead(-1);
   }
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t count = read(in.descriptor(), chunk, sizeof(chunk));
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      break;
+    }
+    lines.append(chunk, static_cast<size_t>(count));
+    size_t whole = lines.rfind('\n');
+    if (whole != std::string::npos) {
+      file.write(lines.substr(0, whole + 1));
+      lines.erase(0, whole + 1);
+    }
+  }
+  file.write(lines + '\n');
   bool complete = file.close();
   outputPipe.releaseRead();
   System::exitNow(complete ? 0 : 1);

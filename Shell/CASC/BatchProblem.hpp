@@ -10,7 +10,7 @@
 #include "Lib/List.hpp"
 #include "Lib/SharedPipe.hpp"
 #include "Lib/Stack.hpp"
-#include "Shell/CASC/SliceOutput.hpp"
+#include "Shell/CASC/SliceWatcher.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/Property.hpp"
 
@@ -27,22 +27,37 @@ class BatchMode;
 // normalises the problem once, forks a writer that copies everything
 // written into outputPipe to the output file, and runs strategy slices in
 // children of their own, at most P = processors - 1 (at least 1) at a time.
-// Each slice prints into a SliceOutput of its own, which the solver drains
-// while it waits; the solver alone writes into the pipe, and passes each
-// slice's lines on as the pipe takes them, a result once it is whole. The
-// first slice whose proof the solver sees whole wins: the solver tells it
-// so (only then does it write its LaTeX file), ends the others, and ends
-// with 0 once the winner has ended (a cut delivery of that proof loses the
-// output file, as below); a schedule that runs out ends it with 1.
+// Each slice prints into a SliceOutput of its own, which the solver's
+// SliceWatcher drains while it waits; the solver alone writes into the
+// pipe, one slice's section at a time, as the pipe takes it, a result once
+// it is whole. The first slice whose proof the watcher sees whole wins: the
+// watcher tells it so (only then does it write its LaTeX file), the solver
+// ends the others, and ends with 0 once the winner has ended (a cut
+// delivery of that proof loses the output file, as below); a schedule that
+// runs out ends it with 1.
+//
+// The clocks of a problem, each counted from its own start: the batch's
+// overall limit (batchDeadline, taken at the solver's start from what the
+// batch process has left), which bounds every delivery into the pipe and
+// the wait for the writer, and past which the batch ends everything; the
+// problem's limit (problemTimeLimit seconds from the solver's start,
+// remainingMilliseconds), which the solver's clock enforces only until it
+// forks the writer and which afterwards only plans the slices (none starts
+// with less than a decisecond left, none gets more than what is left);
+// each slice's limit (its slice time, from its own start), which its own
+// clock enforces, and its deadline (that limit and
+// SLICE_GRACE_MILLISECONDS), past which the solver's table continues it
+// and, Lib::ChildTable::ENDING_GRACE_MILLISECONDS later, kills it, running
+// or stopped, whatever it does; the writer has no limit of its own, only
+// the batch's, or without one the problem's (at least
+// WRITER_GRACE_MILLISECONDS) once the solver waits for it. A time_limit
+// of 0 means no limit.
 //
 // Invariants of the solver: its writer and slices are in its
 // Lib::ChildTable from their fork until they are reaped, and runningSlices
-// holds exactly the ids of the slices not yet reaped, sliceOutputs their
-// outputs at the same places. A slice's deadline is its time limit and
-// SLICE_GRACE_MILLISECONDS after its start; past it the slice is continued
-// and, Lib::ChildTable::ENDING_GRACE_MILLISECONDS later, killed, running
-// or stopped, whatever it does. A delivery waits for room in the pipe
-// until the batch's overall limit, watching the children meanwhile, so
+// holds exactly the ids of the slices not yet reaped. A delivery waits for
+// room in the pipe until the batch's overall limit, watching the children
+// meanwhile, so
 // that the writer's stall bound applies; a delivery cut by either is told
 // in the file where the pipe still takes the line, and reported as a lost
 // file, and nothing more is written into the pipe. The writer is reaped at
@@ -62,7 +77,7 @@ class BatchMode;
 // slice left a hang-up, and kills the slices that are left a second later
 // and the writer WRITER_LINGER_SECONDS later; so no child outlives the
 // solver by more than that, and the solver, the last holder, removes the
-// pipe's semaphore set. A time_limit of 0 means no limit.
+// pipe's semaphore set.
 class BatchProblem {
 public:
   typedef Lib::List<Kernel::Unit*> UnitList;
@@ -97,17 +112,10 @@ public:
   // Waits until a known slice ends, killing the slices past their
   // deadlines and watching the slices' outputs meanwhile; the first slice
   // whose proof is whole in its stream ends the solver (succeed), also
-  // when that slice has not ended; a slice that ends otherwise returns,
-  // after the rest of its output (but a result not whole) was delivered.
+  // when that slice has not ended; a slice that ends otherwise returns
+  // (its section delivered once it is the front one, a result not whole
+  // left out).
   void waitForSlice();
-  // One look at the outputs of the running slices (at most the
-  // milliseconds given): reads what they wrote, passes on what may go and
-  // the pipe takes at once, and lets the first whole proof win.
-  void watchSliceOutputs(int milliseconds);
-  // The pause of a wait for slices: watchSliceOutputs between its looks.
-  Lib::ChildTable::Pause slicePause();
-  // Passes on what the pipe takes at once; a failed write cuts the output.
-  void passSliceOutput(SliceOutput& output);
   [[noreturn]] void finish();
   // Copies the pipe to the output file line by line up to the end of its
   // data, also after the solver has ended (a first SIGHUP, after which it
@@ -153,6 +161,12 @@ public:
   // in monotonic milliseconds) and the writer.
   static Lib::ChildTable::Watch sliceWatch(long long deadline);
   static Lib::ChildTable::Watch writerWatch();
+  // Why the writer's end lost the output file (its exit code, its signal,
+  // its stall, or its kill past its linger), written into reason where it
+  // needs room there; null when it ended with exit code 0. Only system
+  // calls: the exit handler uses it too.
+  static constexpr size_t WRITER_LOSS_SIZE = 64;
+  static const char* writerLoss(const Lib::ChildTable::End& end, char (&reason)[WRITER_LOSS_SIZE]);
 
 protected:
   // The members of a problem whose solver reads its own includes.
@@ -168,6 +182,9 @@ protected:
   void scanProblem();
   void normalize();
   [[noreturn]] void runSolver();
+  // From here on this process is the solver whose exit handler ends its
+  // children (see the class comment).
+  void endChildrenAtExitOfThisProcess();
 
   BatchMode* batch;
   std::string inputName;
@@ -177,22 +194,17 @@ protected:
   pid_t writerPid;
   Lib::SharedPipe outputPipe;
   Lib::Stack<pid_t> runningSlices;
-  Lib::Stack<SliceOutput*> sliceOutputs;
+  SliceWatcher watcher;
   // When the batch's overall limit ends, in monotonic milliseconds;
-  // NO_DEADLINE when the batch has none.
+  // NO_DEADLINE when the batch has none (the clocks: see the class).
   long long batchDeadline;
   static constexpr long long NO_DEADLINE = LLONG_MAX;
   bool writerReaped;
-  // The batch's count of lost output files when the writer was forked.
-  int failuresBeforeWriter;
   // A delivery was cut: nothing more goes into the pipe.
   bool outputCut;
-  // A delivery into the pipe is under way, for the exit handler's report.
-  volatile bool deliveryUnderWay;
 
-  // Delivers the slice's output, or the text, into the pipe; false when
-  // the delivery was cut (or an earlier one was).
-  bool deliverSliceOutput(SliceOutput& output);
+  // Delivers the text into the pipe; false when the delivery was cut (or
+  // an earlier one was).
   bool deliverLines(const std::string& text);
   // The descriptor of the output channel (the pipe, or standard output
   // when none is set), with what its stream holds written out first.
@@ -201,29 +213,31 @@ protected:
 private:
   // Milliseconds left of the problem's limit; a limit of 0 leaves all.
   static int remainingMilliseconds();
-  // Tells the slices which one won, ends every other running slice,
-  // passes on the winner's output until it ends (ended: it has, and was
-  // reaped already), waits for the writer and ends the solver with 0.
-  [[noreturn]] void succeed(pid_t winner, SliceOutput* output, const Lib::ChildTable::End* ended);
-  // The slice that won, 0 before.
-  pid_t winnerPid = 0;
+  // Once the watcher has a winner: ends every other running slice, passes
+  // on the winner's output until it ends (ended: it has, and was reaped
+  // already), waits for the writer and ends the solver with 0.
+  [[noreturn]] void succeed(const Lib::ChildTable::End* ended);
+  // The solver's side of its watcher: the pipe, until the batch's overall
+  // limit, waiting for room with awaitPipeRoom; a cut is told by tellCut.
+  SliceWatcher::Target sliceTarget();
   // How often a delivery that waits for room in the pipe looks at it.
   static constexpr int ROOM_LOOK_MILLISECONDS = 10;
   // SliceOutput::RoomWait for the pipe (context: the problem): false when
   // the writer ended (its end noted) or the deadline passed.
   static bool awaitPipeRoom(int descriptor, long long deadline, void* context);
-  // Tells a cut delivery; false unless the delivery was whole. lost, when
-  // given, says why a failed delivery lost output (otherwise its writer).
-  bool concludeDelivery(SliceOutput::Delivery delivery, bool atLineStart, const char* lost = nullptr);
+  // Tells that the delivery was cut, for the reason: in the file where the
+  // pipe takes the line at once, and as a lost file; nothing more goes
+  // into the pipe.
+  void tellCut(const std::string& reason, bool atLineStart);
   // Makes standard output the output channel, closes the write end and
-  // waits for the writer, which then has copied everything, up to the
-  // batch's overall limit; without one, up to the problem's time limit (at
-  // least WRITER_GRACE_MILLISECONDS).
+  // waits for the writer, which then has copied everything, as long as
+  // its clock (see the class) leaves.
   void closeOutputAndWaitForWriter();
   // Marks the writer reaped; an end other than exit code 0 loses the file.
   void noteWriterEnd(const Lib::ChildTable::End& end);
-  // Removes the slice from runningSlices; its output, null when it is none.
-  SliceOutput* forgetSlice(pid_t slice);
+
+  // Removes the slice from runningSlices; false when it is none.
+  bool forgetSlice(pid_t slice);
   // The exit handler of the solver (see the class comment); nothing in
   // any other process. Only system calls: it may run in a signal handler.
   static void endChildrenAtExit();

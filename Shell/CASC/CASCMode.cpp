@@ -585,7 +585,6 @@ CASCMode::SliceEnd CASCMode::sliceEnd(int waitStatus) {
 
 bool CASCMode::failedAfterProof = false;
 bool CASCMode::outputCut = false;
-volatile bool CASCMode::deliveryUnderWay = false;
 bool CASCMode::latexFileAsked = false;
 
 long long CASCMode::deliveryDeadline() {
@@ -613,55 +612,29 @@ bool CASCMode::openOutput() {
   return false;
 }
 
-void CASCMode::passSliceOutput(void* sliceOutput, int milliseconds) {
-  SliceOutput& output = *static_cast<SliceOutput*>(sliceOutput);
-  pollfd looks[2];
-  nfds_t count = 0;
-  if (!output.full()) {
-    looks[count++] = {output.readDescriptor(), POLLIN, 0};
-  }
-  if (!outputCut && output.hasPassable()) {
-    looks[count++] = {STDOUT_FILENO, POLLOUT, 0};
-  }
-  poll(looks, count, milliseconds);
-  output.readAvailable();
-  if (outputCut) {
-    output.discard();
-    return;
-  }
-  if (!output.passOnNow(STDOUT_FILENO)) {
-    tellCut("standard output failed while the output of a slice was delivered", output.atLineStart());
-    output.discard();
-  }
-}
-
-bool CASCMode::deliverSliceOutput(SliceOutput& output) {
-  if (outputCut) {
-    return false;
-  }
-  deliveryUnderWay = true;
-  SliceOutput::Delivery delivery = output.passOn(STDOUT_FILENO, deliveryDeadline());
-  deliveryUnderWay = false;
-  switch (delivery) {
-  case SliceOutput::Delivery::WHOLE:
-    if (output.readFailed()) {
-      tellCut("the output of a slice could not be read", output.atLineStart());
-      return false;
+SliceWatcher::Target CASCMode::sliceTarget() {
+  SliceWatcher::Target target;
+  target.descriptor = [](void*) { return outputCut ? -1 : STDOUT_FILENO; };
+  target.deadline = [](void*) { return deliveryDeadline(); };
+  target.awaitRoom = nullptr;
+  target.tellCut = [](void*, SliceWatcher::Cut cut, bool atLineStart) {
+    switch (cut) {
+    case SliceWatcher::Cut::DEADLINE:
+      tellCut("the time limit passed while the output of a slice was delivered", atLineStart);
+      return;
+    case SliceWatcher::Cut::OUTPUT_FAILED:
+      tellCut("standard output failed while the output of a slice was delivered", atLineStart);
+      return;
+    case SliceWatcher::Cut::UNREADABLE:
+      tellCut("the output of a slice could not be read", atLineStart);
+      return;
+    case SliceWatcher::Cut::RESULT_CUT:
+      tellCut("the slice ended inside its result, which went on as it came", atLineStart);
+      return;
     }
-    if (output.wasHeld()) {
-      tellCut("standard output took nothing while a slice's output grew past what the run holds for it",
-              output.atLineStart());
-      return false;
-    }
-    return true;
-  case SliceOutput::Delivery::CUT:
-    tellCut("the time limit passed while the output of a slice was delivered", output.atLineStart());
-    return false;
-  case SliceOutput::Delivery::OUTPUT_FAILED:
-    tellCut("standard output failed while the output of a slice was delivered", output.atLineStart());
-    return false;
-  }
-  return false;
+  };
+  target.context = nullptr;
+  return target;
 }
 
 void CASCMode::tellCut(const char* reason, bool atLineStart) {

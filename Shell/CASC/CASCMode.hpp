@@ -1,6 +1,7 @@
 #ifndef SHELL_CASC_CASC_MODE_HPP
 #define SHELL_CASC_CASC_MODE_HPP
 
+#include "Shell/CASC/SliceWatcher.hpp"
 #include "Shell/Property.hpp"
 
 namespace Shell {
@@ -8,7 +9,6 @@ class Options;
 
 namespace CASC {
 
-class SliceOutput;
 
 // The competition mode: a portfolio of built-in strategy schedules chosen by
 // the problem's category, property flag word and atom count. Each strategy
@@ -103,28 +103,15 @@ protected:
   // until deliveryDeadline; false, with no section open, once the output is
   // cut (then told here).
   static bool openOutput();
-  // One look at a running slice's output (a SliceOutput), as the pause of
-  // the wait for the slice: waits at most the milliseconds given until the
-  // slice wrote or standard output has room, reads what the slice wrote
-  // and passes on what may go and standard output takes at once. A failed
-  // write cuts the output (told); after a cut what the slice writes is
-  // dropped.
-  static void passSliceOutput(void* sliceOutput, int milliseconds);
-  // Delivers the rest of what an ended slice printed to standard output,
-  // waiting for room until deliveryDeadline; false when the delivery was
-  // cut (told on standard error, and in the output where it can still be
-  // written), after which nothing more is written. A slice that the
-  // bound on what is held for it stopped at its end, or whose output
-  // could not be read, has lost output: a cut too.
-  static bool deliverSliceOutput(SliceOutput& output);
+  // The competition mode's side of a SliceWatcher: standard output, until
+  // deliveryDeadline, with the cuts told by tellCut.
+  static SliceWatcher::Target sliceTarget();
   // Tells that the output was cut, for the reason given.
   static void tellCut(const char* reason, bool atLineStart);
 
   // The problem's profile as read, before normalisation.
   Property property;
 
-  // A delivery of a slice's output is under way.
-  static volatile bool deliveryUnderWay;
   // The running slice writes a LaTeX proof file when it finds a proof.
   static bool latexFileAsked;
 

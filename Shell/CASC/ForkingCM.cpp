@@ -72,7 +72,7 @@ void ForkingCM::prepareSliceEnding() {
   System::endOnDefaultEndingSignals();
 }
 
-SliceOutput* ForkingCM::runningOutput = nullptr;
+SliceWatcher* ForkingCM::runningWatcher = nullptr;
 pid_t ForkingCM::runningSlice = 0;
 
 void ForkingCM::endRunningSlice() {
@@ -80,9 +80,10 @@ void ForkingCM::endRunningSlice() {
   Lib::ChildTable::instance().endAndReapAll();
   // Only this process's own slice: a slice's table is empty, and it has
   // no output of a slice of its own.
-  SliceOutput* output = runningOutput;
-  if (output && runningSlice != 0 && getpid() != runningSlice) {
-    if (deliveryUnderWay || output->holdsWholeResult()) {
+  SliceWatcher* watcher = runningWatcher;
+  SliceOutput* output = watcher && runningSlice != 0 ? watcher->outputOf(runningSlice) : nullptr;
+  if (output && getpid() != runningSlice) {
+    if (watcher->deliveryUnderWay() || output->holdsWholeResult() || output->resultFlowing()) {
       System::writeError("The output of the run was cut: the run ended while it delivered the output of its slice on ",
                          System::environment.problemName());
     } else if (output->resultUnfinished()) {
@@ -107,45 +108,43 @@ bool ForkingCM::runSlice(Options& options) {
                SLICE_GRACE_MILLISECONDS;
   }
   latexFileAsked = options.latexOutput() != "off";
-  SliceOutput output;
-  std::cout.flush();
-  pid_t child = Lib::ChildTable::instance().fork(sliceWatch(deadline));
+  SliceWatcher watcher(sliceTarget(), nullptr, false);
+  pid_t child = watcher.forkSlice(sliceWatch(deadline));
   if (child == 0) {
     System::restoreDefaultEndingActions();
     // The parent ends its slice whenever it can; when it cannot, the slice
     // must not go on after the parent's end.
     System::setParentDeathSignal(SIGKILL);
-    output.becomeSliceOutput();
     childBody(options);
   }
-  output.closeWriteEnd();
-  runningOutput = &output;
+  runningWatcher = &watcher;
   runningSlice = child;
   System::ignoreSIGINT = true;
   beginSliceWait();
   int status;
   try {
-    status = watchSlice(child, deadline, output);
+    status = waitForSlice(child, deadline, watcher.pause());
   } catch (...) {
     System::ignoreSIGINT = false;
     Lib::MilliClock::timeLimitEnforced = true;
-    runningOutput = nullptr;
+    runningWatcher = nullptr;
     throw;
   }
   System::ignoreSIGINT = false;
   Lib::MilliClock::resync();
   SliceEnd end = sliceEnd(status);
-  // A result that was not whole when the slice's stream ended left
-  // nothing; the next slice's result is then the first.
-  bool proved = output.proofFinished();
+  // Whatever the slice wrote before its end is in the pipe; a result that
+  // was not whole when its stream ended left nothing, and the next slice's
+  // result is then the first.
+  bool delivered = watcher.sliceEnded(child);
+  bool proved = watcher.winner() == child;
+  runningWatcher = nullptr;
+  runningSlice = 0;
   if (proved) {
     end = endAfterProof(end, status);
   } else if (end == SliceEnd::PROOF || end == SliceEnd::PROOF_FILE_LOST) {
     end = SliceEnd::NO_PROOF;
   }
-  bool delivered = deliverSliceOutput(output);
-  runningOutput = nullptr;
-  runningSlice = 0;
   if (!delivered) {
     return true;
   }
@@ -153,13 +152,6 @@ bool ForkingCM::runSlice(Options& options) {
     *ProblemIO::proofMark = static_cast<int>(getpid());
   }
   return concludeSlice(end);
-}
-
-int ForkingCM::watchSlice(pid_t child, long long deadline, SliceOutput& output) {
-  int status = waitForSlice(child, deadline, Lib::ChildTable::Pause{&passSliceOutput, &output});
-  // Whatever the slice wrote before its end is in the pipe.
-  output.readAvailable(true);
-  return status;
 }
 
 void ForkingCM::childBody(Options& options) {

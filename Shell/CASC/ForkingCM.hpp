@@ -8,7 +8,7 @@
 #include "Lib/ChildTable.hpp"
 #include "Lib/List.hpp"
 #include "Shell/CASC/CASCMode.hpp"
-#include "Shell/CASC/SliceOutput.hpp"
+#include "Shell/CASC/SliceWatcher.hpp"
 
 namespace Shell {
 namespace CASC {
@@ -24,9 +24,10 @@ namespace CASC {
 // The slice is in the process's Lib::ChildTable from its fork until it is
 // reaped; its deadline (its time limit and SLICE_GRACE_MILLISECONDS) kills
 // it whatever it does. It prints into a SliceOutput of its own, which the
-// parent drains while it waits and passes on to standard output as that
-// takes it, a result once it is whole; a result that is not whole when
-// the slice ends, however it ends, is dropped.
+// parent's SliceWatcher drains while it waits and passes on to standard
+// output as that takes it, a result once it is whole (or, past the bound,
+// as it comes); a result that is not whole when the slice ends, however
+// it ends, is dropped, or told as cut when part of it went.
 // No slice outlives the parent: the parent's exit handler, which runs on
 // every end but SIGKILL (exit, fatal signals, a second SIGTERM), kills and
 // reaps it. Signals whose default action ends the process without exit
@@ -47,9 +48,6 @@ public:
   // The pause spends the time between the wait's looks.
   static int waitForSlice(pid_t child, long long deadline = LLONG_MAX,
                           const Lib::ChildTable::Pause& pause = Lib::ChildTable::Pause{});
-  // waitForSlice for the running slice, draining its output and passing
-  // it on meanwhile; at the slice's end the rest of its stream is read.
-  static int watchSlice(pid_t child, long long deadline, SliceOutput& output);
 
 protected:
   bool runSlice(Options& options) override;
@@ -68,9 +66,9 @@ private:
   // the end cut, or a proof of the slice that it kept from being
   // delivered. Only system calls: runs in signal handlers.
   static void endRunningSlice();
-  // The output of the slice that runs or is being delivered, and its pid;
-  // null and 0 otherwise.
-  static SliceOutput* runningOutput;
+  // The watcher of the slice that runs or is being delivered, and its
+  // pid; null and 0 otherwise.
+  static SliceWatcher* runningWatcher;
   static pid_t runningSlice;
   // A slice's watch: killed at the deadline, and at the parent's end.
   static Lib::ChildTable::Watch sliceWatch(long long deadline);

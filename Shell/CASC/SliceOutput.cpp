@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <new>
 #include <stdio_ext.h>
 #include <unistd.h>
 
@@ -27,6 +28,14 @@ bool awaitRoom(int descriptor, long long deadline, void*) {
 
 bool roomNow(int descriptor, long long, void*) { return System::awaitRoomWithin(descriptor, 0); }
 
+// The channel of this process when it is a slice.
+SliceChannel* sliceChannel = nullptr;
+
+bool markInChannel(ProblemIO::ResultMark mark) {
+  return sliceChannel->mark(mark == ProblemIO::ResultMark::BEGINS ? SliceChannel::RESULT_BEGINS
+                                                                  : SliceChannel::RESULT_WHOLE);
+}
+
 void closeDescriptor(int& descriptor) {
   if (descriptor >= 0) {
     close(descriptor);
@@ -38,7 +47,8 @@ void closeDescriptor(int& descriptor) {
 
 SliceOutput::SliceOutput(size_t holdBound)
     : _read(-1), _write(-1), _holdBound(holdBound), _begin(0), _resultStart(NOT_BEGUN), _wholeEnd(0),
-      _whole(false), _ended(false), _wasHeld(false), _readFailed(false), _markOpen(false), _atLineStart(true) {
+      _whole(false), _flowing(false), _resultCut(false), _ended(false), _readFailed(false), _markOpen(false),
+      _atLineStart(true) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     throw Lib::SystemFailException("Cannot make the output channel of a slice.", errno);
@@ -68,21 +78,30 @@ void SliceOutput::becomeSliceOutput() {
   // gone) is no failure of the pipe.
   clearerr(stdout);
   std::cout.clear();
-  ProblemIO::resultMarks = true;
+  // Never destroyed: standard output is written out at the very end of
+  // the process, after the static objects are gone.
+  alignas(SliceChannel) static unsigned char storage[sizeof(SliceChannel)];
+  sliceChannel = new (storage) SliceChannel(STDOUT_FILENO);
+  std::cout.rdbuf(sliceChannel);
+  ProblemIO::markResult = &markInChannel;
 }
 
 void SliceOutput::take(const char* bytes, size_t size) {
   for (size_t i = 0; i < size;) {
     if (_markOpen) {
       _markOpen = false;
-      if (bytes[i] == RESULT_BEGINS) {
+      if (bytes[i] == SliceChannel::ESCAPED_NUL) {
+        _held += '\0';
+      } else if (bytes[i] == RESULT_BEGINS) {
         _resultStart = _held.size();
-      } else if (bytes[i] == RESULT_WHOLE && _resultStart != NOT_BEGUN) {
+      } else if (bytes[i] == RESULT_WHOLE && (_resultStart != NOT_BEGUN || _flowing)) {
         _resultStart = NOT_BEGUN;
+        _flowing = false;
         _wholeEnd = _held.size();
         _whole = true;
-      } else {
-        // No mark: the bytes are text.
+      } else if (bytes[i] != RESULT_WHOLE) {
+        // No other byte follows a mark in a channel; a writer past the
+        // channel wrote these as text.
         _held += MARK;
         _held += bytes[i];
       }
@@ -100,14 +119,19 @@ void SliceOutput::take(const char* bytes, size_t size) {
   }
 }
 
+void SliceOutput::flowWhenHeld() {
+  if (_resultStart != NOT_BEGUN && full() && passableSize() == 0) {
+    _resultStart = NOT_BEGUN;
+    _flowing = true;
+  }
+}
+
 bool SliceOutput::readAvailable(bool untilEnd) {
   char chunk[16 * 1024];
   while (!_ended) {
-    if (full()) {
-      if (!untilEnd) {
-        return true;
-      }
-      _wasHeld = true;
+    flowWhenHeld();
+    if (full() && !untilEnd) {
+      return true;
     }
     size_t room = full() ? sizeof(chunk) : std::min(sizeof(chunk), _holdBound - heldSize());
     ssize_t count = read(_read, chunk, room);
@@ -119,17 +143,15 @@ bool SliceOutput::readAvailable(bool untilEnd) {
     }
     if (count <= 0) {
       _ended = true;
-      // A result that never became whole leaves nothing.
+      // A result that never became whole leaves nothing, unless it flowed.
       if (_resultStart != NOT_BEGUN) {
         _held.resize(std::max(_resultStart, _begin));
         _resultStart = NOT_BEGUN;
       }
+      _resultCut = _flowing;
+      _flowing = false;
       _readFailed = count < 0 && errno != EAGAIN;
       return !_readFailed;
-    }
-    if (full()) {
-      // Past the bound at the end: what is left goes, a result only whole.
-      continue;
     }
     take(chunk, static_cast<size_t>(count));
   }
@@ -157,6 +179,11 @@ size_t SliceOutput::passableSize() const {
     if (newline) {
       end = static_cast<size_t>(newline - text) + 1;
     }
+  }
+  // A line longer than the bound goes in pieces: nothing else would free
+  // room for the rest of it.
+  if (end == _begin && full()) {
+    end = limit;
   }
   return std::max(end, std::min(_wholeEnd, limit)) - _begin;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include "Shell/CASC/SliceChannel.hpp"
+
 namespace Shell {
 namespace CASC {
 
@@ -14,18 +16,22 @@ namespace CASC {
 // watching the slice drains as the slice writes, into memory of its own,
 // and passes on to the run's output as that output takes it.
 //
-// The slice marks in its own stream, at the exact byte where each happens,
-// where a result begins and where its proof is whole (ProblemIO writes the
-// marks when resultMarks is set): MARK followed by RESULT_BEGINS or
-// RESULT_WHOLE. No text of the prover holds a NUL byte, and the watcher
-// takes the marks out. Invariant: what the watcher holds is what it read
-// and has not passed on, marks removed; from a result's beginning to its
-// mark of wholeness nothing is passed on, and a result that never becomes
-// whole is dropped at the end of the slice's stream, so the output gets a
-// result whole or nothing of it. Before that, only whole lines are passed
-// on, so that lines of different writers never mix; at the stream's end
-// the rest goes too. What is held never exceeds the bound: past it the
-// watcher reads nothing more (full), and the slice waits in the pipe.
+// The slice writes into the pipe through a SliceChannel, which marks at
+// the exact byte where each happens where a result begins and where its
+// proof is whole, and escapes every NUL byte of the text; the watcher
+// restores those and takes the marks out. Invariant: what the watcher
+// holds is what it read and has not passed on, marks removed; from a
+// result's beginning to its mark of wholeness nothing of it is passed on
+// while the result fits in the bound, and a result that never becomes
+// whole is then dropped at the end of the slice's stream, so the output
+// gets a result whole or nothing of it. A result that outgrows the bound
+// goes on as it comes (it flows); if its stream ends before it is whole,
+// the result was cut (resultCut), and whoever delivers it tells so. Before
+// a result, only whole lines are passed on, so that lines of different
+// writers never mix; at the stream's end the rest goes too. What is held
+// stays within the bound while the slice runs: there the watcher reads
+// nothing more (full), and the slice waits in the pipe; once the slice
+// has ended, the rest of the pipe is read whole.
 class SliceOutput {
 public:
   // How a delivery ended: everything written, cut because the deadline
@@ -38,10 +44,11 @@ public:
   typedef bool (*RoomWait)(int descriptor, long long deadline, void* context);
 
   // The marks in the slice's stream.
-  static constexpr char MARK = '\0';
-  static constexpr char RESULT_BEGINS = 'B';
-  static constexpr char RESULT_WHOLE = 'W';
-  // What a watcher holds for one slice at most.
+  static constexpr char MARK = SliceChannel::MARK;
+  static constexpr char RESULT_BEGINS = SliceChannel::RESULT_BEGINS;
+  static constexpr char RESULT_WHOLE = SliceChannel::RESULT_WHOLE;
+  // What a watcher holds for its slices at most (slices side by side
+  // share it).
   static constexpr size_t HOLD_BOUND = 64u << 20;
 
   // Makes the pipe; throws Lib::SystemFailException when it cannot, as a
@@ -51,9 +58,9 @@ public:
   SliceOutput& operator=(const SliceOutput&) = delete;
   ~SliceOutput();
 
-  // In the slice: its standard output becomes the pipe (what the parent
-  // left in the standard output buffer is dropped), and its results are
-  // marked in it.
+  // In the slice: its standard output becomes the pipe, written through a
+  // SliceChannel (what the parent left in the standard output buffer is
+  // dropped), and its results are marked in it.
   void becomeSliceOutput();
   // In the watcher, right after the fork: the slice holds the write end
   // alone, so that its end ends the stream. closeAll: in a sibling slice,
@@ -65,20 +72,22 @@ public:
   // Reads what the pipe holds now without waiting, while what is held
   // stays within the bound; at the end of the stream (the slice and
   // every copy of its write end gone) the stream has ended. untilEnd
-  // (once the slice was reaped): reads what is left and ends the stream,
-  // dropping what lies past the bound. False when a read failed; the
-  // stream counts as ended then, and what it held after is lost.
+  // (once the slice was reaped): reads what is left, whole, and ends the
+  // stream. False when a read failed; the stream counts as ended then,
+  // and what it held after is lost.
   bool readAvailable(bool untilEnd = false);
   bool readFailed() const { return _readFailed; }
   bool ended() const { return _ended; }
   bool full() const { return heldSize() >= _holdBound; }
-  // The bound held the slice when its stream ended: what it wrote past
-  // the bound is lost.
-  bool wasHeld() const { return _wasHeld; }
   // Whether the slice's proof is whole in the stream, or a result began
   // that is not (yet) whole.
   bool proofFinished() const { return _whole; }
-  bool resultUnfinished() const { return _resultStart != NOT_BEGUN; }
+  bool resultUnfinished() const { return _resultStart != NOT_BEGUN || _flowing; }
+  // The stream ended inside a result that had begun to flow: what was
+  // passed on of it is not the whole result.
+  bool resultCut() const { return _resultCut; }
+  // Part of an unfinished result has gone on as it came.
+  bool resultFlowing() const { return _flowing; }
   // Whether something held may be passed on now.
   bool hasPassable() const { return passableSize() > 0; }
   // Whether a whole result is held that was not passed on yet.
@@ -104,6 +113,8 @@ private:
   static constexpr size_t NOT_BEGUN = static_cast<size_t>(-1);
   // Takes in what was read, marks and text.
   void take(const char* bytes, size_t size);
+  // An unfinished result that fills the bound alone flows from now on.
+  void flowWhenHeld();
   // How many bytes from _begin may go now.
   size_t passableSize() const;
   void dropPassed(size_t count);
@@ -120,8 +131,10 @@ private:
   // Where in _held the whole result ends; what is before may go at once.
   size_t _wholeEnd;
   bool _whole;
+  // An unfinished result outgrew the bound and goes on as it comes.
+  bool _flowing;
+  bool _resultCut;
   bool _ended;
-  bool _wasHeld;
   bool _readFailed;
   // The last byte read was MARK; its letter follows.
   bool _markOpen;

@@ -47,11 +47,12 @@ public:
     Lib::ChildTable::instance().add(pid, writerWatch());
   }
   Lib::SharedPipe& pipe() { return outputPipe; }
+  using BatchProblem::endChildrenAtExitOfThisProcess;
   // A slice killed once the monotonic milliseconds pass the deadline,
   // with its output (an empty one of its own when none is given).
   void addSlice(pid_t pid, long long deadline = NO_DEADLINE, Shell::CASC::SliceOutput* output = nullptr) {
     runningSlices.push(pid);
-    sliceOutputs.push(output ? output : new Shell::CASC::SliceOutput());
+    watcher.add(pid, output ? output : new Shell::CASC::SliceOutput());
     Lib::ChildTable::instance().add(pid, sliceWatch(deadline));
   }
   // A slice that has its proof whole in its output, then waits the
@@ -74,9 +75,9 @@ public:
 // into this slice's channel; what the slice prints after a result that is
 // not whole belongs to the result.
 void writeResult(bool whole) {
-  std::cout << Shell::CASC::SliceOutput::MARK << Shell::CASC::SliceOutput::RESULT_BEGINS;
+  Shell::ProblemIO::markResult(Shell::ProblemIO::ResultMark::BEGINS);
   if (whole) {
-    std::cout << Shell::CASC::SliceOutput::MARK << Shell::CASC::SliceOutput::RESULT_WHOLE;
+    Shell::ProblemIO::markResult(Shell::ProblemIO::ResultMark::WHOLE);
   }
   std::cout << std::flush;
 }
@@ -384,6 +385,49 @@ TEST(BatchProcessTest, WriterThatEndsBadlyLosesTheOutputFile) {
   }
 }
 
+// However the solver learns of its writer's end, while it runs or in its
+// exit handler, the writer's end is told the same way, its signal named.
+TEST(BatchProcessTest, WritersEndIsToldTheSameWayOnEveryPath) {
+  for (bool atExit : {false, true}) {
+    ChildProcess solver([atExit]() -> int {
+      dup2(1, 2);
+      BatchOutputFile::startCounting();
+      ProbeProblem problem;
+      pid_t writer = child(0, -1, SIGKILL);
+      problem.setWriter(writer);
+      if (atExit) {
+        problem.endChildrenAtExitOfThisProcess();
+        siginfo_t info;
+        waitid(P_PID, static_cast<id_t>(writer), &info, WEXITED | WNOWAIT);
+        System::exitNow(3);
+      }
+      problem.addProvedSlice(0, 0);
+      problem.waitForSlice();
+      return 5;
+    });
+    ChildProcess::Result result = solver.finish();
+    EXPECT_NE(result.output.find("Cannot write output file probe.out of problem probe.p: its writer was ended by "
+                                 "signal SIGKILL\n"),
+              std::string::npos)
+        << atExit << result.output;
+  }
+  const struct {
+    Lib::ChildTable::End end;
+    const char* loss;
+  } ends[] = {
+      {{1, true, 0, false, false, 0, false}, nullptr},
+      {{1, true, 7, false, false, 0, false}, "its writer ended with exit code 7"},
+      {{1, false, SIGSEGV, false, false, 0, false}, "its writer was ended by signal SIGSEGV"},
+      {{1, false, SIGKILL, true, true, 0, false}, BatchProblem::WRITER_STALLED},
+      {{1, false, SIGKILL, true, false, 0, false}, "its writer did not end after its solver"},
+  };
+  for (const auto& e : ends) {
+    char reason[BatchProblem::WRITER_LOSS_SIZE];
+    const char* loss = BatchProblem::writerLoss(e.end, reason);
+    EXPECT_EQ(loss ? std::string(loss) : "none", e.loss ? std::string(e.loss) : "none");
+  }
+}
+
 // A writer whose file takes no more data (a fifo whose reader has stopped
 // reading) still ends after its solver has ended: its first hang-up gives
 // it a few seconds, and the copy, cut then, ends it with 1. The writer
@@ -573,6 +617,41 @@ TEST(BatchProcessTest, WriterHasTheTimeTheOverallLimitLeaves) {
 // standard error with the file and the problem, counted for the batch
 // process, and ends the writer with 1; the pipe is still read to its end.
 // A fifo without a reader is such a file.
+void ignoreSignal(int) {}
+
+TEST(BatchProcessTest, WriterHeldAfterAPartOfItsWriteIsCutAsStalled) {
+  TptpTestSupport::TptpFolder folder;
+  std::string fifo = folder.path() + "/held.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that takes nothing: the fifo holds part of the text.
+  int reader = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(reader, 0);
+  Lib::ChildTable& children = Lib::ChildTable::instance();
+  Lib::ChildTable::Watch watch;
+  watch.stallMilliseconds = 500;
+  pid_t writer = children.fork(watch);
+  if (writer == 0) {
+    struct sigaction action = {};
+    action.sa_handler = &ignoreSignal;
+    sigaction(SIGUSR1, &action, nullptr);
+    BatchOutputFile file(fifo, "probe.p");
+    file.write(std::string(1 << 20, 'x'));
+    _exit(0);
+  }
+  // The signal ends the blocked write with the part the fifo took; the
+  // write of the rest blocks as the first did.
+  usleep(200 * 1000);
+  kill(writer, SIGUSR1);
+  Lib::ChildTable::End end = children.wait(writer, Lib::MilliClock::systemMilliseconds() + 5000);
+  if (end.pid == 0) {
+    children.killNow(writer);
+    children.wait(writer);
+  }
+  close(reader);
+  EXPECT_EQ(end.pid, writer);
+  EXPECT_TRUE(end.stalled);
+}
+
 TEST(BatchProcessTest, WriterReportsALostOutputFile) {
   TptpTestSupport::TptpFolder folder;
   const struct {

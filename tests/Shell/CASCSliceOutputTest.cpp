@@ -267,9 +267,138 @@ TEST(CASCSliceOutputTest, EndsAtTheDeadlineOrTheFailureAndHoldsNoMoreThanTheBoun
     kill(slice, SIGKILL);
     waitpid(slice, nullptr, 0);
     output.readAvailable(true);
-    std::cout << full << waits << output.wasHeld() << output.ended();
+    std::cout << full << waits << output.ended();
     return 0;
   });
   ChildProcess::Result result = bounded.finish();
-  EXPECT_EQ(result.output, "1111");
+  EXPECT_EQ(result.output, "111");
+}
+
+namespace {
+
+// One step of what a slice writes through its channel: text into its
+// standard output, or a result mark where outputResult puts one.
+struct SliceStep {
+  enum Kind { TEXT, BEGINS_MARK, WHOLE_MARK } kind;
+  std::string text;
+};
+
+// What a watcher with the bound passes on (draining its reader all the
+// while) from a slice that writes the steps and ends; then, after a
+// space, whether the proof was whole, whether its result was cut, and
+// whether what was passed on is what is expected.
+std::string watchSteps(const std::vector<SliceStep>& steps, size_t bound, const std::string& expected) {
+  ChildProcess parent([&]() -> int {
+    SliceOutput output(bound);
+    int out[2];
+    if (pipe(out) != 0) {
+      return 2;
+    }
+    std::cout.flush();
+    pid_t slice = fork();
+    if (slice == 0) {
+      output.becomeSliceOutput();
+      for (const SliceStep& step : steps) {
+        if (step.kind == SliceStep::TEXT) {
+          std::cout << step.text;
+        } else {
+          Shell::ProblemIO::markResult(step.kind == SliceStep::BEGINS_MARK ? Shell::ProblemIO::ResultMark::BEGINS
+                                                                           : Shell::ProblemIO::ResultMark::WHOLE);
+        }
+      }
+      std::cout.flush();
+      _exit(0);
+    }
+    output.closeWriteEnd();
+    std::string passed;
+    // The watcher as a mode runs it: looks while the slice runs, then
+    // the rest once it has ended.
+    bool ended = TestSupport::eventually([&] {
+      output.readAvailable();
+      output.passOnNow(out[1]);
+      passed += drain(out[0]);
+      return waitpid(slice, nullptr, WNOHANG) == slice;
+    });
+    if (!ended) {
+      kill(slice, SIGKILL);
+      waitpid(slice, nullptr, 0);
+    }
+    output.readAvailable(true);
+    while (output.hasPassable()) {
+      output.passOnNow(out[1]);
+      passed += drain(out[0]);
+    }
+    std::cout << ended << output.proofFinished() << output.resultCut() << (passed == expected);
+    return 0;
+  });
+  return parent.finish().output;
+}
+
+std::string withNul(const char* text) {
+  std::string bytes(text);
+  for (char& c : bytes) {
+    if (c == '@') {
+      c = '\0';
+    }
+  }
+  return bytes;
+}
+
+} // namespace
+
+// Whatever bytes the text of a slice holds (NUL followed by the letters of
+// the marks, or by the escape's own letter), none passes for a mark and
+// each reaches the output as written: a name like 'p\0B' neither begins
+// a result that swallows the lines after it, nor does '\0W' end a real
+// result early; only the channel's own marks count.
+TEST(CASCSliceOutputTest, TextWithNulBytesIsPassedOnAsWrittenAndMarksNothing) {
+  const std::string trace = withNul("[SA] active: p@B(X) => p@B(f@W(X))\nname @0 and @@ end\n");
+  const std::string result = withNul("% SZS status Theorem\n~p('x@Wy')\n");
+  const std::string after = withNul("statistics @B\n");
+  const struct {
+    std::vector<SliceStep> steps;
+    std::string expected;
+    const char* report;
+  } cases[] = {
+      // No result: the lines go as they are; nothing counts as a proof.
+      {{{SliceStep::TEXT, trace}}, trace, "1001"},
+      // A real result whose proof holds the forged letters is passed on
+      // whole, with what follows its real mark.
+      {{{SliceStep::TEXT, trace},
+        {SliceStep::BEGINS_MARK, ""},
+        {SliceStep::TEXT, result},
+        {SliceStep::WHOLE_MARK, ""},
+        {SliceStep::TEXT, after}},
+       trace + result + after,
+       "1101"},
+      // A result whose real mark of wholeness never came is dropped, also
+      // when its text holds a forged one.
+      {{{SliceStep::TEXT, trace}, {SliceStep::BEGINS_MARK, ""}, {SliceStep::TEXT, result}}, trace, "1001"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(watchSteps(c.steps, SliceOutput::HOLD_BOUND, c.expected), c.report) << c.expected;
+  }
+}
+
+// A result larger than the bound is never lost: past the bound it goes on
+// as it comes and arrives whole; one whose slice ends before it is whole
+// is passed on as far as it came, and told as cut.
+TEST(CASCSliceOutputTest, AResultLargerThanTheBoundGoesOnAsItComes) {
+  const size_t bound = 64 * 1024;
+  std::string proof;
+  for (int line = 0; proof.size() < 20 * bound; line++) {
+    proof += "proof line " + std::to_string(line) + " " + std::string(200, 'q') + "\n";
+  }
+  // And a line longer than the bound, in one piece.
+  proof += std::string(3 * bound, 'r') + "\n";
+  EXPECT_EQ(watchSteps({{SliceStep::TEXT, "trace\n"},
+                        {SliceStep::BEGINS_MARK, ""},
+                        {SliceStep::TEXT, proof},
+                        {SliceStep::WHOLE_MARK, ""},
+                        {SliceStep::TEXT, "statistics\n"}},
+                       bound, "trace\n" + proof + "statistics\n"),
+            "1101");
+  EXPECT_EQ(watchSteps({{SliceStep::TEXT, "trace\n"}, {SliceStep::BEGINS_MARK, ""}, {SliceStep::TEXT, proof}},
+                       bound, "trace\n" + proof),
+            "1011");
 }

@@ -32,17 +32,17 @@ await_group_end() {
   return 1
 }
 
-# write_chain_problem FILE [LINKS]: a chain of LINKS (3,000 when not given)
-# implications from p0 to the conjecture pLINKS, quickly refuted; with
-# 3,000 links its proof is about half a megabyte (more than a pipe and a
-# fifo hold together).
+# write_chain_problem FILE [LINKS] [LENGTH]: a chain of LINKS (3,000 when
+# not given) implications from p0 to the conjecture pLINKS, quickly
+# refuted; with 3,000 links its proof is about half a megabyte (more than
+# a pipe and a fifo hold together). With LENGTH, each atom's name has that
+# many more characters (1,000 links of 10,000 make a proof of some 80 MB).
 write_chain_problem() {
-  local links=${2:-3000}
-  {
-    for i in $(seq 0 $((links - 1))); do echo "fof(l$i, axiom, p$i => p$((i + 1)))."; done
-    echo "fof(start, axiom, p0)."
-    echo "fof(goal, conjecture, p$links)."
-  } > "$1"
+  local links=${2:-3000} pad=
+  [[ -n ${3:-} ]] && pad=_$(head -c "$3" /dev/zero | tr '\0' x)
+  awk -v links="$links" -v pad="$pad" 'BEGIN {
+    for (i = 0; i < links; i++) printf "fof(l%d, axiom, p%d%s => p%d%s).\n", i, i, pad, i + 1, pad
+    printf "fof(start, axiom, p0%s).\nfof(goal, conjecture, p%d%s).\n", pad, links, pad }' > "$1"
 }
 
 # await_process_end PID [TENTHS]: gives the process that many tenths of a
