@@ -28,8 +28,9 @@ for mode in casc casc_ltb casc_simple_ltb; do
   text=$(cat "$work/out" "$work/forged.out" 2> /dev/null | tr -d '\0')
   if grep -a -q -e "^% SZS status Theorem" -e "^% Success in time" -e "^Solved 1 out of 1" <<< "$text"; then
     fail "$mode: a problem without a proof reported proved (exit code $code)"
-  elif ! grep -a -q -e "^% SZS status GaveUp" -e "^% SZS status Timeout" <<< "$text"; then
-    fail "$mode: no GaveUp or Timeout status (exit code $code)"
+  elif ! grep -a -q -e "^% SZS status GaveUp" -e "^% SZS status Timeout" \
+      -e "^Lexer exception: non-printable character" <<< "$text"; then
+    fail "$mode: neither refused nor a GaveUp or Timeout status (exit code $code)"
   fi
 done
 exit $status
