@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -344,6 +345,13 @@ void ChildTable::endAndReapAll() {
   endAll();
   while (_size > 0) {
     wait(-1);
+  }
+}
+
+void ChildTable::adoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0); }
+
+void ChildTable::reapAdopted(long long until) {
+  while (wait(-1, until).pid > 0) {
   }
 }
 

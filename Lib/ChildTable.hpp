@@ -119,6 +119,15 @@ public:
   // endAll, then waits until every entry is reaped (the sequences kill
   // what is left). For exit handlers.
   void endAndReapAll();
+  // Makes this process the one that its descendants are handed to when
+  // their parent ends before them, so that its waits reap them (they have
+  // no entry) and Lib::ForkManager hears of their end: a semaphore set
+  // that such a process was the last to use is removed then, though the
+  // child that held it last was killed first. A fork does not pass it on.
+  static void adoptOrphans();
+  // Waits until no child of this process is left, or until the time given,
+  // reaping whatever ends: the adopted ones, once the entries are reaped.
+  void reapAdopted(long long until);
 
   bool isKnown(pid_t pid) const { return find(pid) >= 0; }
   unsigned size() const { return _size; }

@@ -134,12 +134,23 @@ void continueRunningSolver() {
   }
 }
 
+// The slices and writers of solvers that ended before them are this
+// process's children once their parent is gone (Lib::ChildTable::
+// adoptOrphans); they are ending already, and are given the ending grace
+// to be reaped, so that a semaphore set they were the last to use goes
+// with them.
+void reapOrphanedHelpers() {
+  Lib::ChildTable::instance().reapAdopted(Lib::MilliClock::systemMilliseconds() +
+                                          Lib::ChildTable::ENDING_GRACE_MILLISECONDS);
+}
+
 // At the overall limit the solvers end, and are reaped, before the batch's
 // report, so that nothing of theirs follows it on standard output.
 void endSolversBeforeReport() {
   if (getpid() == batchProcess) {
     Lib::MilliClock::timeLimitEnforced = false;
     Lib::ChildTable::instance().endAndReapAll();
+    reapOrphanedHelpers();
   }
 }
 
@@ -331,6 +342,7 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
     System::addExitHandler(&continueRunningSolver, 0);
   }
   batchProcess = getpid();
+  Lib::ChildTable::adoptOrphans();
   Lib::MilliClock::beforeTimeLimitReport = &endSolversBeforeReport;
   // What a solver's end leaves untold of its output file.
   auto reportEnd = [&problems](const Lib::ChildTable::End& end, const FinishingSolver& solver) {
@@ -427,6 +439,7 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
   while (!finishing.empty()) {
     reapFinishing(children.reap());
   }
+  reapOrphanedHelpers();
   globalContext.lockOutput();
   globalContext.outputStream() << "Solved " << solved << " out of " << problems.size() << std::endl;
   globalContext.unlockOutput();

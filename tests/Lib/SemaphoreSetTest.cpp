@@ -412,6 +412,81 @@ TEST(SemaphoreSetTest, ReapOfAKilledLastHolderRemovesItsSet) {
   EXPECT_EQ(result.output, "child killed by 9, its set removed, ours kept\n");
 }
 
+namespace {
+
+// A process that adopts orphans (or not) forks a holder that makes a set and
+// forks a user of it; the user drops its reference and stays a moment, and
+// the holder is killed then as the set's last holder, while its user still
+// lives. Prints whether the set is there once the process has reaped what
+// it could.
+std::string killedHolderWithLiveUser(bool adopt) {
+  ChildProcess parent([adopt]() -> int {
+    if (adopt) {
+      Lib::ChildTable::adoptOrphans();
+    }
+    int report[2];
+    int go[2];
+    if (pipe(report) != 0 || pipe(go) != 0) {
+      return 4;
+    }
+    std::cout.flush();
+    Lib::ChildTable& children = Lib::ChildTable::instance();
+    pid_t holder = children.fork(Lib::ChildTable::Watch());
+    if (holder == 0) {
+      SemaphoreSet* own = new SemaphoreSet(1);
+      int id = own->id();
+      pid_t user = Lib::ChildTable::instance().fork(Lib::ChildTable::Watch());
+      if (user == 0) {
+        own->release();
+        char c = 0;
+        if (write(report[1], &id, sizeof(id)) != static_cast<ssize_t>(sizeof(id)) || read(go[0], &c, 1) != 1) {
+          _exit(3);
+        }
+        _exit(0);
+      }
+      pause();
+      _exit(0);
+    }
+    int id = -1;
+    pollfd p = {report[0], POLLIN, 0};
+    if (poll(&p, 1, TestSupport::DEADLINE_MS) != 1 || read(report[0], &id, sizeof(id)) != static_cast<ssize_t>(sizeof(id))) {
+      kill(holder, SIGKILL);
+      return 5;
+    }
+    children.killNow(holder);
+    children.reap(holder);
+    std::cout << "after the holder's reap " << (kernelSetExists(id) ? "there" : "gone");
+    // The user ends now; an adopted one is this process's to reap.
+    if (write(go[1], "g", 1) != 1) {
+      return 6;
+    }
+    children.reapAdopted(TestSupport::nowMs() + TestSupport::DEADLINE_MS);
+    bool left = kernelSetExists(id);
+    std::cout << ", after the user's end " << (left ? "there" : "gone") << '\n';
+    if (left) {
+      // Not adopted: wait until the user has ended (it is init's), then
+      // remove the set that no process holds any more.
+      TestSupport::eventually([id] { return SemaphoreSet::removeOrphanedSets() > 0 || !kernelSetExists(id); });
+      semctl(id, 0, IPC_RMID);
+    }
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  EXPECT_EQ(result.code, 0);
+  return result.output;
+}
+
+} // namespace
+
+// A set whose last holder was killed while another process it forked, which
+// had used the set last, still lived: the process that adopts the orphaned
+// user reaps it and removes the set then. Without adoption the user's end
+// reaches nobody who would remove it.
+TEST(SemaphoreSetTest, AdoptedUserOfAKilledHoldersSetTakesTheSetWithIt) {
+  EXPECT_EQ(killedHolderWithLiveUser(true), "after the holder's reap there, after the user's end gone\n");
+  EXPECT_EQ(killedHolderWithLiveUser(false), "after the holder's reap there, after the user's end there\n");
+}
+
 // decrease waits for another process's increase; SIGALRM every millisecond
 // (as the clock sends) neither ends that wait nor the parent's wait for the
 // child.
