@@ -96,13 +96,20 @@ PoolAllocator* PoolAllocator::newAllocator() {
   return allocator;
 }
 
-void PoolAllocator::refused() {
+bool PoolAllocator::spendRescue() {
   if (!rescue) {
-    toleratedLimit = usedBytes + 1000000;
-    fail("Memory limit exceeded!\n", true);
+    return false;
   }
   munmap(rescue, RESCUE_BYTES);
   rescue = nullptr;
+  return true;
+}
+
+void PoolAllocator::refused() {
+  if (!spendRescue()) {
+    toleratedLimit = usedBytes + 1000000;
+    fail("Memory limit exceeded!\n", true);
+  }
   // While an exception unwinds, a second one would end the process: the
   // request is tried again in the room given back.
   if (std::uncaught_exceptions() == 0) {

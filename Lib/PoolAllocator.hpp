@@ -93,6 +93,10 @@ public:
 
   // Bytes of address space the rescue holds.
   static constexpr size_t RESCUE_BYTES = size_t(1) << 20;
+  // Gives the rescue back, if it is still held (false when it is not): for
+  // a refusal that came to the runtime's own allocations rather than the
+  // pool's, so that what follows it finds room as after the pool's own.
+  static bool spendRescue();
 
   static PoolAllocator* current;
   static PoolAllocator* allocators[MAX_ALLOCATORS];

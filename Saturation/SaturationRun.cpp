@@ -1,5 +1,6 @@
 #include "Saturation/SaturationRun.hpp"
 
+#include <new>
 #include <utility>
 
 #include "Kernel/Clause.hpp"
@@ -27,17 +28,26 @@ void endWithoutRefutation(Shell::Statistics::TerminationReason reason) {
   stats().refutation = nullptr;
 }
 
+void endAtMemoryLimit() {
+  Lib::PoolAllocator::memoryLimit += 1000000;
+  Lib::PoolAllocator::toleratedLimit = Lib::PoolAllocator::memoryLimit + Lib::PoolAllocator::memoryLimit / 10;
+  endWithoutRefutation(Shell::Statistics::MEMORY_LIMIT);
+}
+
 // The limit exceptions of a proof attempt turned into its termination
 // reason. A memory limit raises the pool's limit first, to leave room for
-// the report that follows.
+// the report that follows. Memory the system refused to the runtime's own
+// allocations (a standard container's, say) ends the attempt as a refusal
+// to the pool does.
 template <class Attempt>
 void underLimits(Attempt attempt) {
   try {
     attempt();
   } catch (const Lib::MemoryLimitExceededException&) {
-    Lib::PoolAllocator::memoryLimit += 1000000;
-    Lib::PoolAllocator::toleratedLimit = Lib::PoolAllocator::memoryLimit + Lib::PoolAllocator::memoryLimit / 10;
-    endWithoutRefutation(Shell::Statistics::MEMORY_LIMIT);
+    endAtMemoryLimit();
+  } catch (const std::bad_alloc&) {
+    Lib::PoolAllocator::spendRescue();
+    endAtMemoryLimit();
   } catch (const Lib::TimeLimitExceededException&) {
     endWithoutRefutation(Shell::Statistics::TIME_LIMIT);
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ private:
   std::vector<Clause*> _clauses;
   bool _fail;
   size_t _next = 0;
+};
+
+// Memory the system refused to an allocation outside the pool.
+struct RuntimeRefusal : std::bad_alloc {
+  explicit RuntimeRefusal(const char*) {}
 };
 
 class SaturationRunTest : public OrderingTestSupport::FreshSignatureTest {
@@ -103,6 +109,8 @@ TEST_F(SaturationRunTest, LimitsMetWhileAddingClausesEndTheAttempt) {
             run<Lib::TimeLimitExceededException>(contradiction, true));
   EXPECT_EQ("other (memory) refutation=none phase=" + phase + " enforced=1 limits=3000000,3300000 final=0,0",
             run<Lib::MemoryLimitExceededException>(contradiction, true));
+  EXPECT_EQ("other (memory) refutation=none phase=" + phase + " enforced=1 limits=3000000,3300000 final=0,0",
+            run<RuntimeRefusal>(contradiction, true));
 }
 
 TEST_F(SaturationRunTest, RefusalsPassThrough) {
