@@ -348,7 +348,7 @@ void ChildTable::endAndReapAll() {
   }
 }
 
-void ChildTable::adoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0); }
+bool ChildTable::adoptOrphans() { return prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0; }
 
 void ChildTable::reapAdopted(long long until) {
   while (wait(-1, until).pid > 0) {

@@ -124,7 +124,9 @@ public:
   // no entry) and Lib::ForkManager hears of their end: a semaphore set
   // that such a process was the last to use is removed then, though the
   // child that held it last was killed first. A fork does not pass it on.
-  static void adoptOrphans();
+  // False where the system does not let a process adopt (user-mode
+  // emulation, say): the orphans then go where they went before.
+  static bool adoptOrphans();
   // Waits until no child of this process is left, or until the time given,
   // reaping whatever ends: the adopted ones, once the entries are reaped.
   void reapAdopted(long long until);

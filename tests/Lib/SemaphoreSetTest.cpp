@@ -421,8 +421,8 @@ namespace {
 // it could.
 std::string killedHolderWithLiveUser(bool adopt) {
   ChildProcess parent([adopt]() -> int {
-    if (adopt) {
-      Lib::ChildTable::adoptOrphans();
+    if (adopt && !Lib::ChildTable::adoptOrphans()) {
+      return 77;
     }
     int report[2];
     int go[2];
@@ -472,6 +472,9 @@ std::string killedHolderWithLiveUser(bool adopt) {
     return 0;
   });
   ChildProcess::Result result = parent.finish();
+  if (result.code == 77) {
+    return "cannot adopt";
+  }
   EXPECT_EQ(result.code, 0);
   return result.output;
 }
@@ -483,7 +486,11 @@ std::string killedHolderWithLiveUser(bool adopt) {
 // user reaps it and removes the set then. Without adoption the user's end
 // reaches nobody who would remove it.
 TEST(SemaphoreSetTest, AdoptedUserOfAKilledHoldersSetTakesTheSetWithIt) {
-  EXPECT_EQ(killedHolderWithLiveUser(true), "after the holder's reap there, after the user's end gone\n");
+  std::string adopted = killedHolderWithLiveUser(true);
+  if (adopted == "cannot adopt") {
+    GTEST_SKIP() << "this system lets no process adopt orphans";
+  }
+  EXPECT_EQ(adopted, "after the holder's reap there, after the user's end gone\n");
   EXPECT_EQ(killedHolderWithLiveUser(false), "after the holder's reap there, after the user's end there\n");
 }
 
