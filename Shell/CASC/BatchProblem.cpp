@@ -553,44 +553,13 @@ void BatchProblem::runSlice(const char* code, int deciseconds) {
     if (options.simulatedTimeLimit() != 0) {
       setTimeOption(options, "simulated_time_limit", scaleTime(static_cast<unsigned>(options.simulatedTimeLimit())));
     }
-    childBody(options);
+    System::setParentDeathSignal();
+    runSliceChild(options, units, property);
   } catch (const Lib::Exception& exception) {
     // Unwinding further would run the solver's code in this process.
     reportException(exception);
     std::exit(1);
   }
-}
-
-void BatchProblem::childBody(const Options& options) {
-  System::setParentDeathSignal();
-  sliceChild = true;
-  globalContext.runTimer->reset();
-  globalContext.runTimer->start();
-  Lib::TimeCounters::reinitialize();
-  Lib::MilliClock::timeLimitEnforced = true;
-
-  Options& current = *globalContext.options;
-  current = options;
-  // The solver normalised the problem already.
-  current.setByLongName("normalize", "off");
-
-  globalContext.lockOutput();
-  globalContext.outputStream() << current.testId() << " on " << current.problemName() << std::endl;
-  globalContext.unlockOutput();
-
-  Saturation::SaturationRun::runOnProblem(units, &property);
-  bool refutation = globalContext.statistics->terminationReason == Statistics::REFUTATION;
-
-  // Into the slice's channel, which marks where the proof is whole; the
-  // solver's watcher decides by that mark, the exit code only tells how
-  // the slice ended after it.
-  globalContext.lockOutput();
-  ProblemIO::outputResult(globalContext.outputStream());
-  globalContext.unlockOutput();
-  if (refutation && ProblemIO::outputFileFailed) {
-    std::exit(CASCMode::PROOF_FILE_LOST_EXIT);
-  }
-  std::exit(refutation ? 0 : 1);
 }
 
 void BatchProblem::waitForSlice() {

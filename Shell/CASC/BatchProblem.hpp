@@ -108,7 +108,6 @@ public:
   // 1.15 times the deciseconds in double precision, cut toward zero.
   static int scaleTime(unsigned deciseconds);
   [[noreturn]] void runSlice(const char* code, int deciseconds);
-  [[noreturn]] void childBody(const Options& options);
   // Waits until a known slice ends, killing the slices past their
   // deadlines and watching the slices' outputs meanwhile; the first slice
   // whose proof is whole in its stream ends the solver (succeed), also

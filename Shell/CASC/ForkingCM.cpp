@@ -115,7 +115,7 @@ bool ForkingCM::runSlice(Options& options) {
     // The parent ends its slice whenever it can; when it cannot, the slice
     // must not go on after the parent's end.
     System::setParentDeathSignal(SIGKILL);
-    childBody(options);
+    runSliceChild(options, _units, property);
   }
   runningWatcher = &watcher;
   runningSlice = child;
@@ -152,34 +152,6 @@ bool ForkingCM::runSlice(Options& options) {
     *ProblemIO::proofMark = static_cast<int>(getpid());
   }
   return concludeSlice(end);
-}
-
-void ForkingCM::childBody(Options& options) {
-  sliceChild = true;
-  Lib::Stopwatch& timer = *globalContext.runTimer;
-  timer.reset();
-  timer.start();
-  Lib::TimeCounters::reinitialize();
-
-  Options& global = *globalContext.options;
-  global = options;
-  // The parent normalised the units already.
-  global.setByLongName("normalize", "off");
-
-  globalContext.lockOutput();
-  globalContext.outputStream() << global.testId() << " on " << global.problemName() << std::endl;
-  globalContext.unlockOutput();
-
-  Saturation::SaturationRun::runOnProblem(_units, &property);
-  bool refutation = globalContext.statistics->terminationReason == Statistics::REFUTATION;
-
-  globalContext.lockOutput();
-  ProblemIO::outputResult(globalContext.outputStream());
-  globalContext.unlockOutput();
-  if (refutation && ProblemIO::outputFileFailed) {
-    exit(PROOF_FILE_LOST_EXIT);
-  }
-  exit(refutation ? 0 : 1);
 }
 
 } // namespace CASC

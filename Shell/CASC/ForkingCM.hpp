@@ -53,9 +53,6 @@ protected:
   bool runSlice(Options& options) override;
 
 private:
-  // The child's whole life; ends the process.
-  [[noreturn]] void childBody(Options& options);
-
   // Installs, once per process, the exit handler that ends the running
   // slice, and makes the signals that end the process by their default
   // action run the exit handlers first (System::endOnDefaultEndingSignals;

@@ -3,7 +3,13 @@
 
 #include <string>
 
+#include "Kernel/Unit.hpp"
+#include "Lib/List.hpp"
+
 namespace Shell {
+class Options;
+class Property;
+
 namespace CASC {
 
 // This process is a strategy slice child of the competition or batch modes:
@@ -20,6 +26,14 @@ constexpr int SLICE_GRACE_MILLISECONDS = 2000;
 // problem ended otherwise than with success: by exit with the code, or by
 // the signal (exited false).
 void reportEndAfterProof(const std::string& problem, bool exited, int value);
+
+// A slice child's life once its mode has set it up: with the run's clocks
+// started anew, it tries the options on the units its parent normalised,
+// prints its strategy line and its result, and ends the process with exit
+// code 0 after a refutation, CASCMode::PROOF_FILE_LOST_EXIT after one whose
+// proof file was lost, 1 otherwise. The parent's watcher decides by the
+// marks in the slice's output; the exit code only tells how it ended.
+[[noreturn]] void runSliceChild(const Options& options, Lib::List<Kernel::Unit*>*& units, Property& property);
 
 } // namespace CASC
 } // namespace Shell
