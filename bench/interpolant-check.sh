@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks talvoro's interpolants of coloured benchmark problems.
 #
-#   bench/interpolant-check.sh [-t SECONDS] [-n COUNT] [-l LIST] [-j JOBS] [-b BINARY] [-o OPTIONS] [-k DIR] [-r SEED] [-a]
+#   bench/interpolant-check.sh [-t SECONDS] [-n COUNT] [-l LIST] [-j JOBS] [-b BINARY] [-o OPTIONS] [-k DIR] [-r SEED] [-e COMMAND] [-a]
 #
 # Each problem with a conjecture (or negated conjecture) is coloured by
 # interpolant_colour: the conjectures form the right part, every other
@@ -14,8 +14,8 @@
 # and name them in BDD definitions) for SECONDS (default 10). An
 # interpolant is right when it names only shared symbols, follows from the
 # left part and contradicts the right part; SPASS decides each of the two
-# problems, cvc5 when SPASS does not, and E when neither does (30 s each,
-# each where installed). An interpolant over BDD atoms is checked with the
+# problems, cvc5 when SPASS does not (30 s each, each where installed), and
+# the command given with -e when neither does. An interpolant over BDD atoms is checked with the
 # "BDD definition:" lines it rests on as axioms of both problems
 # (bench/interpolant-definitions.py); their symbols must be shared too,
 # and an atom that no line defines, a definition that rests on itself and
@@ -45,13 +45,16 @@
 # -k  folder that keeps the check problems of every wrong interpolant
 # -r  colour by random halves of the units that are not conjectures, the
 #     halves chosen by SEED (an unsigned number)
+# -e  a further prover for what SPASS and cvc5 leave open: a command that
+#     takes a TPTP problem file as its last argument, keeps to 30 s and
+#     prints an SZS status line
 # -a  also fail when a problem gives no interpolant to check (no part to
 #     colour, no refutation, or a refusal)
 #
 # The binary is $TALVORO, else build/talvoro of this source tree; the
 # colouring tool $INTERPOLANT_COLOUR, else the one in build/; the benchmark
 # folder $TALVORO_BENCH_DIR, else ../shared/bench. Without SPASS, cvc5 and
-# E only the symbols are checked.
+# a command given with -e only the symbols are checked.
 #
 # Prints one line per wrong, unknown, refused or changed interpolant, then
 # "checked C, right R, wrong W, unknown U, refused F, wrongly refused G,
@@ -70,6 +73,7 @@ source_dir=$(dirname "$here")
 bench_dir=${TALVORO_BENCH_DIR:-$(dirname "$source_dir")/shared/bench}
 talvoro=${TALVORO:-$source_dir/build/talvoro}
 colour=${INTERPOLANT_COLOUR:-$source_dir/build/tests/tools/interpolantcheck/interpolant_colour}
+source "$here/problem-list.sh"
 
 seconds=10
 count=0
@@ -80,13 +84,14 @@ options=
 keep=
 seed=
 every=0
+further=
 
 usage() {
   sed -n '4p' "$0" | sed 's/^# *//' >&2
   exit 2
 }
 
-while getopts "t:n:l:j:b:o:k:r:a" flag; do
+while getopts "t:n:l:j:b:o:k:r:e:a" flag; do
   case $flag in
     t) seconds=$OPTARG ;;
     n) count=$OPTARG ;;
@@ -96,6 +101,7 @@ while getopts "t:n:l:j:b:o:k:r:a" flag; do
     o) options=$OPTARG ;;
     k) keep=$OPTARG ;;
     r) [[ $OPTARG =~ ^[0-9]+$ ]] || usage; seed=$OPTARG ;;
+    e) further=$OPTARG ;;
     a) every=1 ;;
     *) usage ;;
   esac
@@ -165,10 +171,8 @@ fi
 
 spass=false
 cvc5=false
-eprover=false
 command -v SPASS > /dev/null && spass=true
 command -v cvc5 > /dev/null && cvc5=true
-command -v eprover > /dev/null && eprover=true
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -186,34 +190,13 @@ decide() {
     [[ $out =~ "SZS status "(Theorem|Unsatisfiable) ]] && { echo proved; return; }
     [[ $out =~ "SZS status "(CounterSatisfiable|Satisfiable) ]] && { echo refuted; return; }
   fi
-  if $eprover; then
-    out=$(timeout 40 eprover --auto --cpu-limit=30 -s "$1" 2>&1)
+  if [[ -n $further ]]; then
+    # shellcheck disable=SC2086
+    out=$(timeout 40 $further "$1" 2>&1)
     [[ $out =~ "SZS status "(Theorem|Unsatisfiable) ]] && { echo proved; return; }
     [[ $out =~ "SZS status "(CounterSatisfiable|Satisfiable) ]] && { echo refuted; return; }
   fi
   echo unknown
-}
-
-# The sign of a status: positive, negative or nothing.
-sign() {
-  case $1 in
-    Theorem | Unsatisfiable | ContradictoryAxioms) echo positive ;;
-    Satisfiable | CounterSatisfiable) echo negative ;;
-  esac
-}
-
-# The status a talvoro output $1 answers: its last SZS status, else that
-# of its result line, else nothing.
-answer_of() {
-  local szs
-  szs=$(grep -E '^% SZS status [A-Za-z]+' "$1" | tail -n 1 | awk '{ print $4 }')
-  if [[ -n $szs ]]; then
-    echo "$szs"
-  elif grep -qx 'Refutation found\. Thanks to .*!' "$1"; then
-    echo Unsatisfiable
-  elif grep -qx 'Refutation not found!' "$1"; then
-    echo Satisfiable
-  fi
 }
 
 # The verdict on the refusal line $1 of a run on the coloured problem in
@@ -257,7 +240,10 @@ interpolate() {
   sed -n 's/^Interpolant: //p' "$text.out" > "$text"
   local answer
   answer=$(answer_of "$text.out")
-  if [[ -n $(sign "$expect") && -n $(sign "$answer") && $(sign "$expect") != $(sign "$answer") ]]; then
+  local want got
+  want=$(sign_of "$expect")
+  got=$(sign_of "$answer")
+  if [[ $want != none && $got != none && $want != "$got" ]]; then
     echo "wrong: answered $answer, the problem is $expect" > "$verdict"
     return 0
   fi
@@ -304,7 +290,7 @@ interpolate() {
       return 0
     fi
   done
-  if ! $spass && ! $cvc5 && ! $eprover; then
+  if ! $spass && ! $cvc5 && [[ -z $further ]]; then
     echo right > "$verdict"
     return 0
   fi
