@@ -127,6 +127,11 @@ bool ForkingCM::runSlice(Options& options) {
   } catch (...) {
     System::ignoreSIGINT = false;
     Lib::MilliClock::timeLimitEnforced = true;
+    // A result on its way out stops here.
+    SliceOutput* output = watcher.outputOf(child);
+    if (output && (watcher.deliveryUnderWay() || output->resultFlowing())) {
+      tellCut("the run failed while the output of its slice was delivered", output->atLineStart());
+    }
     runningWatcher = nullptr;
     throw;
   }
