@@ -5,7 +5,10 @@
 # it whole all the same (their watchers pass on what they cannot hold as it
 # comes, and the batch writer copies it), with one status line, exit code
 # 0 and no crash. A limit under which the default mode itself fails here
-# is left out; with none left the test is skipped (77).
+# is left out; with none left the test is skipped (77). Under smaller
+# limits a small problem's runs end however they can, but never by a
+# crash, never with a proof cut untold, and a batch's status agrees with
+# its problem's file.
 #
 #   refused_slice_output.sh PROVER
 set -u
@@ -73,5 +76,41 @@ for limit in "-v 100000" "-d 100000" "-v 200000" "-d 200000"; do
     fi
   done
 done
+# Limits that leave the processes of a small problem's runs little room
+# (while the problem is read, while slices are forked, while a proof is
+# printed): whatever ends, nothing crashes, a proof that goes out cut is
+# told as cut, and a batch's status agrees with its problem's file unless
+# the file is reported lost.
+write_chain_problem "$work/small.p" 300 2000
+# cut_untold FILE: a proof that began and neither ended nor was told cut.
+cut_untold() {
+  grep -q '^% SZS output start' "$1" && ! grep -q '^% SZS output end' "$1" && ! grep -q '^% Output cut' "$1"
+}
+for flag in -v -d; do
+  for kb in $(seq 10000 1000 20000); do
+    limited "$flag" "$kb" --mode casc -t 60 --input_file "$work/small.p"
+    code=$?
+    if broken "$work/out" || [[ $(grep -c '^% SZS status' "$work/out") -gt 1 ]] || cut_untold "$work/out" ||
+      { [[ $code == 0 ]] && ! grep -qx '% SZS output end Proof for small' "$work/out"; }; then
+      failed "competition mode on the small problem under ulimit $flag $kb: exit code $code"
+    fi
+    for mode in casc_ltb casc_simple_ltb; do
+      write_batch_file "$work/batch.txt" 60 120 "$work/small.p" "$work/result"
+      rm -f "$work/result"
+      touch "$work/result"
+      limited "$flag" "$kb" --mode "$mode" --input_file "$work/batch.txt"
+      # A file reported lost is told so.
+      grep -q '^Cannot [a-z]* output file' "$work/out" && continue
+      if broken "$work/out" "$work/result" || cut_untold "$work/result" ||
+        { grep -q '^% SZS status Theorem for' "$work/out" && ! grep -q '^% SZS output end' "$work/result"; } ||
+        { grep -q '^% SZS status GaveUp for' "$work/out" && grep -q '^% SZS output end' "$work/result" &&
+          ! grep -q '^% Output cut' "$work/result"; }; then
+        failed "$mode on the small problem under ulimit $flag $kb"
+        cut -c1-200 "$work/result" | tail -n 20
+      fi
+    done
+  done
+done
+
 [[ $checked == 0 ]] && { echo "skipped: no limit leaves the default mode room to prove the problem"; exit 77; }
 exit $status
