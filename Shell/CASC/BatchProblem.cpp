@@ -540,7 +540,18 @@ void BatchProblem::endAtMemoryLimit() {
   runningSlices.reset();
   if (cut) {
     tellCut("its delivery was cut, since the system refused memory to its solver", atLineStart);
-  } else {
+  } else if (watcher.winner() != 0) {
+    // A proof that won is the problem's result; what is left of it goes
+    // on as in succeed, which takes no memory.
+    watcher.keepWinner();
+    watcher.deliverAll();
+  }
+  if (watcher.winner() != 0) {
+    Lib::ChildTable::postOutcome(0);
+    closeOutputAndWaitForWriter();
+    System::exitNow(0);
+  }
+  if (!cut) {
     std::ostringstream text;
     text << "Memory limit exceeded!\n";
     globalContext.statistics->print(text);

@@ -117,8 +117,10 @@ public:
   [[noreturn]] void finish();
   // Memory the system refused to the solver where nothing gets round it:
   // the solver ends as at the memory limit. Its slices are ended; a result
-  // on its way into the pipe is told as cut, else the file gets the
-  // memory-limit end and the lines of finish.
+  // on its way into the pipe is told as cut; a proof that won is the
+  // problem's result (what is left of it is delivered, and the solver ends
+  // with 0); else the file gets the memory-limit end and the lines of
+  // finish.
   [[noreturn]] void endAtMemoryLimit();
   // Copies the pipe to the output file line by line up to the end of its
   // data, also after the solver has ended (a first SIGHUP, after which it
