@@ -520,7 +520,8 @@ void CASCMode::endAtMemoryLimit() {
   Lib::PoolAllocator::spendRescue();
   globalContext.statistics->terminationReason = Statistics::MEMORY_LIMIT;
   Lib::MilliClock::timeLimitEnforced = false;
-  if (openOutput()) {
+  // After a proof that went out whole its status line stays the only one.
+  if (*ProblemIO::proofMark == 0 && openOutput()) {
     std::ostream& out = globalContext.outputStream();
     out << "Memory limit exceeded!" << std::endl;
     printProofNotFound(out);

@@ -96,7 +96,8 @@ protected:
   static void printProofNotFound(std::ostream& out);
   // Memory the system refused to the parent where nothing gets round it:
   // the run ends as at the memory limit, with "Memory limit exceeded!" and
-  // the lines of a run without a proof (none after a cut), exit code 1.
+  // the lines of a run without a proof (none after a cut or a proof that
+  // went out whole), exit code 1.
   [[noreturn]] static void endAtMemoryLimit();
 
   // How long after the run's time limit (or after the end of a slice that

@@ -145,6 +145,9 @@ bool ForkingCM::runSlice(Options& options) {
   bool proved = watcher.winner() == child;
   runningWatcher = nullptr;
   runningSlice = 0;
+  if (proved && delivered) {
+    *ProblemIO::proofMark = static_cast<int>(getpid());
+  }
   if (proved) {
     end = endAfterProof(end, status);
   } else if (end == SliceEnd::PROOF || end == SliceEnd::PROOF_FILE_LOST) {
@@ -152,9 +155,6 @@ bool ForkingCM::runSlice(Options& options) {
   }
   if (!delivered) {
     return true;
-  }
-  if (proved) {
-    *ProblemIO::proofMark = static_cast<int>(getpid());
   }
   return concludeSlice(end);
 }
