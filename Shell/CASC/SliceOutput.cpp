@@ -137,7 +137,9 @@ void SliceOutput::flowWhenHeld() {
 }
 
 size_t SliceOutput::roomInHold(size_t wanted, bool untilEnd) {
-  // The byte that a mark split between two reads may add.
+  // Room kept free beyond the read: while the slice runs a pipe's capacity
+  // (for the rest once it ended), and the byte that a mark split between
+  // two reads may add.
   size_t kept = untilEnd ? 1 : _pipeCapacity + 1;
   if (_held.size() + wanted + kept <= _held.capacity()) {
     return wanted;
