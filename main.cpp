@@ -211,6 +211,11 @@ int main(int argc, char* argv[]) {
     // Memory the system refused outside a proof attempt (while the problem
     // is read, say) ends the run as the pool's own memory limit does.
     Lib::PoolAllocator::fatalHandler("Memory limit exceeded!\n", true);
+  } catch (const std::bad_alloc&) {
+    // So does memory refused to the runtime's own allocations; the rescue
+    // gives room for the report.
+    Lib::PoolAllocator::spendRescue();
+    Lib::PoolAllocator::fatalHandler("Memory limit exceeded!\n", true);
   } catch (const Lib::UserErrorException& exception) {
     System::printSpiderFailLine();
     reportException(exception);
@@ -219,11 +224,6 @@ int main(int argc, char* argv[]) {
     globalContext.lockOutput();
     reportException(exception);
     System::environment.printStatistics(globalContext.outputStream());
-    globalContext.unlockOutput();
-  } catch (const std::bad_alloc&) {
-    System::printSpiderFailLine();
-    globalContext.lockOutput();
-    globalContext.outputStream() << "Insufficient system memory\n";
     globalContext.unlockOutput();
   }
   // A result that never reached its reader, or a proof file that could not

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <cstring>
+#include <new>
+#include <sstream>
 #include <ctime>
 #include <poll.h>
 #include <signal.h>
@@ -20,6 +22,7 @@
 #include "Lib/GlobalContext.hpp"
 #include "Lib/Int.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/PoolAllocator.hpp"
 #include "Lib/Stopwatch.hpp"
 #include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
@@ -319,6 +322,14 @@ void reportException(const Lib::Exception& exception) {
   globalContext.unlockOutput();
 }
 
+// Memory the system refused where nothing gets round it ends this process
+// as the pool's memory limit does; the rescue is given back for the report.
+[[noreturn]] void endAtRefusal() {
+  Lib::PoolAllocator::spendRescue();
+  Lib::PoolAllocator::fatalHandler("Memory limit exceeded!\n", true);
+  std::exit(1);
+}
+
 } // namespace
 
 BatchProblem::BatchProblem(BatchMode* batch, const std::string& inputName, const std::string& outputName)
@@ -344,6 +355,15 @@ BatchProblem::BatchProblem(int problemTimeLimit, const std::string& inputName, c
   // of the batch's overall limit.
   if (globalContext.options->timeLimitInDeciseconds() != 0) {
     batchDeadline = Lib::MilliClock::systemMilliseconds() + globalContext.remainingMilliseconds();
+  }
+}
+
+BatchProblem::~BatchProblem() {
+  if (globalContext.outputPipe == &outputPipe) {
+    globalContext.setOutputPipe(nullptr);
+  }
+  if (solverProblem == this) {
+    solverProblem = nullptr;
   }
 }
 
@@ -486,11 +506,56 @@ void BatchProblem::runSolver() {
   outputPipe.closeReadEnd();
   globalContext.setOutputPipe(&outputPipe);
   ProblemIO::szsOutput = true;
+  // Nothing leaves the solver's work but through finish.
   try {
     chooseSlices();
+  } catch (const Lib::MemoryLimitExceededException&) {
+    endAtMemoryLimit();
+  } catch (const std::bad_alloc&) {
+    endAtMemoryLimit();
   } catch (const Lib::Exception& exception) {
-    // The pipe must not be left behind as output channel by unwinding.
     reportException(exception);
+  }
+  finish();
+}
+
+void BatchProblem::endAtMemoryLimit() {
+  Lib::PoolAllocator::spendRescue();
+  globalContext.statistics->terminationReason = Statistics::MEMORY_LIMIT;
+  // A result on its way into the pipe stops there.
+  bool cut = watcher.deliveryUnderWay();
+  bool atLineStart = false;
+  Lib::ChildTable& children = Lib::ChildTable::instance();
+  for (pid_t slice : runningSlices) {
+    SliceOutput* output = watcher.outputOf(slice);
+    if (output && output->resultFlowing()) {
+      cut = true;
+      atLineStart = output->atLineStart();
+    }
+    children.killNow(slice);
+  }
+  for (pid_t slice : runningSlices) {
+    children.wait(slice);
+  }
+  runningSlices.reset();
+  if (cut) {
+    tellCut("its delivery was cut, since the system refused memory to its solver", atLineStart);
+  } else if (watcher.winner() != 0) {
+    // A proof that won is the problem's result; what is left of it goes
+    // on as in succeed, which takes no memory.
+    watcher.keepWinner();
+    watcher.deliverAll();
+  }
+  if (watcher.winner() != 0) {
+    Lib::ChildTable::postOutcome(0);
+    closeOutputAndWaitForWriter();
+    System::exitNow(0);
+  }
+  if (!cut) {
+    std::ostringstream text;
+    text << "Memory limit exceeded!\n";
+    globalContext.statistics->print(text);
+    deliverLines(text.str());
   }
   finish();
 }
@@ -555,8 +620,12 @@ void BatchProblem::runSlice(const char* code, int deciseconds) {
     }
     System::setParentDeathSignal();
     runSliceChild(options, units, property);
-  } catch (const Lib::Exception& exception) {
     // Unwinding further would run the solver's code in this process.
+  } catch (const Lib::MemoryLimitExceededException&) {
+    endAtRefusal();
+  } catch (const std::bad_alloc&) {
+    endAtRefusal();
+  } catch (const Lib::Exception& exception) {
     reportException(exception);
     std::exit(1);
   }
@@ -927,6 +996,15 @@ void BatchProblem::runWriter() {
   System::setSignalAction(SIGXFSZ, SIG_IGN, 0);
   Lib::MilliClock::timeLimitEnforced = false;
   outputPipe.closeWriteEnd();
+  // What the writer holds, in room it takes before the file: the part of
+  // a line that has not come whole, less than a read; a line longer than
+  // a read goes on as it comes. A refusal of that room ends the writer as
+  // at the memory limit.
+  char chunk[64 * 1024];
+  std::string lines;
+  std::string rest;
+  lines.reserve(2 * sizeof(chunk));
+  rest.reserve(2 * sizeof(chunk));
   // A file that cannot be opened or written gets nothing more, but the
   // pipe is still read to its end so that no writer of it blocks. Each
   // line goes to the file at once.
@@ -938,12 +1016,10 @@ void BatchProblem::runWriter() {
   // once it is whole. The copy adds a newline after the last line, as a
   // copy line by line does (an empty one when the data ends with one).
   Lib::basic_fdbuf& in = outputPipe.readStream()->buffer();
-  std::string lines;
   if (in.lookahead() != -1) {
     lines += static_cast<char>(in.lookahead());
     in.setLookahead(-1);
   }
-  char chunk[64 * 1024];
   for (;;) {
     ssize_t count = read(in.descriptor(), chunk, sizeof(chunk));
     if (count < 0 && errno == EINTR) {
@@ -954,12 +1030,17 @@ void BatchProblem::runWriter() {
     }
     lines.append(chunk, static_cast<size_t>(count));
     size_t whole = lines.rfind('\n');
-    if (whole != std::string::npos) {
-      file.write(lines.substr(0, whole + 1));
-      lines.erase(0, whole + 1);
+    if (whole == std::string::npos && lines.size() < sizeof(chunk)) {
+      continue;
     }
+    size_t end = whole == std::string::npos ? lines.size() : whole + 1;
+    rest.assign(lines, end, std::string::npos);
+    lines.resize(end);
+    file.write(lines);
+    lines.swap(rest);
   }
-  file.write(lines + '\n');
+  lines += '\n';
+  file.write(lines);
   bool complete = file.close();
   outputPipe.releaseRead();
   System::exitNow(complete ? 0 : 1);

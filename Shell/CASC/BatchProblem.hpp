@@ -89,12 +89,11 @@ public:
   BatchProblem(BatchMode* batch, const std::string& inputName, const std::string& outputName);
   BatchProblem(const BatchProblem&) = delete;
   BatchProblem& operator=(const BatchProblem&) = delete;
-  // Runs only when an exception leaves solve before the writer exists.
-  ~BatchProblem() {
-    if (solverProblem == this) {
-      solverProblem = nullptr;
-    }
-  }
+  // Runs only when an exception leaves solve (before the writer exists,
+  // or in the writer). The problem is the one owner of the output
+  // channel's pointer to its pipe: the pipe is the channel only while the
+  // problem lives.
+  ~BatchProblem();
 
   // The whole life of the solver process; never returns normally.
   [[noreturn]] void solve();
@@ -116,6 +115,13 @@ public:
   // left out).
   void waitForSlice();
   [[noreturn]] void finish();
+  // Memory the system refused to the solver where nothing gets round it:
+  // the solver ends as at the memory limit. Its slices are ended; a result
+  // on its way into the pipe is told as cut; a proof that won is the
+  // problem's result (what is left of it is delivered, and the solver ends
+  // with 0); else the file gets the memory-limit end and the lines of
+  // finish.
+  [[noreturn]] void endAtMemoryLimit();
   // Copies the pipe to the output file line by line up to the end of its
   // data, also after the solver has ended (a first SIGHUP, after which it
   // has WRITER_LINGER_SECONDS more), and ends with 0, or with 1 when the

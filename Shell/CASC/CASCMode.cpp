@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -13,7 +14,9 @@
 
 #include "Lib/GlobalContext.hpp"
 #include "Lib/Int.hpp"
+#include "Lib/Exception.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/PoolAllocator.hpp"
 #include "Lib/Stopwatch.hpp"
 #include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
@@ -22,6 +25,7 @@
 #include "Shell/CASC/SliceOutput.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
+#include "Shell/Statistics.hpp"
 
 namespace Shell {
 namespace CASC {
@@ -469,7 +473,21 @@ bool CASCMode::perform(int, char*[]) {
   ProblemIO::szsOutput = true;
   globalContext.runTimer->competitionHook();
   ForkingCM mode;
-  bool proved = mode.chooseSchedule();
+  bool proved = false;
+  try {
+    proved = mode.chooseSchedule();
+  } catch (const Lib::MemoryLimitExceededException&) {
+    // A slice's refusals end it in its own copy of main.
+    if (sliceChild) {
+      throw;
+    }
+    endAtMemoryLimit();
+  } catch (const std::bad_alloc&) {
+    if (sliceChild) {
+      throw;
+    }
+    endAtMemoryLimit();
+  }
   // The run ends here; the clock must not add a second status line to the
   // one below.
   Lib::MilliClock::timeLimitEnforced = false;
@@ -478,19 +496,38 @@ bool CASCMode::perform(int, char*[]) {
     return false;
   }
   std::ostream& out = globalContext.outputStream();
-  std::string time = Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds());
   if (proved) {
-    out << "% Success in time " << time << std::endl;
+    out << "% Success in time " << Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds())
+        << std::endl;
   } else {
-    out << "% Proof not found in time " << time << std::endl;
-    bool timeout = !timeUnlimited() && globalContext.remainingTime() <= 99;
-    printStatus(out, timeout ? "Timeout" : "GaveUp");
+    printProofNotFound(out);
   }
   if (globalContext.options->timeStatistics()) {
     Lib::TimeCounters::printReport(out);
   }
   globalContext.unlockOutput();
   return proved && !ProblemIO::outputFileFailed && !failedAfterProof && !outputCut;
+}
+
+void CASCMode::printProofNotFound(std::ostream& out) {
+  out << "% Proof not found in time " << Lib::MilliClock::secondsText(globalContext.runTimer->elapsedMilliseconds())
+      << std::endl;
+  bool timeout = !timeUnlimited() && globalContext.remainingTime() <= 99;
+  printStatus(out, timeout ? "Timeout" : "GaveUp");
+}
+
+void CASCMode::endAtMemoryLimit() {
+  Lib::PoolAllocator::spendRescue();
+  globalContext.statistics->terminationReason = Statistics::MEMORY_LIMIT;
+  Lib::MilliClock::timeLimitEnforced = false;
+  // After a proof that went out whole its status line stays the only one.
+  if (*ProblemIO::proofMark == 0 && openOutput()) {
+    std::ostream& out = globalContext.outputStream();
+    out << "Memory limit exceeded!" << std::endl;
+    printProofNotFound(out);
+    globalContext.unlockOutput();
+  }
+  System::exitNow(1);
 }
 
 bool CASCMode::chooseSchedule() {

@@ -91,6 +91,14 @@ protected:
 
   // "% SZS status " + status + " for " + problem name, flushed.
   static void printStatus(std::ostream& out, const char* status);
+  // "% Proof not found in time " and the run's time, then the status
+  // Timeout when at most 99 milliseconds of the limit remain, else GaveUp.
+  static void printProofNotFound(std::ostream& out);
+  // Memory the system refused to the parent where nothing gets round it:
+  // the run ends as at the memory limit, with "Memory limit exceeded!" and
+  // the lines of a run without a proof (none after a cut or a proof that
+  // went out whole), exit code 1.
+  [[noreturn]] static void endAtMemoryLimit();
 
   // How long after the run's time limit (or after the end of a slice that
   // ends later) the output of a slice may still be delivered.

@@ -127,6 +127,11 @@ bool ForkingCM::runSlice(Options& options) {
   } catch (...) {
     System::ignoreSIGINT = false;
     Lib::MilliClock::timeLimitEnforced = true;
+    // A result on its way out stops here.
+    SliceOutput* output = watcher.outputOf(child);
+    if (output && (watcher.deliveryUnderWay() || output->resultFlowing())) {
+      tellCut("the run failed while the output of its slice was delivered", output->atLineStart());
+    }
     runningWatcher = nullptr;
     throw;
   }
@@ -140,6 +145,9 @@ bool ForkingCM::runSlice(Options& options) {
   bool proved = watcher.winner() == child;
   runningWatcher = nullptr;
   runningSlice = 0;
+  if (proved && delivered) {
+    *ProblemIO::proofMark = static_cast<int>(getpid());
+  }
   if (proved) {
     end = endAfterProof(end, status);
   } else if (end == SliceEnd::PROOF || end == SliceEnd::PROOF_FILE_LOST) {
@@ -147,9 +155,6 @@ bool ForkingCM::runSlice(Options& options) {
   }
   if (!delivered) {
     return true;
-  }
-  if (proved) {
-    *ProblemIO::proofMark = static_cast<int>(getpid());
   }
   return concludeSlice(end);
 }

@@ -36,6 +36,8 @@ bool markInChannel(ProblemIO::ResultMark mark) {
                                                                   : SliceChannel::RESULT_WHOLE);
 }
 
+void reserveHold(std::string& held, size_t capacity) { held.reserve(capacity); }
+
 void closeDescriptor(int& descriptor) {
   if (descriptor >= 0) {
     close(descriptor);
@@ -45,10 +47,10 @@ void closeDescriptor(int& descriptor) {
 
 } // namespace
 
-SliceOutput::SliceOutput(size_t holdBound)
-    : _read(-1), _write(-1), _holdBound(holdBound), _begin(0), _resultStart(NOT_BEGUN), _wholeEnd(0),
-      _whole(false), _flowing(false), _resultCut(false), _ended(false), _readFailed(false), _markOpen(false),
-      _atLineStart(true) {
+SliceOutput::SliceOutput(size_t holdBound, HoldGrowth grow)
+    : _read(-1), _write(-1), _holdBound(holdBound), _grow(grow ? grow : &reserveHold), _pipeCapacity(0), _begin(0),
+      _resultStart(NOT_BEGUN), _wholeEnd(0), _whole(false), _flowing(false), _resultCut(false), _ended(false),
+      _readFailed(false), _markOpen(false), _atLineStart(true) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     throw Lib::SystemFailException("Cannot make the output channel of a slice.", errno);
@@ -57,6 +59,14 @@ SliceOutput::SliceOutput(size_t holdBound)
   _write = ends[1];
   // The watcher never waits in a read.
   fcntl(_read, F_SETFL, O_NONBLOCK);
+  int capacity = fcntl(_read, F_GETPIPE_SZ);
+  _pipeCapacity = capacity > 0 ? static_cast<size_t>(capacity) : 64 * 1024;
+  try {
+    _grow(_held, _pipeCapacity + READ_CHUNK + 1);
+  } catch (...) {
+    closeAll();
+    throw;
+  }
 }
 
 SliceOutput::~SliceOutput() { closeAll(); }
@@ -126,15 +136,49 @@ void SliceOutput::flowWhenHeld() {
   }
 }
 
+size_t SliceOutput::roomInHold(size_t wanted, bool untilEnd) {
+  // Room kept free beyond the read: while the slice runs a pipe's capacity
+  // (for the rest once it ended), and the byte that a mark split between
+  // two reads may add.
+  size_t kept = untilEnd ? 1 : _pipeCapacity + 1;
+  if (_held.size() + wanted + kept <= _held.capacity()) {
+    return wanted;
+  }
+  try {
+    _grow(_held, _held.size() + wanted + kept);
+    return wanted;
+  } catch (const std::bad_alloc&) {
+  }
+  compact();
+  size_t capacity = _held.capacity();
+  if (!untilEnd) {
+    _holdBound = std::min(_holdBound, capacity > kept ? capacity - kept : 0);
+  }
+  size_t free = capacity - _held.size();
+  return std::min(wanted, free > kept ? free - kept : 0);
+}
+
 bool SliceOutput::readAvailable(bool untilEnd) {
-  char chunk[16 * 1024];
+  char chunk[READ_CHUNK];
   while (!_ended) {
     flowWhenHeld();
     if (full() && !untilEnd) {
       return true;
     }
-    size_t room = full() ? sizeof(chunk) : std::min(sizeof(chunk), _holdBound - heldSize());
-    ssize_t count = read(_read, chunk, room);
+    size_t room = roomInHold(full() ? sizeof(chunk) : std::min(sizeof(chunk), _holdBound - heldSize()), untilEnd);
+    if (room == 0 && !untilEnd) {
+      // The bound came down to what is held.
+      continue;
+    }
+    // An ended slice's rest has its room, kept while it ran, unless the
+    // hold was refused while it held more; a rest that finds none is lost
+    // as an unreadable one is.
+    ssize_t count = -1;
+    if (room == 0) {
+      errno = ENOMEM;
+    } else {
+      count = read(_read, chunk, room);
+    }
     if (count < 0 && errno == EINTR) {
       continue;
     }
@@ -191,13 +235,17 @@ size_t SliceOutput::passableSize() const {
 void SliceOutput::dropPassed(size_t count) {
   _begin += count;
   if (_begin == _held.size() || _begin >= _held.size() / 2) {
-    _held.erase(0, _begin);
-    if (_resultStart != NOT_BEGUN) {
-      _resultStart -= _begin;
-    }
-    _wholeEnd = _wholeEnd > _begin ? _wholeEnd - _begin : 0;
-    _begin = 0;
+    compact();
   }
+}
+
+void SliceOutput::compact() {
+  _held.erase(0, _begin);
+  if (_resultStart != NOT_BEGUN) {
+    _resultStart -= _begin;
+  }
+  _wholeEnd = _wholeEnd > _begin ? _wholeEnd - _begin : 0;
+  _begin = 0;
 }
 
 SliceOutput::Delivery SliceOutput::writeLines(int target, const char* text, size_t size, long long deadline,

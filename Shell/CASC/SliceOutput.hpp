@@ -31,7 +31,11 @@ namespace CASC {
 // writers never mix; at the stream's end the rest goes too. What is held
 // stays within the bound while the slice runs: there the watcher reads
 // nothing more (full), and the slice waits in the pipe; once the slice
-// has ended, the rest of the pipe is read whole.
+// has ended, the rest of the pipe is read whole: while the slice runs, the
+// hold keeps room for a whole pipe above what it holds. Where the system
+// refuses the hold's growth, the bound comes down to what the hold has
+// room for, and what it cannot hold goes on as it comes, as past the
+// bound.
 class SliceOutput {
 public:
   // How a delivery ended: everything written, cut because the deadline
@@ -42,6 +46,9 @@ public:
   // the deadline (monotonic milliseconds) passes: false then, or when the
   // output is gone.
   typedef bool (*RoomWait)(int descriptor, long long deadline, void* context);
+  // Gives the hold room for at least that many bytes; throws std::bad_alloc
+  // when the system refuses the memory (the default: std::string::reserve).
+  typedef void (*HoldGrowth)(std::string& held, size_t capacity);
 
   // The marks in the slice's stream.
   static constexpr char MARK = SliceChannel::MARK;
@@ -51,9 +58,13 @@ public:
   // share it).
   static constexpr size_t HOLD_BOUND = 64u << 20;
 
-  // Makes the pipe; throws Lib::SystemFailException when it cannot, as a
-  // failed fork does.
-  explicit SliceOutput(size_t holdBound = HOLD_BOUND);
+  // How much the watcher reads at a time.
+  static constexpr size_t READ_CHUNK = 16 * 1024;
+
+  // Makes the pipe and the hold's first room (a pipe's capacity and a
+  // read); throws Lib::SystemFailException when it cannot make the pipe,
+  // as a failed fork does, and std::bad_alloc when the room is refused.
+  explicit SliceOutput(size_t holdBound = HOLD_BOUND, HoldGrowth grow = nullptr);
   SliceOutput(const SliceOutput&) = delete;
   SliceOutput& operator=(const SliceOutput&) = delete;
   ~SliceOutput();
@@ -111,8 +122,16 @@ public:
 
 private:
   static constexpr size_t NOT_BEGUN = static_cast<size_t>(-1);
-  // Takes in what was read, marks and text.
+  // Takes in what was read, marks and text; never more bytes than read
+  // and the byte of a mark that the read before opened.
   void take(const char* bytes, size_t size);
+  // How many of the wanted bytes the hold takes in now without growing
+  // further, after growing it where the system allows (the bound comes
+  // down where it does not); while the slice runs, a pipe's capacity
+  // stays free beyond them.
+  size_t roomInHold(size_t wanted, bool untilEnd);
+  // Moves what is held to the hold's start.
+  void compact();
   // An unfinished result that fills the bound alone flows from now on.
   void flowWhenHeld();
   // How many bytes from _begin may go now.
@@ -123,6 +142,9 @@ private:
   int _read;
   int _write;
   size_t _holdBound;
+  HoldGrowth _grow;
+  // What the pipe holds at most.
+  size_t _pipeCapacity;
   // What is held is _held from _begin on.
   std::string _held;
   size_t _begin;

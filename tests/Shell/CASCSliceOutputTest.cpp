@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -287,9 +289,10 @@ struct SliceStep {
 // while) from a slice that writes the steps and ends; then, after a
 // space, whether the proof was whole, whether its result was cut, and
 // whether what was passed on is what is expected.
-std::string watchSteps(const std::vector<SliceStep>& steps, size_t bound, const std::string& expected) {
+std::string watchSteps(const std::vector<SliceStep>& steps, size_t bound, const std::string& expected,
+                       SliceOutput::HoldGrowth grow = nullptr) {
   ChildProcess parent([&]() -> int {
-    SliceOutput output(bound);
+    SliceOutput output(bound, grow);
     int out[2];
     if (pipe(out) != 0) {
       return 2;
@@ -401,4 +404,56 @@ TEST(CASCSliceOutputTest, AResultLargerThanTheBoundGoesOnAsItComes) {
   EXPECT_EQ(watchSteps({{SliceStep::TEXT, "trace\n"}, {SliceStep::BEGINS_MARK, ""}, {SliceStep::TEXT, proof}},
                        bound, "trace\n" + proof),
             "1011");
+}
+
+namespace {
+
+// The room the system grants the hold of a watcher.
+size_t grantedRoom = 0;
+
+void growWithinGrant(std::string& held, size_t capacity) {
+  if (capacity > grantedRoom) {
+    throw std::bad_alloc();
+  }
+  held.reserve(capacity);
+}
+
+} // namespace
+
+// Memory the system refuses to the hold (long before its bound) costs no
+// output: what the hold cannot take goes on as it comes, so a result many
+// times the room granted arrives whole, its mark of wholeness seen, also
+// when the refusal comes at the first growth; one whose slice ends before
+// it is whole is told as cut. A hold refused its first room is no output.
+TEST(CASCSliceOutputTest, WhatTheHoldIsRefusedGoesOnAsItComes) {
+  std::string proof;
+  for (int line = 0; proof.size() < (2u << 20); line++) {
+    proof += "proof line " + std::to_string(line) + " " + std::string(100, 'q') + "\n";
+  }
+  const std::vector<SliceStep> whole = {{SliceStep::TEXT, "trace\n"},
+                                        {SliceStep::BEGINS_MARK, ""},
+                                        {SliceStep::TEXT, proof},
+                                        {SliceStep::WHOLE_MARK, ""},
+                                        {SliceStep::TEXT, "statistics\n"}};
+  const std::vector<SliceStep> cut = {
+      {SliceStep::TEXT, "trace\n"}, {SliceStep::BEGINS_MARK, ""}, {SliceStep::TEXT, proof}};
+  // The room the hold takes at its start, and four times that.
+  size_t first = 0;
+  {
+    grantedRoom = SIZE_MAX;
+    SliceOutput measured(SliceOutput::HOLD_BOUND, [](std::string& held, size_t capacity) {
+      grantedRoom = capacity;
+      held.reserve(capacity);
+    });
+    first = grantedRoom;
+  }
+  for (size_t granted : {first, 4 * first}) {
+    grantedRoom = granted;
+    EXPECT_EQ(watchSteps(whole, SliceOutput::HOLD_BOUND, "trace\n" + proof + "statistics\n", &growWithinGrant),
+              "1101")
+        << granted;
+    EXPECT_EQ(watchSteps(cut, SliceOutput::HOLD_BOUND, "trace\n" + proof, &growWithinGrant), "1011") << granted;
+  }
+  grantedRoom = first - 1;
+  EXPECT_THROW(SliceOutput(SliceOutput::HOLD_BOUND, &growWithinGrant), std::bad_alloc);
 }
