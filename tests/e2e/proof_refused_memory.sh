@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Memory the system refuses while a proof is printed: a chain of 5,000
+# Memory that runs out while a proof is printed: a chain of 5,000
 # implications, whose proof takes more memory to print than its search
-# leaves under a data-size limit just above the search's, runs under data
-# limits in steps of 50 kB from the lowest at which it finds its refutation,
-# with each proof format. Each run either prints the whole proof and ends
-# as a refutation (exit code 0), or tells the cut after the lines it
-# printed and ends as at the memory limit (exit code 1), or finds no
-# refutation and ends at the memory limit; never a proof cut untold, never
-# a signal, never "Insufficient system memory".
+# leaves under a limit just above the search's, runs under data-size
+# limits in steps of 50 kB from the lowest at which it finds its
+# refutation, and under the pool's own limits (-m) from 5 to 12 MB, with
+# each proof format. Each run either prints the whole proof and ends as a
+# refutation (exit code 0), or tells the cut after the lines it printed
+# and ends as at the memory limit (exit code 1), or finds no refutation and
+# ends at the memory limit; never a proof cut untold, never a signal, never
+# "Insufficient system memory". In the competition mode under the same
+# pool limits a proof is delivered whole or not at all.
 #
 #   proof_refused_memory.sh PROVER
 set -u
@@ -28,12 +30,15 @@ status=0
   echo 'fof(goal, conjecture, p5000).'
 } > "$work/chain.p"
 
-# run KB FORMAT OUT: the run under a data-size limit of KB kB (none for
-# "unlimited"); its output to OUT, its exit code last.
+# run LIMIT FORMAT OUT: the run under a data-size limit of LIMIT kB, or
+# with -m N for LIMIT mN, or with neither for "unlimited"; its output to
+# OUT, its exit code last.
 run() {
+  local megabytes=20
+  [[ $1 == m* ]] && megabytes=${1#m}
   (
-    [[ $1 == unlimited ]] || ulimit -d "$1"
-    exec "$prover" --decode "$strategy" --proof "$2" -t 60 -m 20 --input_file "$work/chain.p"
+    [[ $1 == unlimited || $1 == m* ]] || ulimit -d "$1"
+    exec "$prover" --decode "$strategy" --proof "$2" -t 60 -m "$megabytes" --input_file "$work/chain.p"
   ) > "$3" 2>&1
   echo "exit $?" >> "$3"
 }
@@ -66,9 +71,17 @@ for format in on tptp proofcheck; do
       low=$mid
     fi
   done
+  limits=()
   for ((kb = high; kb <= high + 1000; kb += 50)); do
-    run "$kb" "$format" "$work/out"
-    what="--proof $format under ulimit -d $kb"
+    limits+=("$kb")
+  done
+  for ((m = 5; m <= 12; m++)); do
+    limits+=("m$m")
+  done
+  for limit in "${limits[@]}"; do
+    run "$limit" "$format" "$work/out"
+    what="--proof $format under ulimit -d $limit"
+    [[ $limit == m* ]] && what="--proof $format -m ${limit#m}"
     code=$(tail -n 1 "$work/out")
     if grep -q -e 'by signal' -e '^terminate called' -e 'Termination reason: Unknown' \
       -e 'Insufficient system memory' "$work/out"; then
@@ -100,4 +113,18 @@ for format in on tptp proofcheck; do
   done
 done
 echo "proofs cut and told: $cuts"
+
+for ((m = 5; m <= 9; m++)); do
+  "$prover" --mode casc -t 30 -m "$m" --input_file "$work/chain.p" > "$work/out" 2>&1
+  code=$?
+  starts=$(grep -c '^% SZS output start Proof for chain$' "$work/out")
+  ends=$(grep -c '^% SZS output end Proof for chain$' "$work/out")
+  if grep -q -e 'by signal' -e '^terminate called' -e 'Termination reason: Unknown' \
+    -e 'Insufficient system memory' "$work/out" || [[ $(grep -c '^% SZS status ' "$work/out") != 1 ]] ||
+    [[ $starts != "$ends" ]] || { [[ $code == 0 ]] && ! grep -qx '% SZS status Theorem for chain' "$work/out"; }; then
+    echo "--mode casc -m $m: exit code $code, $starts proofs begun and $ends ended"
+    grep '^% SZS' "$work/out"
+    status=1
+  fi
+done
 exit $status
