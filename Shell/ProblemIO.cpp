@@ -173,7 +173,7 @@ void writeLatexProof(const std::string& path) {
 // too. A formula naming a symbol that is not shared is refused.
 std::string interpolantLine() {
   TimeLimitHeld held;
-  std::string line = "Interpolant: ";
+  std::string line;
   try {
     std::string unshared;
     InterpolantBuilder::BddDefinitions definitions;
@@ -182,7 +182,10 @@ std::string interpolantLine() {
       for (const InterpolantBuilder::BddDefinition& definition : definitions) {
         Kernel::BDDManager::instance()->defineVariable(definition.variable, definition.formula->toString());
       }
-      line += interpolant->toString();
+      // The text may be larger than all else the run holds: the prefix goes
+      // in front of it rather than the text into a copy.
+      line = interpolant->toString();
+      line.insert(0, "Interpolant: ");
     } else {
       line = "Interpolant refused: it would name " + unshared + ", which neither part has";
     }
