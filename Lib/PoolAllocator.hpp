@@ -153,9 +153,10 @@ private:
   // A run from the region, else from the heap.
   static PageRun* takeFromSystem(size_t runBytes);
   // The system refused a request: spends the rescue and throws
-  // MemoryLimitExceededException, or, while an exception unwinds, returns
-  // for the request to be tried again; once the rescue is spent it ends the
-  // process as at the memory limit.
+  // MemoryLimitExceededException, or, while an exception unwinds or inside
+  // a Shortfall, returns for the request to be tried again; once the rescue
+  // is spent it ends the process as at the memory limit (throws, inside a
+  // Shortfall).
   static void refused();
 
   void* _freeLists[FREE_LIST_COUNT];

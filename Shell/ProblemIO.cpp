@@ -229,7 +229,8 @@ bool resultWon(const std::string& path) {
   return true;
 }
 
-// Runs what inside a Shortfall; true when memory ran out in it.
+// Runs what; true when memory ran out in it (which throws inside a
+// Shortfall instead of ending the run).
 template <class What>
 bool ranOutOfMemory(What what) {
   try {
