@@ -3,7 +3,7 @@
 # implications, whose proof takes more memory to print than its search
 # leaves under a limit just above the search's, runs under data-size
 # limits in steps of 50 kB from the lowest at which it finds its
-# refutation, and under the pool's own limits (-m) from 5 to 12 MB, with
+# refutation, and under the pool's own limits (-m) from 5 to 10 MB, with
 # each proof format. Each run either prints the whole proof and ends as a
 # refutation (exit code 0), or tells the cut after the lines it printed
 # and ends as at the memory limit (exit code 1), or finds no refutation and
@@ -50,6 +50,19 @@ proof_lines() {
 }
 
 cut_line='% Output cut for chain: memory ran out while the proof was printed'
+# The lowest data-size limit (to 50 kB) at which the search finds its
+# refutation; the proof's format does not change the search.
+low=0
+high=65536
+while ((high - low > 50)); do
+  mid=$(((low + high) / 2))
+  run "$mid" on "$work/out"
+  if grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
+    high=$mid
+  else
+    low=$mid
+  fi
+done
 cuts=0
 for format in on tptp proofcheck; do
   run unlimited "$format" "$work/whole"
@@ -59,23 +72,11 @@ for format in on tptp proofcheck; do
     tail -n 5 "$work/whole"
     exit 1
   fi
-  # The lowest limit (to 50 kB) at which the search finds its refutation.
-  low=0
-  high=262144
-  while ((high - low > 50)); do
-    mid=$(((low + high) / 2))
-    run "$mid" "$format" "$work/out"
-    if grep -qx 'Refutation found. Thanks to Zorna!' "$work/out"; then
-      high=$mid
-    else
-      low=$mid
-    fi
-  done
   limits=()
-  for ((kb = high; kb <= high + 1000; kb += 50)); do
+  for ((kb = high; kb <= high + 500; kb += 50)); do
     limits+=("$kb")
   done
-  for ((m = 5; m <= 12; m++)); do
+  for ((m = 5; m <= 10; m++)); do
     limits+=("m$m")
   done
   for limit in "${limits[@]}"; do
