@@ -52,6 +52,11 @@ void rescueOnce() {
 // ends the process at once instead of reporting again.
 bool failing = false;
 
+// Whether memory that runs out throws now instead of ending the process:
+// inside a Shortfall, unless an exception unwinds or the process is ending
+// already.
+bool shortfallThrows() { return shortfalls != 0 && !failing && std::uncaught_exceptions() == 0; }
+
 void defaultFatalHandler(const char* message, bool) {
   std::fputs(message, stdout);
   std::fflush(stdout);
@@ -130,7 +135,7 @@ void PoolAllocator::refused() {
 }
 
 void PoolAllocator::shortOf(const char* message, bool memoryLimitReached) {
-  if (shortfalls != 0 && std::uncaught_exceptions() == 0) {
+  if (shortfallThrows()) {
     throw MemoryLimitExceededException(message);
   }
   fail(message, memoryLimitReached);
@@ -189,7 +194,7 @@ PoolAllocator::PageRun* PoolAllocator::allocatePages(size_t size) {
     if (toleratedLimit != 0 && usedBytes + runBytes > toleratedLimit) {
       // What follows allocates (the report, or what the Shortfall's holder
       // writes): let it do so under a raised limit.
-      toleratedLimit = usedBytes + (shortfalls != 0 ? 0 : runBytes) + 1000000;
+      toleratedLimit = usedBytes + (shortfallThrows() ? 0 : runBytes) + 1000000;
       shortOf("Memory limit exceeded!\n", true);
     }
     usedBytes += runBytes;
