@@ -9,12 +9,25 @@ namespace Kernel {
 namespace {
 
 // One work item: a subformula to write (in parentheses when it is an
-// argument that needs them), or, with formula null, a fixed text.
+// argument that needs them); or, with formula null, a fixed text, followed
+// when rest is not null by the junction arguments rest holds, each after
+// that text. A junction's arguments wait as one item, so the stack follows
+// the formula's depth, not its width.
 struct Item {
   const Formula* formula;
   const char* text;
   bool argument;
+  const FormulaList* rest;
 };
+
+// The first of the junction arguments `arguments` comes out next, the
+// others after it, each after `separator`.
+void pushArguments(Lib::Stack<Item>& todo, const FormulaList* arguments, const char* separator) {
+  if (arguments->tail()) {
+    todo.push({nullptr, separator, false, arguments->tail()});
+  }
+  todo.push({arguments->head(), nullptr, true, nullptr});
+}
 
 } // namespace
 
@@ -44,19 +57,22 @@ void FormulaWriter::writeArgument(std::string& out, const Formula* f) const { wa
 
 void FormulaWriter::walk(std::string& out, const Formula* root, bool rootIsArgument) const {
   Lib::Stack<Item> todo(16);
-  todo.push({root, nullptr, rootIsArgument});
+  todo.push({root, nullptr, rootIsArgument, nullptr});
   while (todo.isNonEmpty()) {
     Item item = todo.pop();
     if (!item.formula) {
       out += item.text;
+      if (item.rest) {
+        pushArguments(todo, item.rest, item.text);
+      }
       continue;
     }
     // needsParentheses only reads the connective.
     Formula* f = const_cast<Formula*>(item.formula);
     if (item.argument && Formula::needsParentheses(f)) {
       out += '(';
-      todo.push({nullptr, ")", false});
-      todo.push({f, nullptr, false});
+      todo.push({nullptr, ")", false, nullptr});
+      todo.push({f, nullptr, false, nullptr});
       continue;
     }
     Connective c = f->connective();
@@ -65,42 +81,29 @@ void FormulaWriter::walk(std::string& out, const Formula* root, bool rootIsArgum
       writeLiteral(out, f->literal());
       break;
     case AND:
-    case OR: {
-      // Pushed first to last, then that stretch of the stack is reversed,
-      // so that the first argument comes out first.
-      size_t base = todo.size();
-      const char* text = infix(c);
-      for (const FormulaList* l = f->args(); l; l = l->tail()) {
-        if (l != f->args()) {
-          todo.push({nullptr, text, false});
-        }
-        todo.push({l->head(), nullptr, true});
-      }
-      for (size_t i = base, j = todo.size() - 1; i < j; i++, j--) {
-        Item swap = todo[i];
-        todo[i] = todo[j];
-        todo[j] = swap;
+    case OR:
+      if (f->args()) {
+        pushArguments(todo, f->args(), infix(c));
       }
       break;
-    }
     case IMP:
     case IFF:
     case XOR:
-      todo.push({f->right(), nullptr, true});
-      todo.push({nullptr, infix(c), false});
-      todo.push({f->left(), nullptr, true});
+      todo.push({f->right(), nullptr, true, nullptr});
+      todo.push({nullptr, infix(c), false, nullptr});
+      todo.push({f->left(), nullptr, true, nullptr});
       break;
     case NOT:
       if (f->uarg()->connective() == LITERAL && writeNegatedAtom(out, f->uarg()->literal())) {
         break;
       }
       out += negation();
-      todo.push({f->uarg(), nullptr, true});
+      todo.push({f->uarg(), nullptr, true, nullptr});
       break;
     case FORALL:
     case EXISTS:
       writeQuantifier(out, f);
-      todo.push({f->qarg(), nullptr, true});
+      todo.push({f->qarg(), nullptr, true, nullptr});
       break;
     case FALSE:
     case TRUE:

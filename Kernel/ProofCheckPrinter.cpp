@@ -39,8 +39,8 @@ void Printer::writeBddDefinitions() {
   _bddNames.definitionsOf(_problemParts.begin(), _problemParts.size(), used);
   _problemParts.reset();
   for (unsigned k : used) {
-    _out << "fof(bddDef" << k << ",axiom, ( " << _bddNames.definitionName(k) << " <=> "
-         << _bddNames.definitionFormula(k) << " ) ).\n";
+    _out << "fof(bddDef" + std::to_string(k) + ",axiom, ( " + _bddNames.definitionName(k) + " <=> " +
+                _bddNames.definitionFormula(k) + " ) ).\n";
   }
 }
 
@@ -93,14 +93,14 @@ bool Printer::componentDefinition(UnitSpec version, std::string& definition) {
 }
 
 void Printer::writeDefinition(Unit* component, const std::string& definition) {
-  _out << "fof(pr" << component->number() << "_D,axiom, " << definition << " ).\n";
+  _out << "fof(pr" + std::to_string(component->number()) + "_D,axiom, " + definition + " ).\n";
 }
 
 void Printer::writeStep(Unit* u, BDDNode* prop) {
   Inference::Rule rule;
   Lib::VirtualIterator<UnitSpec> premises = _store->parentsOf(u, prop, rule);
-  _out << "fof(r" << _store->getUnitIdStr(u, prop) << ",conjecture, "
-       << versionText(UnitSpec(u, prop), true) << " ). %" << Inference::ruleName(rule) << "\n";
+  _out << "fof(r" + _store->getUnitIdStr(u, prop) + ",conjecture, " + versionText(UnitSpec(u, prop), true) +
+              " ). %" + Inference::ruleName(rule) + "\n";
   std::string definition;
   const bool introduction = rule == Inference::SPLITTING_COMPONENT_INTRODUCTION ||
                             rule == Inference::BACKTRACKING_SPLITTING_COMPONENT ||
@@ -119,8 +119,8 @@ void Printer::writeStep(Unit* u, BDDNode* prop) {
       writeDefinition(premise.unit, definition);
       continue;
     }
-    _out << "fof(pr" << _store->getUnitIdStr(premise.unit, premise.prop) << ",axiom, "
-         << versionText(premise, false) << " ).\n";
+    _out << "fof(pr" + _store->getUnitIdStr(premise.unit, premise.prop) + ",axiom, " + versionText(premise, false) +
+                " ).\n";
   }
   writeBddDefinitions();
   _out << "%#\n" << std::flush;
@@ -131,11 +131,11 @@ void Printer::handleSplitting(SplittingRecord* rec) {
     requestStep(rec->premise);
   }
   UnitSpec result = rec->result;
-  _out << "fof(r" << _store->getUnitIdStr(result.unit, result.prop) << ",conjecture, "
-       << versionText(result, true) << " ). %" << Inference::ruleName(Inference::SPLITTING) << "\n";
+  _out << "fof(r" + _store->getUnitIdStr(result.unit, result.prop) + ",conjecture, " + versionText(result, true) +
+              " ). %" + Inference::ruleName(Inference::SPLITTING) + "\n";
   UnitSpec premise = rec->premise;
-  _out << "fof(pr" << _store->getUnitIdStr(premise.unit, premise.prop) << ",axiom, "
-       << versionText(premise, true) << " ).\n";
+  _out << "fof(pr" + _store->getUnitIdStr(premise.unit, premise.prop) + ",axiom, " + versionText(premise, true) +
+              " ).\n";
   for (size_t i = rec->components.size(); i-- > 0;) {
     int name = rec->components[i].first;
     Clause* component = rec->components[i].second;

@@ -161,8 +161,8 @@ void InferenceStore::ProofPrinter::handleSplitting(SplittingRecord* rec) {
     std::string name = componentName < 0
                            ? "~" + _bdd->variableName(static_cast<unsigned>(-componentName))
                            : _bdd->variableName(static_cast<unsigned>(componentName));
-    _out << component->number() << "_D. " << componentText(component, false) << " <=> " << name
-         << " [" << introduction << "]\n";
+    _out << std::to_string(component->number()) + "_D. " + componentText(component, false) + " <=> " + name + " [" +
+                introduction + "]\n";
   }
   _out << std::flush;
 }

@@ -27,6 +27,8 @@ class Unit;
 // pushed nor named. Step names are asked for in printing order, which is
 // what gives recorded versions their ids. BDD definition lines that come
 // up while a step is written are held back and written after the step.
+// Every line is built whole before it is written: memory that runs out
+// while a step is made leaves no line half written.
 //
 // A printer is built for one proof, runs writeProof once and is dropped.
 // Subclasses replace the per-step output.

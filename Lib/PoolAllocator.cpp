@@ -37,9 +37,25 @@ void holdRescue() {
   rescue = range == MAP_FAILED ? nullptr : range;
 }
 
+// The number of Shortfall scopes alive.
+int shortfalls = 0;
+
+// The new-handler of a Shortfall: the runtime's first refusal gives the
+// rescue back and is tried again, a later one throws.
+void rescueOnce() {
+  if (!PoolAllocator::spendRescue()) {
+    throw std::bad_alloc();
+  }
+}
+
 // Set while the fatal handler reports, so that a refusal inside the report
 // ends the process at once instead of reporting again.
 bool failing = false;
+
+// Whether memory that runs out throws now instead of ending the process:
+// inside a Shortfall, unless an exception unwinds or the process is ending
+// already.
+bool shortfallThrows() { return shortfalls != 0 && !failing && std::uncaught_exceptions() == 0; }
 
 void defaultFatalHandler(const char* message, bool) {
   std::fputs(message, stdout);
@@ -106,15 +122,35 @@ bool PoolAllocator::spendRescue() {
 }
 
 void PoolAllocator::refused() {
-  if (!spendRescue()) {
-    toleratedLimit = usedBytes + 1000000;
-    fail("Memory limit exceeded!\n", true);
+  if (spendRescue()) {
+    // While an exception unwinds, a second one would end the process: the
+    // request is tried again in the room given back.
+    if (std::uncaught_exceptions() == 0 && shortfalls == 0) {
+      throw MemoryLimitExceededException("bad_alloc received");
+    }
+    return;
   }
-  // While an exception unwinds, a second one would end the process: the
-  // request is tried again in the room given back.
-  if (std::uncaught_exceptions() == 0) {
-    throw MemoryLimitExceededException("bad_alloc received");
+  toleratedLimit = usedBytes + 1000000;
+  shortOf("Memory limit exceeded!\n", true);
+}
+
+void PoolAllocator::shortOf(const char* message, bool memoryLimitReached) {
+  if (shortfallThrows()) {
+    throw MemoryLimitExceededException(message);
   }
+  fail(message, memoryLimitReached);
+}
+
+void PoolAllocator::endAtMemoryLimit() {
+  toleratedLimit = usedBytes + 1000000;
+  fail("Memory limit exceeded!\n", true);
+}
+
+PoolAllocator::Shortfall::Shortfall() : _previous(std::set_new_handler(rescueOnce)) { shortfalls++; }
+
+PoolAllocator::Shortfall::~Shortfall() {
+  shortfalls--;
+  std::set_new_handler(_previous);
 }
 
 void PoolAllocator::fail(const char* message, bool memoryLimitReached) {
@@ -148,7 +184,7 @@ PoolAllocator::PageRun* PoolAllocator::allocatePages(size_t size) {
   size_t runBytes = (b + 1) * UNIT_BYTES;
   if (b >= MAX_UNITS) {
     std::string message = "Unsupported amount of allocated memory: " + std::to_string(runBytes) + "!\n";
-    fail(message.c_str(), false);
+    shortOf(message.c_str(), false);
   }
 
   PageRun* run = freeRuns[b];
@@ -156,9 +192,10 @@ PoolAllocator::PageRun* PoolAllocator::allocatePages(size_t size) {
     freeRuns[b] = run->next;
   } else {
     if (toleratedLimit != 0 && usedBytes + runBytes > toleratedLimit) {
-      // The report itself allocates: let it do so under a raised limit.
-      toleratedLimit = usedBytes + runBytes + 1000000;
-      fail("Memory limit exceeded!\n", true);
+      // What follows allocates (the report, or what the Shortfall's holder
+      // writes): let it do so under a raised limit.
+      toleratedLimit = usedBytes + (shortfallThrows() ? 0 : runBytes) + 1000000;
+      shortOf("Memory limit exceeded!\n", true);
     }
     usedBytes += runBytes;
     run = takeFromSystem(runBytes);

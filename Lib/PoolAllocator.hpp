@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace Lib {
 
@@ -23,6 +24,8 @@ namespace Lib {
 // A refusal while an exception unwinds is served from that room instead of
 // throwing again, and one once the rescue is spent ends the process as at
 // the memory limit, so no release path ever sees a second exception.
+// While a Shortfall lives, memory that runs out throws instead of ending
+// the process, so that what was begun can tell what it could not finish.
 //
 // Invariants: usedBytes is the sum of the sizes of all runs ever taken from
 // the system and never decreases; it never exceeds toleratedLimit (when that
@@ -98,6 +101,28 @@ public:
   // pool's, so that what follows it finds room as after the pool's own.
   static bool spendRescue();
 
+  // While one lives, the system's first refusal (to the pool or to the
+  // runtime's own allocations, through the new-handler) gives the rescue
+  // back and the request is tried again in its room; memory that runs out
+  // after that -- a refusal once the rescue is spent, the tolerated limit
+  // passed, a run too large -- throws MemoryLimitExceededException (std::
+  // bad_alloc from the runtime) instead of ending the process, the limit
+  // raised first for what the holder writes then. Not while an exception
+  // unwinds: that ends as outside. Scopes nest.
+  class Shortfall {
+  public:
+    Shortfall();
+    ~Shortfall();
+    Shortfall(const Shortfall&) = delete;
+    Shortfall& operator=(const Shortfall&) = delete;
+
+  private:
+    std::new_handler _previous;
+  };
+
+  // Ends the process as at the memory limit.
+  [[noreturn]] static void endAtMemoryLimit();
+
   static PoolAllocator* current;
   static PoolAllocator* allocators[MAX_ALLOCATORS];
   static unsigned allocatorCount;
@@ -122,12 +147,16 @@ private:
   static void* allocateLarge(size_t size);
   static void releaseLarge(void* pointer);
   [[noreturn]] static void fail(const char* message, bool memoryLimit);
+  // Memory ran out (message as for fail): throws inside a Shortfall,
+  // else fails.
+  static void shortOf(const char* message, bool memoryLimit);
   // A run from the region, else from the heap.
   static PageRun* takeFromSystem(size_t runBytes);
   // The system refused a request: spends the rescue and throws
-  // MemoryLimitExceededException, or, while an exception unwinds, returns
-  // for the request to be tried again; once the rescue is spent it ends the
-  // process as at the memory limit.
+  // MemoryLimitExceededException, or, while an exception unwinds or inside
+  // a Shortfall, returns for the request to be tried again; once the rescue
+  // is spent it ends the process as at the memory limit (throws, inside a
+  // Shortfall).
   static void refused();
 
   void* _freeLists[FREE_LIST_COUNT];

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "Lib/Exception.hpp"
 #include "Lib/GlobalContext.hpp"
 #include "Lib/MilliClock.hpp"
+#include "Lib/PoolAllocator.hpp"
 #include "Lib/ProxyIterator.hpp"
 #include "Lib/StaticCastIterator.hpp"
 #include "Lib/System.hpp"
@@ -171,7 +173,7 @@ void writeLatexProof(const std::string& path) {
 // too. A formula naming a symbol that is not shared is refused.
 std::string interpolantLine() {
   TimeLimitHeld held;
-  std::string line = "Interpolant: ";
+  std::string line;
   try {
     std::string unshared;
     InterpolantBuilder::BddDefinitions definitions;
@@ -180,7 +182,10 @@ std::string interpolantLine() {
       for (const InterpolantBuilder::BddDefinition& definition : definitions) {
         Kernel::BDDManager::instance()->defineVariable(definition.variable, definition.formula->toString());
       }
-      line += interpolant->toString();
+      // The text may be larger than all else the run holds: the prefix goes
+      // in front of it rather than the text into a copy.
+      line = interpolant->toString();
+      line.insert(0, "Interpolant: ");
     } else {
       line = "Interpolant refused: it would name " + unshared + ", which neither part has";
     }
@@ -224,29 +229,54 @@ bool resultWon(const std::string& path) {
   return true;
 }
 
+// Runs what; true when memory ran out in it (which throws inside a
+// Shortfall instead of ending the run).
+template <class What>
+bool ranOutOfMemory(What what) {
+  try {
+    what();
+    return false;
+  } catch (const Lib::MemoryLimitExceededException&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return true;
+}
+
 void outputRefutation(std::ostream& out) {
   const std::string& name = options().problemName();
   if (ProblemIO::szsOutput) {
     out << "% SZS status " << (ProblemIO::conjectureSeen ? "Theorem" : "Unsatisfiable") << " for " << name
         << std::endl;
   }
-  if (options().proof() != Options::Proof::OFF) {
-    if (ProblemIO::szsOutput) {
-      out << "% SZS output start Proof for " << name << std::endl;
-    }
-    Kernel::InferenceStore::instance()->outputProof(out, stats().refutation);
-    if (ProblemIO::szsOutput) {
-      out << "% SZS output end Proof for " << name << std::endl;
-    }
+  // A proof, once found, is printed whole or its cut is told; what comes
+  // after it is made or told missing while the refutation stands.
+  Lib::PoolAllocator::Shortfall shortfall;
+  if (options().proof() != Options::Proof::OFF && ranOutOfMemory([&]() {
+        if (ProblemIO::szsOutput) {
+          out << "% SZS output start Proof for " << name << std::endl;
+        }
+        Kernel::InferenceStore::instance()->outputProof(out, stats().refutation);
+        if (ProblemIO::szsOutput) {
+          out << "% SZS output end Proof for " << name << std::endl;
+        }
+      })) {
+    // The lines printed stand; the run ends as at the memory limit.
+    out << "% Output cut for " << name << ": memory ran out while the proof was printed" << std::endl;
+    Lib::PoolAllocator::endAtMemoryLimit();
   }
   // What is printed stays printed when the run is cut below, at the time
   // limit or by a kill.
   markProofPrinted(out);
   if (options().showInterpolant()) {
-    out << interpolantLine() << std::endl;
+    std::string line;
+    if (ranOutOfMemory([&]() { line = interpolantLine(); })) {
+      line = "Interpolant not made: memory ran out while it was built";
+    }
+    out << line << std::endl;
   }
-  if (options().latexOutput() != "off" && resultWon(options().latexOutput())) {
-    writeLatexProof(options().latexOutput());
+  const std::string& latex = options().latexOutput();
+  if (latex != "off" && resultWon(latex) && ranOutOfMemory([&]() { writeLatexProof(latex); })) {
+    latexFailed("write", latex, "memory ran out");
   }
 }
 

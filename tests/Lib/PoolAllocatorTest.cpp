@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <new>
 #include <string>
 
 #include "Lib/ChildProcess.hpp"
@@ -374,4 +376,68 @@ TEST_F(PoolAllocatorTest, RefusalAfterTheFirstEndsTheProcessAtTheMemoryLimit) {
     EXPECT_EQ(result.code, 1) << c.name << "\n" << result.output;
     EXPECT_EQ(result.output.rfind("Memory limit exceeded!\n", 0), 0u) << c.name << "\n" << result.output;
   }
+}
+
+TEST_F(PoolAllocatorTest, MemoryThatRunsOutInsideAShortfallThrows) {
+  // What would end the process -- the tolerated limit passed, a run too
+  // large, a refusal once the rescue is spent -- throws inside a Shortfall,
+  // the pool's refusals as MemoryLimitExceededException and the runtime's
+  // as std::bad_alloc; the limit then leaves room for what the holder
+  // writes, not for the refused run.
+  struct Case {
+    const char* name;
+    std::function<int()> body;
+  };
+  const Case cases[] = {
+      {"tolerated limit passed",
+       [] {
+         PoolAllocator::Shortfall shortfall;
+         PoolAllocator::toleratedLimit = PoolAllocator::usedBytes + UNIT;
+         try {
+           PoolAllocator::allocateSized(100 * UNIT);
+           return 2;
+         } catch (const MemoryLimitExceededException&) {
+         }
+         return PoolAllocator::toleratedLimit == PoolAllocator::usedBytes + 1000000 ? 0 : 3;
+       }},
+      {"run too large",
+       [] {
+         PoolAllocator::Shortfall shortfall;
+         try {
+           PoolAllocator::allocateSized(PoolAllocator::MAX_UNITS * UNIT);
+           return 2;
+         } catch (const MemoryLimitExceededException&) {
+           return 0;
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    TestSupport::ChildProcess child(c.body);
+    TestSupport::ChildProcess::Result result = child.finish();
+    EXPECT_TRUE(result.exited) << c.name << ": signal " << result.signal << "\n" << result.output;
+    EXPECT_EQ(result.code, 0) << c.name << "\n" << result.output;
+  }
+
+  TestSupport::ChildProcess::Result result = whileHeapIsRefused([] {
+    PoolAllocator::Shortfall shortfall;
+    // The first refusal is met in the rescue's room: runs are taken on
+    // until a second one.
+    if (!TestSupport::takeRunsUntilRefused(3)) {
+      return 2;
+    }
+    try {
+      // Kept where the compiler cannot drop the request.
+      static char* volatile block;
+      block = new char[size_t(64) << 20];
+      delete[] block;
+      return 3;
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+  });
+  if (result.exited && result.code == TestSupport::MEMORY_NOT_REFUSED) {
+    GTEST_SKIP() << "the system cannot be made to refuse memory here";
+  }
+  EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.output;
+  EXPECT_EQ(result.code, 0) << result.output;
 }
