@@ -8,7 +8,7 @@
 #include "Indexing/TermInstantiation.hpp"
 #include "Kernel/DisagreementSetIterator.hpp"
 #include "Kernel/VariableIterator.hpp"
-#include "Lib/List.hpp"
+#include "Lib/Recycler.hpp"
 
 namespace Indexing {
 
@@ -28,21 +28,13 @@ std::ostream& operator<<(std::ostream& out, const SubstitutionTree::InstMatcher:
 
 // ---------------------------------------------------------------- matcher
 
-Lib::List<SubstitutionTree::InstMatcher*>*& SubstitutionTree::InstMatcher::reuseList() {
-  static Lib::List<InstMatcher*>* matchers = nullptr;
-  return matchers;
-}
-
 SubstitutionTree::InstMatcher* SubstitutionTree::InstMatcher::take() {
-  Lib::List<InstMatcher*>*& matchers = reuseList();
-  InstMatcher* m = matchers ? Lib::List<InstMatcher*>::pop(matchers) : new InstMatcher();
+  InstMatcher* m = Lib::Recycler<InstMatcher>::take();
   m->reset();
   return m;
 }
 
-void SubstitutionTree::InstMatcher::giveBack(InstMatcher* matcher) {
-  Lib::List<InstMatcher*>::push(matcher, reuseList());
-}
+void SubstitutionTree::InstMatcher::giveBack(InstMatcher* matcher) { Lib::Recycler<InstMatcher>::giveBack(matcher); }
 
 void SubstitutionTree::InstMatcher::reset() {
   _undo.reset();

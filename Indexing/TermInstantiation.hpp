@@ -5,6 +5,7 @@
 #include "Kernel/Term.hpp"
 #include "Kernel/TermList.hpp"
 #include "Lib/PoolAllocator.hpp"
+#include "Lib/Recycler.hpp"
 #include "Lib/Stack.hpp"
 
 namespace Indexing {
@@ -64,16 +65,13 @@ private:
   // back, emptied, when it goes.
   class Lease {
   public:
-    Lease() {
-      Lib::Stack<Scratch*>& free = reuseList();
-      _scratch = free.isEmpty() ? new Scratch() : free.pop();
-    }
+    Lease() : _scratch(Lib::Recycler<Scratch>::take()) {}
     ~Lease() {
       _scratch->positions.reset();
       _scratch->terms.reset();
       _scratch->changed.reset();
       _scratch->arguments.reset();
-      reuseList().push(_scratch);
+      Lib::Recycler<Scratch>::giveBack(_scratch);
     }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
@@ -84,11 +82,6 @@ private:
     Scratch* _scratch;
   };
 
-  // The scratch sets are kept for the life of the process.
-  static Lib::Stack<Scratch*>& reuseList() {
-    static Lib::Stack<Scratch*> free(4);
-    return free;
-  }
 
   static bool sharedGround(const Kernel::Term* t) { return t->shared() && t->ground(); }
 

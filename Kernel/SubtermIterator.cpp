@@ -2,37 +2,37 @@
 
 #include <new>
 
-#include "Lib/List.hpp"
 #include "Lib/PoolAllocator.hpp"
 
 namespace Kernel {
 
-namespace {
-
-using SpareList = Lib::List<SubtermIterator::PositionStack*>;
-
 // Constant-initialised, so iterators made during static initialisation
 // already find it.
-SpareList* spareStacks = nullptr;
+SubtermIterator::Spare* SubtermIterator::spareStacks = nullptr;
 
-} // namespace
-
-SubtermIterator::PositionStack* SubtermIterator::takeSpareStack() {
-  if (SpareList::isEmpty(spareStacks)) {
+SubtermIterator::Spare* SubtermIterator::takeSpare() {
+  if (!spareStacks) {
     // Spare stacks live for the rest of the run, so the object is never
     // given back.
-    return new (Lib::PoolAllocator::allocateSized(sizeof(PositionStack))) PositionStack(8);
+    return new (Lib::PoolAllocator::allocateSized(sizeof(Spare))) Spare();
   }
-  return SpareList::pop(spareStacks);
+  Spare* spare = spareStacks;
+  spareStacks = spare->next;
+  return spare;
 }
 
 SubtermIterator::~SubtermIterator() {
   _stack->reset();
-  SpareList::push(_stack, spareStacks);
+  _spare->next = spareStacks;
+  spareStacks = _spare;
 }
 
 size_t SubtermIterator::spareStackCount() {
-  return SpareList::length(spareStacks);
+  size_t count = 0;
+  for (const Spare* spare = spareStacks; spare; spare = spare->next) {
+    count++;
+  }
+  return count;
 }
 
 } // namespace Kernel

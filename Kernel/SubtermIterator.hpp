@@ -18,12 +18,14 @@ namespace Kernel {
 // Literal selection and indexing make these iterators very often, so the
 // stacks are recycled: a new iterator takes one from a process-wide list
 // of spare stacks (or makes one when the list is empty), and the
-// destructor puts it back. Spare stacks are never freed.
+// destructor puts it back. Spare stacks are never freed; each carries its
+// own link, so that putting one back takes no memory (a refusal there,
+// in a destructor, would end the process).
 class SubtermIterator final : public Lib::IteratorCore<TermList> {
 public:
   using PositionStack = Lib::Stack<const TermList*>;
 
-  explicit SubtermIterator(const Term* t) : _stack(takeSpareStack()), _used(false) {
+  explicit SubtermIterator(const Term* t) : _spare(takeSpare()), _stack(&_spare->stack), _used(false) {
     pushIfNonEmpty(t->args());
   }
   ~SubtermIterator() override;
@@ -57,8 +59,17 @@ public:
   static size_t spareStackCount();
 
 private:
+  // A stack on the spare list, linked through `next`.
+  struct Spare {
+    Spare() : stack(8), next(nullptr) {}
+    PositionStack stack;
+    Spare* next;
+  };
+
   // An empty stack from the spare list, or a new one of capacity 8.
-  static PositionStack* takeSpareStack();
+  static Spare* takeSpare();
+
+  static Spare* spareStacks;
 
   void pushIfNonEmpty(const TermList* position) {
     if (position->isNonEmpty()) {
@@ -66,6 +77,7 @@ private:
     }
   }
 
+  Spare* _spare;
   PositionStack* _stack;
   bool _used;
 };

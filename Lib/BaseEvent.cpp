@@ -2,8 +2,7 @@
 
 namespace Lib {
 
-BaseEvent::Subscription::Subscription(SubscriptionRecord* record)
-    : _record(record), _count(static_cast<int*>(PoolAllocator::allocateSized(sizeof(int)))) {
+BaseEvent::Subscription::Subscription(SubscriptionRecord* record, int* count) : _record(record), _count(count) {
   *_count = 1;
 }
 
@@ -53,10 +52,25 @@ BaseEvent::~BaseEvent() {
 }
 
 BaseEvent::Subscription BaseEvent::addHandler(HandlerStruct* handler) {
-  HandlerList::push(handler, _handlers);
-  SubscriptionRecord* record = new SubscriptionRecord(&_handlers, handler);
+  // All that the subscription needs is taken before the handler joins the
+  // list: memory refused on the way leaves the list as it was (no handler
+  // on it that no handle could take off), and the handler is freed.
+  int* count = nullptr;
+  SubscriptionRecord* record = nullptr;
+  try {
+    count = static_cast<int*>(PoolAllocator::allocateSized(sizeof(int)));
+    record = new SubscriptionRecord(&_handlers, handler);
+    HandlerList::push(handler, _handlers);
+  } catch (...) {
+    delete record;
+    if (count) {
+      PoolAllocator::releaseSized(count, sizeof(int));
+    }
+    delete handler;
+    throw;
+  }
   handler->_record = record;
-  return Subscription(record);
+  return Subscription(record, count);
 }
 
 void BaseEvent::removeHandler(HandlerList** list, HandlerStruct* handler) {

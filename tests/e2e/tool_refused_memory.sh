@@ -13,6 +13,8 @@ set -u
 stepgen=$(realpath "$1")
 axiomconv=$(realpath "$2")
 
+source "$(dirname "$0")/../../bench/tool-inputs.sh"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -21,15 +23,7 @@ fail() {
   status=1
 }
 
-# 300 axioms, which every problem holds, and 500 steps with long names.
-awk 'BEGIN { pad = sprintf("%200s", ""); gsub(/ /, "x", pad)
-  for (i = 0; i < 300; i++) printf "fof(ax%d, axiom, p%d => p%d).\n", i, i, i + 1
-  for (i = 0; i < 500; i++) printf "fof(s%d%s, theorem, p%d).\n", i, pad, i }' > "$work/steps.p"
-# 40 coherent formulas of 800 atoms each.
-awk 'BEGIN { for (i = 0; i < 40; i++) {
-  s = "fof(ax" i ", axiom, ![X0"; for (j = 1; j < 800; j++) s = s ",X" j
-  s = s "]: ((p(X0)"; for (j = 1; j < 800; j++) s = s " & q" j "(X" j ",X0)"
-  print s ") => ?[Z]: (r(Z,X1) | s(Z,X2)))))." } }' > "$work/formulas.p"
+write_tool_inputs "$work" 500
 
 # in_folder NAME KB FLAG TOOL ARGS...: the tool in a fresh folder NAME under
 # `ulimit -FLAG KB` (no limit for KB 0), on its input copied there; its
