@@ -8,7 +8,7 @@
 #include "Indexing/TermInstantiation.hpp"
 #include "Kernel/DisagreementSetIterator.hpp"
 #include "Kernel/VariableIterator.hpp"
-#include "Lib/Recycler.hpp"
+#include "Lib/List.hpp"
 
 namespace Indexing {
 
@@ -28,13 +28,27 @@ std::ostream& operator<<(std::ostream& out, const SubstitutionTree::InstMatcher:
 
 // ---------------------------------------------------------------- matcher
 
+Lib::List<SubstitutionTree::InstMatcher*>*& SubstitutionTree::InstMatcher::reuseList() {
+  static Lib::List<InstMatcher*>* matchers = nullptr;
+  return matchers;
+}
+
 SubstitutionTree::InstMatcher* SubstitutionTree::InstMatcher::take() {
-  InstMatcher* m = Lib::Recycler<InstMatcher>::take();
+  Lib::List<InstMatcher*>*& matchers = reuseList();
+  InstMatcher* m = matchers ? Lib::List<InstMatcher*>::pop(matchers) : new InstMatcher();
   m->reset();
   return m;
 }
 
-void SubstitutionTree::InstMatcher::giveBack(InstMatcher* matcher) { Lib::Recycler<InstMatcher>::giveBack(matcher); }
+void SubstitutionTree::InstMatcher::giveBack(InstMatcher* matcher) {
+  // Given back by a destructor, which cannot pass on memory refused to the
+  // list's cell: the matcher is freed instead.
+  try {
+    Lib::List<InstMatcher*>::push(matcher, reuseList());
+  } catch (...) {
+    delete matcher;
+  }
+}
 
 void SubstitutionTree::InstMatcher::reset() {
   _undo.reset();

@@ -134,6 +134,8 @@ private:
   // all of them must be in the cache.
   Kernel::TermList instantiate(bool querySide, Kernel::TermList u);
 
+  static Lib::List<InstMatcher*>*& reuseList();
+
   Lib::Stack<Kernel::TermList> _undo;
   BindingMap _bindings;
   ResolvedMap _resolved;

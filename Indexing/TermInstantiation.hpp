@@ -5,7 +5,6 @@
 #include "Kernel/Term.hpp"
 #include "Kernel/TermList.hpp"
 #include "Lib/PoolAllocator.hpp"
-#include "Lib/Recycler.hpp"
 #include "Lib/Stack.hpp"
 
 namespace Indexing {
@@ -65,13 +64,22 @@ private:
   // back, emptied, when it goes.
   class Lease {
   public:
-    Lease() : _scratch(Lib::Recycler<Scratch>::take()) {}
+    Lease() {
+      Lib::Stack<Scratch*>& free = reuseList();
+      _scratch = free.isEmpty() ? new Scratch() : free.pop();
+    }
     ~Lease() {
       _scratch->positions.reset();
       _scratch->terms.reset();
       _scratch->changed.reset();
       _scratch->arguments.reset();
-      Lib::Recycler<Scratch>::giveBack(_scratch);
+      // Memory refused to the list's growth cannot leave a destructor: the
+      // set is freed instead.
+      try {
+        reuseList().push(_scratch);
+      } catch (...) {
+        delete _scratch;
+      }
     }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
@@ -82,6 +90,11 @@ private:
     Scratch* _scratch;
   };
 
+  // The scratch sets are kept for the life of the process.
+  static Lib::Stack<Scratch*>& reuseList() {
+    static Lib::Stack<Scratch*> free(4);
+    return free;
+  }
 
   static bool sharedGround(const Kernel::Term* t) { return t->shared() && t->ground(); }
 

@@ -2,37 +2,42 @@
 
 #include <new>
 
+#include "Lib/List.hpp"
 #include "Lib/PoolAllocator.hpp"
 
 namespace Kernel {
 
+namespace {
+
+using SpareList = Lib::List<SubtermIterator::PositionStack*>;
+
 // Constant-initialised, so iterators made during static initialisation
 // already find it.
-SubtermIterator::Spare* SubtermIterator::spareStacks = nullptr;
+SpareList* spareStacks = nullptr;
 
-SubtermIterator::Spare* SubtermIterator::takeSpare() {
-  if (!spareStacks) {
+} // namespace
+
+SubtermIterator::PositionStack* SubtermIterator::takeSpareStack() {
+  if (SpareList::isEmpty(spareStacks)) {
     // Spare stacks live for the rest of the run, so the object is never
     // given back.
-    return new (Lib::PoolAllocator::allocateSized(sizeof(Spare))) Spare();
+    return new (Lib::PoolAllocator::allocateSized(sizeof(PositionStack))) PositionStack(8);
   }
-  Spare* spare = spareStacks;
-  spareStacks = spare->next;
-  return spare;
+  return SpareList::pop(spareStacks);
 }
 
 SubtermIterator::~SubtermIterator() {
   _stack->reset();
-  _spare->next = spareStacks;
-  spareStacks = _spare;
+  // A destructor cannot pass on memory refused to the list's cell: the
+  // stack is then lost instead, the run goes on.
+  try {
+    SpareList::push(_stack, spareStacks);
+  } catch (...) {
+  }
 }
 
 size_t SubtermIterator::spareStackCount() {
-  size_t count = 0;
-  for (const Spare* spare = spareStacks; spare; spare = spare->next) {
-    count++;
-  }
-  return count;
+  return SpareList::length(spareStacks);
 }
 
 } // namespace Kernel

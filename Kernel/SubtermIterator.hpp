@@ -18,14 +18,12 @@ namespace Kernel {
 // Literal selection and indexing make these iterators very often, so the
 // stacks are recycled: a new iterator takes one from a process-wide list
 // of spare stacks (or makes one when the list is empty), and the
-// destructor puts it back. Spare stacks are never freed; each carries its
-// own link, so that putting one back takes no memory (a refusal there,
-// in a destructor, would end the process).
+// destructor puts it back. Spare stacks are never freed.
 class SubtermIterator final : public Lib::IteratorCore<TermList> {
 public:
   using PositionStack = Lib::Stack<const TermList*>;
 
-  explicit SubtermIterator(const Term* t) : _spare(takeSpare()), _stack(&_spare->stack), _used(false) {
+  explicit SubtermIterator(const Term* t) : _stack(takeSpareStack()), _used(false) {
     pushIfNonEmpty(t->args());
   }
   ~SubtermIterator() override;
@@ -59,17 +57,8 @@ public:
   static size_t spareStackCount();
 
 private:
-  // A stack on the spare list, linked through `next`.
-  struct Spare {
-    Spare() : stack(8), next(nullptr) {}
-    PositionStack stack;
-    Spare* next;
-  };
-
   // An empty stack from the spare list, or a new one of capacity 8.
-  static Spare* takeSpare();
-
-  static Spare* spareStacks;
+  static PositionStack* takeSpareStack();
 
   void pushIfNonEmpty(const TermList* position) {
     if (position->isNonEmpty()) {
@@ -77,7 +66,6 @@ private:
     }
   }
 
-  Spare* _spare;
   PositionStack* _stack;
   bool _used;
 };

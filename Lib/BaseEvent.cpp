@@ -2,7 +2,8 @@
 
 namespace Lib {
 
-BaseEvent::Subscription::Subscription(SubscriptionRecord* record, int* count) : _record(record), _count(count) {
+BaseEvent::Subscription::Subscription(SubscriptionRecord* record)
+    : _record(record), _count(static_cast<int*>(PoolAllocator::allocateSized(sizeof(int)))) {
   *_count = 1;
 }
 
@@ -52,25 +53,25 @@ BaseEvent::~BaseEvent() {
 }
 
 BaseEvent::Subscription BaseEvent::addHandler(HandlerStruct* handler) {
-  // All that the subscription needs is taken before the handler joins the
-  // list: memory refused on the way leaves the list as it was (no handler
-  // on it that no handle could take off), and the handler is freed.
-  int* count = nullptr;
-  SubscriptionRecord* record = nullptr;
+  // Memory refused on the way takes back what was done, so that no handler
+  // stays on the list that no handle could take off; the handler is freed.
   try {
-    count = static_cast<int*>(PoolAllocator::allocateSized(sizeof(int)));
-    record = new SubscriptionRecord(&_handlers, handler);
     HandlerList::push(handler, _handlers);
   } catch (...) {
-    delete record;
-    if (count) {
-      PoolAllocator::releaseSized(count, sizeof(int));
-    }
     delete handler;
     throw;
   }
-  handler->_record = record;
-  return Subscription(record, count);
+  SubscriptionRecord* record = nullptr;
+  try {
+    record = new SubscriptionRecord(&_handlers, handler);
+    handler->_record = record;
+    return Subscription(record);
+  } catch (...) {
+    HandlerList::pop(_handlers);
+    delete record;
+    delete handler;
+    throw;
+  }
 }
 
 void BaseEvent::removeHandler(HandlerList** list, HandlerStruct* handler) {

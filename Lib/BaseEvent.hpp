@@ -68,8 +68,7 @@ public:
 
   private:
     friend class BaseEvent;
-    // The first handle of the record, with its fresh count.
-    Subscription(SubscriptionRecord* record, int* count);
+    explicit Subscription(SubscriptionRecord* record);
     void release();
 
     SubscriptionRecord* _record;
