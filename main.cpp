@@ -2,7 +2,10 @@
 // applies the memory limit and the random seed, and runs the mode the
 // options name. The exit code is 0 only after a success of that mode (a
 // refutation in the single-run and spider modes).
+#include <unistd.h>
+
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -184,14 +187,45 @@ void runMode(int argc, char* argv[]) {
   }
 }
 
+std::terminate_handler terminateAfterSetUp = nullptr;
+
+// The end of a process whose static set-up threw (no handler of main can
+// catch it there): memory the system refused (the pool's first allocator,
+// a table of the global context), or no room left even for the exception,
+// ends it as main's handler of a refusal does; anything else goes on to
+// the usual end.
+void endRefusedSetUp() {
+  bool refused = true;
+  if (std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+    } catch (const Lib::MemoryLimitExceededException&) {
+    } catch (...) {
+      refused = false;
+    }
+  }
+  if (refused) {
+    static const char text[] = "Insufficient system memory\n";
+    ssize_t written = write(STDOUT_FILENO, text, sizeof text - 1);
+    (void)written;
+    _exit(1);
+  }
+  terminateAfterSetUp();
+}
+
 // Runs before every static initialiser of the program (which run at the
 // default priority), so that none of them opens a file on a standard
-// descriptor that the caller closed.
-__attribute__((constructor(101))) void settleInheritedState() { System::settleInheritedState(); }
+// descriptor that the caller closed, and what they throw ends as above.
+__attribute__((constructor(101))) void settleInheritedState() {
+  System::settleInheritedState();
+  terminateAfterSetUp = std::set_terminate(endRefusedSetUp);
+}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+  std::set_terminate(terminateAfterSetUp);
   System::setSignalHandlers();
   Shell::randomSeed = 123456;
   Lib::Random::setSeed(Shell::randomSeed);

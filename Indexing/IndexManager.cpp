@@ -35,15 +35,17 @@ bool followsGenerationContainer(IndexType t) {
 // A new index of class IndexClass over a new empty Structure, which the
 // index takes over; the structure is freed when the index cannot be made.
 // `made`, when given, is told where the structure is.
+// The index's own block is allocated before the structure is handed over,
+// and the index's base takes the structure first thing in its constructor:
+// a constructor that throws after that (a second tree refused) has freed
+// the structure with its base, so it is not freed here again.
 template <class IndexClass, class Structure>
 std::unique_ptr<Index> overNew(Structure** made = nullptr) {
   std::unique_ptr<Structure> fresh(new Structure());
-  std::unique_ptr<Index> index(new IndexClass(fresh.get()));
   if (made) {
     *made = fresh.get();
   }
-  fresh.release();
-  return index;
+  return std::unique_ptr<Index>(new IndexClass(fresh.release()));
 }
 
 } // namespace

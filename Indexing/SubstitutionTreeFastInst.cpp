@@ -41,7 +41,13 @@ SubstitutionTree::InstMatcher* SubstitutionTree::InstMatcher::take() {
 }
 
 void SubstitutionTree::InstMatcher::giveBack(InstMatcher* matcher) {
-  Lib::List<InstMatcher*>::push(matcher, reuseList());
+  // Given back by a destructor, which cannot pass on memory refused to the
+  // list's cell: the matcher is freed instead.
+  try {
+    Lib::List<InstMatcher*>::push(matcher, reuseList());
+  } catch (...) {
+    delete matcher;
+  }
 }
 
 void SubstitutionTree::InstMatcher::reset() {

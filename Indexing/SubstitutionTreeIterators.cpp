@@ -134,7 +134,14 @@ UndoLog* SubstitutionTree::UnificationsIterator::takeLog() {
 }
 
 void SubstitutionTree::UnificationsIterator::giveBackLog(UndoLog* log) {
-  _spareLogs.push(log);
+  // Also called by the destructor, which cannot pass on memory refused to
+  // the stack's growth: the log is freed instead of kept.
+  try {
+    _spareLogs.push(log);
+  } catch (...) {
+    log->~UndoLog();
+    Lib::PoolAllocator::releaseSized(log, sizeof(UndoLog));
+  }
 }
 
 void SubstitutionTree::UnificationsIterator::closeResultLog() {

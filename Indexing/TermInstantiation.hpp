@@ -73,7 +73,13 @@ private:
       _scratch->terms.reset();
       _scratch->changed.reset();
       _scratch->arguments.reset();
-      reuseList().push(_scratch);
+      // Memory refused to the list's growth cannot leave a destructor: the
+      // set is freed instead.
+      try {
+        reuseList().push(_scratch);
+      } catch (...) {
+        delete _scratch;
+      }
     }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Indexing/DemodulationSubtermIndex.hpp"
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/ResultSubstitution.hpp"
 #include "Inferences/ConclusionLiterals.hpp"
 #include "Inferences/DemodulationSteps.hpp"
@@ -54,13 +53,11 @@ Kernel::Color colorOf(Clause* c) {
 
 void BackwardDemodulation::attach(Saturation::SaturationAlgorithm* salg) {
   BackwardSimplificationEngine::attach(salg);
-  _index = static_cast<Indexing::DemodulationSubtermIndex*>(
-      salg->getIndexManager()->request(Indexing::DEMODULATION_SUBTERM_INDEX));
+  requestIndex(_index, Indexing::DEMODULATION_SUBTERM_INDEX);
 }
 
 void BackwardDemodulation::detach() {
-  _index = nullptr;
-  _salg->getIndexManager()->release(Indexing::DEMODULATION_SUBTERM_INDEX);
+  releaseIndex(_index, Indexing::DEMODULATION_SUBTERM_INDEX);
   BackwardSimplificationEngine::detach();
 }
 

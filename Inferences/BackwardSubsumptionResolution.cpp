@@ -1,6 +1,5 @@
 #include "Inferences/BackwardSubsumptionResolution.hpp"
 
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/SimplifyingLiteralIndex.hpp"
 #include "Inferences/ForwardSubsumptionAndResolution.hpp"
 #include "Kernel/AlternativeLists.hpp"
@@ -102,13 +101,11 @@ bool hasOtherLiteralWith(Clause* d, Literal* m, unsigned key, bool byPredicate) 
 
 void BackwardSubsumptionResolution::attach(Saturation::SaturationAlgorithm* salg) {
   BackwardSimplificationEngine::attach(salg);
-  _index = static_cast<Indexing::SimplifyingLiteralIndex*>(
-      salg->getIndexManager()->request(Indexing::SIMPLIFYING_LITERAL_INDEX));
+  requestIndex(_index, Indexing::SIMPLIFYING_LITERAL_INDEX);
 }
 
 void BackwardSubsumptionResolution::detach() {
-  _index = nullptr;
-  _salg->getIndexManager()->release(Indexing::SIMPLIFYING_LITERAL_INDEX);
+  releaseIndex(_index, Indexing::SIMPLIFYING_LITERAL_INDEX);
   BackwardSimplificationEngine::detach();
 }
 

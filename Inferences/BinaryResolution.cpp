@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Indexing/GeneratingLiteralIndex.hpp"
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
 #include "Indexing/ResultSubstitution.hpp"
 #include "Kernel/Clause.hpp"
@@ -117,13 +116,11 @@ struct WithQueryLiteralFn {
 
 void BinaryResolution::attach(Saturation::SaturationAlgorithm* salg) {
   GeneratingInferenceEngine::attach(salg);
-  _index = static_cast<Indexing::GeneratingLiteralIndex*>(
-      salg->getIndexManager()->request(Indexing::GENERATING_LITERAL_INDEX));
+  requestIndex(_index, Indexing::GENERATING_LITERAL_INDEX);
 }
 
 void BinaryResolution::detach() {
-  _index = nullptr;
-  _salg->getIndexManager()->release(Indexing::GENERATING_LITERAL_INDEX);
+  releaseIndex(_index, Indexing::GENERATING_LITERAL_INDEX);
   GeneratingInferenceEngine::detach();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Indexing/ClauseSubsumptionIndex.hpp"
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
 #include "Indexing/QueryResults.hpp"
 #include "Inferences/ForwardSimplificationPerformer.hpp"
@@ -20,13 +19,11 @@ using Kernel::Clause;
 
 void CTFwSubsAndRes::attach(Saturation::SaturationAlgorithm* salg) {
   ForwardSimplificationEngine::attach(salg);
-  _index = static_cast<Indexing::ClauseSubsumptionIndex*>(
-      salg->getIndexManager()->request(Indexing::CODE_TREE_SUBSUMPTION_INDEX));
+  requestIndex(_index, Indexing::CODE_TREE_SUBSUMPTION_INDEX);
 }
 
 void CTFwSubsAndRes::detach() {
-  _index = nullptr;
-  _salg->getIndexManager()->release(Indexing::CODE_TREE_SUBSUMPTION_INDEX);
+  releaseIndex(_index, Indexing::CODE_TREE_SUBSUMPTION_INDEX);
   ForwardSimplificationEngine::detach();
 }
 

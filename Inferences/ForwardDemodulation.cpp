@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Indexing/DemodulationLHSIndex.hpp"
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
 #include "Indexing/ResultSubstitution.hpp"
 #include "Inferences/ConclusionLiterals.hpp"
@@ -57,14 +56,12 @@ bool isTrivialEquation(const Literal* l) {
 
 void ForwardDemodulation::attach(Saturation::SaturationAlgorithm* salg) {
   ForwardSimplificationEngine::attach(salg);
-  _index = static_cast<Indexing::DemodulationLHSIndex*>(
-      salg->getIndexManager()->request(Indexing::DEMODULATION_LHS_INDEX));
+  requestIndex(_index, Indexing::DEMODULATION_LHS_INDEX);
   _preorderedOnly = Lib::globalContext.options->forwardDemodulation() == Shell::Options::Demodulation::PREORDERED;
 }
 
 void ForwardDemodulation::detach() {
-  _index = nullptr;
-  _salg->getIndexManager()->release(Indexing::DEMODULATION_LHS_INDEX);
+  releaseIndex(_index, Indexing::DEMODULATION_LHS_INDEX);
   ForwardSimplificationEngine::detach();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
 #include "Indexing/ResultSubstitution.hpp"
 #include "Indexing/RewriteRuleIndex.hpp"
@@ -25,12 +24,11 @@ using Kernel::Ordering;
 
 void ForwardLiteralRewriting::attach(Saturation::SaturationAlgorithm* salg) {
   ForwardSimplificationEngine::attach(salg);
-  _index = static_cast<Indexing::RewriteRuleIndex*>(salg->getIndexManager()->request(Indexing::REWRITE_RULE_INDEX));
+  requestIndex(_index, Indexing::REWRITE_RULE_INDEX);
 }
 
 void ForwardLiteralRewriting::detach() {
-  _index = nullptr;
-  _salg->getIndexManager()->release(Indexing::REWRITE_RULE_INDEX);
+  releaseIndex(_index, Indexing::REWRITE_RULE_INDEX);
   ForwardSimplificationEngine::detach();
 }
 

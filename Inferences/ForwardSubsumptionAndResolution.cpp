@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Indexing/FwSubsSimplifyingLiteralIndex.hpp"
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/SortedClauseLiterals.hpp"
 #include "Indexing/UnitClauseSimplifyingLiteralIndex.hpp"
 #include "Inferences/ForwardSimplificationPerformer.hpp"
@@ -54,19 +53,13 @@ Shell::Statistics& statistics() { return *Lib::globalContext.statistics; }
 
 void ForwardSubsumptionAndResolution::attach(Saturation::SaturationAlgorithm* salg) {
   ForwardSimplificationEngine::attach(salg);
-  Indexing::IndexManager* manager = salg->getIndexManager();
-  _unitIndex = static_cast<Indexing::UnitClauseSimplifyingLiteralIndex*>(
-      manager->request(Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX));
-  _fwIndex = static_cast<Indexing::FwSubsSimplifyingLiteralIndex*>(
-      manager->request(Indexing::FW_SUBS_SIMPLIFYING_LITERAL_INDEX));
+  requestIndex(_unitIndex, Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX);
+  requestIndex(_fwIndex, Indexing::FW_SUBS_SIMPLIFYING_LITERAL_INDEX);
 }
 
 void ForwardSubsumptionAndResolution::detach() {
-  _unitIndex = nullptr;
-  _fwIndex = nullptr;
-  Indexing::IndexManager* manager = _salg->getIndexManager();
-  manager->release(Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX);
-  manager->release(Indexing::FW_SUBS_SIMPLIFYING_LITERAL_INDEX);
+  releaseIndex(_unitIndex, Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX);
+  releaseIndex(_fwIndex, Indexing::FW_SUBS_SIMPLIFYING_LITERAL_INDEX);
   ForwardSimplificationEngine::detach();
 }
 

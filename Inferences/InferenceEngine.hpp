@@ -1,11 +1,15 @@
 #ifndef INFERENCES_INFERENCE_ENGINE_HPP
 #define INFERENCES_INFERENCE_ENGINE_HPP
 
+#include "Indexing/IndexType.hpp"
 #include "Inferences/BwSimplificationRecord.hpp"
 #include "Kernel/ClauseIterator.hpp"
 
 namespace Kernel {
 class Clause;
+}
+namespace Indexing {
+class Index;
 }
 namespace Saturation {
 class SaturationAlgorithm;
@@ -23,7 +27,10 @@ class ForwardSimplificationPerformer;
 // destructor and then destroyed when its last Lib::SmartPtr goes. Engines
 // that work on an index request it from the algorithm's index manager in
 // attach and release it in detach, so that engines needing the same index
-// type share one index. Engines are made with plain new and own nothing.
+// type share one index. An attach that an exception cut short leaves the
+// engine holding the indexes it got so far, and detach gives back exactly
+// those: an index field is non-null just while its kind is requested.
+// Engines are made with plain new and own nothing.
 class InferenceEngine {
 public:
   InferenceEngine() : _salg(nullptr) {}
@@ -40,7 +47,25 @@ public:
   Saturation::SaturationAlgorithm* salg() const { return _salg; }
 
 protected:
+  // Requests kind t for `held`, which stays null when the request throws.
+  template <class IndexClass>
+  void requestIndex(IndexClass*& held, Indexing::IndexType t) {
+    held = static_cast<IndexClass*>(requestFromManager(t));
+  }
+  // Clears `held` and gives kind t back, when `held` holds it.
+  template <class IndexClass>
+  void releaseIndex(IndexClass*& held, Indexing::IndexType t) {
+    if (held) {
+      held = nullptr;
+      releaseToManager(t);
+    }
+  }
+
   Saturation::SaturationAlgorithm* _salg;
+
+private:
+  Indexing::Index* requestFromManager(Indexing::IndexType t);
+  void releaseToManager(Indexing::IndexType t);
 };
 
 // Derives new clauses from a premise: generate returns the conclusions of

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "Indexing/ArithmeticIndex.hpp"
-#include "Indexing/IndexManager.hpp"
 #include "Inferences/ForwardSimplificationPerformer.hpp"
 #include "Kernel/Algebra/ArgumentRebuild.hpp"
 #include "Kernel/Algebra/Polynomial.hpp"
@@ -107,15 +106,14 @@ InterpretedSimplifier::~InterpretedSimplifier() { delete _simplifier; }
 
 void InterpretedSimplifier::attach(Saturation::SaturationAlgorithm* salg) {
   ForwardSimplificationEngine::attach(salg);
-  _index = static_cast<Indexing::ArithmeticIndex*>(salg->getIndexManager()->request(Indexing::ARITHMETIC_INDEX));
+  requestIndex(_index, Indexing::ARITHMETIC_INDEX);
   _simplifier = new ClauseSimplifier(_index, Ordering::globalInstance());
 }
 
 void InterpretedSimplifier::detach() {
   delete _simplifier;
   _simplifier = nullptr;
-  _salg->getIndexManager()->release(Indexing::ARITHMETIC_INDEX);
-  _index = nullptr;
+  releaseIndex(_index, Indexing::ARITHMETIC_INDEX);
   ForwardSimplificationEngine::detach();
 }
 

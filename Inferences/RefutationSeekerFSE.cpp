@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
 #include "Indexing/UnitClauseSimplifyingLiteralIndex.hpp"
 #include "Inferences/ForwardSimplificationPerformer.hpp"
@@ -18,13 +17,11 @@ using Kernel::Clause;
 
 void RefutationSeekerFSE::attach(Saturation::SaturationAlgorithm* salg) {
   ForwardSimplificationEngine::attach(salg);
-  _index = static_cast<Indexing::UnitClauseSimplifyingLiteralIndex*>(
-      salg->getIndexManager()->request(Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX));
+  requestIndex(_index, Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX);
 }
 
 void RefutationSeekerFSE::detach() {
-  _index = nullptr;
-  _salg->getIndexManager()->release(Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX);
+  releaseIndex(_index, Indexing::UNIT_CLAUSE_SIMPLIFYING_LITERAL_INDEX);
   ForwardSimplificationEngine::detach();
 }
 

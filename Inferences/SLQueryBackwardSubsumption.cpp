@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
 #include "Indexing/SimplifyingLiteralIndex.hpp"
 #include "Kernel/AlternativeLists.hpp"
@@ -73,13 +72,11 @@ bool hasHeader(Clause* d, Literal* skipped, unsigned header) {
 
 void SLQueryBackwardSubsumption::attach(Saturation::SaturationAlgorithm* salg) {
   BackwardSimplificationEngine::attach(salg);
-  _index = static_cast<Indexing::SimplifyingLiteralIndex*>(
-      salg->getIndexManager()->request(Indexing::SIMPLIFYING_LITERAL_INDEX));
+  requestIndex(_index, Indexing::SIMPLIFYING_LITERAL_INDEX);
 }
 
 void SLQueryBackwardSubsumption::detach() {
-  _index = nullptr;
-  _salg->getIndexManager()->release(Indexing::SIMPLIFYING_LITERAL_INDEX);
+  releaseIndex(_index, Indexing::SIMPLIFYING_LITERAL_INDEX);
   BackwardSimplificationEngine::detach();
 }
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
 #include "Indexing/SimplifyingLiteralIndex.hpp"
 #include "Inferences/ForwardSimplificationPerformer.hpp"
@@ -99,13 +98,11 @@ bool fillAlternatives(Clause* d, const MatchPairList* pairs, Kernel::Alternative
 
 void SLQueryForwardSubsumption::attach(Saturation::SaturationAlgorithm* salg) {
   ForwardSimplificationEngine::attach(salg);
-  _index = static_cast<Indexing::SimplifyingLiteralIndex*>(
-      salg->getIndexManager()->request(Indexing::SIMPLIFYING_LITERAL_INDEX));
+  requestIndex(_index, Indexing::SIMPLIFYING_LITERAL_INDEX);
 }
 
 void SLQueryForwardSubsumption::detach() {
-  _index = nullptr;
-  _salg->getIndexManager()->release(Indexing::SIMPLIFYING_LITERAL_INDEX);
+  releaseIndex(_index, Indexing::SIMPLIFYING_LITERAL_INDEX);
   ForwardSimplificationEngine::detach();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Indexing/IndexManager.hpp"
 #include "Indexing/IndexType.hpp"
 #include "Indexing/ResultSubstitution.hpp"
 #include "Indexing/SuperpositionLHSIndex.hpp"
@@ -93,18 +92,13 @@ bool rewritesLargerSide(Literal* rwLit, TermList rwTerm) {
 
 void Superposition::attach(Saturation::SaturationAlgorithm* salg) {
   GeneratingInferenceEngine::attach(salg);
-  Indexing::IndexManager* indexes = salg->getIndexManager();
-  _subtermIndex =
-      static_cast<Indexing::SuperpositionSubtermIndex*>(indexes->request(Indexing::SUPERPOSITION_SUBTERM_INDEX));
-  _lhsIndex = static_cast<Indexing::SuperpositionLHSIndex*>(indexes->request(Indexing::SUPERPOSITION_LHS_INDEX));
+  requestIndex(_subtermIndex, Indexing::SUPERPOSITION_SUBTERM_INDEX);
+  requestIndex(_lhsIndex, Indexing::SUPERPOSITION_LHS_INDEX);
 }
 
 void Superposition::detach() {
-  _subtermIndex = nullptr;
-  _lhsIndex = nullptr;
-  Indexing::IndexManager* indexes = _salg->getIndexManager();
-  indexes->release(Indexing::SUPERPOSITION_SUBTERM_INDEX);
-  indexes->release(Indexing::SUPERPOSITION_LHS_INDEX);
+  releaseIndex(_subtermIndex, Indexing::SUPERPOSITION_SUBTERM_INDEX);
+  releaseIndex(_lhsIndex, Indexing::SUPERPOSITION_LHS_INDEX);
   GeneratingInferenceEngine::detach();
 }
 

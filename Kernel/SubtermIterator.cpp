@@ -28,7 +28,12 @@ SubtermIterator::PositionStack* SubtermIterator::takeSpareStack() {
 
 SubtermIterator::~SubtermIterator() {
   _stack->reset();
-  SpareList::push(_stack, spareStacks);
+  // A destructor cannot pass on memory refused to the list's cell: the
+  // stack is then lost instead, the run goes on.
+  try {
+    SpareList::push(_stack, spareStacks);
+  } catch (...) {
+  }
 }
 
 size_t SubtermIterator::spareStackCount() {

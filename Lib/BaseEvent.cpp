@@ -53,10 +53,25 @@ BaseEvent::~BaseEvent() {
 }
 
 BaseEvent::Subscription BaseEvent::addHandler(HandlerStruct* handler) {
-  HandlerList::push(handler, _handlers);
-  SubscriptionRecord* record = new SubscriptionRecord(&_handlers, handler);
-  handler->_record = record;
-  return Subscription(record);
+  // Memory refused on the way takes back what was done, so that no handler
+  // stays on the list that no handle could take off; the handler is freed.
+  try {
+    HandlerList::push(handler, _handlers);
+  } catch (...) {
+    delete handler;
+    throw;
+  }
+  SubscriptionRecord* record = nullptr;
+  try {
+    record = new SubscriptionRecord(&_handlers, handler);
+    handler->_record = record;
+    return Subscription(record);
+  } catch (...) {
+    HandlerList::pop(_handlers);
+    delete record;
+    delete handler;
+    throw;
+  }
 }
 
 void BaseEvent::removeHandler(HandlerList** list, HandlerStruct* handler) {

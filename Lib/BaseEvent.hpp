@@ -84,7 +84,8 @@ public:
 
 protected:
   // Puts the handler at the head of the list and returns the first handle
-  // of its subscription.
+  // of its subscription. When memory is refused, the list is unchanged and
+  // the handler deleted.
   Subscription addHandler(HandlerStruct* handler);
 
   // Takes the handler off the list, clears its record's handler pointer and

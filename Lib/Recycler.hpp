@@ -16,7 +16,15 @@ public:
     Stack<T*>& s = spares().objects;
     return s.isNonEmpty() ? s.pop() : new T();
   }
-  static void giveBack(T* object) { spares().objects.push(object); }
+  // Objects are given back from destructors, where a refusal could not be
+  // thrown: memory refused to the list's growth frees the object instead.
+  static void giveBack(T* object) {
+    try {
+      spares().objects.push(object);
+    } catch (...) {
+      delete object;
+    }
+  }
 
 private:
   struct Spares {

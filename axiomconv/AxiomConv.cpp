@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -56,24 +57,30 @@ void copy_theorem(coherent::FormulaReader& reader, const std::string& name) {
 // The korvel text of one formula into `path`. The text is gathered first and
 // written in one piece; a file that cannot be written whole is removed and
 // the error thrown. After a fatal format error the file still gets the
-// lines written before it.
+// lines written before it. Memory refused before the text is written
+// removes the file, which would be left empty.
 int convert(int unsorted, const coherent::FormulaLine& formula, const std::string& path) {
   coherent::OutputFile aout(path);
-  std::ostringstream text;
-  int converted;
   try {
-    converted = korvel::extract_axiom(unsorted, formula.text, formula.name, text);
-  } catch (const korvel::KorvelFormatError&) {
-    // The format error ends the run whether or not its lines could be kept.
+    std::ostringstream text;
+    int converted;
     try {
-      aout.write_whole(text.str());
-    } catch (const coherent::FileError& error) {
-      std::cerr << error.what() << '\n';
+      converted = korvel::extract_axiom(unsorted, formula.text, formula.name, text);
+    } catch (const korvel::KorvelFormatError&) {
+      // The format error ends the run whether or not its lines could be kept.
+      try {
+        aout.write_whole(text.str());
+      } catch (const coherent::FileError& error) {
+        std::cerr << error.what() << '\n';
+      }
+      throw;
     }
+    aout.write_whole(text.str());
+    return converted;
+  } catch (const std::bad_alloc&) {
+    aout.discard();
     throw;
   }
-  aout.write_whole(text.str());
-  return converted;
 }
 
 // Whether none of `paths` is, through a link to the axioms folder, the
@@ -138,8 +145,7 @@ int axiomconv_main(int argc, char** argv) {
   }
   const std::string file_name = argv[2];
   std::ifstream in;
-  if (!coherent::open_input(file_name, in)) {
-    std::cerr << "File: " << file_name << " is missing!" << '\n';
+  if (!coherent::open_input(file_name, in, std::cerr)) {
     return 1;
   }
   // The input must not be emptied as the signature file before it is read.

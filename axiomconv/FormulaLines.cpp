@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <istream>
 #include <ostream>
+
+#include "MemoryRefusal.hpp"
 
 namespace coherent {
 
@@ -197,13 +200,21 @@ std::string shell_word(const std::string& s) {
   return word;
 }
 
-bool open_input(const std::string& path, std::ifstream& in) {
+bool open_input(const std::string& path, std::ifstream& in, std::ostream& err) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return false;
+  if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    errno = 0;
+    in.open(path);
+    if (in) {
+      return true;
+    }
+    if (errno == ENOMEM) {
+      report_memory_refused();
+      return false;
+    }
   }
-  in.open(path);
-  return static_cast<bool>(in);
+  err << "File: " << path << " is missing!" << '\n';
+  return false;
 }
 
 }  // namespace coherent

@@ -120,9 +120,12 @@ bool is_plain_file_name(const std::string& name, std::size_t limit);
 // '.' and '-'; otherwise single-quoted, a ' written as '\''.
 std::string shell_word(const std::string& s);
 
-// Opens the input file for reading; false when it cannot be opened or is a
-// folder (which would open and then give no line).
-bool open_input(const std::string& path, std::ifstream& in);
+// Opens the input file for reading; when it cannot be opened or is a
+// folder (which would open and then give no line), writes "File: <path> is
+// missing!" to `err` and gives false. When the system refused the stream
+// its buffer, the file is not missing: the memory refusal is told instead
+// (written as run_tool writes it; an exception may find no room here).
+bool open_input(const std::string& path, std::ifstream& in, std::ostream& err);
 
 }  // namespace coherent
 

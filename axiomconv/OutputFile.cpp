@@ -88,7 +88,8 @@ void OutputFile::write_whole(const std::string& text) {
   try {
     write(text);
     close();
-  } catch (const FileError&) {
+  } catch (...) {
+    // Memory refused while the error was composed leaves it cut too.
     discard();
     throw;
   }

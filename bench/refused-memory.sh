@@ -8,7 +8,7 @@
 # by a signal or with "Termination reason: Unknown".
 #
 #   bench/refused-memory.sh [-t SECONDS] [-T SECONDS] [-l LIST] [-j JOBS]
-#                           [-k DIR] [-c OTHER] [PROVER]
+#                           [-k DIR] [-c OTHER] [-s STEP] [PROVER]
 #
 # -t  time limit of the runs at -m 20 and 200 (default 4)
 # -T  time limit of the runs at -m 1000 and the default -m (default 8)
@@ -17,6 +17,8 @@
 # -k  keep every output in DIR
 # -c  a second talvoro binary (an older tree) run over the same campaign;
 #     the two are compared where neither had an allocation refused
+# -s  instead, sweep the limits in steps of STEP kB over every phase of a
+#     run (see below)
 # PROVER  the talvoro binary (default build/talvoro of this tree)
 #
 # Problem i of the list runs with -sa discount, -sa otter, -sa lrs or in
@@ -30,6 +32,24 @@
 # and their answer or "Memory limit exceeded!" line differ. Exits 1 on a
 # wrong answer or on such an end of PROVER, 2 on a bad command line and 77
 # without the benchmark folder.
+#
+# With -s the campaign is a sweep that needs no benchmark folder: a chain
+# of 20,000 implications in the default mode (a strategy with backtracking
+# splitting, and -sa discount and otter), --mode casc, clausify, profile
+# and spider, and stepgen and axiomconv (beside PROVER, or STEPGEN and
+# AXIOMCONV in the environment) on inputs of their own, each under
+# ulimit -d and ulimit -v in steps of STEP kB from the least limit under
+# which its program loads up to where the run ends as it does without a
+# limit, so that the refusal comes in every phase (reading, preprocessing,
+# building the algorithm, the search, printing; a tool's reading and
+# writing). Prints
+# per run and limit kind the counts of each end: signal (or "terminate
+# called"), unknown (termination reason), insufficient ("Insufficient
+# system memory" or "bad_alloc received"), limit ("Memory limit
+# exceeded!"), whole (as without a limit), other (another exit code or
+# end), noload (the program could not be loaded), and for the tools cut
+# (a file left that differs from the one a run without a limit writes).
+# Exits 1 when a run ended by a signal, with an unknown reason, or cut.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,8 +68,10 @@ usage() {
   exit 2
 }
 
-while getopts "t:T:l:j:k:c:" flag; do
+sweep=
+while getopts "t:T:l:j:k:c:s:" flag; do
   case $flag in
+    s) sweep=$OPTARG ;;
     t) short=$OPTARG ;;
     T) long=$OPTARG ;;
     l) list=$OPTARG ;;
@@ -62,12 +84,187 @@ done
 shift $((OPTIND - 1))
 [[ $# -le 1 ]] || usage
 prover=${1:-$source_dir/build/talvoro}
-for value in "$short" "$long" "$jobs"; do
-  [[ $value =~ ^[0-9]+$ && $value -gt 0 ]] || { echo "-t, -T and -j take positive whole numbers" >&2; exit 2; }
+for value in "$short" "$long" "$jobs" ${sweep:+"$sweep"}; do
+  [[ $value =~ ^[0-9]+$ && $value -gt 0 ]] || { echo "-t, -T, -j and -s take positive whole numbers" >&2; exit 2; }
 done
 for binary in "$prover" ${other:+"$other"}; do
   [[ -x $binary ]] || { echo "no talvoro binary at $binary" >&2; exit 2; }
 done
+# ------------------------------------------------------------------ sweep
+# The runs of the sweep: "NAME INPUT COMMAND..." with the prover, the tools
+# and the input as placeholders.
+sweep_runs=(
+  "split chain @P --decode dis+10_24_bsr=unit_only:cond=fast:nwc=10:ptb=off:ssec=off:sgo=on:sio=off:spo=on:spl=backtracking:sp=reverse_arity:updr=off_4 -t 30 --input_file @I"
+  "discount chain @P -sa discount -t 30 --input_file @I"
+  "otter chain @P -sa otter -t 30 --input_file @I"
+  "casc chain @P --mode casc -t 30 --input_file @I"
+  "clausify chain @P --mode clausify --input_file @I"
+  "profile chain @P --mode profile --input_file @I"
+  "spider chain @P --mode spider -t 30 --input_file @I"
+  "stepgen steps @S -a -r @I"
+  "axiomconv formulas @A -u @I"
+)
+
+source "$here/tool-inputs.sh"
+
+# sweep_inputs DIR: the inputs of the sweep.
+sweep_inputs() {
+  awk 'BEGIN { for (i = 0; i < 20000; i++) printf "fof(l%d, axiom, p%d => p%d).\n", i, i, i + 1
+    print "fof(a, axiom, p0).\nfof(c, conjecture, p20000)." }' > "$1/chain.p"
+  write_tool_inputs "$1"
+}
+
+# sweep_one RUN FLAG KB DIR: the run under ulimit -FLAG KB (none for 0) in
+# the fresh folder DIR, which gets its input; output in DIR.out, the exit
+# code in DIR.code.
+sweep_one() {
+  local name input words=() word
+  read -r name input _ <<< "$1"
+  for word in ${1#* * }; do
+    case $word in
+      @P) word=$prover ;;
+      @S) word=$stepgen ;;
+      @A) word=$axiomconv ;;
+      @I) word=$input.p ;;
+    esac
+    words+=("$word")
+  done
+  rm -rf "$4"
+  mkdir -p "$4"
+  cp "$work/$input.p" "$4/"
+  # Only the run itself is limited: the guard's timeout is loaded before.
+  (
+    cd "$4" || exit 126
+    exec timeout -k 2 300 bash -c '[[ $1 == 0 ]] || ulimit "-$0" "$1"; shift; exec "$@"' "$2" "$3" "${words[@]}"
+  ) > "$4.out" 2>&1 < /dev/null
+  echo $? > "$4.code"
+}
+
+# sweep_base RUN FLAG: the least limit (in steps of STEP kB) under which the
+# run's program can be loaded at all; below it the system's loader fails
+# before the program runs (by a signal too).
+sweep_base() {
+  local kb dir=$work/base
+  for ((kb = sweep; kb < 4000000; kb += sweep)); do
+    sweep_one "$1" "$2" "$kb" "$dir"
+    if [[ $(cat "$dir.code") != 127 ]] && ! grep -q -e 'error while loading shared libraries' -e 'cannot allocate TLS' "$dir.out" &&
+      (($(cat "$dir.code") < 128)); then
+      echo "$kb"
+      return
+    fi
+  done
+  echo 0
+}
+
+# sweep_end DIR REFERENCE: how the run in DIR ended, against the run
+# without a limit in REFERENCE.
+sweep_end() {
+  local code
+  code=$(cat "$1.code")
+  if [[ $code == 127 ]] && grep -q -e 'error while loading shared libraries' -e 'cannot allocate TLS' "$1.out"; then
+    echo noload
+  elif ((code > 128)) || grep -q -e 'by signal' -e '^terminate called' "$1.out"; then
+    echo signal
+  elif grep -q 'Termination reason: Unknown' "$1.out"; then
+    echo unknown
+  elif [[ -n $(diff -rq "$2" "$1" | grep -v -e "^Only in $2" -e '\.lock') ]]; then
+    echo cut
+  elif grep -q -e '^bad_alloc received' -e '^Insufficient system memory' "$1.out"; then
+    echo insufficient
+  elif grep -qx 'Memory limit exceeded!' "$1.out"; then
+    echo limit
+  elif [[ $code == $(cat "$2.code") ]]; then
+    echo whole
+  else
+    echo "other"
+  fi
+}
+
+# sweep_top RUN FLAG: the least limit (to STEP kB) from which the run ends
+# as without a limit; 0 when it does not under 4 GB.
+sweep_top() {
+  local low=0 high=4000000 middle dir=$work/top
+  sweep_one "$1" "$2" "$high" "$dir"
+  [[ $(sweep_end "$dir" "$work/ref") == whole ]] || { echo 0; return; }
+  while ((high - low > sweep)); do
+    middle=$(((low + high) / 2))
+    sweep_one "$1" "$2" "$middle" "$dir"
+    if [[ $(sweep_end "$dir" "$work/ref") == whole ]]; then high=$middle; else low=$middle; fi
+  done
+  echo "$high"
+}
+
+sweep_phases() {
+  stepgen=${STEPGEN:-$(dirname "$prover")/stepgen/stepgen}
+  axiomconv=${AXIOMCONV:-$(dirname "$prover")/axiomconv/axiomconv}
+  for binary in "$stepgen" "$axiomconv"; do
+    [[ -x $binary ]] || { echo "no tool at $binary (set STEPGEN and AXIOMCONV)" >&2; exit 2; }
+  done
+  prover=$(realpath "$prover") stepgen=$(realpath "$stepgen") axiomconv=$(realpath "$axiomconv")
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  sweep_inputs "$work"
+  local status=0 run name flag base top kb running end
+  for run in "${sweep_runs[@]}"; do
+    name=${run%% *}
+    rm -rf "$work/ref"
+    sweep_one "$run" v 0 "$work/ref"
+    for flag in d v; do
+      base=$(sweep_base "$run" "$flag")
+      top=$(sweep_top "$run" "$flag")
+      if [[ $top == 0 || $base == 0 ]]; then
+        echo "$name, ulimit -$flag: no limit under 4 GB lets it end as without one"
+        status=1
+        continue
+      fi
+      running=0
+      for ((kb = base; kb <= top + 5 * sweep; kb += sweep)); do
+        (
+          sweep_one "$run" "$flag" "$kb" "$work/$flag$kb"
+          end=$(sweep_end "$work/$flag$kb" "$work/ref")
+          echo "$end" > "$work/$flag$kb.end"
+          [[ -n $keep && $end != whole && $end != noload && $end != limit ]] && cp "$work/$flag$kb.out" "$keep/$name.$flag$kb.out"
+          rm -rf "${work:?}/$flag$kb"
+        ) &
+        running=$((running + 1))
+        if ((running >= jobs)); then
+          wait -n
+          running=$((running - 1))
+        fi
+      done
+      wait
+      declare -A ends=()
+      local bad=
+      for ((kb = base; kb <= top + 5 * sweep; kb += sweep)); do
+        end=$(cat "$work/$flag$kb.end")
+        ends[$end]=$((${ends[$end]:-0} + 1))
+        case $end in
+          signal | unknown | cut) bad+=" $flag$kb:$end" ;;
+        esac
+        rm -f "$work/$flag$kb".*
+      done
+      local summary=
+      for end in signal unknown cut insufficient limit other whole noload; do
+        summary+=" $end ${ends[$end]:-0},"
+      done
+      echo "$name, ulimit -$flag $base..$((top + 5 * sweep)) kB:${summary%,}"
+      if [[ -n $bad ]]; then
+        echo "  bad ends:$bad"
+        status=1
+      fi
+      unset ends
+    done
+  done
+  return $status
+}
+
+if [[ -n $sweep ]]; then
+  if [[ -n $keep ]]; then
+    mkdir -p "$keep" || { echo "cannot make the folder $keep" >&2; exit 2; }
+  fi
+  sweep_phases
+  exit $?
+fi
 if [[ ! -f $bench_dir/problems.tsv ]]; then
   echo "skipped: no benchmark folder at $bench_dir"
   exit 77

@@ -165,7 +165,8 @@ const char* const kLock = ".stepgen.lock";
 // text gathered meanwhile. A file that cannot be made, written whole or
 // given its permission bits is reported and counted, and removed once
 // made, so that no script is left behind half-made where it could be run;
-// the run goes on without it.
+// the run goes on without it. A run that stops before `finish` (memory
+// refused) removes the file too.
 // Invariant: until `finish` or `fail`, `file_` is the open, empty file at
 // the file's path, or empty when it could not be made.
 class RunFile {
@@ -177,6 +178,13 @@ class RunFile {
       reader_.refuse(error.what());
     }
   }
+  ~RunFile() {
+    if (file_) {
+      file_->discard();
+    }
+  }
+  RunFile(const RunFile&) = delete;
+  RunFile& operator=(const RunFile&) = delete;
 
   void add(const std::string& text) { text_ += text; }
   const std::string& text() const { return text_; }
@@ -412,8 +420,7 @@ int stepgen_main(int argc, char** argv) {
   }
   const std::string file_name = argv[3];
   std::ifstream in;
-  if (!coherent::open_input(file_name, in)) {
-    std::cerr << "File: " << file_name << " is missing!" << '\n';
+  if (!coherent::open_input(file_name, in, std::cerr)) {
     return 1;
   }
   // Refused before anything is written: a result file the scripts could not

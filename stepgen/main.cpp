@@ -1,3 +1,4 @@
+#include "MemoryRefusal.hpp"
 #include "StandardDescriptors.hpp"
 #include "StepGen.hpp"
 #include "WriteSignals.hpp"
@@ -5,5 +6,5 @@
 int main(int argc, char** argv) {
   coherent::reserve_standard_descriptors();
   coherent::ignore_write_signals();
-  return stepgen::stepgen_main(argc, argv);
+  return coherent::run_tool(stepgen::stepgen_main, argc, argv);
 }
