@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <fstream>
 #include <iomanip>
 #include <ostream>
@@ -385,6 +386,13 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
       reapFinishing(children.reap());
     }
     FinishingSolver solver{0, i};
+    // The solver starts once its problem's Started and pid lines are out
+    // (at the close of the write end, or the batch process's end), so
+    // that all it prints comes after them.
+    int start[2];
+    if (pipe2(start, O_CLOEXEC) != 0) {
+      throw Lib::SystemFailException("Call to pipe2() function failed.", errno);
+    }
     // The solver starts without the batch's limit, which is this process's
     // to report, and enforces its own once it has set it.
     Lib::MilliClock::timeLimitEnforced = false;
@@ -392,9 +400,16 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
       solver.pid = children.fork(watch);
     } catch (...) {
       Lib::MilliClock::timeLimitEnforced = true;
+      close(start[0]);
+      close(start[1]);
       throw;
     }
     if (solver.pid == 0) {
+      close(start[1]);
+      char ignored;
+      while (read(start[0], &ignored, 1) < 0 && errno == EINTR) {
+      }
+      close(start[0]);
       BatchOutputFile::countForProblem(i);
       Lib::MilliClock::beforeTimeLimitReport = nullptr;
       try {
@@ -407,10 +422,12 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
       }
     }
     Lib::MilliClock::timeLimitEnforced = true;
+    close(start[0]);
     globalContext.lockOutput();
     globalContext.outputStream() << "% SZS status Started for " << inputName << std::endl
                                  << "solver pid " << solver.pid << std::endl;
     globalContext.unlockOutput();
+    close(start[1]);
 
     // The problem's outcome, posted by its solver or told by its end; the
     // next problem does not wait for the solver's output file.
