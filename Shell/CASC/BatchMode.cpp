@@ -349,12 +349,12 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
   auto reportEnd = [&problems](const Lib::ChildTable::End& end, const FinishingSolver& solver) {
     const ProblemNames& names = problems[solver.problem];
     if (end.stalled) {
-      BatchOutputFile::report("write", names.second, names.first,
+      BatchOutputFile::report(solver.problem, "write", names.second, names.first,
                               "its solver was stopped past the problem's time limit");
     } else if (!end.exited && end.value == SIGKILL && !BatchOutputFile::lost(solver.problem)) {
       // A solver killed from outside may have been delivering a proof, and
       // could tell nothing itself.
-      BatchOutputFile::report("write", names.second, names.first, "its solver was killed");
+      BatchOutputFile::report(solver.problem, "write", names.second, names.first, "its solver was killed");
     }
   };
   // Solvers whose outcome is reported and which still deliver their output
