@@ -126,20 +126,23 @@ BatchMode::ProblemNames problemNames(const std::string& line) {
 }
 
 // At every end of the batch process its solvers are continued and hung
-// up, so that a stopped one acts on the hang-up too.
+// up, so that a stopped one acts on the hang-up too; what it adopted from
+// solvers that ended before their children goes with it.
 pid_t batchProcess = 0;
 
 void continueRunningSolver() {
   if (getpid() == batchProcess) {
     Lib::ChildTable::instance().endAll();
+    Lib::ChildTable::instance().endAdopted();
   }
 }
 
 // The slices and writers of solvers that ended before them are this
 // process's children once their parent is gone (Lib::ChildTable::
 // adoptOrphans); they are ending already, and are given the ending grace
-// to be reaped, so that a semaphore set they were the last to use goes
-// with them.
+// to be reaped, and then killed (a stopped one never acts on its hang-up)
+// and reaped, so that a semaphore set they were the last to use goes with
+// them.
 void reapOrphanedHelpers() {
   Lib::ChildTable::instance().reapAdopted(Lib::MilliClock::systemMilliseconds() +
                                           Lib::ChildTable::ENDING_GRACE_MILLISECONDS);
