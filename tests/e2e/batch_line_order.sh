@@ -58,9 +58,9 @@ misplaced() {
 
 status=0
 for mode in casc_ltb casc_simple_ltb; do
-  for run in 1 2 3 4 5 6; do
+  for run in $(seq 1 12); do
     pin=()
-    ((run <= 4)) && [[ -n $cpu ]] && command -v taskset > /dev/null && pin=(taskset -c "$cpu")
+    ((run <= 9)) && [[ -n $cpu ]] && command -v taskset > /dev/null && pin=(taskset -c "$cpu")
     "${pin[@]}" "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/out" 2> "$work/err"
     code=$?
     [[ $code == 0 ]] || fail "$mode run $run: exit code $code"
