@@ -54,9 +54,14 @@ one_run() {
   pid=$!
   if [[ $way == solver ]]; then
     # The second solver's pid line comes once the first one's outcome is in.
-    if await_line "^% SZS status Started for $second\$" "$pid" && await_line "^slice pid " "$pid"; then
-      kill -9 "$(grep "^solver pid " "$work/out" | sed -n '2s/^solver pid //p')"
-    fi
+    solver=
+    for _ in $(seq 1 600); do
+      solver=$(sed -n 's/^solver pid //p' "$work/out" | sed -n 2p)
+      [[ -n $solver ]] && break
+      kill -0 "$pid" 2> /dev/null || break
+      sleep 0.05
+    done
+    [[ -n $solver ]] && kill -9 "$solver"
   fi
   solver=
   if await_line "^% SZS status Ended for $second\$" "$pid"; then
