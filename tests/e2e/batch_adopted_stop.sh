@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # What the batch process adopts from a killed solver leaves with the batch,
 # also when it is stopped for good: a batch of SYO623-1 (no slice proves it
-# in seconds) and a trivial theorem; once the first solver's first slice
-# runs, that slice and the solver's writer are stopped (SIGSTOP) and never
-# continued, and then the solver is killed (stopped first, so that it does
-# not continue them), so that the two, whose pending hang-ups wait for a
-# SIGCONT, are the batch process's. Two ways:
+# in seconds) and a trivial theorem; once the first solver runs a slice,
+# the solver, one of its running slices and its writer are stopped
+# (SIGSTOP; the solver first, so that it continues neither) and never
+# continued, and then the solver is killed, so that the slice and the
+# writer, whose pending hang-ups wait for a SIGCONT, are the batch
+# process's. The limits (60 s a problem, 120 s in all) only bound the run
+# where the batch would hang. Two ways:
 # - end: the first problem gives up, its file told lost, the second is
 #   proved, and the batch ends with 1;
 # - hup: the second problem is SYO623-1 too, and the batch process gets
@@ -27,8 +29,8 @@ trap 'rm -rf "$work"' EXIT
 cp "$problem" "$work/syo.p"
 printf '%s\n' "fof(a, axiom, q)." "fof(goal, conjecture, q)." > "$work/trivial.p"
 cp "$problem" "$work/again.p"
-write_batch_problems "$work/end.txt" 20 30 "$work/syo.p" "$work/syo.out" "$work/trivial.p" "$work/trivial.out"
-write_batch_problems "$work/hup.txt" 20 30 "$work/syo.p" "$work/syo.out" "$work/again.p" "$work/again.out"
+write_batch_problems "$work/end.txt" 60 120 "$work/syo.p" "$work/syo.out" "$work/trivial.p" "$work/trivial.out"
+write_batch_problems "$work/hup.txt" 60 120 "$work/syo.p" "$work/syo.out" "$work/again.p" "$work/again.out"
 
 # One run in an IPC namespace of its own: prints "code C left P sets S",
 # P and S counted once the batch process has ended (the processes after
@@ -39,32 +41,44 @@ one_run() {
     source "$5"
     setsid "$prover" --mode "$mode" --input_file "$work/$way.txt" > "$work/out" 2> "$work/err" &
     pid=$!
-    slice= solver=
-    for _ in $(seq 1 600); do
-      slice=$(sed -n "s/^slice pid \([0-9]*\) .*/\1/p" "$work/out" | head -1)
-      [[ -n $slice ]] && break
+    # state PID: its state letter, empty once it is gone; await_state PID
+    # LETTER: waits (a minute at most) until the process is in that state.
+    state() { awk "{ print \$3 }" "/proc/$1/stat" 2> /dev/null; }
+    await_state() {
+      local start=$SECONDS
+      until [[ $(state "$1") == "$2" ]] || ((SECONDS - start >= 60)); do sleep 0.05; done
+    }
+    solver= writer= slice=
+    # Two minutes at most, however slowly the machine forks.
+    start=$SECONDS
+    while ((SECONDS - start < 120)) && kill -0 "$pid" 2> /dev/null; do
+      grep -q "^slice pid " "$work/out" && break
       sleep 0.05
     done
     solver=$(sed -n "s/^solver pid //p" "$work/out" | head -1)
     writer=$(sed -n "s/^writer pid //p" "$work/out" | head -1)
-    if [[ -z $slice || -z $solver || -z $writer ]]; then
+    # The solver stopped first forks no more slices and continues none that
+    # is stopped from outside, as it would continue its writer.
+    if [[ -n $solver && -n $writer ]]; then
+      kill -STOP "$solver"
+      await_state "$solver" T
+      for one in $(sed -n "s/^slice pid \([0-9]*\) .*/\1/p" "$work/out"); do
+        [[ $(state "$one") == [RSD] ]] && slice=$one && break
+      done
+    fi
+    if [[ -z $slice ]]; then
+      echo "no running slice after $((SECONDS - start)) s: $(grep -v "^slice pid" "$work/out" | tail -3)"
       kill -9 -- "-$pid" 2> /dev/null
-      echo "no slice"
       exit
     fi
-    # The solver stopped first never continues the others, as it would
-    # continue a writer stopped from outside.
-    for held in "$solver" "$slice" "$writer"; do
+    for held in "$slice" "$writer"; do
       kill -STOP "$held"
-      for _ in $(seq 1 200); do
-        [[ $(awk "{ print \$3 }" "/proc/$held/stat" 2> /dev/null) == T ]] && break
-        sleep 0.05
-      done
+      await_state "$held" T
     done
     kill -9 "$solver"
     if [[ $way == hup ]]; then
-      for _ in $(seq 1 200); do
-        [[ $(awk "{ print \$4 }" "/proc/$slice/stat" 2> /dev/null) == "$pid" ]] && break
+      start=$SECONDS
+      until [[ $(awk "{ print \$4 }" "/proc/$slice/stat" 2> /dev/null) == "$pid" ]] || ((SECONDS - start >= 60)); do
         sleep 0.05
       done
       kill -HUP "$pid"
