@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,48 @@ namespace Lib {
 namespace {
 // How often a wait looks at its children.
 const int LOOK_MILLISECONDS = 5;
+
+// Up to capacity ids of the children of the calling thread (the one
+// that forks, and that orphans are handed to, in a process of one
+// thread), from the list that /proc keeps; none where it keeps none.
+// System calls only.
+unsigned listChildren(pid_t* children, unsigned capacity) {
+  int descriptor = open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return 0;
+  }
+  unsigned found = 0;
+  pid_t pid = 0;
+  bool inNumber = false;
+  auto take = [&] {
+    if (inNumber && found < capacity) {
+      children[found++] = pid;
+    }
+    pid = 0;
+    inNumber = false;
+  };
+  char buffer[256];
+  for (;;) {
+    ssize_t n = read(descriptor, buffer, sizeof(buffer));
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      break;
+    }
+    for (ssize_t i = 0; i < n; i++) {
+      if (buffer[i] >= '0' && buffer[i] <= '9') {
+        pid = pid * 10 + (buffer[i] - '0');
+        inNumber = true;
+      } else {
+        take();
+      }
+    }
+  }
+  take();
+  close(descriptor);
+  return found;
+}
 } // namespace
 
 ChildTable::Shared* ChildTable::ownSlot = nullptr;
@@ -352,6 +395,35 @@ bool ChildTable::adoptOrphans() { return prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 
 
 void ChildTable::reapAdopted(long long until) {
   while (wait(-1, until).pid > 0) {
+  }
+  endAdopted();
+}
+
+void ChildTable::endAdopted() {
+  for (;;) {
+    pid_t adopted[MAX_CHILDREN];
+    unsigned listed = listChildren(adopted, MAX_CHILDREN);
+    unsigned count = 0;
+    for (unsigned i = 0; i < listed; i++) {
+      if (find(adopted[i]) < 0) {
+        adopted[count++] = adopted[i];
+      }
+    }
+    if (count == 0) {
+      return;
+    }
+    // Not this process's to end gently: their parent is gone, and they
+    // had its hang-up.
+    for (unsigned i = 0; i < count; i++) {
+      kill(adopted[i], SIGKILL);
+    }
+    long long until = MilliClock::systemMilliseconds() + ENDING_GRACE_MILLISECONDS;
+    for (unsigned i = 0; i < count; i++) {
+      if (wait(adopted[i], until).pid != adopted[i]) {
+        // One that does not go even so is left as it is.
+        return;
+      }
+    }
   }
 }
 

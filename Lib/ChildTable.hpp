@@ -128,8 +128,16 @@ public:
   // emulation, say): the orphans then go where they went before.
   static bool adoptOrphans();
   // Waits until no child of this process is left, or until the time given,
-  // reaping whatever ends: the adopted ones, once the entries are reaped.
+  // reaping whatever ends: the adopted ones, once the entries are reaped;
+  // then ends the adopted ones still left (endAdopted).
   void reapAdopted(long long until);
+  // Kills the children of this process that have no entry (the adopted
+  // ones: a stopped one never acts on the hang-up that its parent's end
+  // gave it) and reaps them, within ENDING_GRACE_MILLISECONDS, so that a
+  // semaphore set that they held goes with them. Where the system lists
+  // no children (Linux's /proc children list), nothing. For exit handlers
+  // too.
+  void endAdopted();
 
   bool isKnown(pid_t pid) const { return find(pid) >= 0; }
   unsigned size() const { return _size; }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <fstream>
 #include <iomanip>
 #include <ostream>
@@ -125,20 +126,23 @@ BatchMode::ProblemNames problemNames(const std::string& line) {
 }
 
 // At every end of the batch process its solvers are continued and hung
-// up, so that a stopped one acts on the hang-up too.
+// up, so that a stopped one acts on the hang-up too; what it adopted from
+// solvers that ended before their children goes with it.
 pid_t batchProcess = 0;
 
 void continueRunningSolver() {
   if (getpid() == batchProcess) {
     Lib::ChildTable::instance().endAll();
+    Lib::ChildTable::instance().endAdopted();
   }
 }
 
 // The slices and writers of solvers that ended before them are this
 // process's children once their parent is gone (Lib::ChildTable::
 // adoptOrphans); they are ending already, and are given the ending grace
-// to be reaped, so that a semaphore set they were the last to use goes
-// with them.
+// to be reaped, and then killed (a stopped one never acts on its hang-up)
+// and reaped, so that a semaphore set they were the last to use goes with
+// them.
 void reapOrphanedHelpers() {
   Lib::ChildTable::instance().reapAdopted(Lib::MilliClock::systemMilliseconds() +
                                           Lib::ChildTable::ENDING_GRACE_MILLISECONDS);
@@ -348,12 +352,12 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
   auto reportEnd = [&problems](const Lib::ChildTable::End& end, const FinishingSolver& solver) {
     const ProblemNames& names = problems[solver.problem];
     if (end.stalled) {
-      BatchOutputFile::report("write", names.second, names.first,
+      BatchOutputFile::report(solver.problem, "write", names.second, names.first,
                               "its solver was stopped past the problem's time limit");
     } else if (!end.exited && end.value == SIGKILL && !BatchOutputFile::lost(solver.problem)) {
       // A solver killed from outside may have been delivering a proof, and
       // could tell nothing itself.
-      BatchOutputFile::report("write", names.second, names.first, "its solver was killed");
+      BatchOutputFile::report(solver.problem, "write", names.second, names.first, "its solver was killed");
     }
   };
   // Solvers whose outcome is reported and which still deliver their output
@@ -385,6 +389,13 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
       reapFinishing(children.reap());
     }
     FinishingSolver solver{0, i};
+    // The solver starts once its problem's Started and pid lines are out
+    // (at the close of the write end, or the batch process's end), so
+    // that all it prints comes after them.
+    int start[2];
+    if (pipe2(start, O_CLOEXEC) != 0) {
+      throw Lib::SystemFailException("Call to pipe2() function failed.", errno);
+    }
     // The solver starts without the batch's limit, which is this process's
     // to report, and enforces its own once it has set it.
     Lib::MilliClock::timeLimitEnforced = false;
@@ -392,9 +403,16 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
       solver.pid = children.fork(watch);
     } catch (...) {
       Lib::MilliClock::timeLimitEnforced = true;
+      close(start[0]);
+      close(start[1]);
       throw;
     }
     if (solver.pid == 0) {
+      close(start[1]);
+      char ignored;
+      while (read(start[0], &ignored, 1) < 0 && errno == EINTR) {
+      }
+      close(start[0]);
       BatchOutputFile::countForProblem(i);
       Lib::MilliClock::beforeTimeLimitReport = nullptr;
       try {
@@ -407,10 +425,12 @@ void BatchMode::solveProblems(const ProblemStack& problems, int problemTimeLimit
       }
     }
     Lib::MilliClock::timeLimitEnforced = true;
+    close(start[0]);
     globalContext.lockOutput();
     globalContext.outputStream() << "% SZS status Started for " << inputName << std::endl
                                  << "solver pid " << solver.pid << std::endl;
     globalContext.unlockOutput();
+    close(start[1]);
 
     // The problem's outcome, posted by its solver or told by its end; the
     // next problem does not wait for the solver's output file.

@@ -79,7 +79,9 @@ public:
                                const NameList* includeNames);
 
   // The problem loop that both batch modes share: for each problem forks a
-  // solver child that runs solveInChild (which never returns), waits for
+  // solver child that runs solveInChild (which never returns) once the
+  // problem's Started and "solver pid" lines are out, so that whatever the
+  // solver prints follows them and precedes its status line; waits for
   // its outcome (posted through Lib::ChildTable once its slices are done,
   // or its end) and writes the status lines; then the next problem starts
   // while the solver may still deliver its output file to a slow reader.

@@ -96,10 +96,20 @@ void BatchOutputFile::fail(const char* action, int error) {
 
 void BatchOutputFile::report(const char* action, const std::string& path, const std::string& problem,
                              const std::string& reason) {
-  reportAtExit(action, path.c_str(), problem.c_str(), reason.c_str());
+  reportAtExit(ownProblem, action, path.c_str(), problem.c_str(), reason.c_str());
+}
+
+void BatchOutputFile::report(size_t number, const char* action, const std::string& path,
+                             const std::string& problem, const std::string& reason) {
+  reportAtExit(number < problemCount ? number : ownProblem, action, path.c_str(), problem.c_str(), reason.c_str());
 }
 
 void BatchOutputFile::reportAtExit(const char* action, const char* path, const char* problem,
+                                   const char* reason) {
+  reportAtExit(ownProblem, action, path, problem, reason);
+}
+
+void BatchOutputFile::reportAtExit(size_t number, const char* action, const char* path, const char* problem,
                                    const char* reason) {
   for (const char* part : {"Cannot ", action, " output file ", path, " of problem ", problem, ": ", reason, "\n"}) {
     ssize_t ignored = ::write(STDERR_FILENO, part, strlen(part));
@@ -107,7 +117,7 @@ void BatchOutputFile::reportAtExit(const char* action, const char* path, const c
   }
   if (failureCount) {
     __atomic_add_fetch(failureCount, 1, __ATOMIC_SEQ_CST);
-    __atomic_add_fetch(failureCount + PROBLEM_CELLS + ownProblem, 1, __ATOMIC_SEQ_CST);
+    __atomic_add_fetch(failureCount + PROBLEM_CELLS + number, 1, __ATOMIC_SEQ_CST);
   }
 }
 

@@ -1,6 +1,7 @@
 #ifndef SHELL_CASC_BATCH_OUTPUT_FILE_HPP
 #define SHELL_CASC_BATCH_OUTPUT_FILE_HPP
 
+#include <cstddef>
 #include <string>
 
 namespace Shell {
@@ -10,9 +11,10 @@ namespace CASC {
 // failure to open, write or close the file is reported on standard error,
 // naming the file and the problem, and counted in memory that the batch
 // process shares with its solvers' writers, for all problems and for the
-// problem of the reporting process alone (its solver's, which solvers that
-// run at the same time do not share); from then on nothing more is
-// written, so that the writer can still read its pipe to the end.
+// problem that it names alone (the reporting process's own, its solver's,
+// which solvers that run at the same time do not share, or the one that the
+// batch process names); from then on nothing more is written, so that the
+// writer can still read its pipe to the end.
 //
 // Invariant: the descriptor is open exactly from a successful open to
 // close, and failed() stays true once a step failed.
@@ -51,7 +53,11 @@ public:
   static int lostProofFiles();
   // Reports and counts a lost output file as a failed step does: "Cannot "
   // action " output file " path " of problem " problem ": " reason.
+  // It counts for the problem this process counts for; the batch process,
+  // which has none of its own, names the problem's number.
   static void report(const char* action, const std::string& path, const std::string& problem,
+                     const std::string& reason);
+  static void report(size_t number, const char* action, const std::string& path, const std::string& problem,
                      const std::string& reason);
   // The same report for exit and signal handlers: write(2) only, nothing
   // allocated.
@@ -59,6 +65,8 @@ public:
 
 private:
   void fail(const char* action, int error);
+  static void reportAtExit(size_t number, const char* action, const char* path, const char* problem,
+                           const char* reason);
 
   std::string _path;
   std::string _problem;

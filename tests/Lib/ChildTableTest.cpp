@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -270,4 +274,81 @@ TEST(ChildTableTest, PostedOutcomeComesBeforeTheEnd) {
   });
   ChildProcess::Result result = parent.finish();
   EXPECT_EQ(result.output, "posted 111 known 1\nended 101 known 0\n");
+}
+
+// What a process that adopts orphans is handed by a child that ended before
+// its own children (one of them stopped for good, which never acts on a
+// hang-up) is killed and reaped by reapAdopted once its time is up; a child
+// with an entry is left to its own ending sequence.
+TEST(ChildTableTest, AdoptedChildrenLeftAtTheEndAreKilledAndReaped) {
+  ChildProcess parent([]() -> int {
+    if (!ChildTable::adoptOrphans()) {
+      return 77;
+    }
+    ChildTable& table = ChildTable::instance();
+    pid_t kept = table.fork(ChildTable::Watch());
+    if (kept == 0) {
+      run(Body::SEARCH);
+    }
+    int ids[2];
+    if (pipe(ids) != 0) {
+      return 4;
+    }
+    pid_t middle = table.fork(ChildTable::Watch());
+    if (middle == 0) {
+      pid_t orphans[2];
+      for (int i = 0; i < 2; i++) {
+        orphans[i] = fork();
+        if (orphans[i] == 0) {
+          // Nothing of the test's output stays open in them.
+          int nowhere = open("/dev/null", O_WRONLY);
+          dup2(nowhere, STDOUT_FILENO);
+          dup2(nowhere, STDERR_FILENO);
+          if (i == 0) {
+            raise(SIGSTOP);
+          }
+          run(Body::SEARCH);
+        }
+      }
+      ssize_t written = write(ids[1], orphans, sizeof(orphans));
+      _exit(written == static_cast<ssize_t>(sizeof(orphans)) ? 0 : 1);
+    }
+    pid_t orphans[2];
+    if (read(ids[0], orphans, sizeof(orphans)) != static_cast<ssize_t>(sizeof(orphans))) {
+      return 5;
+    }
+    ChildTable::End end = table.reap(middle);
+    auto state = [](pid_t pid) {
+      char path[64];
+      snprintf(path, sizeof(path), "/proc/%d/stat", static_cast<int>(pid));
+      FILE* file = fopen(path, "r");
+      char text[512] = "";
+      if (file) {
+        size_t n = fread(text, 1, sizeof(text) - 1, file);
+        text[n] = '\0';
+        fclose(file);
+      }
+      const char* close = strrchr(text, ')');
+      return close && close[1] == ' ' ? close[2] : '?';
+    };
+    TestSupport::eventually([&] { return state(orphans[0]) == 'T'; });
+    std::cout << "middle " << end.exitedWith(0) << " stopped " << (state(orphans[0]) == 'T') << '\n';
+    table.reapAdopted(now());
+    std::cout << "orphans gone " << (kill(orphans[0], 0) != 0) << (kill(orphans[1], 0) != 0) << " kept "
+              << (kill(kept, 0) == 0) << table.isKnown(kept) << '\n';
+    for (pid_t orphan : orphans) {
+      if (kill(orphan, SIGKILL) == 0) {
+        waitpid(orphan, nullptr, 0);
+      }
+    }
+    table.endAndReapAll();
+    siginfo_t info;
+    std::cout << "no child " << (waitid(P_ALL, 0, &info, WEXITED | WNOHANG) != 0 && errno == ECHILD) << '\n';
+    return 0;
+  });
+  ChildProcess::Result result = parent.finish();
+  if (result.code == 77) {
+    GTEST_SKIP() << "this system does not let a process adopt orphans";
+  }
+  EXPECT_EQ(result.output, "middle 1 stopped 1\norphans gone 11 kept 11\nno child 1\n");
 }

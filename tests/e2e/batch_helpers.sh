@@ -125,3 +125,11 @@ start_slow_reader() {
     sleep 0.05
   done
 }
+
+# require_sessions_and_ipc_namespaces: ends the script as skipped (77) where
+# setsid, ipcs or an IPC namespace of its own (unshare --ipc) cannot be had.
+require_sessions_and_ipc_namespaces() {
+  command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
+  command -v ipcs > /dev/null || { echo "skipped: no ipcs"; exit 77; }
+  unshare --ipc true 2> /dev/null || { echo "skipped: unshare --ipc is not allowed here"; exit 77; }
+}
