@@ -49,23 +49,30 @@ one_run() {
       until [[ $(state "$1") == "$2" ]] || ((SECONDS - start >= 60)); do sleep 0.05; done
     }
     solver= writer= slice=
-    # Two minutes at most, however slowly the machine forks.
+    # Two minutes at most, however slowly the machine forks. A slice that
+    # has ended by the time the solver is stopped is passed over: the
+    # solver goes on until it has forked another one, a few times at most.
     start=$SECONDS
-    while ((SECONDS - start < 120)) && kill -0 "$pid" 2> /dev/null; do
-      grep -q "^slice pid " "$work/out" && break
-      sleep 0.05
-    done
-    solver=$(sed -n "s/^solver pid //p" "$work/out" | head -1)
-    writer=$(sed -n "s/^writer pid //p" "$work/out" | head -1)
-    # The solver stopped first forks no more slices and continues none that
-    # is stopped from outside, as it would continue its writer.
-    if [[ -n $solver && -n $writer ]]; then
+    seen=0
+    for _ in 1 2 3 4 5 6 7 8; do
+      while ((SECONDS - start < 120)) && kill -0 "$pid" 2> /dev/null; do
+        (($(grep -c "^slice pid " "$work/out") > seen)) && break
+        sleep 0.05
+      done
+      seen=$(grep -c "^slice pid " "$work/out")
+      solver=$(sed -n "s/^solver pid //p" "$work/out" | head -1)
+      writer=$(sed -n "s/^writer pid //p" "$work/out" | head -1)
+      [[ -n $solver && -n $writer ]] || break
+      # The solver stopped first forks no more slices and continues none
+      # that is stopped from outside, as it would continue its writer.
       kill -STOP "$solver"
       await_state "$solver" T
       for one in $(sed -n "s/^slice pid \([0-9]*\) .*/\1/p" "$work/out"); do
         [[ $(state "$one") == [RSD] ]] && slice=$one && break
       done
-    fi
+      [[ -n $slice ]] && break
+      kill -CONT "$solver"
+    done
     if [[ -z $slice ]]; then
       echo "no running slice after $((SECONDS - start)) s: $(grep -v "^slice pid" "$work/out" | tail -3)"
       kill -9 -- "-$pid" 2> /dev/null
