@@ -9,9 +9,12 @@
 #   slice   the competition slice, while it writes its proof into its channel
 #           (a proof past the watcher's bound, so that the slice waits);
 #   batch   a batch solver of casc_ltb and of casc_simple_ltb, while its
-#           watcher passes the proof into the output file (a fifo).
-# Each run's report must stand once, alone on its line, after the end of
-# the proof, and the proof must be whole. Every run has a session of its own.
+#           watcher passes the proof into the output file (a fifo);
+#   parent_group, batch_group   the whole process group of such a run, as a
+#           harness sends it: each process that still lives reports.
+# Each report must stand alone on its line, after the end of the proof
+# (once when one process was signalled), and the proof must be whole. Every
+# run has a session of its own.
 set -u
 export LC_ALL=C
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -48,23 +51,24 @@ start_reader() {
 # proof_lines FILE: the lines between the proof's start and end lines.
 proof_lines() { awk '/^% SZS output end/ { inside = 0 } inside { print } /^% SZS output start/ { inside = 1 }' "$1"; }
 
-# check_report NAME FILE PROBLEM: the report stands once in FILE, alone on
-# its line and after the proof's end, and the proof is there whole: as in
+# check_report NAME FILE PROBLEM MOST: the report stands in FILE once or up
+# to MOST times, each alone on its line and after the proof's end, and the
+# proof is there whole: as in
 # $work/reference when that exists, else every line of it one whole step or
 # definition.
 check_report() {
-  local name=$1 file=$2 problem=$3
+  local name=$1 file=$2 problem=$3 most=$4
   local report="Aborted by signal SIGTERM on $problem"
   local mentions lines end at
   mentions=$(grep -c "Aborted by signal" "$file")
   lines=$(grep -cxF "$report" "$file")
-  if [[ $mentions != 1 || $lines != 1 ]]; then
+  if [[ $mentions != "$lines" ]] || ((lines < 1 || lines > most)); then
     echo "FAIL $name: the report stands $lines times alone on a line and is mentioned $mentions times"
     grep -n "Aborted by signal" "$file" | cut -c 1-300
     status=1
     return
   fi
-  at=$(grep -nxF "$report" "$file" | cut -d: -f1)
+  at=$(grep -nxF "$report" "$file" | head -n 1 | cut -d: -f1)
   end=$(grep -n "^% SZS output end" "$file" | cut -d: -f1)
   if [[ -z $end ]] || ((at < end)); then
     echo "FAIL $name: the report (line $at) is not after the proof's end (line ${end:-none})"
@@ -117,7 +121,7 @@ finish_run() {
 competition() {
   local links=$1 length=$2 target=$3
   write_chain_problem "$work/chain.p" "$links" "$length"
-  if [[ $target == parent ]]; then
+  if [[ $target != slice ]]; then
     # The proof that a run without the signal prints.
     "$prover" --mode casc -t 30 --input_file "$work/chain.p" > "$work/reference" 2> /dev/null
   fi
@@ -154,10 +158,15 @@ competition() {
       return
     fi
   fi
-  kill -TERM "$signalled"
+  local most=1
+  if [[ $target == group ]]; then
+    signalled=-$pid
+    most=2
+  fi
+  kill -TERM -- "$signalled"
   touch "$work/out.go"
   finish_run "$target" 0
-  check_report "$target" "$work/out" "$work/chain.p"
+  check_report "$target" "$work/out" "$work/chain.p" "$most"
   if ! grep -q "^% Success in time" "$work/out"; then
     echo "FAIL $target: the run did not end with its success line"
     status=1
@@ -165,6 +174,7 @@ competition() {
 }
 
 batch() {
+  local whom=$1
   write_chain_problem "$work/chain.p" 200 5000
   local mode
   for mode in casc_ltb casc_simple_ltb; do
@@ -181,12 +191,17 @@ batch() {
       finish_run "$mode" 0
       continue
     fi
-    local solver
-    solver=$(sed -n 's/^solver pid //p' "$work/batch.out" | head -n 1)
-    kill -TERM "$solver"
+    local signalled most=1
+    signalled=$(sed -n 's/^solver pid //p' "$work/batch.out" | head -n 1)
+    if [[ $whom == group ]]; then
+      # The solver and its winning slice write into the file.
+      signalled=-$pid
+      most=2
+    fi
+    kill -TERM -- "$signalled"
     touch "$work/out.go"
     finish_run "$mode" 0
-    check_report "$mode" "$work/out" "$work/chain.p"
+    check_report "$mode" "$work/out" "$work/chain.p" "$most"
     if ! grep -qxF "% SZS status Theorem for $work/chain.p" "$work/batch.out"; then
       echo "FAIL $mode: the batch did not tell the problem proved"
       status=1
@@ -200,9 +215,11 @@ batch() {
 
 case $case in
 parent) competition 200 5000 parent ;;
+parent_group) competition 200 5000 group ;;
 # Some 80 MB of proof: more than the watcher holds for its slice.
 slice) competition 1000 10000 slice ;;
-batch) batch ;;
+batch) batch solver ;;
+batch_group) batch group ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac
 exit $status
