@@ -53,6 +53,11 @@ void allocatorFailure(const char* message, bool memoryLimit) {
   out << message;
   printStatistics(out);
   globalContext.unlockOutput();
+  if (globalContext.outputSectionOpen() && !globalContext.outputPipe) {
+    // Nested in a section that stays open (a watcher passing a slice's
+    // output on), whose close would have written it out.
+    std::cout.flush();
+  }
   System::exitNow(1);
 }
 
