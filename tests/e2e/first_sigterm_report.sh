@@ -39,11 +39,12 @@ await_file() {
   return 1
 }
 
-# start_reader FIFO: the pausing reader of FIFO into $work/out, in the
-# background (its pid in reader), once it has opened the fifo.
+# start_reader FIFO [MOST]: the pausing reader of FIFO into $work/out, in
+# the background (its pid in reader), once it has opened the fifo; it
+# pauses MOST seconds at the most, when given.
 start_reader() {
   rm -f "$work/out" "$work/out.ready" "$work/out.paused" "$work/out.go"
-  python3 "$here/pausing_reader.py" "$1" "$work/out" "% SZS output start" &
+  python3 "$here/pausing_reader.py" "$1" "$work/out" "% SZS output start" ${2:+"$2"} &
   reader=$!
   await_file "$work/out.ready"
 }
@@ -181,7 +182,8 @@ batch() {
     rm -f "$work/chain.out"
     mkfifo "$work/chain.out"
     write_batch_file "$work/batch.txt" 30 60 "$work/chain.p" "$work/chain.out"
-    start_reader "$work/chain.out"
+    # A writer that copies nothing for 2 s is cut: the pause stays shorter.
+    start_reader "$work/chain.out" 1
     setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/batch.out" 2> "$work/err" &
     pid=$!
     if ! await_file "$work/out.paused"; then

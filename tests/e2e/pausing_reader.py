@@ -1,10 +1,10 @@
 """Reads a pipe or fifo up to a text, then stops reading until told to go on.
 
-  pausing_reader.py SOURCE OUT MARK   copies SOURCE (standard input for "-",
-      else a fifo, opened for reading) into OUT, a kilobyte at a time; once
-      the copy holds MARK it makes the file OUT.paused and reads nothing more
-      until the file OUT.go exists, then copies the rest up to the end of
-      the data. A fifo is open once the file OUT.ready exists; its data end
+  pausing_reader.py SOURCE OUT MARK [MOST]   copies SOURCE (standard input
+      for "-", else a fifo, opened for reading) into OUT, a kilobyte at a
+      time; once the copy holds MARK it makes the file OUT.paused and reads
+      nothing more until the file OUT.go exists (or MOST seconds have
+      passed, when given), then copies the rest up to the end of the data. A fifo is open once the file OUT.ready exists; its data end
       once the first writer to open it has closed it.
 """
 import os
@@ -14,6 +14,7 @@ import time
 
 def main():
     source_name, out, mark = sys.argv[1], sys.argv[2], sys.argv[3].encode()
+    most = float(sys.argv[4]) if len(sys.argv) > 4 else None
     source = 0
     hold = None
     if source_name != "-":
@@ -40,7 +41,10 @@ def main():
                 if mark in seen:
                     paused = True
                     open(out + ".paused", "w").close()
+                    start = time.time()
                     while not os.path.exists(out + ".go"):
+                        if most is not None and time.time() - start > most:
+                            break
                         time.sleep(0.005)
 
 
