@@ -13,6 +13,7 @@
 #include "Lib/Stopwatch.hpp"
 #include "Lib/System.hpp"
 #include "Lib/TimeCounters.hpp"
+#include "Shell/CASC/SliceChannel.hpp"
 #include "Shell/CASC/SliceChild.hpp"
 #include "Shell/Options.hpp"
 #include "Shell/ProblemIO.hpp"
@@ -52,6 +53,11 @@ void allocatorFailure(const char* message, bool memoryLimit) {
   out << message;
   printStatistics(out);
   globalContext.unlockOutput();
+  if (globalContext.outputSectionOpen() && !globalContext.outputPipe) {
+    // Nested in a section that stays open (a watcher passing a slice's
+    // output on), whose close would have written it out.
+    std::cout.flush();
+  }
   System::exitNow(1);
 }
 
@@ -105,6 +111,15 @@ void GlobalContext::connectServices() {
   };
   System::environment.unlockOutputAfterReport = [] { globalContext.unlockOutputAfterReport(); };
   System::environment.outputDescriptor = [] { return globalContext.outputDescriptor(); };
+  System::environment.outputAtBoundary = [] { return globalContext.outputAtBoundary(); };
+  System::environment.writePendingOutput = [](long long deadline) {
+    if (globalContext.outputPipe) {
+      // Its write stream has no buffer.
+      return true;
+    }
+    Shell::CASC::SliceChannel* channel = Shell::CASC::SliceChannel::standardOutput();
+    return channel ? channel->writePendingWithin(deadline) : System::writePendingStandardOutput(deadline);
+  };
   System::environment.reportsTimeout = [] {
     return Shell::ProblemIO::szsOutput && !Shell::CASC::sliceChild && *Shell::ProblemIO::proofMark == 0;
   };
@@ -162,7 +177,18 @@ bool GlobalContext::lockOutputWithin(int milliseconds) {
   return true;
 }
 
+// The outermost section's text goes out first; a report held meanwhile
+// (System::writeHeldReport) follows it, inside the section (with the pipe's
+// lock), where the stream then stands at a boundary.
 void GlobalContext::unlockOutput() {
+  if (outputDepth == 1 && System::reportHeld()) {
+    if (!outputPipe) {
+      std::cout.flush();
+    }
+    if (streamAtBoundary()) {
+      System::writeHeldReport();
+    }
+  }
   if (--outputDepth == 0) {
     if (outputPipe) {
       outputPipe->releaseWrite();
@@ -185,6 +211,16 @@ void GlobalContext::unlockOutputAfterReport() {
   if (--outputDepth == 0 && outputPipe) {
     outputPipe->releaseWriteNow();
   }
+}
+
+bool GlobalContext::streamAtBoundary() const {
+  if (outputPipe) {
+    // Its write stream has no buffer; what else writes into the pipe holds
+    // a section while it stands inside a line or a result.
+    return true;
+  }
+  Shell::CASC::SliceChannel* channel = Shell::CASC::SliceChannel::standardOutput();
+  return channel ? channel->atBoundary() : !System::standardOutputPending();
 }
 
 int GlobalContext::outputDescriptor() const { return outputPipe ? outputPipe->writeDescriptor() : STDOUT_FILENO; }

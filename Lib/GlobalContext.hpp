@@ -74,6 +74,9 @@ public:
   std::ostream& outputStream();
   void setOutputPipe(SharedPipe* pipe) { outputPipe = pipe; }
   bool outputSectionOpen() const { return outputDepth != 0; }
+  // Whether a report may join the output now (System::Environment::
+  // outputAtBoundary): no section open, and the stream at a boundary.
+  bool outputAtBoundary() const { return outputDepth == 0 && streamAtBoundary(); }
 
   // time_limit in milliseconds minus the run's elapsed milliseconds,
   // computed in 64 bits: a limit of 25 days is already past the int range.
@@ -113,6 +116,10 @@ public:
   static void connectServices();
 
 private:
+  // Whether the stream's buffer is empty and what went through it stands at
+  // a line's start outside a result, as far as it tells (a slice's
+  // channel); sections aside. Only reads memory.
+  bool streamAtBoundary() const;
   // What the constructor caught; null when it built everything.
   std::exception_ptr _setUpFailure;
 };

@@ -36,6 +36,8 @@ void flushOutput() { std::cout.flush(); }
 std::ostream& standardOutput() { return std::cout; }
 bool noReportLock(int) { return true; }
 int standardOutputDescriptor() { return STDOUT_FILENO; }
+bool standardOutputIdle() { return !System::standardOutputPending(); }
+bool writeStandardOutputBuffer(long long deadline) { return System::writePendingStandardOutput(deadline); }
 bool noTimeoutReport() { return false; }
 
 const int SIGNAL_TABLE_SIZE = 24;
@@ -91,6 +93,26 @@ const size_t REPORT_CAPACITY = 64 * 1024;
 // The stream of beginReport, made with the program and never destroyed, so
 // that a report finds it whenever a signal comes.
 Lib::FixedBufferStream* const reportText = new Lib::FixedBufferStream(REPORT_CAPACITY);
+// The stream of the report of a signal that does not end the run (one line
+// naming the input file), kept apart from reportText: the report of the
+// process's end may be composed while it is held.
+const size_t HELD_REPORT_CAPACITY = 8 * 1024;
+Lib::FixedBufferStream* const heldText = new Lib::FixedBufferStream(HELD_REPORT_CAPACITY);
+// The process whose held report heldText is, 0 when none is held.
+volatile pid_t reportHolder = 0;
+
+// Writes the report to the descriptor until the deadline; one that the
+// output takes only in part, or that did not fit its stream, is told on
+// standard error.
+void writeReportText(int descriptor, const Lib::FixedBufferStream& report, long long deadline) {
+  if (report.size() == 0) {
+    return;
+  }
+  size_t written = System::writeWithin(descriptor, report.text(), report.size(), deadline);
+  if ((written != 0 && written < report.size()) || report.overflowed()) {
+    System::writeError("A report of the run was cut: ", "its output took no more in time");
+  }
+}
 
 // The stack that onSignal runs on, so that it can report a stack overflow:
 // room for the report with the statistics and for the exit handlers, also
@@ -163,7 +185,8 @@ void occupyIfClosed(int descriptor, int failingDirection) {
 System::Environment System::environment = {
     &noOptions,      &notSpider,    &noText, &noText,   &noText,
     &noStatistics,   &noStatisticsPrint, &noStopwatch, &noLock, &flushOutput,
-    &standardOutput, &noReportLock, &noLock, &standardOutputDescriptor, &noTimeoutReport};
+    &standardOutput, &noReportLock, &noLock, &standardOutputDescriptor, &standardOutputIdle,
+    &writeStandardOutputBuffer, &noTimeoutReport};
 
 bool System::exitHandlersRan = false;
 bool System::initialisationOver = false;
@@ -266,6 +289,9 @@ void System::runExitHandlers() {
     return;
   }
   exitHandlersRan = true;
+  // Before the handlers give back the output (a pipe's lock, its write
+  // end).
+  writeHeldReport(true);
   HandlerTable& table = exitHandlers();
   size_t priorities = table.capacity();
   for (size_t priority = 0; priority < priorities; priority++) {
@@ -353,6 +379,10 @@ std::ostream& System::beginReport() {
 // (standard output too) would hold the write.
 void System::writeReport(bool processEnds) {
   const Lib::FixedBufferStream& report = *reportText;
+  if (processEnds) {
+    // Its section stays open: the report of the end nests in it.
+    writeHeldReport(true);
+  }
   if (report.size() == 0) {
     return;
   }
@@ -362,16 +392,51 @@ void System::writeReport(bool processEnds) {
   if (descriptor < 0 || !environment.lockOutputForReport(REPORT_LOCK_MILLISECONDS)) {
     return;
   }
-  size_t written = 0;
-  if (!processEnds || descriptor != STDOUT_FILENO || writePendingStandardOutput(deadline)) {
-    written = writeWithin(descriptor, report.text(), report.size(), deadline);
-  }
-  if ((written != 0 && written < report.size()) || report.overflowed()) {
-    writeError("A report of the run was cut: ", "its output took no more in time");
+  if (!processEnds || environment.writePendingOutput(deadline)) {
+    writeReportText(descriptor, report, deadline);
   }
   if (!processEnds) {
     environment.unlockOutputAfterReport();
   }
+}
+
+bool System::reportHeld() { return reportHolder != 0 && reportHolder == getpid(); }
+
+// Ending signals wait meanwhile: a second SIGTERM ends the process, whose
+// end writes what is still held, and must not find the report half
+// written. The wait is bounded by the report's own time.
+void System::writeHeldReport(bool processEnds) {
+  if (!reportHeld()) {
+    return;
+  }
+  EndingSignalBlock block;
+  if (!reportHeld()) {
+    return;
+  }
+  reportHolder = 0;
+  int descriptor = environment.outputDescriptor();
+  bool inside = processEnds && !environment.outputAtBoundary();
+  long long deadline = Lib::MilliClock::systemMilliseconds() + REPORT_LOCK_MILLISECONDS;
+  if (descriptor < 0 || !environment.lockOutputForReport(REPORT_LOCK_MILLISECONDS)) {
+    return;
+  }
+  if (!processEnds || environment.writePendingOutput(deadline)) {
+    if (inside) {
+      writeWithin(descriptor, "\n", 1, deadline);
+    }
+    writeReportText(descriptor, *heldText, deadline);
+  }
+  if (!processEnds) {
+    environment.unlockOutputAfterReport();
+  }
+}
+
+bool System::standardOutputPending() noexcept {
+#ifdef __GLIBC__
+  return stdout->_IO_write_base && stdout->_IO_write_ptr > stdout->_IO_write_base;
+#else
+  return false;
+#endif
 }
 
 bool System::writePendingStandardOutput(long long deadline) noexcept {
@@ -397,8 +462,7 @@ bool System::writePendingStandardOutput(long long deadline) noexcept {
 
 // Without options (or, for a fatal signal, without statistics) only the
 // signal is named.
-void System::composeSignalReport(const char* name, bool processEnds) {
-  std::ostream& out = beginReport();
+void System::composeSignalReport(std::ostream& out, const char* name, bool processEnds) {
   if (isSpiderMode()) {
     if (processEnds) {
       writeSpiderLine(out, '!');
@@ -435,8 +499,14 @@ void System::onSignal(int signal) {
       // The run goes on, maybe between a failing call and its reading of
       // errno.
       int savedErrno = errno;
-      composeSignalReport(name, false);
-      writeReport(false);
+      heldText->reset();
+      composeSignalReport(*heldText, name, false);
+      if (heldText->size() != 0) {
+        reportHolder = getpid();
+        if (environment.outputAtBoundary()) {
+          writeHeldReport();
+        }
+      }
       errno = savedErrno;
       return;
     }
@@ -456,7 +526,7 @@ void System::onSignal(int signal) {
     case SIGSEGV:
       if (!signalHandled) {
         signalHandled = true;
-        composeSignalReport(name, true);
+        composeSignalReport(beginReport(), name, true);
         writeReport(true);
       }
       endProcess(interrupted ? 3 : 2);

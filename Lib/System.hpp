@@ -49,6 +49,15 @@ public:
     // The descriptor that the output's text goes to: the output pipe's
     // write end, or standard output.
     int (*outputDescriptor)();
+    // Whether the output stands where a report may join it: no output
+    // section open, nothing waiting in the output's buffer, and no line
+    // or result begun and not ended that the output knows of. Only reads
+    // memory.
+    bool (*outputAtBoundary)();
+    // Writes what the output's own buffer holds (standard output's, or a
+    // slice's channel's) with system calls alone until the monotonic
+    // deadline, and empties the buffer: false when not all of it went.
+    bool (*writePendingOutput)(long long deadline);
     // Whether the time limit's end reports the problem's timeout status
     // lines: a process that prints status lines, is no strategy slice, and
     // has not printed a proof whole. Only reads memory.
@@ -155,12 +164,35 @@ public:
   // writeReport then writes it to the output (Environment::outputDescriptor)
   // with write(2) alone, in a section of its own, within
   // REPORT_LOCK_MILLISECONDS for the lock and every write. When the report
-  // ends the process, what standard output's buffer holds is written first
-  // (its text came before the report) and the section stays open for the
-  // exit handlers to close. A report that the output takes only in part is
-  // told on standard error.
+  // ends the process, what the output's buffer holds is written first
+  // (Environment::writePendingOutput: its text came before the report),
+  // then a held report (writeHeldReport), and the section stays open for
+  // the exit handlers to close. A report that the output takes only in
+  // part is told on standard error.
   static std::ostream& beginReport();
   static void writeReport(bool processEnds);
+  // The report of a signal that does not end the run (the first SIGTERM,
+  // SIGQUIT or SIGXCPU) joins the output in order: its handler composes it
+  // into a stream of its own and writes it at once where the output stands
+  // at a boundary (Environment::outputAtBoundary); elsewhere, inside a
+  // line, a section or a result, the report is held, and the output's next
+  // boundary writes it with writeHeldReport: the close of the outermost
+  // section (Lib::GlobalContext::unlockOutput), which a watcher passing on
+  // a slice's output holds open until it stands at a line's start outside
+  // a result, and the end of the process (processEnds), however it ends:
+  // before the exit handlers and before the report of its end. At the end
+  // the output's buffer goes first, and a line end of the report's own when
+  // the output stood inside something. A held report belongs to the
+  // process that composed it: a child forked meanwhile does not write it.
+  static bool reportHeld();
+  static void writeHeldReport(bool processEnds = false);
+
+  // Whether standard output's buffer holds text not written yet. Only
+  // reads memory.
+  static bool standardOutputPending() noexcept;
+  // Writes what standard output's buffer holds with write(2) and empties
+  // the buffer: false when the output did not take it all in time.
+  static bool writePendingStandardOutput(long long deadline) noexcept;
 
   // Flushes standard output; when that or an earlier write to it failed (a
   // full device, a closed descriptor), writes "Error writing to standard
@@ -239,12 +271,10 @@ private:
   static HandlerTable& exitHandlers();
   static HandlerTable& initHandlers();
   static void runExitHandlers();
-  // Composes the "Aborted by signal" report (the spider line in spider
-  // mode, where a signal that does not end the run reports nothing).
-  static void composeSignalReport(const char* name, bool processEnds);
-  // Writes what standard output's buffer holds with write(2) and empties
-  // the buffer: false when the output did not take it all in time.
-  static bool writePendingStandardOutput(long long deadline) noexcept;
+  // Composes the "Aborted by signal" report into out (the spider line in
+  // spider mode, where a signal that does not end the run reports
+  // nothing).
+  static void composeSignalReport(std::ostream& out, const char* name, bool processEnds);
 };
 
 namespace Lib {

@@ -2,14 +2,27 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <unistd.h>
+
+#include "Lib/System.hpp"
 
 namespace Shell {
 namespace CASC {
 
-SliceChannel::SliceChannel(int descriptor) : _descriptor(descriptor) {
+SliceChannel* SliceChannel::_standardOutput = nullptr;
+
+SliceChannel::SliceChannel(int descriptor)
+    : _descriptor(descriptor), _writing(0), _atLineStart(true), _inResult(false) {
   setp(_buffer, _buffer + BUFFER_SIZE);
 }
+
+void SliceChannel::becomeStandardOutput() {
+  std::cout.rdbuf(this);
+  _standardOutput = this;
+}
+
+bool SliceChannel::atBoundary() const { return !_writing && pptr() == pbase() && _atLineStart && !_inResult; }
 
 bool SliceChannel::writeAll(const char* bytes, size_t size) {
   while (size > 0) {
@@ -26,7 +39,7 @@ bool SliceChannel::writeAll(const char* bytes, size_t size) {
   return true;
 }
 
-bool SliceChannel::writeOut() {
+size_t SliceChannel::escapeBuffer() {
   size_t size = static_cast<size_t>(pptr() - pbase());
   size_t escaped = 0;
   for (size_t i = 0; i < size; i++) {
@@ -35,8 +48,23 @@ bool SliceChannel::writeOut() {
       _escaped[escaped++] = ESCAPED_NUL;
     }
   }
+  if (size > 0) {
+    _atLineStart = _buffer[size - 1] == '\n';
+  }
   setp(_buffer, _buffer + BUFFER_SIZE);
-  return writeAll(_escaped, escaped);
+  return escaped;
+}
+
+bool SliceChannel::writeOut() {
+  _writing = 1;
+  bool written = writeAll(_escaped, escapeBuffer());
+  _writing = 0;
+  return written;
+}
+
+bool SliceChannel::writePendingWithin(long long deadline) noexcept {
+  size_t escaped = escapeBuffer();
+  return System::writeWithin(_descriptor, _escaped, escaped, deadline) == escaped;
 }
 
 SliceChannel::int_type SliceChannel::overflow(int_type c) {
@@ -55,7 +83,11 @@ int SliceChannel::sync() { return writeOut() ? 0 : -1; }
 bool SliceChannel::mark(char letter) {
   const char bytes[2] = {MARK, letter};
   bool written = writeOut();
-  return writeAll(bytes, sizeof(bytes)) && written;
+  _writing = 1;
+  bool marked = writeAll(bytes, sizeof(bytes));
+  _inResult = letter == RESULT_BEGINS;
+  _writing = 0;
+  return marked && written;
 }
 
 } // namespace CASC

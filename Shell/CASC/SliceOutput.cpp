@@ -92,7 +92,7 @@ void SliceOutput::becomeSliceOutput() {
   // the process, after the static objects are gone.
   alignas(SliceChannel) static unsigned char storage[sizeof(SliceChannel)];
   sliceChannel = new (storage) SliceChannel(STDOUT_FILENO);
-  std::cout.rdbuf(sliceChannel);
+  sliceChannel->becomeStandardOutput();
   ProblemIO::markResult = &markInChannel;
 }
 

@@ -3,16 +3,24 @@
 #include <iostream>
 #include <poll.h>
 
+#include "Lib/Exception.hpp"
+#include "Lib/GlobalContext.hpp"
+
 namespace Shell {
 namespace CASC {
 
 SliceWatcher::SliceWatcher(const Target& target, volatile int* winnerWord, bool stopAtWinner)
     : _target(target), _winner(winnerWord ? winnerWord : &_ownWinner), _ownWinner(0), _stopAtWinner(stopAtWinner),
-      _deliveryUnderWay(false) {
+      _deliveryUnderWay(false), _sectionOpen(false) {
   *_winner = 0;
 }
 
 SliceWatcher::~SliceWatcher() {
+  try {
+    closeSection();
+  } catch (const Lib::Exception& e) {
+    e.report(std::cerr);
+  }
   while (_outputs.isNonEmpty()) {
     delete _outputs.pop();
   }
@@ -30,6 +38,12 @@ pid_t SliceWatcher::forkSlice(const Lib::ChildTable::Watch& watch, size_t holdBo
     throw;
   }
   if (slice == 0) {
+    if (_sectionOpen) {
+      // The section is this process's parent's, as is the pipe's lock
+      // that it may hold.
+      _sectionOpen = false;
+      Lib::globalContext.outputDepth--;
+    }
     for (SliceOutput* sibling : _outputs) {
       sibling->closeAll();
     }
@@ -125,10 +139,30 @@ void SliceWatcher::passFront() {
   int target = _target.descriptor(_target.context);
   if (target < 0) {
     front.discard();
+    closeSection();
     return;
   }
-  if (!front.passOnNow(target)) {
+  openSection();
+  bool passed = front.passOnNow(target);
+  if (!passed) {
     cut(Cut::OUTPUT_FAILED, front.atLineStart());
+  }
+  if (!passed || (front.atLineStart() && !front.holdsWholeResult() && !front.resultFlowing())) {
+    closeSection();
+  }
+}
+
+void SliceWatcher::openSection() {
+  if (!_sectionOpen) {
+    Lib::globalContext.lockOutput();
+    _sectionOpen = true;
+  }
+}
+
+void SliceWatcher::closeSection() {
+  if (_sectionOpen) {
+    _sectionOpen = false;
+    Lib::globalContext.unlockOutput();
   }
 }
 
@@ -186,6 +220,7 @@ bool SliceWatcher::deliver(size_t index) {
   bool whole = false;
   int target = _target.descriptor(_target.context);
   if (target >= 0) {
+    openSection();
     _deliveryUnderWay = true;
     SliceOutput::Delivery delivery =
         output.passOn(target, _target.deadline(_target.context), _target.awaitRoom, _target.context);
@@ -213,6 +248,10 @@ bool SliceWatcher::deliver(size_t index) {
 }
 
 void SliceWatcher::drop(size_t index) {
+  if (index == frontIndex()) {
+    // Whatever it passed on, its section is over.
+    closeSection();
+  }
   delete _outputs[index];
   // The order of the sections stays.
   for (size_t i = index; i + 1 < _outputs.size(); i++) {

@@ -25,6 +25,13 @@ namespace CASC {
 // front's result goes on as it comes (it outgrew the bound): then only the
 // front may win. Whether the output was cut is the mode's to keep: its
 // target has no descriptor then, and nothing more is passed on.
+//
+// The watcher passes on inside an output section of the process
+// (Lib::GlobalContext::lockOutput), opened before a piece goes and closed
+// once the output stands at a boundary again: at a line's start outside a
+// result, or at the end of the front's section (or of the output). A
+// report that a signal handler holds meanwhile (the first SIGTERM's)
+// follows at the close, never inside a line or a result.
 class SliceWatcher {
 public:
   // Why the output was cut: a delivery met the deadline, the output
@@ -100,12 +107,16 @@ private:
   // delivery was cut.
   bool deliver(size_t index);
   void drop(size_t index);
+  void openSection();
+  void closeSection();
 
   Target _target;
   volatile int* _winner;
   volatile int _ownWinner;
   bool _stopAtWinner;
   volatile bool _deliveryUnderWay;
+  // The output section of the passing on is open.
+  bool _sectionOpen;
   Lib::Stack<pid_t> _slices;
   Lib::Stack<SliceOutput*> _outputs;
 };

@@ -287,3 +287,59 @@ TEST(GlobalContextTest, TimeoutLinesAreForTheProblemsOwnReporter) {
   }
   EXPECT_EQ(result.output, expected);
 }
+
+// The first SIGTERM inside an output section, in the middle of a line, is
+// held: the section's close writes it after the section's text, and so does
+// the process's end, however it ends, after what standard output still
+// holds and on a line of its own (the output stood inside a section).
+TEST(GlobalContextTest, FirstSigtermReportWaitsForTheSectionsEndOrTheProcesss) {
+  enum class End { SECTION_CLOSED, EXIT, EXIT_NOW, FATAL_SIGNAL, TIME_LIMIT };
+  const std::string report = "Aborted by signal SIGTERM on Problems/PUZ001-1.p\n";
+  const std::string atEnd = "first half of the line\n\n" + report;
+  const struct {
+    End end;
+    int code;
+    std::string output;  // what the output begins with
+  } cases[] = {
+      {End::SECTION_CLOSED, 0, "first half of the line\n" + report + "after the section\n"},
+      {End::EXIT, 0, atEnd},
+      {End::EXIT_NOW, 4, atEnd},
+      {End::FATAL_SIGNAL, 2, atEnd},
+      {End::TIME_LIMIT, 1, atEnd + "Time limit reached!\n"},
+  };
+  for (const auto& c : cases) {
+    ChildProcess child([&c] {
+      globalContext.options->setInputFile("Problems/PUZ001-1.p");
+      System::setSignalHandlers();
+      globalContext.lockOutput();
+      globalContext.outputStream() << "first half";
+      raise(SIGTERM);
+      if (!System::reportHeld()) {
+        return 10;
+      }
+      globalContext.outputStream() << " of the line\n";
+      switch (c.end) {
+      case End::SECTION_CLOSED:
+        globalContext.unlockOutput();
+        std::cout << "after the section\n";
+        return System::reportHeld() ? 11 : 0;
+      case End::EXIT:
+        std::exit(0);
+      case End::EXIT_NOW:
+        System::exitNow(4);
+      case End::FATAL_SIGNAL:
+        raise(SIGHUP);
+        break;
+      case End::TIME_LIMIT:
+        MilliClock::onTimeLimit();
+        break;
+      }
+      return 12;
+    });
+    ChildProcess::Result result = child.finish();
+    EXPECT_TRUE(result.exited) << static_cast<int>(c.end);
+    EXPECT_EQ(result.code, c.code) << static_cast<int>(c.end);
+    EXPECT_EQ(result.output.substr(0, c.output.size()), c.output) << static_cast<int>(c.end);
+    EXPECT_EQ(result.output.find(report), result.output.rfind(report)) << result.output;
+  }
+}
