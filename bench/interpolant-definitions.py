@@ -324,7 +324,7 @@ class Check:
         return None
 
     def examine(self, formula, what):
-        """The BDD names the formula uses; a Unreadable error for a free
+        """The BDD names the formula uses; a Wrong error for a free
         variable or a name that is not shared."""
         used = []
         plain = set()
@@ -337,9 +337,9 @@ class Check:
                 continue
             if self.constant(node) is not None:
                 continue
-            found, _ = symbols(node) if node[0] in ("atom", "equal") else (set(), [])
-            plain |= found
-            if node[0] not in ("atom", "equal"):
+            if node[0] in ("atom", "equal"):
+                plain |= symbols(node)[0]
+            else:
                 stack.extend(children(node))
         _, free = symbols(formula)
         if free:
