@@ -11,25 +11,32 @@
 # stays transparent. talvoro runs on it with
 #   --show_interpolant on OPTIONS
 # (OPTIONS default: none, so that the program's own defaults split clauses
-# and name them in BDD definitions) for SECONDS (default 10). An
-# interpolant is right when it names only shared symbols, follows from the
-# left part and contradicts the right part; SPASS decides each of the two
-# problems, cvc5 when SPASS does not (30 s each, each where installed), and
-# the command given with -e when neither does. An interpolant over BDD atoms is checked with the
-# "BDD definition:" lines it rests on as axioms of both problems
-# (bench/interpolant-definitions.py); their symbols must be shared too,
-# and an atom that no line defines, a definition that rests on itself and
-# a name defined twice make it wrong.
+# and name them in BDD definitions) for SECONDS (default 10). A run gives
+# one answer line, "Interpolant: " or "Interpolant refused: " (more make
+# it wrong). An interpolant is right when it reads as a closed formula,
+# names only shared symbols (every name, bare, quoted or "$"-prefixed,
+# with its kind and arity a symbol of both parts), follows from the left
+# part and contradicts the right part; SPASS decides each of the two
+# problems, cvc5 when SPASS does not (30 s each, each where installed),
+# and the command given with -e when neither does. An interpolant over BDD
+# atoms is checked with the "BDD definition:" lines it rests on as axioms
+# of both problems (bench/interpolant-definitions.py); they must read as
+# closed formulas over shared symbols too, and an atom that no line
+# defines, a definition that rests on itself and a name defined twice make
+# it wrong.
 # With -b, the second binary's interpolant takes the first one's verdict
 # when it and its definitions are the same. It is wrong when it names
 # another symbol or when one of them finds a counter-model, unknown when
 # neither decides. A run that answers satisfiable for a problem that
 # problems.tsv calls unsatisfiable, or the other way round, is wrong too.
 # A run that refuses its interpolant is counted as refused; the refusal is
-# right only when the symbol it names is in neither part (one the prover
-# made), and wrong when the left or the right part has it or when it is
-# the equality proxy (sQ1_eqProxy with any number of "_"), the prover's
-# name for equality.
+# right only when the symbol it names is in neither part and is one the
+# prover made: talvoro runs once more with its proof printed, and a step
+# of the proof must name the symbol. It is wrong when the left or the
+# right part has the symbol, when the proof does not name it, or when it
+# is the equality proxy (sQ1_eqProxy with any number of "_"), the
+# prover's name for equality; unknown when the run with the proof does not
+# refuse alike.
 #
 # -t  time per run in seconds (default 10)
 # -n  stop once COUNT interpolants were checked (default: all)
@@ -200,9 +207,11 @@ decide() {
 }
 
 # The verdict on the refusal line $1 of a run on the coloured problem in
-# folder $2: right when the symbol it names is in neither part.
+# folder $2: right when the symbol it names is in neither part and is one
+# the run made, which its proof shows. The proof comes from a run of
+# talvoro $3 with the further options $4 that prints it, into the file $5.
 refusal() {
-  local line=$1 dir=$2 name side
+  local line=$1 dir=$2 prover=$3 extra=$4 proof=$5 name side
   name=$(sed -n 's/^Interpolant refused: it would name \(.*\), which neither part has$/\1/p' <<< "$line")
   if [[ -z $name ]]; then
     echo "refused wrongly: cannot tell which symbol \"${line#Interpolant refused: }\" names"
@@ -221,6 +230,28 @@ refusal() {
   # The equality proxy stands for equality, which needs no shared name.
   if [[ $name =~ ^sQ1_eqProxy_*$ ]]; then
     echo "refused wrongly: it would name $name, the prover's name for equality"
+    return
+  fi
+  # shellcheck disable=SC2086
+  timeout $((seconds + 30)) "$prover" --show_interpolant on $options $extra --proof on --statistics none \
+    -t "$seconds" --input_file "$dir/coloured.p" 2> /dev/null > "$proof"
+  if ! grep -qxF -- "$line" "$proof"; then
+    echo "unknown: the run that prints its proof does not refuse alike"
+    return
+  fi
+  # The name as a whole symbol of a proof step.
+  if ! NAME=$name awk 'BEGIN { name = ENVIRON["NAME"]; word = "[A-Za-z0-9_$'"'"']" }
+      /^[0-9]+\. / {
+        rest = $0
+        while ((at = index(rest, name)) > 0) {
+          before = at > 1 ? substr(rest, at - 1, 1) : ""
+          after = substr(rest, at + length(name), 1)
+          if (before !~ word && after !~ word) { found = 1; exit }
+          rest = substr(rest, at + 1)
+        }
+      }
+      END { exit !found }' "$proof"; then
+    echo "refused wrongly: it would name $name, which its proof does not have"
     return
   fi
   echo "refused: it would name $name, which neither part has"
@@ -247,16 +278,25 @@ interpolate() {
     echo "wrong: answered $answer, the problem is $expect" > "$verdict"
     return 0
   fi
-  if [[ ! -s $text ]]; then
-    local refused
-    refused=$(grep -m 1 '^Interpolant refused: ' "$text.out") || return 1
-    refusal "$refused" "$dir" > "$verdict"
+  # One answer line: an interpolant or a refusal.
+  local answers
+  answers=$(grep -c '^Interpolant' "$text.out")
+  if ((answers == 0)); then
+    return 1
+  fi
+  if ((answers > 1)); then
+    echo "wrong: $answers answer lines" > "$verdict"
     return 0
   fi
-  # The BDD atoms of the interpolant, with the definitions they rest on, as
-  # propositional symbols of a prefix of their own.
+  local refused
+  if refused=$(grep '^Interpolant refused: ' "$text.out"); then
+    refusal "$refused" "$dir" "$prover" "$extra" "$text.proof" > "$verdict"
+    return 0
+  fi
+  # The interpolant and the definitions it rests on, their names checked,
+  # the BDD atoms as propositional symbols of a prefix of their own.
   local expanded
-  expanded=$(python3 "$here/interpolant-definitions.py" "$text.out")
+  expanded=$(python3 "$here/interpolant-definitions.py" "$text.out" "$dir/left.p" "$dir/right.p")
   case $? in
     0) ;;
     1)
@@ -264,32 +304,14 @@ interpolate() {
       return 0
       ;;
     *)
-      echo "unknown: the interpolant's definitions cannot be read" > "$verdict"
+      echo "wrong: the interpolant's check failed" > "$verdict"
       return 0
       ;;
   esac
-  # The constant formulas are written true and false; a problem's own
-  # symbols of those names keep them.
-  local formula definitions constant
+  local formula definitions
   formula=$(sed -n 's/^interpolant //p' <<< "$expanded")
   definitions=$(sed -n 's/^definition //p' <<< "$expanded")
   [[ -z $definitions ]] || : > "$verdict.defined"
-  for constant in true false; do
-    if ! grep -qxF "$constant" "$dir/shared"; then
-      formula=$(sed "s/\b$constant\b/\$$constant/g" <<< "$formula")
-      definitions=$(sed "s/\b$constant\b/\$$constant/g" <<< "$definitions")
-    fi
-  done
-  # Names outside quotes, followed by "(" or not: every one must be shared,
-  # in the definitions too.
-  local name
-  for name in $(grep -oE "(^|[^A-Za-z0-9_\$])[a-z][A-Za-z0-9_]*" <<< "$formula"$'\n'"$definitions" |
-    sed 's/^[^a-z]//' | grep -v '^talvorobdd' | sort -u); do
-    if ! grep -qxF "$name" "$dir/shared"; then
-      echo "wrong: names $name, which is not shared" > "$verdict"
-      return 0
-    fi
-  done
   if ! $spass && ! $cvc5 && [[ -z $further ]]; then
     echo right > "$verdict"
     return 0

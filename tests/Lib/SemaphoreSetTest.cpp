@@ -418,15 +418,24 @@ namespace {
 // forks a user of it; the user drops its reference and stays a moment, and
 // the holder is killed then as the set's last holder, while its user still
 // lives. Prints whether the set is there once the process has reaped what
-// it could.
+// it could and the user has ended. Without adoption it runs in an IPC
+// namespace of its own, where no other process's clean-up removes the set
+// that the user's end leaves orphaned; "no namespace" where it cannot make
+// one.
 std::string killedHolderWithLiveUser(bool adopt) {
   ChildProcess parent([adopt]() -> int {
     if (adopt && !Lib::ChildTable::adoptOrphans()) {
       return 77;
     }
+    if (!adopt && unshare(CLONE_NEWIPC) != 0) {
+      return 78;
+    }
     int report[2];
     int go[2];
-    if (pipe(report) != 0 || pipe(go) != 0) {
+    // Its write end lives in the user only: the read end sees the end of
+    // the file once the user has ended, its undo done.
+    int alive[2];
+    if (pipe(report) != 0 || pipe(go) != 0 || pipe(alive) != 0) {
       return 4;
     }
     std::cout.flush();
@@ -444,9 +453,11 @@ std::string killedHolderWithLiveUser(bool adopt) {
         }
         _exit(0);
       }
+      close(alive[1]);
       pause();
       _exit(0);
     }
+    close(alive[1]);
     int id = -1;
     pollfd p = {report[0], POLLIN, 0};
     if (poll(&p, 1, TestSupport::DEADLINE_MS) != 1 || read(report[0], &id, sizeof(id)) != static_cast<ssize_t>(sizeof(id))) {
@@ -461,12 +472,14 @@ std::string killedHolderWithLiveUser(bool adopt) {
       return 6;
     }
     children.reapAdopted(TestSupport::nowMs() + TestSupport::DEADLINE_MS);
+    char c;
+    pollfd ended = {alive[0], POLLIN, 0};
+    if (poll(&ended, 1, TestSupport::DEADLINE_MS) != 1 || read(alive[0], &c, 1) != 0) {
+      return 7;
+    }
     bool left = kernelSetExists(id);
     std::cout << ", after the user's end " << (left ? "there" : "gone") << '\n';
     if (left) {
-      // Not adopted: wait until the user has ended (it is init's), then
-      // remove the set that no process holds any more.
-      TestSupport::eventually([id] { return SemaphoreSet::removeOrphanedSets() > 0 || !kernelSetExists(id); });
       semctl(id, 0, IPC_RMID);
     }
     return 0;
@@ -474,6 +487,9 @@ std::string killedHolderWithLiveUser(bool adopt) {
   ChildProcess::Result result = parent.finish();
   if (result.code == 77) {
     return "cannot adopt";
+  }
+  if (result.code == 78) {
+    return "no namespace";
   }
   EXPECT_EQ(result.code, 0);
   return result.output;
@@ -487,11 +503,17 @@ std::string killedHolderWithLiveUser(bool adopt) {
 // reaches nobody who would remove it.
 TEST(SemaphoreSetTest, AdoptedUserOfAKilledHoldersSetTakesTheSetWithIt) {
   std::string adopted = killedHolderWithLiveUser(true);
-  if (adopted == "cannot adopt") {
-    GTEST_SKIP() << "this system lets no process adopt orphans";
+  if (adopted != "cannot adopt") {
+    EXPECT_EQ(adopted, "after the holder's reap there, after the user's end gone\n");
   }
-  EXPECT_EQ(adopted, "after the holder's reap there, after the user's end gone\n");
-  EXPECT_EQ(killedHolderWithLiveUser(false), "after the holder's reap there, after the user's end there\n");
+  std::string unadopted = killedHolderWithLiveUser(false);
+  if (unadopted != "no namespace") {
+    EXPECT_EQ(unadopted, "after the holder's reap there, after the user's end there\n");
+  }
+  if (adopted == "cannot adopt" || unadopted == "no namespace") {
+    GTEST_SKIP() << (adopted == "cannot adopt" ? "this system lets no process adopt orphans"
+                                               : "cannot make an IPC namespace here");
+  }
 }
 
 // decrease waits for another process's increase; SIGALRM every millisecond

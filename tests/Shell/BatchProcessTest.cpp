@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -626,6 +627,8 @@ TEST(BatchProcessTest, WriterHeldAfterAPartOfItsWriteIsCutAsStalled) {
   // A reader that takes nothing: the fifo holds part of the text.
   int reader = open(fifo.c_str(), O_RDWR);
   ASSERT_GE(reader, 0);
+  int capacity = fcntl(reader, F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
   Lib::ChildTable& children = Lib::ChildTable::instance();
   Lib::ChildTable::Watch watch;
   watch.stallMilliseconds = 500;
@@ -639,8 +642,13 @@ TEST(BatchProcessTest, WriterHeldAfterAPartOfItsWriteIsCutAsStalled) {
     _exit(0);
   }
   // The signal ends the blocked write with the part the fifo took; the
-  // write of the rest blocks as the first did.
-  usleep(200 * 1000);
+  // write of the rest blocks as the first did. The writer is inside its
+  // write once the fifo is full.
+  bool full = TestSupport::eventually([reader, capacity] {
+    int queued = 0;
+    return ioctl(reader, FIONREAD, &queued) == 0 && queued >= capacity;
+  });
+  EXPECT_TRUE(full) << "the fifo holds less than its " << capacity << " bytes";
   kill(writer, SIGUSR1);
   Lib::ChildTable::End end = children.wait(writer, Lib::MilliClock::systemMilliseconds() + 5000);
   if (end.pid == 0) {

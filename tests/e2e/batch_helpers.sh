@@ -133,3 +133,56 @@ require_sessions_and_ipc_namespaces() {
   command -v ipcs > /dev/null || { echo "skipped: no ipcs"; exit 77; }
   unshare --ipc true 2> /dev/null || { echo "skipped: unshare --ipc is not allowed here"; exit 77; }
 }
+
+# ended PID: whether the process is gone or a zombie; a shell builtin
+# reads its state.
+ended() {
+  local stat
+  { read -r stat < "/proc/$1/stat"; } 2> /dev/null || return 0
+  stat=${stat##*) }
+  [[ ${stat:0:1} == Z ]]
+}
+
+# children_of PID: the pids of the process's children, in the array
+# children; read by a shell builtin, not by a scan of every process, so
+# that a loaded machine does not make a look slow.
+children_of() {
+  children=()
+  { read -r -a children < "/proc/$1/task/$1/children"; } 2> /dev/null
+}
+
+# await_child PID [NAME]: the first child of the process (with NAME: the
+# first whose command is NAME), in the variable child, once it has one;
+# looked for as long as the process runs (5 minutes at most), so that no
+# count of looks runs out before a slow start. 1 when the process ended
+# first.
+await_child() {
+  local candidate command
+  child=
+  for _ in $(seq 1 6000); do
+    children_of "$1"
+    for candidate in "${children[@]}"; do
+      command=
+      [[ -n ${2:-} ]] && { read -r command < "/proc/$candidate/comm"; } 2> /dev/null
+      if [[ $command == "${2:-}" ]]; then
+        child=$candidate
+        return 0
+      fi
+    done
+    ended "$1" && return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# await_line FILE PATTERN PID: waits until a line of the file matches the
+# extended regular expression, as long as the process runs (5 minutes at
+# most); 1 when the process ended without such a line.
+await_line() {
+  for _ in $(seq 1 3000); do
+    grep -qE -- "$2" "$1" && return 0
+    ended "$3" && break
+    sleep 0.1
+  done
+  grep -qE -- "$2" "$1"
+}

@@ -13,21 +13,12 @@ set -u
 prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 reader=$(cd "$(dirname "$0")" && pwd)/slow_reader.py
 command -v python3 > /dev/null || { echo "skipped: no python3"; exit 77; }
-command -v pgrep > /dev/null || { echo "skipped: no pgrep"; exit 77; }
 source "$(dirname "$0")/batch_helpers.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 write_chain_problem "$work/chain.p"
 status=0
-
-# ended PID: whether the process is gone or a zombie.
-ended() {
-  local stat
-  { read -r stat < "/proc/$1/stat"; } 2> /dev/null || return 0
-  stat=${stat##*) }
-  [[ ${stat:0:1} == Z ]]
-}
 
 # await_run_end PID TENTHS: 1 when the process still runs after that long.
 await_run_end() {
@@ -36,17 +27,6 @@ await_run_end() {
     sleep 0.1
   done
   return 1
-}
-
-# first_run RUNNER: the pid of the prover that the reader started, once
-# it runs (10 s at most).
-first_run() {
-  local run
-  for _ in $(seq 1 200); do
-    run=$(pgrep -P "$1" -x talvoro | head -1)
-    [[ -n $run ]] && echo "$run" && return
-    sleep 0.05
-  done
 }
 
 failed() {
@@ -61,7 +41,8 @@ start=$SECONDS
 python3 "$reader" 1000 0 "$work/out" -- "$prover" --mode casc -t 2 --input_file "$work/chain.p" \
   > "$work/code" 2> "$work/err" &
 runner=$!
-run=$(first_run "$runner")
+await_child "$runner" talvoro
+run=$child
 if [[ -z $run ]]; then
   failed "no run started"
 else
@@ -80,11 +61,13 @@ start=$SECONDS
 python3 "$reader" 2.5 0 "$work/out" -- "$prover" --mode casc -t 3 --input_file "$work/chain.p" \
   > "$work/code" 2> "$work/err" &
 runner=$!
-run=$(first_run "$runner")
+await_child "$runner" talvoro
+run=$child
 slice=
 first=
 while [[ -n $run ]] && ! ended "$run"; do
-  slice=$(pgrep -P "$run" | head -1)
+  children_of "$run"
+  slice=${children[0]:-}
   if [[ -n $slice ]]; then
     wchan=
     { read -r wchan < "/proc/$slice/wchan"; } 2> /dev/null

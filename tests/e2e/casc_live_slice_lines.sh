@@ -9,7 +9,6 @@ prover=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 problem=$here/../../../shared/bench/problems/HAL003+1.p
 [[ -f $problem ]] || { echo "skipped: no shared benchmark problems"; exit 77; }
-command -v pgrep > /dev/null || { echo "skipped: no pgrep"; exit 77; }
 source "$here/batch_helpers.sh"
 
 work=$(mktemp -d)
@@ -28,7 +27,8 @@ while kill -0 "$pid" 2> /dev/null; do
                / on HAL003\+1$/{strategy = 1; next}
                strategy && /^Active: /{active = 1}
                END {print strategy && active}' "$work/out")
-  slice=$(pgrep -P "$pid" | head -1)
+  children_of "$pid"
+  slice=${children[0]:-}
   after=$(grep -c "^% remaining time: " "$work/out")
   if [[ $lines == 1 && -n $slice && $before == "$after" ]] && kill -0 "$slice" 2> /dev/null; then
     seen=$before

@@ -8,22 +8,11 @@ set -u
 prover=$1
 problem=$(cd "$(dirname "$0")/../tools/casc" && pwd)/endless.p
 command -v setsid > /dev/null || { echo "skipped: no setsid"; exit 77; }
+source "$(dirname "$0")/batch_helpers.sh"
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 status=0
-
-# Lines of the run's process group, empty when none is left.
-group_processes() { ps -eo pgid=,pid=,args= | awk -v g="$1" '$1 == g'; }
-
-# Waits (at most 10 s) until a slice has printed its first line.
-await_slice() {
-  for _ in $(seq 1 200); do
-    grep -q " on endless" "$out" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 # One ending: its name, the parent's expected exit code, the signals sent.
 run() {
@@ -32,7 +21,8 @@ run() {
   : > "$out"
   setsid "$prover" --mode casc -t 20 --input_file "$problem" > "$out" 2>&1 &
   local pid=$!
-  if ! await_slice; then
+  # A slice has printed its first line; looked for as long as the run goes.
+  if ! await_line "$out" " on endless" "$pid"; then
     echo "$name: no slice started"
     cat "$out"
     status=1

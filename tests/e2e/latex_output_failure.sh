@@ -119,14 +119,17 @@ exec 3<> "$work/held.fifo"
 setsid "$prover" --mode casc -t 30 --proof off --input_file "$work/chain.p" \
   --latex_output "$work/held.fifo" > "$work/out" 2> "$work/err" 3>&- &
 pid=$!
+# Looked for as long as the run goes (its slice waits until its limit).
 waiting=
-for _ in $(seq 1 400); do
-  for slice in $(pgrep -P "$pid"); do
+for _ in $(seq 1 6000); do
+  children_of "$pid"
+  for slice in "${children[@]}"; do
     wchan=
     { read -r wchan < "/proc/$slice/wchan"; } 2> /dev/null
     [[ $wchan == *poll* || $wchan == *pipe_write ]] && waiting=$slice
   done
   [[ -n $waiting ]] && break
+  ended "$pid" && break
   sleep 0.05
 done
 if [[ -z $waiting ]]; then

@@ -10,34 +10,27 @@ set -u
 prover=$1
 problem=$2
 name=$(basename "$problem" .p)
+source "$(dirname "$0")/../../e2e/batch_helpers.sh"
 work=$(mktemp -d)
 run_pid=
 trap '[[ -n $run_pid ]] && kill -KILL -- -"$run_pid" 2>/dev/null; rm -rf "$work"' EXIT
 status=0
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- output:"
-  cat "$work/out"
-  echo "---"
-  status=1
-}
 
 # Prints the pid of a slice of the run that is alive (not yet a zombie) and
 # is not $1, waiting at most 30 s; fails when none comes or the run ends.
 # A slice's lines reach the output only when it ends, so the test finds
 # running slices among the run's children.
 running_slice() {
-  local tries slice state
+  local tries slice
   for ((tries = 0; tries < 3000; tries++)); do
-    for slice in $(pgrep -P "$run_pid"); do
-      state=$(awk '{print $3}' "/proc/$slice/stat" 2>/dev/null)
-      if [[ -n $state && $state != Z && $slice != "${1:-}" ]]; then
+    children_of "$run_pid"
+    for slice in "${children[@]}"; do
+      if ! ended "$slice" && [[ $slice != "${1:-}" ]]; then
         echo "$slice"
         return 0
       fi
     done
-    kill -0 "$run_pid" 2>/dev/null || return 1
+    ended "$run_pid" && return 1
     sleep 0.01
   done
   return 1
@@ -81,7 +74,9 @@ fi
 # 2. The running slice killed from outside. A slice may end by itself while
 # the test looks for it, so the test kills the first slice process it finds
 # alive; the killed slice delivers nothing, and a next slice must start.
-start_run -t 4
+# The limit leaves the next slice its time however slowly the first was
+# found.
+start_run -t 10
 if running_slice > /dev/null; then
   killed=0
   for ((tries = 0; tries < 100 && killed == 0; tries++)); do
