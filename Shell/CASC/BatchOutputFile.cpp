@@ -1,6 +1,8 @@
 #include "Shell/CASC/BatchOutputFile.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,11 +61,16 @@ void BatchOutputFile::write(const std::string& text) {
   while (!_failed && written < text.size()) {
     // The writer's parent cuts a writer that stays busy without progress;
     // busy again after each part that a reader took, since what is left
-    // may block as the first part did.
+    // may block as the first part did. Where a reader sets the pace, a
+    // write takes at most PIPE_BUF bytes, which returns as soon as there
+    // is room for them: a longer one would return only once the reader had
+    // taken all of it, and a slow but steady reader would look stalled.
+    size_t piece = text.size() - written;
     if (_mayStall) {
       Lib::ChildTable::noteBusy();
+      piece = std::min<size_t>(piece, PIPE_BUF);
     }
-    ssize_t n = ::write(_descriptor, text.data() + written, text.size() - written);
+    ssize_t n = ::write(_descriptor, text.data() + written, piece);
     if (n < 0 && errno == EINTR) {
       continue;
     }

@@ -28,7 +28,9 @@ public:
   // Closes a file still open without a report.
   ~BatchOutputFile();
 
-  // Writes all of text, unless a step failed before.
+  // Writes all of text, unless a step failed before; to a file that a
+  // reader empties, in pieces of at most PIPE_BUF bytes, each noted as
+  // progress of this process.
   void write(const std::string& text);
   // Closes the file; false when any step failed.
   bool close();

@@ -660,6 +660,49 @@ TEST(BatchProcessTest, WriterHeldAfterAPartOfItsWriteIsCutAsStalled) {
   EXPECT_TRUE(end.stalled);
 }
 
+// A reader slower than one write of the writer's but steady: the writer
+// is not cut, however long the text it writes at once, and the file gets
+// all of it.
+TEST(BatchProcessTest, WriterOfASlowSteadyReaderIsNotCut) {
+  TptpTestSupport::TptpFolder folder;
+  std::string fifo = folder.path() + "/slow.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  // One page of fifo keeps the run short: 32 KiB at 8 KiB a second.
+  fcntl(reader, F_SETPIPE_SZ, 4096);
+  const size_t size = 32 * 1024;
+  Lib::ChildTable& children = Lib::ChildTable::instance();
+  Lib::ChildTable::Watch watch;
+  watch.stallMilliseconds = 2000;
+  pid_t writer = children.fork(watch);
+  if (writer == 0) {
+    BatchOutputFile file(fifo, "probe.p");
+    file.write(std::string(size, 'x'));
+    _exit(file.close() ? 0 : 1);
+  }
+  // 4 KiB every half second, between waits that watch the writer.
+  size_t copied = 0;
+  char chunk[4096];
+  Lib::ChildTable::End end;
+  for (;;) {
+    ssize_t n = read(reader, chunk, sizeof(chunk));
+    copied += n > 0 ? static_cast<size_t>(n) : 0;
+    end = children.wait(writer, Lib::MilliClock::systemMilliseconds() + 500);
+    if (end.pid != 0 || copied > size) {
+      break;
+    }
+  }
+  for (ssize_t n; (n = read(reader, chunk, sizeof(chunk))) > 0;) {
+    copied += static_cast<size_t>(n);
+  }
+  close(reader);
+  EXPECT_EQ(end.pid, writer);
+  EXPECT_FALSE(end.stalled);
+  EXPECT_TRUE(end.exitedWith(0));
+  EXPECT_EQ(copied, size);
+}
+
 TEST(BatchProcessTest, WriterReportsALostOutputFile) {
   TptpTestSupport::TptpFolder folder;
   const struct {
