@@ -103,25 +103,30 @@ volatile pid_t reportHolder = 0;
 
 const char STANDARD_OUTPUT_FAILURE[] = "Error writing to standard output";
 
-// A write to the output that failed (System::writeWithin left errno other
-// than ETIMEDOUT), told as the main loop's flush tells it. The output pipe's
-// stream tells no failure of its own, and neither does this.
-void tellWriteFailure(int descriptor) {
-  if (errno != ETIMEDOUT && descriptor == STDOUT_FILENO) {
+// The process that told a failed write of a report, 0 when none did.
+volatile pid_t failureTeller = 0;
+
+// A write to the output at the process's end that failed (System::writeWithin
+// left errno other than ETIMEDOUT), told once, as the main loop's flush
+// tells it. A run that goes on after a report tells it at its own end, and
+// the output pipe's stream tells no failure of its own, nor does this.
+void tellWriteFailure(int descriptor, bool processEnds) {
+  if (processEnds && errno != ETIMEDOUT && descriptor == STDOUT_FILENO && failureTeller != getpid()) {
+    failureTeller = getpid();
     System::writeError(STANDARD_OUTPUT_FAILURE, "");
   }
 }
 
 // Writes the report to the descriptor until the deadline; one that the
 // output takes only in part in time, or that did not fit its stream, is
-// told on standard error, and so is a write that failed.
-void writeReportText(int descriptor, const Lib::FixedBufferStream& report, long long deadline) {
+// told on standard error, and so is a write that failed (tellWriteFailure).
+void writeReportText(int descriptor, const Lib::FixedBufferStream& report, long long deadline, bool processEnds) {
   if (report.size() == 0) {
     return;
   }
   size_t written = System::writeWithin(descriptor, report.text(), report.size(), deadline);
   if (written < report.size() && errno != ETIMEDOUT) {
-    tellWriteFailure(descriptor);
+    tellWriteFailure(descriptor, processEnds);
   } else if ((written != 0 && written < report.size()) || report.overflowed()) {
     System::writeError("A report of the run was cut: ", "its output took no more in time");
   }
@@ -406,9 +411,9 @@ void System::writeReport(bool processEnds) {
     return;
   }
   if (!processEnds || environment.writePendingOutput(deadline)) {
-    writeReportText(descriptor, report, deadline);
+    writeReportText(descriptor, report, deadline, processEnds);
   } else {
-    tellWriteFailure(descriptor);
+    tellWriteFailure(descriptor, processEnds);
   }
   if (!processEnds) {
     environment.unlockOutputAfterReport();
@@ -439,9 +444,9 @@ void System::writeHeldReport(bool processEnds) {
     if (inside) {
       writeWithin(descriptor, "\n", 1, deadline);
     }
-    writeReportText(descriptor, *heldText, deadline);
+    writeReportText(descriptor, *heldText, deadline, processEnds);
   } else {
-    tellWriteFailure(descriptor);
+    tellWriteFailure(descriptor, processEnds);
   }
   if (!processEnds) {
     environment.unlockOutputAfterReport();

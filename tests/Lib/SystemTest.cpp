@@ -207,28 +207,37 @@ TEST(SystemTest, FatalSignalsReportAndExit) {
   }
 }
 
-// A fatal signal's report that standard output refuses (a full device, a
-// descriptor open only for reading) is told on standard error, which the
-// child points at the captured output.
-TEST(SystemTest, FatalSignalReportRefusedByStandardOutputIsTold) {
+// A report at the process's end that standard output refuses (a full
+// device, a descriptor open only for reading) is told on standard error,
+// which the child points at the captured output: a fatal signal's, and a
+// time limit's (as the clock writes it) that comes after the report of a
+// first SIGTERM, held while the output stood inside a line, which is
+// refused too and told with it once.
+TEST(SystemTest, EndReportRefusedByStandardOutputIsTold) {
   struct Case {
     const char* output;
     int flags;
-  } cases[] = {{"/dev/full", O_WRONLY}, {"/dev/null", O_RDONLY}};
+    int signal;
+    int code;
+  } cases[] = {{"/dev/full", O_WRONLY, SIGINT, 3}, {"/dev/null", O_RDONLY, SIGHUP, 2}, {"/dev/full", O_WRONLY, SIGTERM, 1}};
   for (const Case& c : cases) {
     ChildProcess child([&c] {
       describeRun(RunKind::OPTIONS_AND_STATISTICS);
+      System::environment.outputAtBoundary = &no;
       System::setSignalHandlers();
       int refusing = open(c.output, c.flags);
       if (refusing < 0 || dup2(STDOUT_FILENO, STDERR_FILENO) < 0 || dup2(refusing, STDOUT_FILENO) < 0) {
         return 98;
       }
-      raise(SIGINT);
+      raise(c.signal);
+      System::beginReport() << "Time limit reached!\n";
+      System::writeReport(true);
+      System::endProcess(1);
       return 99;
     });
     ChildProcess::Result result = child.finish();
     EXPECT_TRUE(result.exited) << c.output;
-    EXPECT_EQ(result.code, 3) << c.output;
+    EXPECT_EQ(result.code, c.code) << c.output;
     EXPECT_EQ(result.output, "Error writing to standard output\n") << c.output;
   }
 }
