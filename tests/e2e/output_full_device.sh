@@ -51,11 +51,12 @@ for run in "${runs[@]}"; do
 done
 
 # The clock's tick, not the main loop, ends this run at its time limit: the
-# run is stopped once it searches (it has used CPU time), kept stopped past
-# its limit and continued, and the tick's signal, due meanwhile, comes
-# before the main loop runs again. The report that the tick writes is lost
-# as the main loop's would be, and told the same way.
-limit=2
+# run is stopped once it searches (it has used 0.2 s of CPU time, far more
+# than its start takes: the clock runs by then), kept stopped past its limit
+# and continued, and the tick's signal, due meanwhile, comes before the main
+# loop runs again. The report that the tick writes is lost as the main
+# loop's would be, and told the same way.
+limit=3
 for output in full closed; do
   start=$(date +%s%N)
   if [[ $output == full ]]; then
@@ -64,8 +65,9 @@ for output in full closed; do
     "$prover" -t $limit --input_file "$cases_dir/../../tools/casc/endless.p" >&- 2> "$errors" &
   fi
   pid=$!
-  # Fields 14 and 15 of the process's stat: its user and system time.
-  while read -r -a stat < "/proc/$pid/stat" 2>/dev/null && (( stat[13] + stat[14] == 0 )); do
+  # Fields 14 and 15 of the process's stat: its user and system time, in
+  # hundredths of a second.
+  while read -r -a stat < "/proc/$pid/stat" 2>/dev/null && (( stat[13] + stat[14] < 20 )); do
     :
   done
   kill -STOP $pid 2>/dev/null
