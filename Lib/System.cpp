@@ -101,15 +101,33 @@ Lib::FixedBufferStream* const heldText = new Lib::FixedBufferStream(HELD_REPORT_
 // The process whose held report heldText is, 0 when none is held.
 volatile pid_t reportHolder = 0;
 
+const char STANDARD_OUTPUT_FAILURE[] = "Error writing to standard output";
+
+// The process that told a failed write of a report, 0 when none did.
+volatile pid_t failureTeller = 0;
+
+// A write to the output at the process's end that failed (System::writeWithin
+// left errno other than ETIMEDOUT), told once, as the main loop's flush
+// tells it. A run that goes on after a report tells it at its own end, and
+// the output pipe's stream tells no failure of its own, nor does this.
+void tellWriteFailure(int descriptor, bool processEnds) {
+  if (processEnds && errno != ETIMEDOUT && descriptor == STDOUT_FILENO && failureTeller != getpid()) {
+    failureTeller = getpid();
+    System::writeError(STANDARD_OUTPUT_FAILURE, "");
+  }
+}
+
 // Writes the report to the descriptor until the deadline; one that the
-// output takes only in part, or that did not fit its stream, is told on
-// standard error.
-void writeReportText(int descriptor, const Lib::FixedBufferStream& report, long long deadline) {
+// output takes only in part in time, or that did not fit its stream, is
+// told on standard error, and so is a write that failed (tellWriteFailure).
+void writeReportText(int descriptor, const Lib::FixedBufferStream& report, long long deadline, bool processEnds) {
   if (report.size() == 0) {
     return;
   }
   size_t written = System::writeWithin(descriptor, report.text(), report.size(), deadline);
-  if ((written != 0 && written < report.size()) || report.overflowed()) {
+  if (written < report.size() && errno != ETIMEDOUT) {
+    tellWriteFailure(descriptor, processEnds);
+  } else if ((written != 0 && written < report.size()) || report.overflowed()) {
     System::writeError("A report of the run was cut: ", "its output took no more in time");
   }
 }
@@ -393,7 +411,9 @@ void System::writeReport(bool processEnds) {
     return;
   }
   if (!processEnds || environment.writePendingOutput(deadline)) {
-    writeReportText(descriptor, report, deadline);
+    writeReportText(descriptor, report, deadline, processEnds);
+  } else {
+    tellWriteFailure(descriptor, processEnds);
   }
   if (!processEnds) {
     environment.unlockOutputAfterReport();
@@ -424,7 +444,9 @@ void System::writeHeldReport(bool processEnds) {
     if (inside) {
       writeWithin(descriptor, "\n", 1, deadline);
     }
-    writeReportText(descriptor, *heldText, deadline);
+    writeReportText(descriptor, *heldText, deadline, processEnds);
+  } else {
+    tellWriteFailure(descriptor, processEnds);
   }
   if (!processEnds) {
     environment.unlockOutputAfterReport();
@@ -452,7 +474,9 @@ bool System::writePendingStandardOutput(long long deadline) noexcept {
   bool whole = writeWithin(STDOUT_FILENO, pending, count, deadline) == count;
   // An exit handler that flushes standard output must not write them
   // again; this only moves the buffer's pointers.
+  int error = errno;
   __fpurge(stdout);
+  errno = error;
   return whole;
 #else
   (void)deadline;
@@ -575,9 +599,7 @@ bool System::flushStandardOutput() {
   if (!std::cout.fail()) {
     return true;
   }
-  const char message[] = "Error writing to standard output\n";
-  ssize_t ignored = write(STDERR_FILENO, message, sizeof(message) - 1);
-  (void)ignored;
+  writeError(STANDARD_OUTPUT_FAILURE, "");
   return false;
 }
 
@@ -594,13 +616,16 @@ size_t System::writeWithin(int descriptor, const char* bytes, size_t count, long
   while (written < count) {
     long long left = deadline - Lib::MilliClock::systemMilliseconds();
     if (!awaitRoomWithin(descriptor, static_cast<int>(std::max(0LL, std::min<long long>(left, INT_MAX))))) {
-      break;
+      return written;
     }
     ssize_t n = write(descriptor, bytes + written, std::min<size_t>(count - written, PIPE_BUF));
     if (n > 0) {
       written += static_cast<size_t>(n);
-    } else if (n == -1 && errno != EINTR && errno != EAGAIN) {
-      break;
+    } else if (n == 0) {
+      errno = EIO;
+      return written;
+    } else if (errno != EINTR && errno != EAGAIN) {
+      return written;
     }
   }
   return written;
@@ -613,9 +638,17 @@ bool System::awaitRoomWithin(int descriptor, int milliseconds) noexcept {
     long long left = std::max(0LL, deadline - Lib::MilliClock::systemMilliseconds());
     int ready = poll(&end, 1, static_cast<int>(left));
     if (ready == 1) {
-      return (end.revents & POLLOUT) != 0;
+      if (end.revents & POLLOUT) {
+        return true;
+      }
+      errno = (end.revents & POLLNVAL) ? EBADF : EPIPE;
+      return false;
     }
-    if (ready == 0 || errno != EINTR || left == 0) {
+    if (ready == 0 || (errno == EINTR && left == 0)) {
+      errno = ETIMEDOUT;
+      return false;
+    }
+    if (errno != EINTR) {
       return false;
     }
   }

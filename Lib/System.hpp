@@ -56,7 +56,8 @@ public:
     bool (*outputAtBoundary)();
     // Writes what the output's own buffer holds (standard output's, or a
     // slice's channel's) with system calls alone until the monotonic
-    // deadline, and empties the buffer: false when not all of it went.
+    // deadline, and empties the buffer: false when not all of it went,
+    // errno then telling why as writeWithin's does.
     bool (*writePendingOutput)(long long deadline);
     // Whether the time limit's end reports the problem's timeout status
     // lines: a process that prints status lines, is no strategy slice, and
@@ -191,7 +192,8 @@ public:
   // reads memory.
   static bool standardOutputPending() noexcept;
   // Writes what standard output's buffer holds with write(2) and empties
-  // the buffer: false when the output did not take it all in time.
+  // the buffer: false when the output did not take it all in time, errno
+  // then telling why as writeWithin's does.
   static bool writePendingStandardOutput(long long deadline) noexcept;
 
   // Flushes standard output; when that or an earlier write to it failed (a
@@ -204,13 +206,17 @@ public:
   static void writeError(const char* prefix, const char* text);
   // Waits at most that many milliseconds until the descriptor takes
   // PIPE_BUF bytes without blocking (on a pipe or fifo whose reader may
-  // have stopped reading for good): false when the time ran out. Only
-  // system calls, so it may be used in a signal handler.
+  // have stopped reading for good): false, with errno ETIMEDOUT, when the
+  // time ran out, and false with another errno when the descriptor cannot
+  // be written (closed, an error, a pipe without reader). Only system
+  // calls, so it may be used in a signal handler.
   static bool awaitRoomWithin(int descriptor, int milliseconds) noexcept;
   // Writes count bytes to the descriptor, PIPE_BUF at a time, each once
   // awaitRoomWithin finds room, until the monotonic deadline
   // (Lib::MilliClock::systemMilliseconds): the number of bytes written.
-  // Only system calls.
+  // When fewer than count, errno tells why: ETIMEDOUT when the time ran
+  // out, the failure of the write (or of awaitRoomWithin) otherwise. Only
+  // system calls.
   static size_t writeWithin(int descriptor, const char* bytes, size_t count, long long deadline) noexcept;
   // Zeroed memory of that many bytes that stays shared with every child
   // forked after; throws Lib::SystemFailException when it cannot be had.

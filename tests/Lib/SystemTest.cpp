@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -203,6 +204,79 @@ TEST(SystemTest, FatalSignalsReportAndExit) {
     EXPECT_TRUE(result.exited) << System::signalName(c.signal);
     EXPECT_EQ(result.code, c.code) << System::signalName(c.signal);
     EXPECT_EQ(result.output, std::string(c.report) + "exit handlers ran\n") << System::signalName(c.signal);
+  }
+}
+
+// A report at the process's end that standard output refuses (a full
+// device, a descriptor open only for reading) is told on standard error,
+// which the child points at the captured output: a fatal signal's, and a
+// time limit's (as the clock writes it) that comes after the report of a
+// first SIGTERM, held while the output stood inside a line, which is
+// refused too and told with it once.
+TEST(SystemTest, EndReportRefusedByStandardOutputIsTold) {
+  struct Case {
+    const char* output;
+    int flags;
+    int signal;
+    int code;
+  } cases[] = {{"/dev/full", O_WRONLY, SIGINT, 3}, {"/dev/null", O_RDONLY, SIGHUP, 2}, {"/dev/full", O_WRONLY, SIGTERM, 1}};
+  for (const Case& c : cases) {
+    ChildProcess child([&c] {
+      describeRun(RunKind::OPTIONS_AND_STATISTICS);
+      System::environment.outputAtBoundary = &no;
+      System::setSignalHandlers();
+      int refusing = open(c.output, c.flags);
+      if (refusing < 0 || dup2(STDOUT_FILENO, STDERR_FILENO) < 0 || dup2(refusing, STDOUT_FILENO) < 0) {
+        return 98;
+      }
+      raise(c.signal);
+      System::beginReport() << "Time limit reached!\n";
+      System::writeReport(true);
+      System::endProcess(1);
+      return 99;
+    });
+    ChildProcess::Result result = child.finish();
+    EXPECT_TRUE(result.exited) << c.output;
+    EXPECT_EQ(result.code, c.code) << c.output;
+    EXPECT_EQ(result.output, "Error writing to standard output\n") << c.output;
+  }
+}
+
+// writeWithin tells a write that failed from one that ran out of time: a
+// timeout leaves errno ETIMEDOUT, a failure the failure's own.
+TEST(SystemTest, WriteWithinTellsAFailureFromATimeout) {
+  char bytes[PIPE_BUF] = {};
+  int full = open("/dev/full", O_WRONLY);
+  int readOnly = open("/dev/null", O_RDONLY);
+  ASSERT_GE(full, 0);
+  ASSERT_GE(readOnly, 0);
+  int unread[2];
+  int unreadable[2];
+  ASSERT_EQ(pipe(unread), 0);
+  ASSERT_EQ(pipe(unreadable), 0);
+  ASSERT_EQ(fcntl(unread[1], F_SETFL, O_NONBLOCK), 0);
+  while (write(unread[1], bytes, sizeof(bytes)) > 0) {
+  }
+  close(unreadable[0]);
+  struct Case {
+    const char* name;
+    int descriptor;
+    int error;
+  } cases[] = {{"full device", full, ENOSPC},
+               {"read-only descriptor", readOnly, EBADF},
+               {"pipe without reader", unreadable[1], EPIPE},
+               {"pipe not read", unread[1], ETIMEDOUT}};
+  // The write to the pipe without reader fails instead of ending the test.
+  void (*previous)(int) = signal(SIGPIPE, SIG_IGN);
+  for (const Case& c : cases) {
+    errno = 0;
+    long long deadline = Lib::MilliClock::systemMilliseconds() + 50;
+    EXPECT_EQ(System::writeWithin(c.descriptor, bytes, sizeof(bytes), deadline), 0u) << c.name;
+    EXPECT_EQ(errno, c.error) << c.name;
+  }
+  signal(SIGPIPE, previous);
+  for (int descriptor : {full, readOnly, unread[0], unread[1], unreadable[1]}) {
+    close(descriptor);
   }
 }
 

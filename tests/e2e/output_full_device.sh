@@ -26,6 +26,18 @@ runs=(
 status=0
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
+# check CODE WHAT: the run ended with 1 and told the lost output.
+check() {
+  if [[ $1 != 1 ]]; then
+    echo "$2: exit code $1, expected 1"
+    status=1
+  fi
+  if ! grep -q "^Error writing to standard output" "$errors"; then
+    echo "$2: no report on standard error:"
+    cat "$errors"
+    status=1
+  fi
+}
 for run in "${runs[@]}"; do
   read -r -a args <<< "$run"
   for output in full closed; do
@@ -34,16 +46,36 @@ for run in "${runs[@]}"; do
     else
       "$prover" "${args[@]}" >&- 2> "$errors"
     fi
-    code=$?
-    if [[ $code != 1 ]]; then
-      echo "$run (standard output $output): exit code $code, expected 1"
-      status=1
-    fi
-    if ! grep -q "^Error writing to standard output" "$errors"; then
-      echo "$run (standard output $output): no report on standard error:"
-      cat "$errors"
-      status=1
-    fi
+    check $? "$run (standard output $output)"
   done
+done
+
+# The clock's tick, not the main loop, ends this run at its time limit: the
+# run is stopped once it searches (it has used 0.2 s of CPU time, far more
+# than its start takes: the clock runs by then), kept stopped past its limit
+# and continued, and the tick's signal, due meanwhile, comes before the main
+# loop runs again. The report that the tick writes is lost as the main
+# loop's would be, and told the same way.
+limit=3
+for output in full closed; do
+  start=$(date +%s%N)
+  if [[ $output == full ]]; then
+    "$prover" -t $limit --input_file "$cases_dir/../../tools/casc/endless.p" > /dev/full 2> "$errors" &
+  else
+    "$prover" -t $limit --input_file "$cases_dir/../../tools/casc/endless.p" >&- 2> "$errors" &
+  fi
+  pid=$!
+  # Fields 14 and 15 of the process's stat: its user and system time, in
+  # hundredths of a second.
+  while read -r -a stat < "/proc/$pid/stat" 2>/dev/null && (( stat[13] + stat[14] < 20 )); do
+    :
+  done
+  kill -STOP $pid 2>/dev/null
+  while (( $(date +%s%N) - start < (limit * 10 + 5) * 100000000 )); do
+    sleep 0.1
+  done
+  kill -CONT $pid 2>/dev/null
+  wait $pid
+  check $? "time limit reached in the tick (standard output $output)"
 done
 exit $status
