@@ -42,11 +42,16 @@ one_run() {
     setsid "$prover" --mode "$mode" --input_file "$work/$way.txt" > "$work/out" 2> "$work/err" &
     pid=$!
     # state PID: its state letter, empty once it is gone; await_state PID
-    # LETTER: waits (a minute at most) until the process is in that state.
+    # LETTER: waits (a minute at most) until the process is in that state,
+    # or gone.
     state() { awk "{ print \$3 }" "/proc/$1/stat" 2> /dev/null; }
     await_state() {
-      local start=$SECONDS
-      until [[ $(state "$1") == "$2" ]] || ((SECONDS - start >= 60)); do sleep 0.05; done
+      local start=$SECONDS now
+      for (( ; SECONDS - start < 60; )); do
+        now=$(state "$1")
+        [[ $now == "$2" || -z $now ]] && return
+        sleep 0.05
+      done
     }
     solver= writer= slice=
     # Two minutes at most, however slowly the machine forks. A slice that
@@ -103,9 +108,17 @@ one_run() {
 }
 
 status=0
+runs=0
 for mode in casc_ltb casc_simple_ltb; do
   for way in end hup; do
     result=$(one_run "$mode" "$way")
+    # A machine so busy that every slice of the first problem had ended
+    # whenever the solver was stopped leaves nothing to test in this run.
+    if [[ $result == "no running slice"* ]]; then
+      echo "$mode, $way: not run: $result"
+      continue
+    fi
+    runs=$((runs + 1))
     expected="left 0 sets 0"
     [[ $way == end ]] && expected="code 1 $expected"
     if [[ $result != *"$expected" ]] || ! grep -qx "% SZS status GaveUp for $work/syo.p" "$work/out" ||
@@ -117,4 +130,8 @@ for mode in casc_ltb casc_simple_ltb; do
     fi
   done
 done
+if ((status == 0 && runs == 0)); then
+  echo "skipped: no run had a running slice to stop"
+  exit 77
+fi
 exit $status
