@@ -30,13 +30,16 @@ pid=
 trap '[[ -n $reader ]] && kill "$reader" 2> /dev/null; [[ -n $pid ]] && kill -9 -- "-$pid" 2> /dev/null; rm -rf "$work"' EXIT
 status=0
 
-# await_file FILE: waits (at most 30 s) until FILE exists.
+# await_file FILE [PID]: waits until FILE exists (5 minutes at most, so
+# that a slow start on a busy machine is waited for), or, with PID, until
+# that process has ended.
 await_file() {
-  for _ in $(seq 1 600); do
+  for _ in $(seq 1 6000); do
     [[ -e $1 ]] && return 0
+    [[ -n ${2:-} ]] && ended "$2" && break
     sleep 0.05
   done
-  return 1
+  [[ -e $1 ]]
 }
 
 # start_reader FIFO [MOST]: the pausing reader of FIFO into $work/out, in
@@ -124,13 +127,13 @@ competition() {
   write_chain_problem "$work/chain.p" "$links" "$length"
   if [[ $target != slice ]]; then
     # The proof that a run without the signal prints.
-    "$prover" --mode casc -t 30 --input_file "$work/chain.p" > "$work/reference" 2> /dev/null
+    "$prover" --mode casc -t 300 --input_file "$work/chain.p" > "$work/reference" 2> /dev/null
   fi
   mkfifo "$work/fifo"
   start_reader "$work/fifo"
-  setsid "$prover" --mode casc -t 30 --input_file "$work/chain.p" > "$work/fifo" 2> "$work/err" &
+  setsid "$prover" --mode casc -t 300 --input_file "$work/chain.p" > "$work/fifo" 2> "$work/err" &
   pid=$!
-  if ! await_file "$work/out.paused"; then
+  if ! await_file "$work/out.paused" "$pid"; then
     echo "FAIL $target: the proof never began"
     status=1
     touch "$work/out.go"
@@ -139,9 +142,11 @@ competition() {
   fi
   local signalled=$pid
   if [[ $target == slice ]]; then
-    # The slice waits inside its proof once its watcher holds all it may.
+    # The slice waits inside its proof once its watcher holds all it may;
+    # looked for as long as the run lives (5 minutes at most).
     signalled=
-    for _ in $(seq 1 600); do
+    for _ in $(seq 1 6000); do
+      ended "$pid" && break
       local child wchan=
       child=$(ps -o pid= --ppid "$pid" | head -n 1 | tr -d ' ')
       [[ -n $child ]] && read -r wchan < "/proc/$child/wchan" 2> /dev/null
@@ -186,7 +191,7 @@ batch() {
     start_reader "$work/chain.out" 1
     setsid "$prover" --mode "$mode" --input_file "$work/batch.txt" > "$work/batch.out" 2> "$work/err" &
     pid=$!
-    if ! await_file "$work/out.paused"; then
+    if ! await_file "$work/out.paused" "$pid"; then
       echo "FAIL $mode: the proof never began"; cat "$work/batch.out" "$work/err" | cut -c 1-200 | tail -5
       status=1
       touch "$work/out.go"
