@@ -72,8 +72,11 @@ one_run() {
       # that is stopped from outside, as it would continue its writer.
       kill -STOP "$solver"
       await_state "$solver" T
+      # Only a slice of the first solver, while that solver is there.
+      [[ $(state "$solver") == T ]] || break
       for one in $(sed -n "s/^slice pid \([0-9]*\) .*/\1/p" "$work/out"); do
-        [[ $(state "$one") == [RSD] ]] && slice=$one && break
+        [[ $(state "$one") == [RSD] && $(awk "{ print \$4 }" "/proc/$one/stat" 2> /dev/null) == "$solver" ]] &&
+          slice=$one && break
       done
       [[ -n $slice ]] && break
       kill -CONT "$solver"
