@@ -111,7 +111,10 @@ volatile pid_t failureTeller = 0;
 // tells it. A run that goes on after a report tells it at its own end, and
 // the output pipe's stream tells no failure of its own, nor does this.
 void tellWriteFailure(int descriptor, bool processEnds) {
-  if (processEnds && errno != ETIMEDOUT && descriptor == STDOUT_FILENO && failureTeller != getpid()) {
+  // A reader that is gone (a slice whose solver was killed) is no output
+  // refused: nobody waits for that report, as before.
+  if (processEnds && errno != ETIMEDOUT && errno != EPIPE && descriptor == STDOUT_FILENO &&
+      failureTeller != getpid()) {
     failureTeller = getpid();
     System::writeError(STANDARD_OUTPUT_FAILURE, "");
   }
